@@ -1,0 +1,47 @@
+-- The three tables of the SUS unified procedure table that screens read
+-- before any import, with the columns of the official archive's layouts.
+-- The importer adds whatever else a newer layout brings. FL_STATUS 'T'
+-- marks the rows of the newest import.
+
+CREATE TABLE SUN_TB_CID (
+    CO_CID                  VARCHAR(4) NOT NULL,
+    NO_CID                  VARCHAR(100),
+    TP_AGRAVO               CHAR(1),
+    TP_SEXO                 CHAR(1),
+    TP_ESTADIO              CHAR(1),
+    VL_CAMPOS_IRRADIADOS    DOUBLE PRECISION,
+    FL_STATUS               CHAR(1) DEFAULT 'F' NOT NULL
+);
+CREATE INDEX IX_SUN_TB_CID_CO ON SUN_TB_CID (CO_CID);
+
+CREATE TABLE SUN_TB_PROCEDIMENTO (
+    CO_PROCEDIMENTO         VARCHAR(10) NOT NULL,
+    NO_PROCEDIMENTO         VARCHAR(250),
+    TP_COMPLEXIDADE         VARCHAR(1),
+    TP_SEXO                 VARCHAR(1),
+    QT_MAXIMA_EXECUCAO      DOUBLE PRECISION,
+    QT_DIAS_PERMANENCIA     DOUBLE PRECISION,
+    QT_PONTOS               DOUBLE PRECISION,
+    VL_IDADE_MINIMA         DOUBLE PRECISION,
+    VL_IDADE_MAXIMA         DOUBLE PRECISION,
+    VL_SH                   DOUBLE PRECISION,
+    VL_SA                   DOUBLE PRECISION,
+    VL_SP                   DOUBLE PRECISION,
+    CO_FINANCIAMENTO        VARCHAR(2),
+    CO_RUBRICA              VARCHAR(6),
+    QT_TEMPO_PERMANENCIA    DOUBLE PRECISION,
+    DT_COMPETENCIA          CHAR(6),
+    FL_STATUS               CHAR(1) DEFAULT 'F' NOT NULL,
+    CD_PROC_INTERNO         INTEGER
+);
+CREATE INDEX IX_SUN_TB_PROCEDIMENTO_CO ON SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, DT_COMPETENCIA);
+
+CREATE TABLE SUN_RL_PROCEDIMENTO_CID (
+    CO_PROCEDIMENTO     VARCHAR(10) NOT NULL,
+    CO_CID              VARCHAR(4) NOT NULL,
+    ST_PRINCIPAL        CHAR(1),
+    DT_COMPETENCIA      CHAR(6),
+    FL_STATUS           CHAR(1) DEFAULT 'F' NOT NULL
+);
+CREATE INDEX IX_SUN_RL_PROC_CID_CID ON SUN_RL_PROCEDIMENTO_CID (CO_CID, DT_COMPETENCIA);
+CREATE INDEX IX_SUN_RL_PROC_CID_PROC ON SUN_RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, DT_COMPETENCIA);

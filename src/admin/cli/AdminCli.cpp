@@ -1,0 +1,385 @@
+#include "AdminCli.h"
+
+#include "AdminExitCode.h"
+#include "PasswordPrompt.h"
+#include "auth/UserDirectory.h"
+#include "config/AppPaths.h"
+#include "config/ConnectionSettings.h"
+#include "db/Connection.h"
+#include "db/DatabaseCreator.h"
+#include "db/DatabaseError.h"
+#include "db/FirebirdClient.h"
+#include "db/FirebirdEnvironment.h"
+#include "DemoHospital.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace corvalis {
+
+namespace {
+
+struct Options
+{
+    QStringList positional;
+    QString sus;
+    QString adminUser = QStringLiteral("admin");
+    QString dbUser;
+    bool demo = false;
+    bool passwordStdin = false;
+    bool quiet = false;
+    QString unknown;
+};
+
+Options parse(const QStringList &args)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        auto value = [&](QString &into) {
+            if (i + 1 < args.size())
+                into = args.at(++i);
+            else
+                o.unknown = a;
+        };
+        if (a == u"--demo")
+            o.demo = true;
+        else if (a == u"--password-stdin")
+            o.passwordStdin = true;
+        else if (a == u"--quiet" || a == u"-q")
+            o.quiet = true;
+        else if (a == u"--sus")
+            value(o.sus);
+        else if (a == u"--admin-user")
+            value(o.adminUser);
+        else if (a == u"--db-user")
+            value(o.dbUser);
+        else if (a.startsWith(u"--"))
+            o.unknown = a;
+        else
+            o.positional << a;
+    }
+    return o;
+}
+
+int exitCodeFor(const DatabaseError &error)
+{
+    switch (error.kind()) {
+    case DatabaseError::Kind::Schema:
+        return error.message().contains(u"mais nova") ? ExitNewerSchema : ExitDatabase;
+    case DatabaseError::Kind::Configuration:
+        return error.message().contains(u"Já existe") ? ExitExists : ExitSettings;
+    default:
+        return ExitDatabase;
+    }
+}
+
+QString susPathBeside(const QString &mainPath)
+{
+    const QFileInfo info(mainPath);
+    const QString name = info.completeBaseName() + QStringLiteral("-sus.") + info.suffix();
+    const QString dir = info.path();
+    return dir == u"." && !mainPath.contains(u'/') ? name : dir + u'/' + name;
+}
+
+} // namespace
+
+AdminCli::AdminCli(QTextStream &out, QTextStream &err)
+    : m_out(out)
+    , m_err(err)
+{
+}
+
+int AdminCli::usage(const QString &problem)
+{
+    if (!problem.isEmpty())
+        m_err << problem << '\n';
+    m_err << "Uso:\n"
+             "  corvalis-admin create [CAMINHO] [--sus CAMINHO_SUS] [--demo] [--admin-user NOME]\n"
+             "                        [--db-user USUARIO] [--password-stdin]\n"
+             "  corvalis-admin migrate [CAMINHO] [--sus CAMINHO_SUS] [--db-user USUARIO]\n"
+             "  corvalis-admin status [--quiet]\n"
+             "  corvalis-admin passwd [CAMINHO] USUARIO [--password-stdin]\n"
+             "  corvalis-admin env\n"
+             "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
+             "Sem CAMINHO, usa os bancos das configurações desta estação.\n";
+    m_err.flush();
+    return ExitUsage;
+}
+
+int AdminCli::run(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return usage();
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+
+    QString envError;
+    if (!FirebirdEnvironment::prepare(AppPaths::dataDir(), &envError)) {
+        m_err << envError << '\n';
+        return ExitSettings;
+    }
+
+    try {
+        if (command == u"create")
+            return create(rest);
+        if (command == u"migrate")
+            return migrate(rest);
+        if (command == u"status")
+            return status(rest);
+        if (command == u"passwd")
+            return passwd(rest);
+        if (command == u"env")
+            return env();
+    } catch (const DatabaseError &error) {
+        m_err << error.message() << '\n';
+        if (!error.detail().isEmpty())
+            m_err << error.detail() << '\n';
+        m_err.flush();
+        return exitCodeFor(error);
+    }
+    return usage(QStringLiteral("Comando desconhecido: %1").arg(command));
+}
+
+bool AdminCli::targets(const QStringList &positional, const QString &susOption,
+                       DatabaseTarget &main, DatabaseTarget &sus, int &exitCode)
+{
+    if (positional.isEmpty()) {
+        try {
+            const ConnectionSettings settings =
+                ConnectionSettings::load(AppPaths::connectionSettingsFile());
+            main = settings.main;
+            sus = settings.sus;
+        } catch (const DatabaseError &error) {
+            m_err << error.message() << '\n';
+            exitCode = ExitSettings;
+            return false;
+        }
+        if (!susOption.isEmpty())
+            sus = DatabaseTarget::parse(susOption);
+        return true;
+    }
+    main = DatabaseTarget::parse(positional.first());
+    if (main.isEmbedded())
+        main.path = QFileInfo(main.path).absoluteFilePath();
+    if (!susOption.isEmpty()) {
+        sus = DatabaseTarget::parse(susOption);
+        if (sus.isEmbedded())
+            sus.path = QFileInfo(sus.path).absoluteFilePath();
+    } else {
+        sus = main;
+        sus.path = susPathBeside(main.path);
+    }
+    return true;
+}
+
+bool AdminCli::withServerPassword(DatabaseTarget &target, bool fromStdin)
+{
+    if (target.isEmbedded())
+        return true;
+    target.password = qEnvironmentVariable("ISC_PASSWORD");
+    if (!target.password.isEmpty())
+        return true;
+    QString error;
+    target.password = PasswordPrompt::read(
+        QStringLiteral("Senha do usuário %1 no servidor %2").arg(target.user, target.host), false,
+        fromStdin, &error);
+    if (target.password.isEmpty()) {
+        m_err << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+int AdminCli::create(const QStringList &args)
+{
+    const Options o = parse(args);
+    if (!o.unknown.isEmpty() || o.positional.size() > 1)
+        return usage(QStringLiteral("Argumento inválido: %1").arg(o.unknown.isEmpty() ? o.positional.last() : o.unknown));
+
+    DatabaseTarget main;
+    DatabaseTarget sus;
+    int code = ExitOk;
+    if (!targets(o.positional, o.sus, main, sus, code))
+        return code;
+    if (!o.dbUser.isEmpty())
+        main.user = sus.user = o.dbUser;
+    if (main.isEmbedded())
+        QDir().mkpath(QFileInfo(main.path).absolutePath());
+    if (sus.isEmbedded())
+        QDir().mkpath(QFileInfo(sus.path).absolutePath());
+    if (!withServerPassword(main, o.passwordStdin))
+        return ExitUsage;
+    if (!sus.isEmbedded() && sus.host == main.host)
+        sus.password = main.password;
+    else if (!withServerPassword(sus, o.passwordStdin))
+        return ExitUsage;
+
+    if (main.isEmbedded() && QFileInfo::exists(main.path)) {
+        m_err << QStringLiteral("Já existe um arquivo em %1; nada foi alterado.").arg(main.path) << '\n';
+        return ExitExists;
+    }
+    if (sus.isEmbedded() && QFileInfo::exists(sus.path)) {
+        m_err << QStringLiteral("Já existe um arquivo em %1; nada foi alterado.").arg(sus.path) << '\n';
+        return ExitExists;
+    }
+
+    QString passwordError;
+    const QString adminPassword = PasswordPrompt::read(
+        QStringLiteral("Senha do administrador %1").arg(o.adminUser), true, o.passwordStdin,
+        &passwordError);
+    if (adminPassword.isEmpty()) {
+        m_err << passwordError << '\n';
+        return ExitUsage;
+    }
+
+    const MigrationRunner::Report report = DatabaseCreator::create(main, SchemaScripts::mainDatabase());
+    bool susCreated = false;
+    try {
+        DatabaseCreator::create(sus, SchemaScripts::susDatabase());
+        susCreated = true;
+        Connection connection(QStringLiteral("admin-criacao"), main);
+        connection.open();
+        UserDirectory(connection).createUser(o.adminUser, adminPassword, true);
+        if (o.demo) {
+            if (!o.quiet)
+                m_out << "Preenchendo os cadastros de demonstração...\n";
+            DemoHospital(connection).fill();
+        }
+    } catch (...) {
+        // All or nothing: a database without its administrator or its SUS
+        // companion is no use.
+        for (const DatabaseTarget *created : {&main, susCreated ? &sus : nullptr}) {
+            try {
+                if (created)
+                    FirebirdClient::dropDatabase(*created);
+            } catch (const DatabaseError &) {
+                // The first failure is the one worth reporting.
+            }
+        }
+        throw;
+    }
+    if (!o.quiet) {
+        m_out << QStringLiteral("Banco criado na versão %1: %2\n").arg(report.toVersion).arg(main.displayText());
+        m_out << QStringLiteral("Banco do faturamento SUS: %1\n").arg(sus.displayText());
+        m_out << QStringLiteral("Administrador: %1\n").arg(o.adminUser);
+    }
+    m_out.flush();
+    return ExitOk;
+}
+
+int AdminCli::migrate(const QStringList &args)
+{
+    const Options o = parse(args);
+    if (!o.unknown.isEmpty() || o.positional.size() > 1)
+        return usage(QStringLiteral("Argumento inválido."));
+    DatabaseTarget main;
+    DatabaseTarget sus;
+    int code = ExitOk;
+    if (!targets(o.positional, o.sus, main, sus, code))
+        return code;
+    if (!o.dbUser.isEmpty())
+        main.user = sus.user = o.dbUser;
+    if (!withServerPassword(main, o.passwordStdin))
+        return ExitUsage;
+    if (!sus.isEmbedded() && sus.host == main.host)
+        sus.password = main.password;
+
+    const MigrationRunner::Report report = DatabaseCreator::migrate(main, SchemaScripts::mainDatabase());
+    if (!o.quiet) {
+        m_out << QStringLiteral("%1: versão %2 -> %3 (%4 migrações, %5 rotinas)\n")
+                     .arg(main.displayText())
+                     .arg(report.fromVersion)
+                     .arg(report.toVersion)
+                     .arg(report.migrationsApplied)
+                     .arg(report.routinesApplied);
+    }
+    if (!sus.isEmbedded() || QFileInfo::exists(sus.path)) {
+        const MigrationRunner::Report susReport = DatabaseCreator::migrate(sus, SchemaScripts::susDatabase());
+        if (!o.quiet) {
+            m_out << QStringLiteral("%1: versão %2 -> %3\n")
+                         .arg(sus.displayText())
+                         .arg(susReport.fromVersion)
+                         .arg(susReport.toVersion);
+        }
+    }
+    m_out.flush();
+    return ExitOk;
+}
+
+int AdminCli::status(const QStringList &args)
+{
+    const Options o = parse(args);
+    DatabaseTarget main;
+    DatabaseTarget sus;
+    int code = ExitOk;
+    if (!targets(o.positional, o.sus, main, sus, code))
+        return code;
+    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
+        if (!o.quiet)
+            m_out << QStringLiteral("Não há banco em %1.\n").arg(main.path);
+        return ExitNotFound;
+    }
+    withServerPassword(main, false);
+    Connection connection(QStringLiteral("admin-status"), main);
+    connection.open();
+    MigrationRunner runner(connection, SchemaScripts::mainDatabase());
+    const int database = runner.databaseVersion();
+    const int program = runner.programVersion();
+    if (!o.quiet) {
+        m_out << QStringLiteral("%1: versão %2 (programa: %3)\n")
+                     .arg(main.displayText())
+                     .arg(database)
+                     .arg(program);
+    }
+    m_out.flush();
+    if (database > program)
+        return ExitNewerSchema;
+    if (database < program)
+        return ExitOutdated;
+    return ExitOk;
+}
+
+int AdminCli::passwd(const QStringList &args)
+{
+    const Options o = parse(args);
+    if (!o.unknown.isEmpty() || o.positional.isEmpty() || o.positional.size() > 2)
+        return usage(QStringLiteral("Informe o usuário."));
+    const QString user = o.positional.last();
+    DatabaseTarget main;
+    DatabaseTarget sus;
+    int code = ExitOk;
+    if (!targets(o.positional.mid(0, o.positional.size() - 1), {}, main, sus, code))
+        return code;
+    if (!withServerPassword(main, false))
+        return ExitUsage;
+    Connection connection(QStringLiteral("admin-senha"), main);
+    connection.open();
+    MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
+    UserDirectory users(connection);
+    const UserAccount account = users.find(user);
+    if (!account.isValid()) {
+        m_err << QStringLiteral("O usuário %1 não existe.").arg(user) << '\n';
+        return ExitNotFound;
+    }
+    QString error;
+    const QString password = PasswordPrompt::read(QStringLiteral("Nova senha de %1").arg(account.name),
+                                                  true, o.passwordStdin, &error);
+    if (password.isEmpty()) {
+        m_err << error << '\n';
+        return ExitUsage;
+    }
+    users.setPassword(account.code, password);
+    m_out << QStringLiteral("Senha de %1 alterada.\n").arg(account.name);
+    m_out.flush();
+    return ExitOk;
+}
+
+int AdminCli::env()
+{
+    m_out << FirebirdEnvironment::exportCommands();
+    m_out.flush();
+    return ExitOk;
+}
+
+} // namespace corvalis

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace corvalis {
+
+struct DatabaseTarget;
+
+// The administrators' command line: creates, migrates and checks databases
+// and sets user passwords. run() answers the process exit code
+// (AdminExitCode); messages go to the two streams.
+class AdminCli
+{
+public:
+    AdminCli(QTextStream &out, QTextStream &err);
+
+    int run(const QStringList &arguments);
+
+private:
+    int create(const QStringList &args);
+    int migrate(const QStringList &args);
+    int status(const QStringList &args);
+    int passwd(const QStringList &args);
+    int env();
+    int usage(const QString &problem = {});
+
+    // The main and SUS targets named by the arguments, or the workstation's
+    // settings when no path is given.
+    bool targets(const QStringList &positional, const QString &susOption, DatabaseTarget &main,
+                 DatabaseTarget &sus, int &exitCode);
+    bool withServerPassword(DatabaseTarget &target, bool fromStdin);
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+};
+
+} // namespace corvalis

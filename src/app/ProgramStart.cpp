@@ -1,0 +1,159 @@
+#include "ProgramStart.h"
+
+#include "ScreenCatalog.h"
+#include "TfrmPrincipal.h"
+#include "config/AppPaths.h"
+#include "config/ConnectionSettings.h"
+#include "db/DatabaseError.h"
+#include "db/FirebirdEnvironment.h"
+#include "db/TFrmConecta.h"
+#include "services/Session.h"
+#include "system/TadpInstanceControl.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/LoginDialog.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace corvalis {
+
+namespace {
+
+// For unattended runs (CORVALIS_DIALOGS=stderr): messages are written to
+// standard error and questions take their default answer.
+class StderrDialogs : public Dialogs
+{
+public:
+    void show(Icon, const QString &text, const QString &title, QWidget *) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    }
+    Answer ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *, Icon) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return defaultAnswer;
+    }
+};
+
+void reportError(const DatabaseError &error, const QString &title)
+{
+    QString text = error.message();
+    if (!error.detail().isEmpty())
+        text += QStringLiteral("\r\n\r\nDetalhes: ") + error.detail();
+    Dialogs::error(text, title);
+}
+
+} // namespace
+
+int ProgramStart::run(int &argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    Application app(argc, argv);
+    QApplication::setApplicationName(TfrmPrincipal::ApplicationTitle);
+    QApplication::setApplicationDisplayName(TfrmPrincipal::ApplicationTitle);
+    QApplication::setOrganizationName(QStringLiteral("Corvalis"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVALIS_VERSION));
+    Application::loadPortuguese();
+
+    StderrDialogs stderrDialogs;
+    if (qEnvironmentVariable("CORVALIS_DIALOGS") == u"stderr")
+        Dialogs::install(&stderrDialogs);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption closeAll(QStringLiteral("close-all"),
+                                      QStringLiteral("Fecha todas as telas da cópia em execução e a encerra."));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("Entra como NOME; a senha é lida da entrada padrão."),
+                                  QStringLiteral("NOME"));
+    const QCommandLineOption exitWhenReady(QStringLiteral("exit-when-ready"),
+                                           QStringLiteral("Encerra assim que a janela principal aparece."));
+    parser.addOptions({closeAll, user, exitWhenReady});
+    parser.process(app);
+
+    if (parser.isSet(closeAll)) {
+        QString error;
+        if (!TadpInstanceControl::sendCommand(TadpInstanceControl::CloseAllCommand, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return SecondCopy;
+        }
+        return Ok;
+    }
+
+    TadpInstanceControl instance;
+    if (!instance.acquire()) {
+        Dialogs::warning(TfrmPrincipal::SecondCopyWarning, TfrmPrincipal::ApplicationTitle);
+        return SecondCopy;
+    }
+
+    QString envError;
+    if (!FirebirdEnvironment::prepare(AppPaths::dataDir(), &envError)) {
+        Dialogs::error(envError, TfrmPrincipal::ApplicationTitle);
+        return Settings;
+    }
+
+    ConnectionSettings settings;
+    try {
+        settings = ConnectionSettings::load(AppPaths::connectionSettingsFile());
+    } catch (const DatabaseError &error) {
+        reportError(error, QStringLiteral("Configuração da conexão"));
+        return Settings;
+    }
+
+    TFrmConecta conecta(settings);
+    try {
+        conecta.conectar();
+    } catch (const DatabaseError &error) {
+        reportError(error, QStringLiteral("Conexão com o banco de dados"));
+        return Connection;
+    }
+
+    UserAccount account;
+    if (parser.isSet(user)) {
+        QTextStream in(stdin);
+        account = UserDirectory(conecta.SQLCnPrincipal()).authenticate(parser.value(user), in.readLine());
+        if (!account.isValid()) {
+            Dialogs::warning(LoginDialog::RefusalText, QStringLiteral("Acesso negado"));
+            return Login;
+        }
+    } else {
+        LoginDialog login(conecta.SQLCnPrincipal(), settings.main.displayText());
+        if (login.exec() != QDialog::Accepted)
+            return Ok;
+        account = login.account();
+    }
+
+    registerScreens();
+    Session session(conecta, account);
+    TfrmPrincipal frmPrincipal(session);
+    QObject::connect(&instance, &TadpInstanceControl::commandReceived, &frmPrincipal,
+                     [&frmPrincipal](const QString &command) {
+                         if (command == TadpInstanceControl::CloseAllCommand)
+                             frmPrincipal.encerrarPorSolicitacao();
+                     });
+    frmPrincipal.show();
+    QTimer::singleShot(0, &frmPrincipal, [&] {
+        try {
+            frmPrincipal.QXAfterConnect();
+        } catch (const std::exception &error) {
+            Application::reportException(error);
+        }
+        if (parser.isSet(exitWhenReady)) {
+            std::printf("ready %.1f ms\n", double(clock.nsecsElapsed()) / 1e6);
+            std::fflush(stdout);
+            QApplication::quit();
+        }
+    });
+    return QApplication::exec();
+}
+
+} // namespace corvalis

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DatabaseTarget.h"
+#include "RowSet.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace corvalis {
+
+// One open connection to one database, on the thread that opened it.
+//
+// Every value reaches the engine as a bound parameter ("?" placeholders).
+// Statements outside a transaction commit on their own; a Transaction groups
+// the statements of one operation so that they are written all or nothing.
+class Connection
+{
+public:
+    Connection(const QString &connectionName, const DatabaseTarget &target);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens the connection. Throws DatabaseError with a message for the user.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    const QString &name() const { return m_name; }
+    const DatabaseTarget &target() const { return m_target; }
+    QSqlDatabase database() const;
+
+    // Runs one statement; answers the number of rows it changed.
+    int execute(const QString &sql, const QVariantList &values = {});
+    // Runs a query and copies its rows.
+    RowSet select(const QString &sql, const QVariantList &values = {});
+    // First column of the first row, or a null value when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // Runs a definition statement exactly as written (procedure bodies use
+    // ":name" for their own variables, which must not be taken as parameters).
+    void executeDefinition(const QString &sql);
+
+    // Transactions; prefer the Transaction guard. Nested begins join the
+    // outermost transaction, which alone commits.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+    // True when the engine runs inside this process (no server).
+    bool isEmbeddedEngine();
+
+private:
+    QString m_name;
+    DatabaseTarget m_target;
+    int m_depth = 0;
+    bool m_doomed = false;
+};
+
+// Groups the statements of one write operation: commits on commit(), rolls
+// back when it goes out of scope without commit (an exception, an early return).
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    Connection &m_connection;
+    bool m_done = false;
+};
+
+} // namespace corvalis

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "DatabaseTarget.h"
+
+#include <QString>
+
+namespace corvalis {
+
+// The few things Qt's driver cannot do, done through Firebird's client library.
+class FirebirdClient
+{
+public:
+    // Creates an empty UTF8 database (page size 8192). Throws DatabaseError.
+    static void createDatabase(const DatabaseTarget &target);
+
+    // Removes a database through the engine (it must not be in use). Throws DatabaseError.
+    static void dropDatabase(const DatabaseTarget &target);
+
+    // Text of a Firebird status vector, one message per line.
+    static QString statusText(const long *status);
+
+    // Version of the client library, "3.0.11".
+    static QString clientVersion();
+
+    // A text for a literal in a DDL statement: quotes doubled.
+    static QByteArray quoted(const QString &text);
+};
+
+} // namespace corvalis

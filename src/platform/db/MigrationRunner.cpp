@@ -1,0 +1,169 @@
+#include "MigrationRunner.h"
+
+#include "Connection.h"
+#include "DatabaseError.h"
+#include "SqlScriptSplitter.h"
+
+#include <QHash>
+
+namespace corvalis {
+
+namespace {
+
+bool tableExists(Connection &connection, const QString &table)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table})
+        .isValid();
+}
+
+} // namespace
+
+MigrationRunner::MigrationRunner(Connection &connection, SchemaScripts scripts)
+    : m_connection(connection)
+    , m_scripts(std::move(scripts))
+{
+}
+
+int MigrationRunner::databaseVersion()
+{
+    if (!tableExists(m_connection, QStringLiteral("SCHEMA_VERSION")))
+        return 0;
+    return m_connection.scalar(QStringLiteral("SELECT MAX(VERSION) FROM SCHEMA_VERSION")).toInt();
+}
+
+void MigrationRunner::ensureCompatible()
+{
+    const int database = databaseVersion();
+    const int program = programVersion();
+    if (database > program) {
+        throw DatabaseError(
+            QStringLiteral("O banco de dados está na versão %1, mais nova que a versão %2 que este "
+                           "programa conhece. Atualize o programa antes de usar este banco.")
+                .arg(database)
+                .arg(program),
+            DatabaseError::Kind::Schema);
+    }
+    if (database < program) {
+        throw DatabaseError(
+            database == 0
+                ? QStringLiteral("O arquivo não contém um banco de dados do Corvalis Internação.")
+                : QStringLiteral("O banco de dados está na versão %1 e precisa ser atualizado para "
+                                 "a versão %2 (corvalis-admin migrate).")
+                      .arg(database)
+                      .arg(program),
+            DatabaseError::Kind::Schema);
+    }
+}
+
+void MigrationRunner::ensureBookkeeping()
+{
+    if (!tableExists(m_connection, QStringLiteral("SCHEMA_VERSION"))) {
+        m_connection.executeDefinition(QStringLiteral(
+            "CREATE TABLE SCHEMA_VERSION ("
+            " VERSION INTEGER NOT NULL PRIMARY KEY,"
+            " NM_ARQUIVO VARCHAR(200) NOT NULL,"
+            " DT_APLICACAO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
+    }
+    if (!tableExists(m_connection, QStringLiteral("SCHEMA_ROTINAS"))) {
+        m_connection.executeDefinition(QStringLiteral(
+            "CREATE TABLE SCHEMA_ROTINAS ("
+            " NOME VARCHAR(63) NOT NULL PRIMARY KEY,"
+            " CHECKSUM VARCHAR(64) NOT NULL,"
+            " DT_APLICACAO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
+    }
+}
+
+void MigrationRunner::applyMigration(const SchemaScripts::Migration &migration)
+{
+    const QStringList statements = SqlScriptSplitter::split(migration.text);
+    for (const QString &statement : statements) {
+        try {
+            m_connection.executeDefinition(statement);
+        } catch (const DatabaseError &error) {
+            throw DatabaseError(QStringLiteral("Falha ao aplicar %1 ao banco de dados.")
+                                    .arg(migration.fileName),
+                                DatabaseError::Kind::Schema, error.detail());
+        }
+    }
+    m_connection.execute(
+        QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, NM_ARQUIVO) VALUES (?, ?)"),
+        {migration.version, migration.fileName});
+}
+
+int MigrationRunner::applyRoutines(const Progress &progress)
+{
+    QHash<QString, QString> applied;
+    const RowSet rows = m_connection.select(QStringLiteral("SELECT NOME, CHECKSUM FROM SCHEMA_ROTINAS"));
+    for (const QVariantList &row : rows.rows())
+        applied.insert(row.at(0).toString().trimmed(), row.at(1).toString().trimmed());
+
+    QList<SchemaScripts::Routine> pending;
+    for (const SchemaScripts::Routine &routine : m_scripts.routines()) {
+        if (applied.value(routine.name) != routine.checksum)
+            pending << routine;
+    }
+
+    // A routine may use another one; retry the failed ones while any progress
+    // is made, so the file names need not encode the order.
+    int count = 0;
+    QHash<QString, QString> errors;
+    while (!pending.isEmpty()) {
+        QList<SchemaScripts::Routine> failed;
+        for (const SchemaScripts::Routine &routine : pending) {
+            try {
+                for (const QString &statement : SqlScriptSplitter::split(routine.text))
+                    m_connection.executeDefinition(statement);
+                m_connection.execute(
+                    QStringLiteral("UPDATE OR INSERT INTO SCHEMA_ROTINAS (NOME, CHECKSUM, DT_APLICACAO) "
+                                   "VALUES (?, ?, CURRENT_TIMESTAMP) MATCHING (NOME)"),
+                    {routine.name, routine.checksum});
+                ++count;
+                if (progress)
+                    progress(routine.name);
+            } catch (const DatabaseError &error) {
+                errors.insert(routine.name, error.detail());
+                failed << routine;
+            }
+        }
+        if (failed.size() == pending.size()) {
+            // Report a routine that failed on its own, not one that only
+            // waited for another.
+            SchemaScripts::Routine first = failed.constFirst();
+            for (const SchemaScripts::Routine &routine : failed) {
+                if (!errors.value(routine.name).contains(u"unknown", Qt::CaseInsensitive)) {
+                    first = routine;
+                    break;
+                }
+            }
+            throw DatabaseError(QStringLiteral("Falha ao aplicar a rotina %1 ao banco de dados.")
+                                    .arg(first.name),
+                                DatabaseError::Kind::Schema, errors.value(first.name));
+        }
+        pending = failed;
+    }
+    return count;
+}
+
+MigrationRunner::Report MigrationRunner::migrate(const Progress &progress)
+{
+    Report report;
+    report.fromVersion = databaseVersion();
+    if (report.fromVersion > programVersion())
+        ensureCompatible(); // throws: never touch a newer database
+
+    ensureBookkeeping();
+    for (const SchemaScripts::Migration &migration : m_scripts.migrations()) {
+        if (migration.version <= report.fromVersion)
+            continue;
+        if (progress)
+            progress(migration.fileName);
+        applyMigration(migration);
+        ++report.migrationsApplied;
+    }
+    report.routinesApplied = applyRoutines(progress);
+    report.toVersion = databaseVersion();
+    return report;
+}
+
+} // namespace corvalis

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "SchemaScripts.h"
+
+#include <functional>
+
+namespace corvalis {
+
+class Connection;
+
+// Brings a database to the schema the program carries, and tells whether a
+// database can be used by this program at all.
+//
+// The applied version is recorded in SCHEMA_VERSION, the text of every routine
+// in SCHEMA_ROTINAS. Statements are split by SqlScriptSplitter and each commits
+// on its own (Firebird does not let a transaction use a table it created).
+class MigrationRunner
+{
+public:
+    struct Report
+    {
+        int fromVersion = 0;
+        int toVersion = 0;
+        int migrationsApplied = 0;
+        int routinesApplied = 0;
+    };
+    using Progress = std::function<void(const QString &step)>;
+
+    MigrationRunner(Connection &connection, SchemaScripts scripts);
+
+    // Version recorded in the database, 0 when it has no schema yet.
+    int databaseVersion();
+    int programVersion() const { return m_scripts.latestVersion(); }
+
+    // Throws DatabaseError (Kind::Schema) when the database is newer than this
+    // program, or older and migrate() has not been run.
+    void ensureCompatible();
+
+    // Applies every missing migration and every changed routine. Throws
+    // DatabaseError and stops at the first failure; what was applied before
+    // stays recorded, so a later run continues from there.
+    Report migrate(const Progress &progress = {});
+
+private:
+    void ensureBookkeeping();
+    void applyMigration(const SchemaScripts::Migration &migration);
+    int applyRoutines(const Progress &progress);
+
+    Connection &m_connection;
+    SchemaScripts m_scripts;
+};
+
+} // namespace corvalis

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlQuery;
+
+namespace corvalis {
+
+// Rows read by a query, copied out of it so that the query (and the snapshot
+// transaction Firebird keeps for it) can be released at once.
+class RowSet
+{
+public:
+    RowSet() = default;
+    RowSet(QStringList columns, QList<QVariantList> rows);
+
+    // Reads every remaining row of an executed query.
+    static RowSet fromQuery(QSqlQuery &query);
+
+    const QStringList &columns() const { return m_columns; }
+    const QList<QVariantList> &rows() const { return m_rows; }
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+    // Column position by name (case-insensitive), or -1.
+    int columnIndex(const QString &column) const;
+    QVariant value(qsizetype row, int column) const;
+    QVariant value(qsizetype row, const QString &column) const;
+
+private:
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+};
+
+} // namespace corvalis

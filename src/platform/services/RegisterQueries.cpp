@@ -1,0 +1,119 @@
+#include "RegisterQueries.h"
+
+#include "ConfigStore.h"
+#include "db/Connection.h"
+
+namespace corvalis {
+
+namespace {
+
+bool flag(const QVariant &value)
+{
+    return value.toString().trimmed() == u"T";
+}
+
+} // namespace
+
+RegisterQueries::RegisterQueries(Connection &connection)
+    : m_connection(connection)
+{
+}
+
+TConvenioInfo RegisterQueries::GetConvenioInfo(int cdConvenio)
+{
+    TConvenioInfo info;
+    const RowSet rows = m_connection.select(
+        QStringLiteral("SELECT COD, CONVENIO, TP_CONVENIO, FL_EXIGE_CARTAO, FL_EXIGE_GUIA "
+                       "FROM CONVENIOS WHERE COD = ?"),
+        {cdConvenio});
+    if (rows.isEmpty())
+        return info;
+    info.encontrado = true;
+    info.codigo = rows.value(0, 0).toInt();
+    info.nome = rows.value(0, 1).toString();
+    info.convenioParticular = rows.value(0, 2).toString().trimmed() != u"1";
+    info.exigeNrCartao = flag(rows.value(0, 3));
+    info.exigeGuia = flag(rows.value(0, 4));
+    return info;
+}
+
+TDetalhesCliente RegisterQueries::detalhes(const QString &where, const QVariant &value)
+{
+    TDetalhesCliente d;
+    const RowSet rows = m_connection.select(
+        QStringLiteral("SELECT FIRST 1 REGISTRO, NOME, NASCIMENTO, CGC, CPF_CLI, MAE, PRONTUARIO, SEXO "
+                       "FROM CLIENTES WHERE ")
+            + where + QStringLiteral(" ORDER BY REGISTRO"),
+        {value});
+    if (rows.isEmpty())
+        return d;
+    d.encontrado = true;
+    d.REGISTRO = rows.value(0, 0).toInt();
+    d.NOME = rows.value(0, 1).toString();
+    d.NASCIMENTO = rows.value(0, 2).toDate();
+    d.CGC = rows.value(0, 3).toString();
+    d.CPF = rows.value(0, 4).toString();
+    d.MAE = rows.value(0, 5).toString();
+    d.PRONTUARIO = rows.value(0, 6).toString();
+    d.SEXO = rows.value(0, 7).toString();
+    return d;
+}
+
+TDetalhesCliente RegisterQueries::GetDetalhesCliente(int registro)
+{
+    return detalhes(QStringLiteral("REGISTRO = ?"), registro);
+}
+
+TDetalhesCliente RegisterQueries::GetDetalhesClientePorProntuario(const QString &prontuario)
+{
+    return detalhes(QStringLiteral("PRONTUARIO = ?"), prontuario.trimmed());
+}
+
+TInternaInfo RegisterQueries::GetInternaInfo(int cdInternamento)
+{
+    TInternaInfo info;
+    const RowSet rows = m_connection.select(
+        QStringLiteral("SELECT I.CD_INTERNAMENTO, I.CD_PACIENTE, C.NOME, C.NASCIMENTO, "
+                       "I.DT_INTERNACAO, I.DT_ALTA "
+                       "FROM INT_INTERNAMENTOS I JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE "
+                       "WHERE I.CD_INTERNAMENTO = ?"),
+        {cdInternamento});
+    if (rows.isEmpty())
+        return info;
+    info.encontrado = true;
+    info.CD_INTERNAMENTO = rows.value(0, 0).toInt();
+    info.CD_PACIENTE = rows.value(0, 1).toInt();
+    info.NM_PACIENTE = rows.value(0, 2).toString();
+    info.DT_INTERNACAO = rows.value(0, 4).toDateTime();
+    info.emAberto = rows.value(0, 5).isNull();
+    info.DT_ALTA = info.emAberto ? QDateTime::currentDateTime() : rows.value(0, 5).toDateTime();
+    info.idade = idadeEm(rows.value(0, 3).toDate(), info.DT_INTERNACAO.date());
+    return info;
+}
+
+int RegisterQueries::GetQXCODCLIENTE()
+{
+    return m_connection
+        .scalar(QStringLiteral("SELECT CD_INSTALACAO FROM EMPRESA WHERE CODIGO = 1"))
+        .toInt();
+}
+
+int RegisterQueries::GetQTDiasLimiteRetornoInternacao()
+{
+    // The same window in which a discharge may still be turned back: inside
+    // it the desk is told to prefer a return over a new admission.
+    return ConfigStore(m_connection).empresaInt(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), 5);
+}
+
+int RegisterQueries::idadeEm(const QDate &nascimento, const QDate &dia)
+{
+    if (!nascimento.isValid() || !dia.isValid() || dia < nascimento)
+        return 0;
+    int anos = dia.year() - nascimento.year();
+    if (dia.month() < nascimento.month()
+        || (dia.month() == nascimento.month() && dia.day() < nascimento.day()))
+        --anos;
+    return anos;
+}
+
+} // namespace corvalis

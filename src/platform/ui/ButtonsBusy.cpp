@@ -1,0 +1,27 @@
+#include "ButtonsBusy.h"
+
+#include <QApplication>
+
+namespace corvalis {
+
+ButtonsBusy::ButtonsBusy(const QList<QWidget *> &buttons)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (QWidget *button : buttons) {
+        m_buttons << button;
+        m_wasEnabled << (button && button->isEnabled());
+        if (button)
+            button->setEnabled(false);
+    }
+}
+
+ButtonsBusy::~ButtonsBusy()
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons.at(i))
+            m_buttons.at(i)->setEnabled(m_wasEnabled.at(i));
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace corvalis

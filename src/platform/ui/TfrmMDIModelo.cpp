@@ -1,0 +1,168 @@
+#include "TfrmMDIModelo.h"
+
+#include "ScreenNotAvailableWindow.h"
+#include "ScreenRegistry.h"
+#include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "db/TFrmConecta.h"
+#include "services/Session.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace corvalis {
+
+namespace {
+
+const char *const ScreenClassProperty = "corvalisScreenClass";
+
+} // namespace
+
+TfrmMDIModelo::TfrmMDIModelo(Session &session, QWidget *parent)
+    : QMainWindow(parent)
+    , m_session(session)
+{
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    m_painelUsuario = new QLabel(this);
+    m_painelBanco = new QLabel(this);
+    m_painelRelogio = new QLabel(this);
+    m_painelUsuario->setObjectName(QStringLiteral("pnlUsuario"));
+    m_painelBanco->setObjectName(QStringLiteral("pnlBanco"));
+    m_painelRelogio->setObjectName(QStringLiteral("pnlRelogio"));
+    bar->addWidget(m_painelUsuario);
+    bar->addWidget(m_painelBanco, 1);
+    bar->addPermanentWidget(m_painelRelogio);
+    m_painelUsuario->setText(QStringLiteral("Usuário: %1").arg(session.user().name));
+    m_painelBanco->setText(QStringLiteral("Banco: %1")
+                               .arg(session.conecta().SQLCnPrincipal().target().displayText()));
+
+    TimerRelogio = new QTimer(this);
+    TimerRelogio->setObjectName(QStringLiteral("TimerRelogio"));
+    TimerRelogio->setInterval(1000);
+    connect(TimerRelogio, &QTimer::timeout, this, &TfrmMDIModelo::atualizarRelogio);
+    TimerRelogio->start();
+    atualizarRelogio();
+
+    TimerConexao = new QTimer(this);
+    TimerConexao->setObjectName(QStringLiteral("TimerConexao"));
+    TimerConexao->setInterval(60 * 1000);
+    connect(TimerConexao, &QTimer::timeout, this, &TfrmMDIModelo::verificarConexao);
+    TimerConexao->start();
+}
+
+void TfrmMDIModelo::atualizarRelogio()
+{
+    m_painelRelogio->setText(
+        QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+void TfrmMDIModelo::verificarConexao()
+{
+    Connection &connection = m_session.conecta().SQLCnPrincipal();
+    try {
+        connection.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        m_painelBanco->setStyleSheet(QString());
+        m_painelBanco->setText(QStringLiteral("Banco: %1").arg(connection.target().displayText()));
+    } catch (const DatabaseError &) {
+        m_painelBanco->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+        m_painelBanco->setText(QStringLiteral("Sem conexão com o banco de dados: %1")
+                                   .arg(connection.target().displayText()));
+    }
+}
+
+QMdiSubWindow *TfrmMDIModelo::janelaDaClasse(const QString &className) const
+{
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (window->property(ScreenClassProperty).toString() == className)
+            return window;
+    }
+    return nullptr;
+}
+
+QMdiSubWindow *TfrmMDIModelo::adicionarJanela(QWidget *screen, const QString &className)
+{
+    QMdiSubWindow *window = m_mdi->addSubWindow(screen);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setProperty(ScreenClassProperty, className);
+    window->setWindowIcon(windowIcon());
+    screen->show();
+    window->show();
+    m_mdi->setActiveSubWindow(window);
+    return window;
+}
+
+QWidget *TfrmMDIModelo::ExibeForm(const QString &className, const QString &caption,
+                                  const QVariantMap &arguments)
+{
+    if (QMdiSubWindow *open = janelaDaClasse(className)) {
+        if (open->isMinimized())
+            open->showNormal();
+        m_mdi->setActiveSubWindow(open);
+        return open->widget();
+    }
+
+    QWidget *screen = ScreenRegistry::instance().create(className, {m_session, nullptr, arguments});
+    if (!screen)
+        screen = new ScreenNotAvailableWindow(caption.isEmpty() ? className : caption, className);
+    adicionarJanela(screen, className);
+    return screen;
+}
+
+QWidget *TfrmMDIModelo::ExibeRel(const QString &className, int argument, const QString &caption)
+{
+    return ExibeForm(className, caption, {{QStringLiteral("argumento"), argument}});
+}
+
+void TfrmMDIModelo::QXAfterConnect()
+{
+    aplicarDireitosDeAcesso();
+}
+
+int TfrmMDIModelo::GetUserConnected() const
+{
+    return m_session.GetUserConnected();
+}
+
+bool TfrmMDIModelo::ISClienteAntigo()
+{
+    return m_session.conecta()
+        .SQLCnPrincipal()
+        .scalar(QStringLiteral("SELECT FIRST 1 1 FROM INTERNA"))
+        .isValid();
+}
+
+void TfrmMDIModelo::fecharTodasAsTelas()
+{
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (window->isVisible())
+            window->close();
+    }
+}
+
+void TfrmMDIModelo::aplicarDireitosDeAcesso()
+{
+    const bool superUser = m_session.user().superUser;
+    const QList<QAction *> actions = findChildren<QAction *>();
+    for (QAction *action : actions) {
+        const int tag = action->property("tag").toInt();
+        if ((tag == -1 || tag == 9999) && !superUser)
+            action->setEnabled(false);
+    }
+}
+
+} // namespace corvalis
