@@ -3,7 +3,7 @@
 -- higher ID. A null moment gives the admission's current movement.
 CREATE OR ALTER PROCEDURE PP_INT_GET_MOV_VIGENTE (
     CD_INTERNAMENTO INTEGER,
-    TIPO CHAR(1),
+    TIPO VARCHAR(1),
     DATA TIMESTAMP)
 RETURNS (
     ID INTEGER,

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace corvalis {
 
@@ -105,7 +106,9 @@ RowSet Connection::select(const QString &sql, const QVariantList &values)
 QVariant Connection::scalar(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = prepared(database(), sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    if (!query.next())
+        return {};
+    return RowSet::read(query, 0, RowSet::fixedWidthText(query.record()).value(0));
 }
 
 void Connection::executeDefinition(const QString &sql)

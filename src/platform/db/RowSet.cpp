@@ -1,6 +1,7 @@
 #include "RowSet.h"
 
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace corvalis {
@@ -11,10 +12,36 @@ RowSet::RowSet(QStringList columns, QList<QVariantList> rows)
 {
 }
 
+QList<bool> RowSet::fixedWidthText(const QSqlRecord &record)
+{
+    // CHAR columns come back padded with blanks (four per character in UTF8);
+    // the blanks carry no meaning in SQL, so they are dropped here once.
+    constexpr int FirebirdText = 452; // SQL_TEXT: CHAR(n)
+    QList<bool> fixed;
+    for (int i = 0; i < record.count(); ++i)
+        fixed << ((record.field(i).typeID() & ~1) == FirebirdText); // the low bit marks nullable
+    return fixed;
+}
+
+QVariant RowSet::read(const QSqlQuery &query, int column, bool fixedWidth)
+{
+    QVariant value = query.value(column);
+    if (fixedWidth && value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == u' ')
+            --end;
+        text.truncate(end);
+        value = text;
+    }
+    return value;
+}
+
 RowSet RowSet::fromQuery(QSqlQuery &query)
 {
     const QSqlRecord record = query.record();
     const int count = record.count();
+    const QList<bool> fixed = fixedWidthText(record);
     QStringList columns;
     columns.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -25,7 +52,7 @@ RowSet RowSet::fromQuery(QSqlQuery &query)
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row << query.value(i);
+            row << read(query, i, fixed.at(i));
         rows << std::move(row);
     }
     return RowSet(std::move(columns), std::move(rows));

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QSqlQuery;
+class QSqlRecord;
 
 namespace corvalis {
 
@@ -18,6 +19,9 @@ public:
 
     // Reads every remaining row of an executed query.
     static RowSet fromQuery(QSqlQuery &query);
+    // Which columns are fixed-width text, and one value read with that in mind.
+    static QList<bool> fixedWidthText(const QSqlRecord &record);
+    static QVariant read(const QSqlQuery &query, int column, bool fixedWidth);
 
     const QStringList &columns() const { return m_columns; }
     const QList<QVariantList> &rows() const { return m_rows; }
