@@ -21,8 +21,9 @@ QString readProcField(const char *file, const QByteArray &field)
     QFile in(QString::fromLatin1(file));
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    while (!in.atEnd()) {
-        const QByteArray line = in.readLine();
+    // Files of /proc report no size, so they are read whole, not tested for their end.
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    for (const QByteArray &line : lines) {
         if (line.startsWith(field)) {
             const int colon = line.indexOf(':');
             return colon < 0 ? QString() : QString::fromUtf8(line.mid(colon + 1)).trimmed();

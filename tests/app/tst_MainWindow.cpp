@@ -1,0 +1,408 @@
+#include "DialogRecorder.h"
+#include "TestDatabase.h"
+
+#include "TfrmPrincipal.h"
+#include "ScreenCatalog.h"
+#include "db/TFrmConecta.h"
+#include "services/Session.h"
+#include "system/TadpInstanceControl.h"
+#include "ui/LoginDialog.h"
+#include "ui/ScreenNotAvailableWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTest>
+
+using namespace corvalis;
+using namespace corvalis::test;
+
+namespace {
+
+// The menu as the users know it: path (captions joined by ">"), shortcut,
+// and whether the entry is visible. Hidden submenus hide what is under them.
+struct ExpectedEntry
+{
+    const char16_t *path;
+    const char *shortcut;
+    bool visible;
+};
+
+const ExpectedEntry expectedMenu[] = {
+    {u"&Cadastros>&Clientes>&Clientes", "", true},
+    {u"&Cadastros>&Clientes>&Ativar/Desativar cliente", "", true},
+    {u"&Cadastros>Co&nvênios", "", true},
+    {u"&Cadastros>&Profissões", "", false},
+    {u"&Cadastros>&Médicos>&Médico", "", true},
+    {u"&Cadastros>Es&pecialidades>&Especialidades", "", true},
+    {u"&Cadastros>Es&pecialidades>&Relacionar esp. SUS e Hospitalar", "", true},
+    {u"&Cadastros>&Setores", "", true},
+    {u"&Cadastros>Q&uarto/Leito>&Tipo de quarto", "", true},
+    {u"&Cadastros>Q&uarto/Leito>&Quarto", "", true},
+    {u"&Cadastros>Q&uarto/Leito>&Leito", "", true},
+    {u"&Cadastros>Q&uarto/Leito>C&onfigurações do quarto>&Itens do quarto", "", true},
+    {u"&Cadastros>Q&uarto/Leito>C&onfigurações do quarto>&Configurar o quarto", "", true},
+    {u"&Cadastros>Q&uarto/Leito>C&onfigurações do quarto>C&onf. Valores Aposento", "", true},
+    {u"&Cadastros>Q&uarto/Leito>Q&uarto e leito seqüencial", "", true},
+    {u"&Cadastros>Tip&o de internamento", "", true},
+    {u"&Cadastros>&Tipos de altas", "", true},
+    {u"&Cadastros>C&idades", "", true},
+    {u"&Cadastros>Ta&xas de internamento", "", true},
+    {u"&Internamentos>&Interna cliente", "", true},
+    {u"&Internamentos>&Controle de altas>&Alta de clientes", "", true},
+    {u"&Internamentos>&Controle de altas>&Retorno de alta", "", true},
+    {u"&Internamentos>&Controle de altas>A&lteração de registros de retorno de alta", "", false},
+    {u"&Internamentos>&Transferência de clientes (gera histórico do cliente)", "", true},
+    {u"&Internamentos>Internação/Pronto Aten&dimento>&Transferência de clientes para pronto atendimento", "", true},
+    {u"&Internamentos>Internação/Pronto Aten&dimento>&Retorno de tranferência para Pronto Atendimento", "", true},
+    {u"&Internamentos>&Alterações (não gera histórico do cliente)>&Altera dados da internação", "", true},
+    {u"&Internamentos>&Alterações (não gera histórico do cliente)>A&ltera data da internação", "", true},
+    {u"&Internamentos>&Partos", "", true},
+    {u"&Internamentos>Ta&xas do internamento", "", true},
+    {u"&Internamentos>Dad&os complementares do internamento", "", true},
+    {u"&Internamentos>&Solicitação de exames dos internados", "", true},
+    {u"&Internamentos>Canc&elar internação", "", true},
+    {u"&Internamentos>&Visualiza historico do cliente", "F8", true},
+    {u"&Internamentos>Vis&ualiza clientes que receberam alta", "F10", true},
+    {u"&Internamentos>Visua&liza clientes internados", "F11", true},
+    {u"&Internamentos>Visuali&za status de leitos e setores", "F12", true},
+    {u"&Relatórios>Ca&dastrais >&Médicos", "", true},
+    {u"&Relatórios>&Clientes internados neste momento", "", true},
+    {u"&Relatórios>&Listagem de prontuários", "", true},
+    {u"&Relatórios>Interna&mentos por dia", "", true},
+    {u"&Relatórios>Lista&gem de internamentos", "", true},
+    {u"&Relatórios>Internações c&om procedimento e cid", "", true},
+    {u"&Relatórios>&Internações dia no período", "", true},
+    {u"&Relatórios>&Altas, óbitos e transferências no período", "", true},
+    {u"&Relatórios>Clien&tes que internaram no hospital - período", "", true},
+    {u"&Relatórios>Int&ernações por convênio", "", true},
+    {u"&Relatórios>Li&stagem de tranferências externas", "", true},
+    {u"&Relatórios>Inte&rnamentos (Nome e Idade)", "", true},
+    {u"&Relatórios>Partos e cesáreas", "", true},
+    {u"&Relatórios>Listagem de internados - Contato", "", true},
+    {u"&Relatórios>&Hospitalizados, altas, tranferências e óbitos - listagem", "", true},
+    {u"&Relatórios>&Plantão hospitalar - anúncios", "", true},
+    {u"&Relatórios>I&nterdições>&Interdições por setor", "", true},
+    {u"&Relatórios>I&nterdições>I&nterdições por quarto", "", true},
+    {u"&Relatórios>I&nterdições>In&terdições por leito", "", true},
+    {u"&Relatórios>Li&vro de clientes internados", "", true},
+    {u"&Relatórios>&Fatura do cliente", "", true},
+    {u"I&mpressos>&Impressos", "", true},
+    {u"I&mpressos>&Mapa de dietas", "", true},
+    {u"I&mpressos>&Pedido de consulta", "", true},
+    {u"I&mpressos>&Ocupação de leitos", "", true},
+    {u"&Estatística Hospitalar>C&omplementa estatística cirúrgica/anestésica", "", true},
+    {u"&Estatística Hospitalar>&Censo diário", "", true},
+    {u"&Estatística Hospitalar>C&enso mensal", "", true},
+    {u"&Estatística Hospitalar>E&statística Geral", "", true},
+    {u"&Estatística Hospitalar>E&missão de CIH", "", true},
+    {u"&Estatística Hospitalar>&Gerar dados estatísticos", "", true},
+    {u"&Utilitários>&Interdições>&Inicia interdição", "", false},
+    {u"&Utilitários>&Interdições>&Encerra interdição", "", false},
+    {u"&Utilitários>&Sumarização de movimentos>S&umariza setor, quarto e leito", "", true},
+    {u"&Utilitários>&Prontuários>&Correção de prontuários", "", false},
+    {u"&Utilitários>&Prontuários>&Altera prontuário do cliente", "", false},
+    {u"&Utilitários>&Relatórios>&Relatório geral de permissões", "", false},
+    {u"&Utilitários>&Relatórios>R&elatório de máquinas", "", false},
+    {u"&Utilitários>&Atualização de tabelas externas", "", true},
+    {u"&Utilitários>I&nternamentos>&Completa dados do internamento", "", false},
+    {u"&Utilitários>I&nternamentos>&Alterações pós alta", "", true},
+    {u"&Utilitários>&CIH", "", true},
+    {u"&Utilitários>E&xportar internamentos - SUS", "", true},
+    {u"&Utilitários>P&esquisa clientes pela carteira do convênio", "F1", false},
+    {u"&Utilitários>&Backup", "", true},
+    {u"&Utilitários>&Manutenção do Sistema", "", true},
+    {u"C&onfigurações>&Informações da empresa", "", true},
+    {u"C&onfigurações>&Cabeçalho dos relatórios", "", true},
+    {u"C&onfigurações>&Usuários>&Cadastro", "", true},
+    {u"C&onfigurações>&Usuários>&Alteração de senha", "", true},
+    {u"C&onfigurações>&Usuários>Ca&dastramento de restrições", "", true},
+    {u"C&onfigurações>&Usuários>C&onfigurar restrições", "", true},
+    {u"C&onfigurações>&Relatórios>&Impressos emitidos no internamento", "", true},
+    {u"C&onfigurações>Co&nfigurações do sistema", "", true},
+    {u"C&onfigurações>Con&figura conexão", "", true},
+    {u"C&onfigurações>Confi&gura servidor", "", false},
+    {u"I&nformação>&Versão", "", true},
+    {u"I&nformação>&Gerais", "", true},
+    {u"&Antigo>&Internações no período", "", false},
+    {u"&Antigo>&Pesquisa de internações", "", false},
+    {u"&Antigo>&Livro de internamentos", "", false},
+};
+
+// Finds the action at a path; also answers whether every level is visible.
+QAction *find(QMenuBar *bar, const QStringList &path, bool *visible)
+{
+    *visible = true;
+    QList<QAction *> level = bar->actions();
+    QAction *found = nullptr;
+    for (const QString &caption : path) {
+        found = nullptr;
+        for (QAction *action : level) {
+            if (action->text() == caption) {
+                found = action;
+                break;
+            }
+        }
+        if (!found)
+            return nullptr;
+        *visible = *visible && found->isVisible();
+        if (found->menu())
+            level = found->menu()->actions();
+    }
+    return found;
+}
+
+int countEntries(const QList<QAction *> &actions)
+{
+    int n = 0;
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        n += action->menu() ? countEntries(action->menu()->actions()) : 1;
+    }
+    return n;
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void captionAndTitle();
+    void menuHasEveryEntry();
+    void actionTags();
+    void afterConnectHidesTheInvoiceReport_data();
+    void afterConnectHidesTheInvoiceReport();
+    void oldSystemMenuFollowsItsData();
+    void clientRegisterActionIsStoredPerUser();
+    void laterScreensSayTheyAreNotAvailable();
+    void generalInformationShowsTheMachine();
+    void closeAllScreensOnRequest();
+    void loginRefusalDoesNotSayWhichHalfWasWrong();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TFrmConecta> m_conecta;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<TfrmPrincipal> m_window;
+};
+
+void tst_MainWindow::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    ConnectionSettings settings;
+    settings.main = m_db->mainTarget();
+    settings.sus = m_db->susTarget();
+    m_conecta = std::make_unique<TFrmConecta>(settings, QStringLiteral("janela"));
+    m_conecta->conectar();
+    UserAccount admin = UserDirectory(m_conecta->SQLCnPrincipal()).find(TestDatabase::AdminName);
+    m_session = std::make_unique<Session>(*m_conecta, admin);
+    registerScreens();
+    m_window = std::make_unique<TfrmPrincipal>(*m_session);
+}
+
+void tst_MainWindow::cleanup()
+{
+    m_window.reset();
+    m_session.reset();
+    m_conecta.reset();
+    m_db.reset();
+}
+
+void tst_MainWindow::captionAndTitle()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Corvalis - Controle de Internamentos Hospitalares"));
+    QCOMPARE(TfrmPrincipal::ApplicationTitle, QStringLiteral("Corvalis - Controle de Internamentos"));
+}
+
+void tst_MainWindow::menuHasEveryEntry()
+{
+    m_window->QXAfterConnect();
+    for (const ExpectedEntry &entry : expectedMenu) {
+        const QString path = QStringView(entry.path).toString();
+        bool visible = false;
+        QAction *action = find(m_window->menuBar(), path.split(u'>'), &visible);
+        QVERIFY2(action, qPrintable(QStringLiteral("missing: ") + path));
+        QVERIFY2(visible == entry.visible, qPrintable(QStringLiteral("visibility of ") + path));
+        QCOMPARE(action->shortcut().toString(), QString::fromLatin1(entry.shortcut));
+    }
+    QCOMPARE(countEntries(m_window->menuBar()->actions()), int(std::size(expectedMenu)));
+    QVERIFY(!m_window->acao(QStringLiteral("actRelatorioPermissoes"))->isEnabled());
+    QVERIFY(!m_window->acao(QStringLiteral("actCabecalhoRelatorios"))->isEnabled());
+    QVERIFY(!m_window->acao(QStringLiteral("actPesquisaClientesCarteiraConvenio"))->isEnabled());
+    QVERIFY(m_window->acao(QStringLiteral("actSumarizaMovimentosInternacao")));
+    QVERIFY(m_window->acao(QStringLiteral("actAlteraCartaoCliente")));
+}
+
+void tst_MainWindow::actionTags()
+{
+    const QStringList minusOne = {QStringLiteral("ActionEspecialidades"), QStringLiteral("ActionSetores"),
+                                  QStringLiteral("ActionQuarto"), QStringLiteral("ActionTiposDeAltas"),
+                                  QStringLiteral("ActionCidades"), QStringLiteral("actCadastraRestricoes"),
+                                  QStringLiteral("actConfiguraRestricoes"), QStringLiteral("actConfigSistema")};
+    const QStringList high = {QStringLiteral("actConfigConexao"), QStringLiteral("actConfigServidor")};
+    for (QAction *action : m_window->actions()) {
+        const int expected = minusOne.contains(action->objectName()) ? -1
+                             : high.contains(action->objectName()) ? 9999
+                                                                   : 0;
+        QVERIFY2(action->property("tag").toInt() == expected, qPrintable(action->objectName()));
+    }
+}
+
+void tst_MainWindow::afterConnectHidesTheInvoiceReport_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("T") << "T" << false;
+    QTest::newRow("F") << "F" << true;
+    QTest::newRow("unset") << "" << true;
+}
+
+void tst_MainWindow::afterConnectHidesTheInvoiceReport()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, visible);
+    m_db->connection().execute(QStringLiteral("DELETE FROM CONFIG_SISTEMA WHERE CAMPO = 'FL_FATURAMENTO_INTEGRADO'"));
+    if (!value.isEmpty())
+        m_session->services().config.GloSetConfigSystemValue(QStringLiteral("EMPRESA"),
+                                                             QStringLiteral("FL_FATURAMENTO_INTEGRADO"),
+                                                             QStringLiteral("1"), value);
+    m_window->QXAfterConnect();
+    QCOMPARE(m_window->acao(QStringLiteral("actRelFaturaCliente"))->isVisible(), visible);
+}
+
+void tst_MainWindow::oldSystemMenuFollowsItsData()
+{
+    m_window->QXAfterConnect();
+    QAction *antigo = m_window->menuPorCaminho({QStringLiteral("&Antigo")})->menuAction();
+    QVERIFY(!antigo->isVisible());
+    Connection &c = m_db->connection();
+    c.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (1, 'ANTIGO')"));
+    c.execute(QStringLiteral("INSERT INTO INTERNA (INTERNA, CLIENTE) VALUES (1, 1)"));
+    m_window->QXAfterConnect();
+    QVERIFY(antigo->isVisible());
+}
+
+void tst_MainWindow::clientRegisterActionIsStoredPerUser()
+{
+    const QString user = QString::number(m_session->GetUserConnected());
+    auto stored = [&] {
+        return m_session->services().config.GloGetConfigSystemValue(
+            QStringLiteral("EMPRESA"), QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), QStringLiteral("1"), user);
+    };
+    m_window->acao(QStringLiteral("actInternaCliente"))->trigger();
+    QCOMPARE(stored(), QStringLiteral("1"));
+    m_window->acao(QStringLiteral("ActionCadClientes"))->trigger();
+    QCOMPARE(stored(), QStringLiteral("0"));
+    // Another user's value is not touched.
+    QCOMPARE(m_session->services().config.GloGetConfigSystemValue(QStringLiteral("EMPRESA"),
+                                                                   QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"),
+                                                                   QStringLiteral("1"), QStringLiteral("999")),
+             QString());
+}
+
+void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
+{
+    QAction *alta = m_window->acao(QStringLiteral("actAltaClientes"));
+    alta->trigger();
+    alta->trigger(); // one window per screen
+    const QList<QMdiSubWindow *> windows = m_window->mdiArea()->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    auto *placeholder = qobject_cast<ScreenNotAvailableWindow *>(windows.first()->widget());
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Alta de clientes"));
+    QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
+             ScreenNotAvailableWindow::message(QStringLiteral("Alta de clientes")));
+
+    // Modal and print entries of later screens say the same, as child windows.
+    m_window->acao(QStringLiteral("actConfigConexao"))->trigger();
+    m_window->acao(QStringLiteral("actMapaDietas"))->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 3);
+}
+
+void tst_MainWindow::generalInformationShowsTheMachine()
+{
+    m_window->acao(QStringLiteral("actGerais"))->trigger();
+    QMdiSubWindow *window = m_window->janelaDaClasse(QStringLiteral("TfrmInformacoesGerais"));
+    QVERIFY(window);
+    QWidget *screen = window->widget();
+    QCOMPARE(screen->windowTitle(), QStringLiteral("Informações gerais"));
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("edtConexao"))->text(),
+             m_db->mainTarget().displayText());
+    for (const char *name : {"edtNomeComputador", "edtEnderecoIP", "edtProcessador", "edtMemoria",
+                             "edtVersaoWindows", "edtDisco", "edtUsuarioComputador"}) {
+        auto *box = screen->findChild<QLineEdit *>(QString::fromLatin1(name));
+        QVERIFY2(box && !box->text().isEmpty(), name);
+        QVERIFY(box->isReadOnly());
+    }
+}
+
+void tst_MainWindow::closeAllScreensOnRequest()
+{
+    qputenv("CORVALIS_INSTANCE_KEY", QByteArray("corvalis-teste-") + QByteArray::number(QCoreApplication::applicationPid()));
+    TadpInstanceControl instance;
+    QVERIFY(instance.acquire());
+    TadpInstanceControl second;
+    QVERIFY(!second.acquire()); // a second copy on this computer is refused
+    QObject::connect(&instance, &TadpInstanceControl::commandReceived, m_window.get(), [this](const QString &command) {
+        if (command == TadpInstanceControl::CloseAllCommand)
+            m_window->fecharTodasAsTelas();
+    });
+    m_window->show();
+    m_window->acao(QStringLiteral("actGerais"))->trigger();
+    m_window->acao(QStringLiteral("actAltaClientes"))->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+
+    QSignalSpy received(&instance, &TadpInstanceControl::commandReceived);
+    bool sent = false;
+    QThread *sender = QThread::create([&sent] { sent = TadpInstanceControl::sendCommand(TadpInstanceControl::CloseAllCommand); });
+    sender->start();
+    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(sender->wait(5000));
+    delete sender;
+    QVERIFY(sent);
+    QTRY_COMPARE(m_window->mdiArea()->subWindowList().size(), 0);
+}
+
+void tst_MainWindow::loginRefusalDoesNotSayWhichHalfWasWrong()
+{
+    DialogRecorder recorder;
+    const struct { const char *user; QString password; bool accepted; } attempts[] = {
+        {"ninguem", TestDatabase::AdminPassword, false},
+        {"admin", QStringLiteral("errada"), false},
+        {"admin", TestDatabase::AdminPassword, true},
+    };
+    for (const auto &attempt : attempts) {
+        recorder.clear();
+        LoginDialog login(m_conecta->SQLCnPrincipal(), QStringLiteral("teste"));
+        login.show();
+        login.findChild<QLineEdit *>(QStringLiteral("edtUsuario"))->setText(QString::fromLatin1(attempt.user));
+        auto *senha = login.findChild<QLineEdit *>(QStringLiteral("edtSenha"));
+        senha->setText(attempt.password);
+        QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("btnEntrar")), Qt::LeftButton);
+        if (attempt.accepted) {
+            QCOMPARE(login.result(), int(QDialog::Accepted));
+            QVERIFY(recorder.messages().isEmpty());
+            QVERIFY(login.account().isValid());
+        } else {
+            QCOMPARE(recorder.messages().size(), 1);
+            QCOMPARE(recorder.lastText(), LoginDialog::RefusalText);
+            QCOMPARE(recorder.messages().first().title, QStringLiteral("Acesso negado"));
+            QVERIFY(senha->text().isEmpty());
+            QVERIFY(login.isVisible());
+        }
+    }
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
