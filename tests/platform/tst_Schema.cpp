@@ -4,7 +4,10 @@
 #include "db/DatabaseError.h"
 #include "db/MigrationRunner.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,6 +59,7 @@ private slots:
     void changedRoutineIsReapplied();
     void newerDatabaseIsRefusedUntouched();
     void olderDatabaseMustBeMigrated();
+    void olderDatabaseIsBroughtUpToDate();
     void createRefusesBadTargetsAndLeavesNothing();
 };
 
@@ -280,6 +284,32 @@ void tst_Schema::olderDatabaseMustBeMigrated()
     } catch (const DatabaseError &error) {
         QVERIFY(error.message().contains(u"precisa ser atualizado"));
     }
+}
+
+void tst_Schema::olderDatabaseIsBroughtUpToDate()
+{
+    // The schema as an earlier program carried it: every migration but the last.
+    QTemporaryDir older;
+    const SchemaScripts current = SchemaScripts::mainDatabase();
+    QDir().mkpath(older.filePath(QStringLiteral("migrations")));
+    QDir().mkpath(older.filePath(QStringLiteral("routines")));
+    for (const SchemaScripts::Migration &m : current.migrations()) {
+        if (m.version == current.latestVersion())
+            continue;
+        QFile out(older.filePath(QStringLiteral("migrations/") + m.fileName));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(m.text.toUtf8());
+    }
+    DatabaseTarget target;
+    target.path = older.filePath(QStringLiteral("antigo.fdb"));
+    TestDatabase::prepareEnvironment();
+    DatabaseCreator::create(target, SchemaScripts(older.path()));
+
+    const MigrationRunner::Report report = DatabaseCreator::migrate(target, current);
+    QCOMPARE(report.fromVersion, current.latestVersion() - 1);
+    QCOMPARE(report.toVersion, current.latestVersion());
+    QCOMPARE(report.migrationsApplied, 1);
+    QCOMPARE(report.routinesApplied, int(current.routines().size()));
 }
 
 void tst_Schema::createRefusesBadTargetsAndLeavesNothing()

@@ -66,8 +66,8 @@ Connection &TestDatabase::connection()
 {
     if (!m_mainConnection) {
         m_mainConnection = std::make_unique<Connection>(connectionName(u"principal"), m_main);
-        m_mainConnection->open();
     }
+    m_mainConnection->open(); // again when a test closed it to let another process in
     return *m_mainConnection;
 }
 
@@ -75,8 +75,8 @@ Connection &TestDatabase::sus()
 {
     if (!m_susConnection) {
         m_susConnection = std::make_unique<Connection>(connectionName(u"sus"), m_sus);
-        m_susConnection->open();
     }
+    m_susConnection->open();
     return *m_susConnection;
 }
 

@@ -1,0 +1,213 @@
+// corvalis-admin as scripts use it: exit codes, messages, and what it writes.
+
+#include "TestDatabase.h"
+
+#include "auth/UserDirectory.h"
+#include "db/MigrationRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvalis;
+using corvalis::test::TestDatabase;
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class tst_AdminCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void createDemoHospital();
+    void createRefusesAnExistingFile();
+    void statusAndMigrate();
+    void newerDatabaseIsLeftAlone();
+    void passwd();
+    void refusals_data();
+    void refusals();
+
+private:
+    Result run(const QStringList &args, const QByteArray &input = {}, const QString &configDir = {});
+    QTemporaryDir m_dir;
+};
+
+Result tst_AdminCli::run(const QStringList &args, const QByteArray &input, const QString &configDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVALIS_CONFIG_DIR"), configDir.isEmpty() ? m_dir.filePath(QStringLiteral("config")) : configDir);
+    env.insert(QStringLiteral("CORVALIS_DATA_DIR"), m_dir.filePath(QStringLiteral("dados")));
+    p.setProcessEnvironment(env);
+    p.start(QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("src/admin/corvalis-admin")), args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void tst_AdminCli::initTestCase()
+{
+    TestDatabase::prepareEnvironment();
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_AdminCli::createDemoHospital()
+{
+    const QString path = m_dir.filePath(QStringLiteral("demo/hospital.fdb"));
+    const Result r = run({QStringLiteral("create"), path, QStringLiteral("--demo"), QStringLiteral("--password-stdin")},
+                         "Senha Forte 1\n");
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("demo/hospital-sus.fdb"))));
+
+    DatabaseTarget target;
+    target.path = path;
+    Connection c(QStringLiteral("demo"), target);
+    c.open();
+    QVERIFY(UserDirectory(c).authenticate(QStringLiteral("admin"), QStringLiteral("Senha Forte 1")).isValid());
+    auto count = [&c](const char *sql) { return c.scalar(QString::fromUtf8(sql)).toInt(); };
+    QVERIFY(count("SELECT COUNT(*) FROM SETORES WHERE INTERNAMENTO = 'T'") >= 4);
+    QVERIFY(count("SELECT COUNT(DISTINCT CD_TIPO_QUARTO) FROM INT_QUARTO") >= 3);
+    QVERIFY(count("SELECT COUNT(DISTINCT CD_ESPECIALIDADE) FROM INT_QUARTO") >= 4);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_LEITO") >= 40);
+    QVERIFY(count("SELECT COUNT(*) FROM MEDICOS WHERE INTERNO = 'F'") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM MEDICOS WHERE FL_ATIVO = 'F'") >= 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM CONVENIOS WHERE COD = 1 AND TP_CONVENIO = '1'"), 1);
+    QVERIFY(count("SELECT COUNT(*) FROM CONVENIOS WHERE TP_CONVENIO = '2' AND FL_EXIGE_CARTAO = 'T' "
+                  "AND FL_EXIGE_GUIA = 'T'") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM CONVENIOS WHERE TP_CONVENIO = '2' AND FL_EXIGE_CARTAO = 'F'") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM GLO_ESPECIALIDADES") >= 5);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_TIPO_INTERNAMENTO") >= 3);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_TIPO_ALTA") >= 8);
+    QVERIFY(count("SELECT COUNT(*) FROM CEP") >= 5);
+    QVERIFY(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME CONTAINING 'Ã' OR NOME CONTAINING 'Ç' "
+                  "OR NOME CONTAINING 'Á' OR NOME CONTAINING 'Ê'") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME CONTAINING ''''") >= 1);
+}
+
+void tst_AdminCli::createRefusesAnExistingFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("existe.fdb"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nao e um banco");
+    }
+    const Result r = run({QStringLiteral("create"), path, QStringLiteral("--password-stdin")}, "x\n");
+    QCOMPARE(r.code, 6);
+    QVERIFY(r.err.contains(u"Já existe"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("nao e um banco"));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("existe-sus.fdb"))));
+}
+
+void tst_AdminCli::statusAndMigrate()
+{
+    QCOMPARE(run({QStringLiteral("status")}).code, 4); // no database at the default place yet
+    const Result created = run({QStringLiteral("create"), QStringLiteral("--password-stdin")}, "abc\n");
+    QVERIFY2(created.code == 0, qPrintable(created.err));
+    QCOMPARE(run({QStringLiteral("status")}).code, 0);
+
+    DatabaseTarget target;
+    target.path = m_dir.filePath(QStringLiteral("dados/corvalis.fdb"));
+    {
+        Connection c(QStringLiteral("antigo"), target);
+        c.open();
+        c.execute(QStringLiteral("DELETE FROM SCHEMA_VERSION WHERE VERSION = ?"),
+                  {SchemaScripts::mainDatabase().latestVersion()});
+    }
+    QCOMPARE(run({QStringLiteral("status")}).code, 5);
+    {
+        Connection c(QStringLiteral("antigo"), target);
+        c.open();
+        c.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, NM_ARQUIVO) VALUES (?, 'x')"),
+                  {SchemaScripts::mainDatabase().latestVersion()});
+    }
+    const Result migrated = run({QStringLiteral("migrate")});
+    QCOMPARE(migrated.code, 0);
+    QVERIFY2(migrated.out.contains(u"0 migrações"), qPrintable(migrated.out));
+    QCOMPARE(run({QStringLiteral("status")}).code, 0);
+}
+
+void tst_AdminCli::newerDatabaseIsLeftAlone()
+{
+    TestDatabase db;
+    db.connection().execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, NM_ARQUIVO) VALUES (9999, 'x')"));
+    db.connection().close();
+    const Result r = run({QStringLiteral("migrate"), db.mainTarget().path});
+    QCOMPARE(r.code, 3);
+    QVERIFY(r.err.contains(u"mais nova"));
+}
+
+void tst_AdminCli::passwd()
+{
+    TestDatabase db;
+    db.connection().close();
+    const Result r = run({QStringLiteral("passwd"), db.mainTarget().path, QStringLiteral("ADMIN"),
+                          QStringLiteral("--password-stdin")},
+                         "nova senha\n");
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(UserDirectory(db.connection()).authenticate(QStringLiteral("admin"), QStringLiteral("nova senha")).isValid());
+    db.connection().close();
+    QCOMPARE(run({QStringLiteral("passwd"), db.mainTarget().path, QStringLiteral("fulano"),
+                  QStringLiteral("--password-stdin")},
+                 "x\n")
+                 .code,
+             4);
+}
+
+void tst_AdminCli::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList{} << QByteArray() << 1 << "Uso:";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("apagar")} << QByteArray() << 1 << "desconhecido";
+    QTest::newRow("password on the command line is not an option")
+        << QStringList{QStringLiteral("create"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("--password"),
+                       QStringLiteral("segredo")}
+        << QByteArray() << 1 << "Argumento inválido";
+    QTest::newRow("migrate a file that does not exist")
+        << QStringList{QStringLiteral("migrate"), QStringLiteral("/nao/existe/banco.fdb")} << QByteArray() << 2
+        << "não existe";
+    QTest::newRow("server that does not answer")
+        << QStringList{QStringLiteral("migrate"), QStringLiteral("127.0.0.1/1:/x.fdb")} << QByteArray() << 2
+        << "não respondeu";
+    QTest::newRow("damaged settings") << QStringList{QStringLiteral("status")} << QByteArray("{ nada") << 7
+                                      << "danificado";
+}
+
+void tst_AdminCli::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, settings);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir config;
+    if (!settings.isEmpty()) {
+        QFile out(config.filePath(QStringLiteral("conexao.json")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(settings);
+    }
+    const Result r = run(args, "senha\n", config.path());
+    QVERIFY2(r.code == code, qPrintable(QString::number(r.code) + u' ' + r.err));
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(tst_AdminCli)
+#include "tst_AdminCli.moc"
