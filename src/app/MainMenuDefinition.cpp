@@ -22,8 +22,8 @@ MainMenuDefinition build()
     };
     // Menu entries: the path's captions joined by "|".
     auto entry = [&d](const char16_t *path, const char *action = "", bool hidden = false) {
-        d.entries << MainMenuDefinition::Entry{QStringView(path).toString().split(u'|'),
-                                               QString::fromLatin1(action), hidden};
+        d.entries << MainMenuDefinition::Entry {QStringView(path).toString().split(u'|'), QString::fromLatin1(action),
+                                                hidden};
     };
     auto setTag = [&d](int index, int tag) { d.actions[index].tag = tag; };
 
@@ -43,8 +43,7 @@ MainMenuDefinition build()
     entry(u"&Cadastros|-");
     setTag(act("ActionEspecialidades", u"&Especialidades", Opens::Child, "TfrmCadEspecialidade"), -1);
     entry(u"&Cadastros|Es&pecialidades|&Especialidades", "ActionEspecialidades");
-    act("actRelEspecialidades", u"&Relacionar esp. SUS e Hospitalar", Opens::Child,
-        "TfrmRelacionaEspHospEspSus");
+    act("actRelEspecialidades", u"&Relacionar esp. SUS e Hospitalar", Opens::Child, "TfrmRelacionaEspHospEspSus");
     entry(u"&Cadastros|Es&pecialidades|&Relacionar esp. SUS e Hospitalar", "actRelEspecialidades");
     setTag(act("ActionSetores", u"&Setores", Opens::Child, "TfrmCadSetor"), -1);
     entry(u"&Cadastros|&Setores", "ActionSetores");
@@ -58,13 +57,10 @@ MainMenuDefinition build()
     act("ActionItensDoQuarto", u"&Itens do quarto", Opens::Child, "TfrmCadItemQuarto");
     entry(u"&Cadastros|Q&uarto/Leito|C&onfigurações do quarto|&Itens do quarto", "ActionItensDoQuarto");
     act("ActionConfigurarOQuarto", u"&Configurar o quarto", Opens::Child, "TfrmConfigItensPorQuarto");
-    entry(u"&Cadastros|Q&uarto/Leito|C&onfigurações do quarto|&Configurar o quarto",
-          "ActionConfigurarOQuarto");
+    entry(u"&Cadastros|Q&uarto/Leito|C&onfigurações do quarto|&Configurar o quarto", "ActionConfigurarOQuarto");
     act("actConfValorTipoQuarto", u"C&onf. Valores Aposento", Opens::Child, "TfrmConfValorTipoQuarto");
-    entry(u"&Cadastros|Q&uarto/Leito|C&onfigurações do quarto|C&onf. Valores Aposento",
-          "actConfValorTipoQuarto");
-    act("ActionQuartoELeitoSequencial", u"Q&uarto e leito seqüencial", Opens::Child,
-        "TfrmCadQuartoLeitoSequencial");
+    entry(u"&Cadastros|Q&uarto/Leito|C&onfigurações do quarto|C&onf. Valores Aposento", "actConfValorTipoQuarto");
+    act("ActionQuartoELeitoSequencial", u"Q&uarto e leito seqüencial", Opens::Child, "TfrmCadQuartoLeitoSequencial");
     entry(u"&Cadastros|Q&uarto/Leito|Q&uarto e leito seqüencial", "ActionQuartoELeitoSequencial");
     entry(u"&Cadastros|-");
     act("actCadTipoInternamento", u"Tip&o de internamento", Opens::Child, "TfrmCadTipoInternamento");
@@ -92,12 +88,12 @@ MainMenuDefinition build()
     act("actTransfClientesHist", u"&Transferência de clientes (gera histórico do cliente)", Opens::Child,
         "TfrmTransferenciaPacientesInternados");
     entry(u"&Internamentos|&Transferência de clientes (gera histórico do cliente)", "actTransfClientesHist");
-    act("actTransfProntoAtendimentoHist", u"&Transferência de clientes para pronto atendimento",
-        Opens::Child, "TfrmTransfereInternaProntoAtendimento");
+    act("actTransfProntoAtendimentoHist", u"&Transferência de clientes para pronto atendimento", Opens::Child,
+        "TfrmTransfereInternaProntoAtendimento");
     entry(u"&Internamentos|Internação/Pronto Aten&dimento|&Transferência de clientes para pronto atendimento",
           "actTransfProntoAtendimentoHist");
-    act("actRetornaTransferenciaProntoAtendimento", u"&Retorno de tranferência para Pronto Atendimento",
-        Opens::Child, "TfrmRetornaProntoAtendimentoInternacao");
+    act("actRetornaTransferenciaProntoAtendimento", u"&Retorno de tranferência para Pronto Atendimento", Opens::Child,
+        "TfrmRetornaProntoAtendimentoInternacao");
     entry(u"&Internamentos|Internação/Pronto Aten&dimento|&Retorno de tranferência para Pronto Atendimento",
           "actRetornaTransferenciaProntoAtendimento");
     act("actAlteraDadosInternacao", u"&Altera dados da internação", Opens::Child, "TfrmAlteraInternamento");
@@ -120,8 +116,7 @@ MainMenuDefinition build()
     act("actCancelarInternacao", u"Canc&elar internação", Opens::Child, "TfrmExcluirInternamentoEmAberto");
     entry(u"&Internamentos|Canc&elar internação", "actCancelarInternacao");
     entry(u"&Internamentos|-");
-    i = act("actVisualizaHistoricoCliente", u"&Visualiza historico do cliente", Opens::Child,
-            "TfrmHistoricoPaciente");
+    i = act("actVisualizaHistoricoCliente", u"&Visualiza historico do cliente", Opens::Child, "TfrmHistoricoPaciente");
     d.actions[i].shortcut = QStringLiteral("F8");
     entry(u"&Internamentos|&Visualiza historico do cliente", "actVisualizaHistoricoCliente");
     i = act("actVisualizaClientesAltas", u"Vis&ualiza clientes que receberam alta", Opens::RecentDischarges,
@@ -151,19 +146,17 @@ MainMenuDefinition build()
     entry(u"&Relatórios|&Listagem de prontuários", "actListagemProntuarios");
     act("actRelInternamentosData", u"Interna&mentos por dia", Opens::Report, "TfrmRelInternamentosData");
     entry(u"&Relatórios|Interna&mentos por dia", "actRelInternamentosData");
-    act("actRelListagemInternamentos", u"Lista&gem de internamentos", Opens::Report,
-        "TfrmRelListagemInternamentos");
+    act("actRelListagemInternamentos", u"Lista&gem de internamentos", Opens::Report, "TfrmRelListagemInternamentos");
     entry(u"&Relatórios|Lista&gem de internamentos", "actRelListagemInternamentos");
-    act("actInternacoesComProcedimentoCid", u"Internações c&om procedimento e cid", Opens::Child,
-        "TfrmRelIntProcCid");
+    act("actInternacoesComProcedimentoCid", u"Internações c&om procedimento e cid", Opens::Child, "TfrmRelIntProcCid");
     entry(u"&Relatórios|Internações c&om procedimento e cid", "actInternacoesComProcedimentoCid");
     act("actInternacoesDiaPeriodo", u"&Internações dia no período", Opens::Child, "TfrmRelInternacoesPeriodo");
     entry(u"&Relatórios|&Internações dia no período", "actInternacoesDiaPeriodo");
     act("actAltasObitosTransPeriodo", u"&Altas, óbitos e transferências no período", Opens::Report,
         "TfrmRelAltasObitosPeriodo");
     entry(u"&Relatórios|&Altas, óbitos e transferências no período", "actAltasObitosTransPeriodo");
-    act("actTotalInternamentosPeriodoListagem", u"Clien&tes que internaram no hospital - período",
-        Opens::Child, "TfrmRelTotalInternamentosPeriodo");
+    act("actTotalInternamentosPeriodoListagem", u"Clien&tes que internaram no hospital - período", Opens::Child,
+        "TfrmRelTotalInternamentosPeriodo");
     entry(u"&Relatórios|Clien&tes que internaram no hospital - período", "actTotalInternamentosPeriodoListagem");
     act("actInternacoesConvenio", u"Int&ernações por convênio", Opens::Child, "TfrmRelFilantropiaConvenio");
     entry(u"&Relatórios|Int&ernações por convênio", "actInternacoesConvenio");
@@ -181,8 +174,7 @@ MainMenuDefinition build()
         Opens::Report, "TfrmRelHospitalizadosAlta");
     entry(u"&Relatórios|&Hospitalizados, altas, tranferências e óbitos - listagem",
           "actHospitalizadosAltasTransfObitosListagem");
-    act("actPlantaoHospitalarAnuncios", u"&Plantão hospitalar - anúncios", Opens::Report,
-        "TfrmRelPlantaoHospitalar");
+    act("actPlantaoHospitalarAnuncios", u"&Plantão hospitalar - anúncios", Opens::Report, "TfrmRelPlantaoHospitalar");
     entry(u"&Relatórios|&Plantão hospitalar - anúncios", "actPlantaoHospitalarAnuncios");
     entry(u"&Relatórios|-");
     act("actIntSetor", u"&Interdições por setor", Opens::Child, "TfrmRelSetoresInterditadosPeriodo");
@@ -211,8 +203,7 @@ MainMenuDefinition build()
     // Estatística Hospitalar
     act("actEstCirurgiaAnestesiologia", u"C&omplementa estatística cirúrgica/anestésica", Opens::Child,
         "TfrmComplementaEstatisticaAnestesiologia");
-    entry(u"&Estatística Hospitalar|C&omplementa estatística cirúrgica/anestésica",
-          "actEstCirurgiaAnestesiologia");
+    entry(u"&Estatística Hospitalar|C&omplementa estatística cirúrgica/anestésica", "actEstCirurgiaAnestesiologia");
     entry(u"&Estatística Hospitalar|-");
     act("actCensoDiario", u"&Censo diário", Opens::Child, "TfrmRelEstCensoDiario");
     entry(u"&Estatística Hospitalar|&Censo diário", "actCensoDiario");
@@ -231,26 +222,23 @@ MainMenuDefinition build()
     entry(u"&Utilitários|&Interdições|&Inicia interdição", "actIniciaInterdicao");
     act("actEncerraInterdicao", u"&Encerra interdição", Opens::Child, "TfrmInterdicoesFinaliza");
     entry(u"&Utilitários|&Interdições|&Encerra interdição", "actEncerraInterdicao");
-    d.hiddenSubmenus << QStringList{QStringLiteral("&Utilitários"), QStringLiteral("&Interdições")};
+    d.hiddenSubmenus << QStringList {QStringLiteral("&Utilitários"), QStringLiteral("&Interdições")};
     act("actSumarizaSetorQuartoLeito", u"S&umariza setor, quarto e leito", Opens::Child,
         "TfrmSumarizaSetorQuartoLeito");
-    entry(u"&Utilitários|&Sumarização de movimentos|S&umariza setor, quarto e leito",
-          "actSumarizaSetorQuartoLeito");
+    entry(u"&Utilitários|&Sumarização de movimentos|S&umariza setor, quarto e leito", "actSumarizaSetorQuartoLeito");
     act("actCorrecaoProntuarios", u"&Correção de prontuários", Opens::Child, "TfrmCorrigeProntuariosAntigos");
     entry(u"&Utilitários|&Prontuários|&Correção de prontuários", "actCorrecaoProntuarios");
-    act("actAlteraProntuarioCliente", u"&Altera prontuário do cliente", Opens::Child,
-        "TfrmAlteraProntuarioCliente");
+    act("actAlteraProntuarioCliente", u"&Altera prontuário do cliente", Opens::Child, "TfrmAlteraProntuarioCliente");
     entry(u"&Utilitários|&Prontuários|&Altera prontuário do cliente", "actAlteraProntuarioCliente");
-    d.hiddenSubmenus << QStringList{QStringLiteral("&Utilitários"), QStringLiteral("&Prontuários")};
+    d.hiddenSubmenus << QStringList {QStringLiteral("&Utilitários"), QStringLiteral("&Prontuários")};
     i = act("actRelatorioPermissoes", u"&Relatório geral de permissões", Opens::Nothing);
     d.actions[i].enabled = false;
     entry(u"&Utilitários|&Relatórios|&Relatório geral de permissões", "actRelatorioPermissoes");
     act("actRelatorioMaquinas", u"R&elatório de máquinas", Opens::Report, "TfrmRelMaquinas");
     entry(u"&Utilitários|&Relatórios|R&elatório de máquinas", "actRelatorioMaquinas");
-    d.hiddenSubmenus << QStringList{QStringLiteral("&Utilitários"), QStringLiteral("&Relatórios")};
+    d.hiddenSubmenus << QStringList {QStringLiteral("&Utilitários"), QStringLiteral("&Relatórios")};
     entry(u"&Utilitários|-");
-    act("actAtualizaTabelasSus", u"&Atualização de tabelas externas", Opens::Child,
-        "TfrmImportaTabelasExternas");
+    act("actAtualizaTabelasSus", u"&Atualização de tabelas externas", Opens::Child, "TfrmImportaTabelasExternas");
     entry(u"&Utilitários|&Atualização de tabelas externas", "actAtualizaTabelasSus");
     i = act("actCompletaDadosInternamento", u"&Completa dados do internamento", Opens::Nothing);
     d.actions[i].visible = false;
@@ -258,16 +246,14 @@ MainMenuDefinition build()
     act("actAlteracoesAposAlta", u"&Alterações pós alta", Opens::Child, "TfrmAlteraDadosInternacaoPosAlta");
     entry(u"&Utilitários|I&nternamentos|&Alterações pós alta", "actAlteracoesAposAlta");
     entry(u"&Utilitários|&CIH");
-    act("actExportaInternamentoSUS", u"E&xportar internamentos - SUS", Opens::Child,
-        "TfrmExportaInternamentosSus");
+    act("actExportaInternamentoSUS", u"E&xportar internamentos - SUS", Opens::Child, "TfrmExportaInternamentosSus");
     entry(u"&Utilitários|E&xportar internamentos - SUS", "actExportaInternamentoSUS");
-    i = act("actPesquisaClientesCarteiraConvenio", u"P&esquisa clientes pela carteira do convênio",
-            Opens::Child, "TfrmPesquisaClienteCarteiraConvenio");
+    i = act("actPesquisaClientesCarteiraConvenio", u"P&esquisa clientes pela carteira do convênio", Opens::Child,
+            "TfrmPesquisaClienteCarteiraConvenio");
     d.actions[i].shortcut = QStringLiteral("F1");
     d.actions[i].visible = false;
     d.actions[i].enabled = false;
-    entry(u"&Utilitários|P&esquisa clientes pela carteira do convênio", "actPesquisaClientesCarteiraConvenio",
-          true);
+    entry(u"&Utilitários|P&esquisa clientes pela carteira do convênio", "actPesquisaClientesCarteiraConvenio", true);
     entry(u"&Utilitários|-");
     act("actBackup", u"&Backup", Opens::Child, "TfrmBackup");
     entry(u"&Utilitários|&Backup", "actBackup");
@@ -285,8 +271,7 @@ MainMenuDefinition build()
     entry(u"C&onfigurações|&Usuários|&Cadastro", "actCadUsuario");
     act("actAlteraSenha", u"&Alteração de senha", Opens::Child, "TfrmAlteraSenhaUsuario");
     entry(u"C&onfigurações|&Usuários|&Alteração de senha", "actAlteraSenha");
-    setTag(act("actCadastraRestricoes", u"Ca&dastramento de restrições", Opens::Child, "TfrmCadParametroSistema"),
-           -1);
+    setTag(act("actCadastraRestricoes", u"Ca&dastramento de restrições", Opens::Child, "TfrmCadParametroSistema"), -1);
     entry(u"C&onfigurações|&Usuários|Ca&dastramento de restrições", "actCadastraRestricoes");
     setTag(act("actConfiguraRestricoes", u"C&onfigurar restrições", Opens::Child, "TfrmConfigUsuario"), -1);
     entry(u"C&onfigurações|&Usuários|C&onfigurar restrições", "actConfiguraRestricoes");
@@ -318,7 +303,7 @@ MainMenuDefinition build()
     entry(u"&Antigo|&Pesquisa de internações", "actPesquisaInternacoes");
     act("actLivroInternamentos", u"&Livro de internamentos", Opens::Child, "TfrmRelAntLivroInternamentos");
     entry(u"&Antigo|&Livro de internamentos", "actLivroInternamentos");
-    d.hiddenSubmenus << QStringList{QStringLiteral("&Antigo")};
+    d.hiddenSubmenus << QStringList {QStringLiteral("&Antigo")};
 
     // Actions kept without handler and without menu entry.
     act("actSumarizaMovimentosInternacao", u"Sumariza movimentos internação", Opens::Nothing);

@@ -11,22 +11,22 @@ struct MainMenuDefinition
 {
     // How an action opens its screen.
     enum class Opens {
-        Nothing,        // no handler
-        Child,          // ExibeForm: a child window
-        Report,         // ExibeRel with argument -1
-        Run,            // a report screen whose construction runs it
-        Print,          // a report printed at once
-        Modal,          // a modal window
+        Nothing, // no handler
+        Child, // ExibeForm: a child window
+        Report, // ExibeRel with argument -1
+        Run, // a report screen whose construction runs it
+        Print, // a report printed at once
+        Modal, // a modal window
         ClientRegister, // stores FL_ACAO_CADASTRO_CLIENTE, then a child window
         RecentDischarges, // the discharge list of the last two days
-        About,          // the about box
+        About, // the about box
     };
 
     struct Action
     {
         QString name;
         QString caption;
-        QString shortcut;   // "F8", or empty
+        QString shortcut; // "F8", or empty
         int tag = 0;
         bool visible = true;
         bool enabled = true;
@@ -39,8 +39,8 @@ struct MainMenuDefinition
 
     struct Entry
     {
-        QStringList path;   // captions from the top menu down to the entry; "-" is a separator
-        QString action;     // empty for an entry without action
+        QStringList path; // captions from the top menu down to the entry; "-" is a separator
+        QString action; // empty for an entry without action
         bool hidden = false;
     };
 

@@ -140,7 +140,7 @@ int ProgramStart::run(int &argc, char **argv)
                          if (command == TadpInstanceControl::CloseAllCommand)
                              frmPrincipal.encerrarPorSolicitacao();
                      });
-    frmPrincipal.show();
+    frmPrincipal.showMaximized();
     QTimer::singleShot(0, &frmPrincipal, [&] {
         try {
             frmPrincipal.QXAfterConnect();

@@ -15,7 +15,12 @@ TfrmInformacoesGerais::TfrmInformacoesGerais(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("frmInformacoesGerais"));
     setWindowTitle(QStringLiteral("Informações gerais"));
     auto *form = new QFormLayout(this);
-    const struct { const char *name; const char16_t *caption; QString value; } rows[] = {
+    const struct
+    {
+        const char *name;
+        const char16_t *caption;
+        QString value;
+    } rows[] = {
         {"edtConexao", u"Conexão:", session.conecta().SQLCnPrincipal().target().displayText()},
         {"edtNomeComputador", u"Nome do computador:", WorkstationInfo::computerName()},
         {"edtEnderecoIP", u"Endereço IP:", WorkstationInfo::ipAddress()},

@@ -19,8 +19,8 @@ namespace corvalis {
 
 const QString TfrmPrincipal::Caption = QStringLiteral("Corvalis - Controle de Internamentos Hospitalares");
 const QString TfrmPrincipal::ApplicationTitle = QStringLiteral("Corvalis - Controle de Internamentos");
-const QString TfrmPrincipal::SecondCopyWarning =
-    QStringLiteral("Já existe, uma cópia do sistema VODuzodavedo rodando neste computador!");
+const QString TfrmPrincipal::SecondCopyWarning
+    = QStringLiteral("Já existe, uma cópia do sistema VODuzodavedo rodando neste computador!");
 
 namespace {
 
@@ -59,9 +59,8 @@ void TfrmPrincipal::criarAcoes()
         }
         if (definition.opens != MainMenuDefinition::Opens::Nothing) {
             const QString name = definition.name;
-            connect(action, &QAction::triggered, this, [this, name] {
-                executar(*MainMenuDefinition::instance().action(name));
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, name] { executar(*MainMenuDefinition::instance().action(name)); });
         }
         addAction(action);
         m_actions.insert(definition.name, action);
@@ -147,8 +146,7 @@ void TfrmPrincipal::executar(const MainMenuDefinition::Action &action)
     case Opens::RecentDischarges: {
         ButtonsBusy busy({});
         const QDate today = QDate::currentDate();
-        abrirJanelaAvulsa(action,
-                          {{QStringLiteral("inicio"), today.addDays(-2)}, {QStringLiteral("fim"), today}},
+        abrirJanelaAvulsa(action, {{QStringLiteral("inicio"), today.addDays(-2)}, {QStringLiteral("fim"), today}},
                           false);
         return;
     }
@@ -157,8 +155,7 @@ void TfrmPrincipal::executar(const MainMenuDefinition::Action &action)
         return;
     case Opens::Print: {
         ButtonsBusy busy({});
-        abrirJanelaAvulsa(action, {{QStringLiteral("argumento"), -1}, {QStringLiteral("imprimir"), true}},
-                          false);
+        abrirJanelaAvulsa(action, {{QStringLiteral("argumento"), -1}, {QStringLiteral("imprimir"), true}}, false);
         return;
     }
     case Opens::Modal:
@@ -168,8 +165,8 @@ void TfrmPrincipal::executar(const MainMenuDefinition::Action &action)
     }
 }
 
-void TfrmPrincipal::abrirJanelaAvulsa(const MainMenuDefinition::Action &action,
-                                      const QVariantMap &arguments, bool modal)
+void TfrmPrincipal::abrirJanelaAvulsa(const MainMenuDefinition::Action &action, const QVariantMap &arguments,
+                                      bool modal)
 {
     ScreenRegistry &registry = ScreenRegistry::instance();
     if (!registry.contains(action.screenClass)) {

@@ -16,8 +16,8 @@ class TfrmPrincipal : public TfrmMDIModelo
 {
     Q_OBJECT
 public:
-    static const QString Caption;            // window caption
-    static const QString ApplicationTitle;   // application title
+    static const QString Caption; // window caption
+    static const QString ApplicationTitle; // application title
     static const QString SecondCopyWarning;
 
     explicit TfrmPrincipal(Session &session, QWidget *parent = nullptr);
@@ -35,8 +35,7 @@ private:
     void criarMenu();
     QMenu *menu(const QStringList &path);
     void executar(const MainMenuDefinition::Action &action);
-    void abrirJanelaAvulsa(const MainMenuDefinition::Action &action, const QVariantMap &arguments,
-                           bool modal);
+    void abrirJanelaAvulsa(const MainMenuDefinition::Action &action, const QVariantMap &arguments, bool modal);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;

@@ -29,8 +29,7 @@ TfrmSobreQXInternacao::TfrmSobreQXInternacao(Session &session, QWidget *parent)
                                  "<p>Qt %2 &middot; Firebird (cliente) %3</p>"
                                  "<p>Banco de dados: %4<br>Versão do esquema: %5</p>")
                       .arg(QStringLiteral(CORVALIS_VERSION), QString::fromLatin1(qVersion()),
-                           FirebirdClient::clientVersion(),
-                           connection.target().displayText().toHtmlEscaped())
+                           FirebirdClient::clientVersion(), connection.target().displayText().toHtmlEscaped())
                       .arg(schema));
     layout->addWidget(text);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

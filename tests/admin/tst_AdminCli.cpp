@@ -48,10 +48,12 @@ Result tst_AdminCli::run(const QStringList &args, const QByteArray &input, const
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVALIS_CONFIG_DIR"), configDir.isEmpty() ? m_dir.filePath(QStringLiteral("config")) : configDir);
+    env.insert(QStringLiteral("CORVALIS_CONFIG_DIR"),
+               configDir.isEmpty() ? m_dir.filePath(QStringLiteral("config")) : configDir);
     env.insert(QStringLiteral("CORVALIS_DATA_DIR"), m_dir.filePath(QStringLiteral("dados")));
     p.setProcessEnvironment(env);
-    p.start(QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("src/admin/corvalis-admin")), args);
+    p.start(QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("src/admin/corvalis-admin")),
+            args);
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(120000))
@@ -87,14 +89,16 @@ void tst_AdminCli::createDemoHospital()
     QVERIFY(count("SELECT COUNT(*) FROM MEDICOS WHERE FL_ATIVO = 'F'") >= 1);
     QCOMPARE(count("SELECT COUNT(*) FROM CONVENIOS WHERE COD = 1 AND TP_CONVENIO = '1'"), 1);
     QVERIFY(count("SELECT COUNT(*) FROM CONVENIOS WHERE TP_CONVENIO = '2' AND FL_EXIGE_CARTAO = 'T' "
-                  "AND FL_EXIGE_GUIA = 'T'") >= 1);
+                  "AND FL_EXIGE_GUIA = 'T'")
+            >= 1);
     QVERIFY(count("SELECT COUNT(*) FROM CONVENIOS WHERE TP_CONVENIO = '2' AND FL_EXIGE_CARTAO = 'F'") >= 1);
     QVERIFY(count("SELECT COUNT(*) FROM GLO_ESPECIALIDADES") >= 5);
     QVERIFY(count("SELECT COUNT(*) FROM INT_TIPO_INTERNAMENTO") >= 3);
     QVERIFY(count("SELECT COUNT(*) FROM INT_TIPO_ALTA") >= 8);
     QVERIFY(count("SELECT COUNT(*) FROM CEP") >= 5);
     QVERIFY(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME CONTAINING 'Ã' OR NOME CONTAINING 'Ç' "
-                  "OR NOME CONTAINING 'Á' OR NOME CONTAINING 'Ê'") >= 1);
+                  "OR NOME CONTAINING 'Á' OR NOME CONTAINING 'Ê'")
+            >= 1);
     QVERIFY(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME CONTAINING ''''") >= 1);
 }
 
@@ -157,11 +161,12 @@ void tst_AdminCli::passwd()
 {
     TestDatabase db;
     db.connection().close();
-    const Result r = run({QStringLiteral("passwd"), db.mainTarget().path, QStringLiteral("ADMIN"),
-                          QStringLiteral("--password-stdin")},
-                         "nova senha\n");
+    const Result r = run(
+        {QStringLiteral("passwd"), db.mainTarget().path, QStringLiteral("ADMIN"), QStringLiteral("--password-stdin")},
+        "nova senha\n");
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QVERIFY(UserDirectory(db.connection()).authenticate(QStringLiteral("admin"), QStringLiteral("nova senha")).isValid());
+    QVERIFY(
+        UserDirectory(db.connection()).authenticate(QStringLiteral("admin"), QStringLiteral("nova senha")).isValid());
     db.connection().close();
     QCOMPARE(run({QStringLiteral("passwd"), db.mainTarget().path, QStringLiteral("fulano"),
                   QStringLiteral("--password-stdin")},
@@ -176,19 +181,19 @@ void tst_AdminCli::refusals_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no command") << QStringList{} << QByteArray() << 1 << "Uso:";
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("apagar")} << QByteArray() << 1 << "desconhecido";
+    QTest::newRow("no command") << QStringList {} << QByteArray() << 1 << "Uso:";
+    QTest::newRow("unknown command") << QStringList {QStringLiteral("apagar")} << QByteArray() << 1 << "desconhecido";
     QTest::newRow("password on the command line is not an option")
-        << QStringList{QStringLiteral("create"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("--password"),
-                       QStringLiteral("segredo")}
+        << QStringList {QStringLiteral("create"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("--password"),
+                        QStringLiteral("segredo")}
         << QByteArray() << 1 << "Argumento inválido";
     QTest::newRow("migrate a file that does not exist")
-        << QStringList{QStringLiteral("migrate"), QStringLiteral("/nao/existe/banco.fdb")} << QByteArray() << 2
+        << QStringList {QStringLiteral("migrate"), QStringLiteral("/nao/existe/banco.fdb")} << QByteArray() << 2
         << "não existe";
     QTest::newRow("server that does not answer")
-        << QStringList{QStringLiteral("migrate"), QStringLiteral("127.0.0.1/1:/x.fdb")} << QByteArray() << 2
+        << QStringList {QStringLiteral("migrate"), QStringLiteral("127.0.0.1/1:/x.fdb")} << QByteArray() << 2
         << "não respondeu";
-    QTest::newRow("damaged settings") << QStringList{QStringLiteral("status")} << QByteArray("{ nada") << 7
+    QTest::newRow("damaged settings") << QStringList {QStringLiteral("status")} << QByteArray("{ nada") << 7
                                       << "danificado";
 }
 

@@ -1,8 +1,8 @@
 #include "DialogRecorder.h"
 #include "TestDatabase.h"
 
-#include "TfrmPrincipal.h"
 #include "ScreenCatalog.h"
+#include "TfrmPrincipal.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
 #include "system/TadpInstanceControl.h"
@@ -18,8 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 using namespace corvalis;
 using namespace corvalis::test;
@@ -246,15 +246,15 @@ void tst_MainWindow::menuHasEveryEntry()
 
 void tst_MainWindow::actionTags()
 {
-    const QStringList minusOne = {QStringLiteral("ActionEspecialidades"), QStringLiteral("ActionSetores"),
-                                  QStringLiteral("ActionQuarto"), QStringLiteral("ActionTiposDeAltas"),
-                                  QStringLiteral("ActionCidades"), QStringLiteral("actCadastraRestricoes"),
+    const QStringList minusOne = {QStringLiteral("ActionEspecialidades"),   QStringLiteral("ActionSetores"),
+                                  QStringLiteral("ActionQuarto"),           QStringLiteral("ActionTiposDeAltas"),
+                                  QStringLiteral("ActionCidades"),          QStringLiteral("actCadastraRestricoes"),
                                   QStringLiteral("actConfiguraRestricoes"), QStringLiteral("actConfigSistema")};
     const QStringList high = {QStringLiteral("actConfigConexao"), QStringLiteral("actConfigServidor")};
     for (QAction *action : m_window->actions()) {
         const int expected = minusOne.contains(action->objectName()) ? -1
-                             : high.contains(action->objectName()) ? 9999
-                                                                   : 0;
+            : high.contains(action->objectName())                    ? 9999
+                                                                     : 0;
         QVERIFY2(action->property("tag").toInt() == expected, qPrintable(action->objectName()));
     }
 }
@@ -274,9 +274,8 @@ void tst_MainWindow::afterConnectHidesTheInvoiceReport()
     QFETCH(bool, visible);
     m_db->connection().execute(QStringLiteral("DELETE FROM CONFIG_SISTEMA WHERE CAMPO = 'FL_FATURAMENTO_INTEGRADO'"));
     if (!value.isEmpty())
-        m_session->services().config.GloSetConfigSystemValue(QStringLiteral("EMPRESA"),
-                                                             QStringLiteral("FL_FATURAMENTO_INTEGRADO"),
-                                                             QStringLiteral("1"), value);
+        m_session->services().config.GloSetConfigSystemValue(
+            QStringLiteral("EMPRESA"), QStringLiteral("FL_FATURAMENTO_INTEGRADO"), QStringLiteral("1"), value);
     m_window->QXAfterConnect();
     QCOMPARE(m_window->acao(QStringLiteral("actRelFaturaCliente"))->isVisible(), visible);
 }
@@ -306,8 +305,8 @@ void tst_MainWindow::clientRegisterActionIsStoredPerUser()
     QCOMPARE(stored(), QStringLiteral("0"));
     // Another user's value is not touched.
     QCOMPARE(m_session->services().config.GloGetConfigSystemValue(QStringLiteral("EMPRESA"),
-                                                                   QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"),
-                                                                   QStringLiteral("1"), QStringLiteral("999")),
+                                                                  QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"),
+                                                                  QStringLiteral("1"), QStringLiteral("999")),
              QString());
 }
 
@@ -337,10 +336,9 @@ void tst_MainWindow::generalInformationShowsTheMachine()
     QVERIFY(window);
     QWidget *screen = window->widget();
     QCOMPARE(screen->windowTitle(), QStringLiteral("Informações gerais"));
-    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("edtConexao"))->text(),
-             m_db->mainTarget().displayText());
-    for (const char *name : {"edtNomeComputador", "edtEnderecoIP", "edtProcessador", "edtMemoria",
-                             "edtVersaoWindows", "edtDisco", "edtUsuarioComputador"}) {
+    QCOMPARE(screen->findChild<QLineEdit *>(QStringLiteral("edtConexao"))->text(), m_db->mainTarget().displayText());
+    for (const char *name : {"edtNomeComputador", "edtEnderecoIP", "edtProcessador", "edtMemoria", "edtVersaoWindows",
+                             "edtDisco", "edtUsuarioComputador"}) {
         auto *box = screen->findChild<QLineEdit *>(QString::fromLatin1(name));
         QVERIFY2(box && !box->text().isEmpty(), name);
         QVERIFY(box->isReadOnly());
@@ -349,7 +347,8 @@ void tst_MainWindow::generalInformationShowsTheMachine()
 
 void tst_MainWindow::closeAllScreensOnRequest()
 {
-    qputenv("CORVALIS_INSTANCE_KEY", QByteArray("corvalis-teste-") + QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("CORVALIS_INSTANCE_KEY",
+            QByteArray("corvalis-teste-") + QByteArray::number(QCoreApplication::applicationPid()));
     TadpInstanceControl instance;
     QVERIFY(instance.acquire());
     TadpInstanceControl second;
@@ -365,7 +364,8 @@ void tst_MainWindow::closeAllScreensOnRequest()
 
     QSignalSpy received(&instance, &TadpInstanceControl::commandReceived);
     bool sent = false;
-    QThread *sender = QThread::create([&sent] { sent = TadpInstanceControl::sendCommand(TadpInstanceControl::CloseAllCommand); });
+    QThread *sender
+        = QThread::create([&sent] { sent = TadpInstanceControl::sendCommand(TadpInstanceControl::CloseAllCommand); });
     sender->start();
     QTRY_COMPARE(received.size(), 1);
     QVERIFY(sender->wait(5000));
@@ -377,7 +377,12 @@ void tst_MainWindow::closeAllScreensOnRequest()
 void tst_MainWindow::loginRefusalDoesNotSayWhichHalfWasWrong()
 {
     DialogRecorder recorder;
-    const struct { const char *user; QString password; bool accepted; } attempts[] = {
+    const struct
+    {
+        const char *user;
+        QString password;
+        bool accepted;
+    } attempts[] = {
         {"ninguem", TestDatabase::AdminPassword, false},
         {"admin", QStringLiteral("errada"), false},
         {"admin", TestDatabase::AdminPassword, true},

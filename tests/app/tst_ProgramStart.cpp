@@ -19,8 +19,8 @@ using corvalis::test::TestDatabase;
 
 namespace {
 
-const QString SecondCopyWarning =
-    QStringLiteral("Já existe, uma cópia do sistema VODuzodavedo rodando neste computador!");
+const QString SecondCopyWarning
+    = QStringLiteral("Já existe, uma cópia do sistema VODuzodavedo rodando neste computador!");
 
 QString program()
 {
@@ -51,10 +51,10 @@ void tst_ProgramStart::init()
 {
     m_db = std::make_unique<TestDatabase>();
     m_config = std::make_unique<QTemporaryDir>();
-    QJsonObject principal{{QStringLiteral("arquivo"), m_db->mainTarget().path}};
-    QJsonObject sus{{QStringLiteral("arquivo"), m_db->susTarget().path}};
-    writeSettings(QJsonDocument(QJsonObject{{QStringLiteral("principal"), principal}, {QStringLiteral("sus"), sus}})
-                      .toJson());
+    QJsonObject principal {{QStringLiteral("arquivo"), m_db->mainTarget().path}};
+    QJsonObject sus {{QStringLiteral("arquivo"), m_db->susTarget().path}};
+    writeSettings(
+        QJsonDocument(QJsonObject {{QStringLiteral("principal"), principal}, {QStringLiteral("sus"), sus}}).toJson());
 }
 
 QProcessEnvironment tst_ProgramStart::environment() const
@@ -145,7 +145,8 @@ void tst_ProgramStart::secondCopyAndCloseAll()
     first.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName});
     first.write(TestDatabase::AdminPassword.toUtf8() + '\n');
     first.closeWriteChannel();
-    const QString lock = QDir(QDir::tempPath()).filePath(env.value(QStringLiteral("CORVALIS_INSTANCE_KEY")) + QStringLiteral(".lock"));
+    const QString lock
+        = QDir(QDir::tempPath()).filePath(env.value(QStringLiteral("CORVALIS_INSTANCE_KEY")) + QStringLiteral(".lock"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
 
     QProcess second;

@@ -49,18 +49,23 @@ void tst_BaseServices::execQueryListIsAllOrNothing()
     TestDatabase db;
     BaseServices s(db.connection(), 0);
     QList<SqlStatement> list;
-    list << SqlStatement{QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"), {901, QStringLiteral("A")}}
-         << SqlStatement{QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"), {902, QStringLiteral("B")}}
-         << SqlStatement{QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"), {901, QStringLiteral("dup")}};
+    list << SqlStatement {QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"),
+                          {901, QStringLiteral("A")}}
+         << SqlStatement {QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"),
+                          {902, QStringLiteral("B")}}
+         << SqlStatement {QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"),
+                          {901, QStringLiteral("dup")}};
     QVERIFY_THROWS_EXCEPTION(DatabaseError, s.sql.ExecQuery(list));
-    QCOMPARE(s.sql.ResultValue(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE REGISTRO IN (901, 902)")).toInt(), 0);
+    QCOMPARE(s.sql.ResultValue(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE REGISTRO IN (901, 902)")).toInt(),
+             0);
     QVERIFY(!db.connection().inTransaction());
 
     list.removeLast();
     QList<int> progress;
     QVERIFY(s.sql.ExecQuery(list, 1, [&progress](int done, int) { progress << done; }));
-    QCOMPARE(progress, (QList<int>{1, 2}));
-    QCOMPARE(s.sql.ResultValue(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE REGISTRO IN (901, 902)")).toInt(), 2);
+    QCOMPARE(progress, (QList<int> {1, 2}));
+    QCOMPARE(s.sql.ResultValue(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE REGISTRO IN (901, 902)")).toInt(),
+             2);
 }
 
 void tst_BaseServices::resultValueAndReadOnlyQuery()
@@ -87,7 +92,8 @@ void tst_BaseServices::readOnlyQueryReleasesItsTransaction()
 {
     TestDatabase db;
     Connection &c = db.connection();
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    const QString count
+        = QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     const int before = c.scalar(count).toInt();
     for (int i = 0; i < 5; ++i)
         BaseServices(c, 0).sql.createSimpleDS(QStringLiteral("SELECT * FROM CLIENTES"));
@@ -113,7 +119,8 @@ void tst_BaseServices::identifiersAreChecked()
     TestDatabase db;
     BaseServices s(db.connection(), 0);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, s.keys.GeraProximoRegistro(QStringLiteral("GEN_X FROM RDB$DATABASE; --")));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, s.keys.GeraProximoRegistro(QStringLiteral("CLIENTES;"), QStringLiteral("X")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             s.keys.GeraProximoRegistro(QStringLiteral("CLIENTES;"), QStringLiteral("X")));
 }
 
 void tst_BaseServices::logEntriesBelongToTheOperation()
@@ -139,7 +146,8 @@ void tst_BaseServices::configurationValues()
     TestDatabase db;
     BaseServices s(db.connection(), 0);
     const QString empresa = QStringLiteral("EMPRESA");
-    QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_NAO_EXISTE"), QStringLiteral("1")), QString());
+    QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_NAO_EXISTE"), QStringLiteral("1")),
+             QString());
     s.config.GloSetConfigSystemValue(empresa, QStringLiteral("FL_EDITA_PRONTUARIO"), 1, QStringLiteral("T"));
     QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_EDITA_PRONTUARIO"), QStringLiteral("1")),
              QStringLiteral("T"));
@@ -148,11 +156,11 @@ void tst_BaseServices::configurationValues()
                                      QStringLiteral("1"), QStringLiteral("7"));
     s.config.GloSetConfigSystemValue(empresa, QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), QStringLiteral("1"),
                                      QStringLiteral("0"), QStringLiteral("8"));
-    QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"),
-                                              QStringLiteral("1"), QStringLiteral("7")),
+    QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), QStringLiteral("1"),
+                                              QStringLiteral("7")),
              QStringLiteral("1"));
-    QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"),
-                                              QStringLiteral("1"), QStringLiteral("8")),
+    QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), QStringLiteral("1"),
+                                              QStringLiteral("8")),
              QStringLiteral("0"));
     QCOMPARE(s.config.GloGetConfigSystemValue(empresa, QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), QStringLiteral("1")),
              QString());
@@ -171,13 +179,20 @@ void tst_BaseServices::dateAndTimeFields_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QDateTime>("moment");
-    QTest::newRow("valid") << "29/02/2024" << "23:59" << QDateTime(QDate(2024, 2, 29), QTime(23, 59));
-    QTest::newRow("not a leap year") << "29/02/2023" << "10:00" << QDateTime();
-    QTest::newRow("empty mask") << "__/__/____" << "10:00" << QDateTime();
-    QTest::newRow("hour 24") << "01/01/2025" << "24:00" << QDateTime();
-    QTest::newRow("minute 60") << "01/01/2025" << "10:60" << QDateTime();
-    QTest::newRow("mask with blanks") << "01/01/2025" << " 8:05" << QDateTime(QDate(2025, 1, 1), QTime(8, 5));
-    QTest::newRow("month 13") << "01/13/2025" << "08:00" << QDateTime();
+    QTest::newRow("valid") << "29/02/2024"
+                           << "23:59" << QDateTime(QDate(2024, 2, 29), QTime(23, 59));
+    QTest::newRow("not a leap year") << "29/02/2023"
+                                     << "10:00" << QDateTime();
+    QTest::newRow("empty mask") << "__/__/____"
+                                << "10:00" << QDateTime();
+    QTest::newRow("hour 24") << "01/01/2025"
+                             << "24:00" << QDateTime();
+    QTest::newRow("minute 60") << "01/01/2025"
+                               << "10:60" << QDateTime();
+    QTest::newRow("mask with blanks") << "01/01/2025"
+                                      << " 8:05" << QDateTime(QDate(2025, 1, 1), QTime(8, 5));
+    QTest::newRow("month 13") << "01/13/2025"
+                              << "08:00" << QDateTime();
 }
 
 void tst_BaseServices::dateAndTimeFields()
@@ -197,12 +212,18 @@ void tst_BaseServices::medicalRecordFormat_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("formatted");
     QTest::addColumn<bool>("hasNumber");
-    QTest::newRow("short") << "123" << "00000123" << true;
-    QTest::newRow("already formatted") << "00000123" << "00000123" << true;
-    QTest::newRow("with punctuation") << "12.345-6" << "00123456" << true;
-    QTest::newRow("empty") << "" << "00000000" << false;
-    QTest::newRow("zero") << "0" << "00000000" << false;
-    QTest::newRow("longer keeps every digit") << "123456789" << "123456789" << true;
+    QTest::newRow("short") << "123"
+                           << "00000123" << true;
+    QTest::newRow("already formatted") << "00000123"
+                                       << "00000123" << true;
+    QTest::newRow("with punctuation") << "12.345-6"
+                                      << "00123456" << true;
+    QTest::newRow("empty") << ""
+                           << "00000000" << false;
+    QTest::newRow("zero") << "0"
+                          << "00000000" << false;
+    QTest::newRow("longer keeps every digit") << "123456789"
+                                              << "123456789" << true;
 }
 
 void tst_BaseServices::medicalRecordFormat()

@@ -26,10 +26,14 @@ void tst_ConnectionSettings::parseTarget_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("embedded") << "/srv/db/qxdados.fdb" << "" << 3050 << "/srv/db/qxdados.fdb";
-    QTest::newRow("host and port") << "10.0.0.5/3051:/srv/db/q.fdb" << "10.0.0.5" << 3051 << "/srv/db/q.fdb";
-    QTest::newRow("host without port") << "servidor:/srv/q.fdb" << "servidor" << 3050 << "/srv/q.fdb";
-    QTest::newRow("windows drive is a path") << "C:\\dados\\q.fdb" << "" << 3050 << "C:\\dados\\q.fdb";
+    QTest::newRow("embedded") << "/srv/db/qxdados.fdb"
+                              << "" << 3050 << "/srv/db/qxdados.fdb";
+    QTest::newRow("host and port") << "10.0.0.5/3051:/srv/db/q.fdb"
+                                   << "10.0.0.5" << 3051 << "/srv/db/q.fdb";
+    QTest::newRow("host without port") << "servidor:/srv/q.fdb"
+                                       << "servidor" << 3050 << "/srv/q.fdb";
+    QTest::newRow("windows drive is a path") << "C:\\dados\\q.fdb"
+                                             << "" << 3050 << "C:\\dados\\q.fdb";
 }
 
 void tst_ConnectionSettings::parseTarget()
@@ -81,8 +85,8 @@ void tst_ConnectionSettings::damagedFileIsRefusedAndLeftAlone_data()
     QTest::newRow("not an object") << QByteArray("[1, 2]") << "objeto JSON";
     QTest::newRow("set is not an object") << QByteArray("{\"principal\": 3}") << "\"principal\"";
     QTest::newRow("no file") << QByteArray("{\"principal\": {\"servidor\": \"x\"}}") << "principal.arquivo";
-    QTest::newRow("port out of range")
-        << QByteArray("{\"principal\": {\"arquivo\": \"/a.fdb\", \"porta\": 70000}}") << "principal.porta";
+    QTest::newRow("port out of range") << QByteArray("{\"principal\": {\"arquivo\": \"/a.fdb\", \"porta\": 70000}}")
+                                       << "principal.porta";
     QTest::newRow("password in the file")
         << QByteArray("{\"sus\": {\"arquivo\": \"/a.fdb\", \"senha\": \"x\"}}") << "sus.senha";
 }

@@ -71,7 +71,8 @@ void tst_FirebirdServer::createAndUseThroughTheServer()
     Connection &c = conecta.SQLCnPrincipal();
     QVERIFY(!c.isEmbeddedEngine());
     BaseServices s(c, 1);
-    s.config.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QStringLiteral("FL_EXPORTA_SUS"), 1, QStringLiteral("T"));
+    s.config.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QStringLiteral("FL_EXPORTA_SUS"), 1,
+                                     QStringLiteral("T"));
     QCOMPARE(s.config.empresa(QStringLiteral("FL_EXPORTA_SUS")), QStringLiteral("T"));
     QVERIFY(s.log.GetLogId() > 0);
     QCOMPARE(s.leitos.GetStatusLeito(101, 1, QDateTime::currentDateTime()), TStatusLeito::Livre);
@@ -87,8 +88,8 @@ void tst_FirebirdServer::workstationsWriteAtOnce()
     Connection c(QStringLiteral("servidor-escrita"), m_main);
     c.open();
     const int before = c.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt();
-    const QString writer =
-        QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("tests/platform/shared_database_writer"));
+    const QString writer = QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR"))
+                               .filePath(QStringLiteral("tests/platform/shared_database_writer"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_PASSWORD"), m_server.password());
     QProcess first;
@@ -115,9 +116,9 @@ void tst_FirebirdServer::backupThroughTheServiceManager()
     env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
     env.insert(QStringLiteral("ISC_PASSWORD"), m_server.password()); // never on the command line
     gbak.setProcessEnvironment(env);
-    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-se"),
-                                        QStringLiteral("127.0.0.1/%1:service_mgr").arg(m_server.port()),
-                                        m_main.path, backup});
+    gbak.start(QStringLiteral("gbak"),
+               {QStringLiteral("-b"), QStringLiteral("-se"),
+                QStringLiteral("127.0.0.1/%1:service_mgr").arg(m_server.port()), m_main.path, backup});
     QVERIFY(gbak.waitForFinished(120000));
     QVERIFY2(gbak.exitCode() == 0, gbak.readAllStandardError().constData());
     QVERIFY(QFileInfo(backup).size() > 0);
@@ -125,15 +126,16 @@ void tst_FirebirdServer::backupThroughTheServiceManager()
 
 void tst_FirebirdServer::adminToolCreatesOnTheServer()
 {
-    const QString admin =
-        QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("src/admin/corvalis-admin"));
+    const QString admin
+        = QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("src/admin/corvalis-admin"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_PASSWORD"), m_server.password());
     QProcess tool;
     tool.setProcessEnvironment(env);
     const DatabaseTarget target = m_server.target(QStringLiteral("cli.fdb"));
-    tool.start(admin, {QStringLiteral("create"), target.connectionString(), QStringLiteral("--demo"),
-                       QStringLiteral("--password-stdin")});
+    tool.start(admin,
+               {QStringLiteral("create"), target.connectionString(), QStringLiteral("--demo"),
+                QStringLiteral("--password-stdin")});
     tool.write("senha do admin\n");
     tool.closeWriteChannel();
     QVERIFY(tool.waitForFinished(120000));

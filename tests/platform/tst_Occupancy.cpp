@@ -14,8 +14,9 @@ namespace {
 
 QString mapStatus(Connection &c, int room, int bed, const QDateTime &at)
 {
-    return c.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_MAPA_LEITOS(?) WHERE CD_QUARTO = ? AND LEITO = ?"),
-                    {at, room, bed})
+    return c
+        .scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_MAPA_LEITOS(?) WHERE CD_QUARTO = ? AND LEITO = ?"),
+                {at, room, bed})
         .toString();
 }
 
@@ -49,18 +50,20 @@ void tst_Occupancy::mapFollowsThePatientThroughTransfers()
     f.room(10, sector, 2);
     f.room(11, sector, 1);
     const int a = f.admit(10, 1, at(1, 8));
-    f.move(a, 'L', 11, 1, at(3, 15));     // transferred on day 3 at 15:00
+    f.move(a, 'L', 11, 1, at(3, 15)); // transferred on day 3 at 15:00
     const int b = f.admit(10, 1, at(4, 9)); // another patient takes the bed
     f.discharge(b, at(6, 12));
     f.discharge(a, at(7, 10));
 
-    const struct { QDateTime moment; const char *bed10; const char *bed11; } cases[] = {
-        {at(1, 7, 59), "DISPONIVEL", "DISPONIVEL"},
-        {at(1, 8), "OCUPADO", "DISPONIVEL"},
-        {at(3, 14, 59), "OCUPADO", "DISPONIVEL"},
-        {at(3, 15), "DISPONIVEL", "OCUPADO"},
-        {at(4, 9), "OCUPADO", "OCUPADO"},
-        {at(6, 12), "DISPONIVEL", "OCUPADO"},
+    const struct
+    {
+        QDateTime moment;
+        const char *bed10;
+        const char *bed11;
+    } cases[] = {
+        {at(1, 7, 59), "DISPONIVEL", "DISPONIVEL"}, {at(1, 8), "OCUPADO", "DISPONIVEL"},
+        {at(3, 14, 59), "OCUPADO", "DISPONIVEL"},   {at(3, 15), "DISPONIVEL", "OCUPADO"},
+        {at(4, 9), "OCUPADO", "OCUPADO"},           {at(6, 12), "DISPONIVEL", "OCUPADO"},
         {at(7, 10), "DISPONIVEL", "DISPONIVEL"},
     };
     for (const auto &expected : cases) {
@@ -68,9 +71,9 @@ void tst_Occupancy::mapFollowsThePatientThroughTransfers()
         QCOMPARE(mapStatus(c, 10, 1, expected.moment), QString::fromLatin1(expected.bed10));
         QVERIFY2(mapStatus(c, 11, 1, expected.moment) == QString::fromLatin1(expected.bed11), qPrintable(when));
     }
-    QCOMPARE(c.scalar(QStringLiteral("SELECT CD_INTERNAMENTO FROM PP_INT_GET_OCUPANTE_LEITO(10, 1, ?)"), {at(5, 0)})
-                 .toInt(),
-             b);
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT CD_INTERNAMENTO FROM PP_INT_GET_OCUPANTE_LEITO(10, 1, ?)"), {at(5, 0)}).toInt(),
+        b);
 }
 
 void tst_Occupancy::sameMomentMovementsTieByKey()
@@ -106,13 +109,13 @@ void tst_Occupancy::roomAndSectorCounts()
                                                  "ORDER BY CD_QUARTO"),
                                   {at(2, 0)});
     QCOMPARE(rooms.size(), 2);
-    QCOMPARE(rooms.rows().at(0), (QVariantList{10, 2, 1, 2, 0, 5}));
-    QCOMPARE(rooms.rows().at(1), (QVariantList{12, 0, 0, 0, 0, 0}));
+    QCOMPARE(rooms.rows().at(0), (QVariantList {10, 2, 1, 2, 0, 5}));
+    QCOMPARE(rooms.rows().at(1), (QVariantList {12, 0, 0, 0, 0, 0}));
 
     const RowSet sectors = c.select(QStringLiteral("SELECT NM_SETOR, NUM_DISPONIVEIS, NUM_OCUPADOS, NUM_INTERDITADOS, "
                                                    "NUM_INATIVOS, NUM_TOTAL FROM PP_INT_GET_MAPA_SETORES(?)"),
                                     {at(2, 0)});
-    QCOMPARE(sectors.rows().at(0), (QVariantList{QStringLiteral("Ala A"), 2, 1, 2, 0, 5}));
+    QCOMPARE(sectors.rows().at(0), (QVariantList {QStringLiteral("Ala A"), 2, 1, 2, 0, 5}));
 }
 
 void tst_Occupancy::admissionDetailsAreCurrent()
@@ -125,9 +128,8 @@ void tst_Occupancy::admissionDetailsAreCurrent()
     f.room(10, sector, 1);
     f.room(50, other, 1);
     const int a = f.admit(10, 1, at(1, 8));
-    const int firstId = c.scalar(QStringLiteral("SELECT MIN(ID) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?"),
-                                 {a})
-                            .toInt();
+    const int firstId
+        = c.scalar(QStringLiteral("SELECT MIN(ID) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?"), {a}).toInt();
     const int doctor = f.physician(QStringLiteral("Dra. Nova"));
     const int idS = f.move(a, 'S', other, 0, at(2, 10));
     const int idL = f.move(a, 'L', 50, 1, at(2, 10));
@@ -138,8 +140,9 @@ void tst_Occupancy::admissionDetailsAreCurrent()
                                              "FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
                               {a});
     QCOMPARE(d.size(), 1);
-    QCOMPARE(d.rows().at(0), (QVariantList{other, 50, 1, doctor, QStringLiteral("Dra. Nova"), idS, idL, idM, firstId,
-                                           0, QVariant(QMetaType(QMetaType::QDateTime))}));
+    QCOMPARE(d.rows().at(0),
+             (QVariantList {other, 50, 1, doctor, QStringLiteral("Dra. Nova"), idS, idL, idM, firstId, 0,
+                            QVariant(QMetaType(QMetaType::QDateTime))}));
     QCOMPARE(c.select(QStringLiteral("SELECT * FROM PP_INT_GET_DETALHES_INTERNACAO(-1)")).size(), 0);
 
     const int alta = f.discharge(a, at(5, 9), 41);
@@ -190,7 +193,8 @@ void tst_Occupancy::returnWindow()
     const int open = f.admit(10, 4, now.addDays(-1));
     Q_UNUSED(open);
 
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM PP_INT_PACIENTES_RETORNO_ALTA WHERE CD_INTERNAMENTO = ?");
+    const QString count
+        = QStringLiteral("SELECT COUNT(*) FROM PP_INT_PACIENTES_RETORNO_ALTA WHERE CD_INTERNAMENTO = ?");
     QCOMPARE(c.scalar(count, {recent}).toInt(), 1);
     QCOMPARE(c.scalar(count, {old}).toInt(), 0);
     QCOMPARE(c.scalar(count, {death}).toInt(), 0);
@@ -216,10 +220,11 @@ void tst_Occupancy::periodRowsAndFlags()
     const int sameDay = f.admit(10, 2, at(2, 9));
     f.discharge(sameDay, at(2, 18), 41);
 
-    const RowSet rows = c.select(QStringLiteral("SELECT CD_INTERNAMENTO, DATA, CD_SETOR, FLAG_ADMITIDO, FLAG_INTERNADO, "
-                                                "FLAG_ALTA, FLAG_OBITO, FLAG_TRANSFERIDO "
-                                                "FROM PP_INT_GET_INTER_PERIODO(?, ?) ORDER BY CD_INTERNAMENTO, DATA"),
-                                 {QDateTime(QDate(2026, 3, 1), QTime()), QDateTime(QDate(2026, 3, 31), QTime())});
+    const RowSet rows
+        = c.select(QStringLiteral("SELECT CD_INTERNAMENTO, DATA, CD_SETOR, FLAG_ADMITIDO, FLAG_INTERNADO, "
+                                  "FLAG_ALTA, FLAG_OBITO, FLAG_TRANSFERIDO "
+                                  "FROM PP_INT_GET_INTER_PERIODO(?, ?) ORDER BY CD_INTERNAMENTO, DATA"),
+                   {QDateTime(QDate(2026, 3, 1), QTime()), QDateTime(QDate(2026, 3, 31), QTime())});
     const QList<QVariantList> expected = {
         {stay, QDate(2026, 3, 1), sectorA, 1, 1, 0, 0, 0},
         {stay, QDate(2026, 3, 2), sectorB, 0, 1, 0, 0, 0},
@@ -229,7 +234,8 @@ void tst_Occupancy::periodRowsAndFlags()
     QCOMPARE(rows.rows(), expected);
 
     // One day, with a bare date meaning the whole day.
-    QCOMPARE(c.select(QStringLiteral("SELECT * FROM PP_INT_GET_INTERNAMENTOS_DIA(?)"), {QDateTime(QDate(2026, 3, 2), QTime())})
+    QCOMPARE(c.select(QStringLiteral("SELECT * FROM PP_INT_GET_INTERNAMENTOS_DIA(?)"),
+                      {QDateTime(QDate(2026, 3, 2), QTime())})
                  .size(),
              2);
     // Discharges in force of the period.

@@ -14,7 +14,8 @@ namespace {
 
 QString writer()
 {
-    return QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("tests/platform/shared_database_writer"));
+    return QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR"))
+        .filePath(QStringLiteral("tests/platform/shared_database_writer"));
 }
 
 } // namespace

@@ -38,10 +38,13 @@ void tst_Users::authenticate_data()
     QTest::addColumn<bool>("accepted");
     QTest::newRow("right") << "admin" << TestDatabase::AdminPassword << true;
     QTest::newRow("name in another case, blanks") << " ADMIN " << TestDatabase::AdminPassword << true;
-    QTest::newRow("wrong password") << "admin" << "errada" << false;
+    QTest::newRow("wrong password") << "admin"
+                                    << "errada" << false;
     QTest::newRow("unknown user") << "ninguem" << TestDatabase::AdminPassword << false;
-    QTest::newRow("inactive user") << "inativo" << "senha" << false;
-    QTest::newRow("user without password") << "semsenha" << "" << false;
+    QTest::newRow("inactive user") << "inativo"
+                                   << "senha" << false;
+    QTest::newRow("user without password") << "semsenha"
+                                           << "" << false;
 }
 
 void tst_Users::authenticate()

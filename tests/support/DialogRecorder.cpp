@@ -4,8 +4,7 @@ namespace corvalis::test {
 
 DialogRecorder::DialogRecorder()
     : m_previous(Dialogs::install(this))
-{
-}
+{ }
 
 DialogRecorder::~DialogRecorder()
 {
@@ -14,13 +13,13 @@ DialogRecorder::~DialogRecorder()
 
 void DialogRecorder::show(Icon icon, const QString &text, const QString &title, QWidget *)
 {
-    m_messages << Message{icon, text, title, false};
+    m_messages << Message {icon, text, title, false};
 }
 
-Dialogs::Answer DialogRecorder::ask(const QString &text, const QString &title, Answer defaultAnswer,
-                                    QWidget *, Icon icon)
+Dialogs::Answer DialogRecorder::ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *,
+                                    Icon icon)
 {
-    m_messages << Message{icon, text, title, true};
+    m_messages << Message {icon, text, title, true};
     return m_answers.isEmpty() ? defaultAnswer : m_answers.takeFirst();
 }
 

@@ -23,8 +23,7 @@ public:
     ~DialogRecorder() override;
 
     void show(Icon icon, const QString &text, const QString &title, QWidget *parent) override;
-    Answer ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *parent,
-               Icon icon) override;
+    Answer ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *parent, Icon icon) override;
 
     // Answers for the next questions, in order.
     void answer(std::initializer_list<Answer> answers) { m_answers << answers; }

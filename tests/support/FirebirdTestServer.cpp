@@ -79,7 +79,8 @@ bool FirebirdTestServer::start()
 {
     if (geteuid() != 0)
         return fail(QStringLiteral("the server test runs the server as the firebird user and needs root"));
-    if (!QFileInfo::exists(QString::fromLatin1(ServerBinary)) || !QFileInfo::exists(QString::fromLatin1(SystemSecurityDb)))
+    if (!QFileInfo::exists(QString::fromLatin1(ServerBinary))
+        || !QFileInfo::exists(QString::fromLatin1(SystemSecurityDb)))
         return fail(QStringLiteral("the Firebird server package is not installed"));
     if (!m_dir.isValid())
         return fail(QStringLiteral("no temporary folder"));
@@ -112,25 +113,28 @@ bool FirebirdTestServer::start()
         return fail(QStringLiteral("cannot copy the security database"));
     QFile::setPermissions(security, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     m_password = QStringLiteral("T%1").arg(QRandomGenerator::system()->generate64(), 0, 36);
-    const QByteArray setPassword =
-        QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD '%1' USING PLUGIN Srp;\nCOMMIT;\n").arg(m_password).toUtf8();
+    const QByteArray setPassword
+        = QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD '%1' USING PLUGIN Srp;\nCOMMIT;\n")
+              .arg(m_password)
+              .toUtf8();
     // User management writes to the security database of the configuration
     // in force, so the password is set under the server's own configuration.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), conf);
     env.insert(QStringLiteral("FIREBIRD_LOCK"), lock);
-    if (!run(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), security},
-             setPassword, env))
+    if (!run(QStringLiteral("isql-fb"),
+             {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), security}, setPassword, env))
         return fail(QStringLiteral("cannot set the SYSDBA password of the test server"));
     if (!run(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("firebird:firebird"), m_dir.path()}))
         return fail(QStringLiteral("cannot give the server's folder to the firebird user"));
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                            | QFile::ExeOther);
+    QFile::setPermissions(m_dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
 
     m_server.setProcessEnvironment(env);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
-    m_server.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=firebird"), QStringLiteral("--regid=firebird"),
-                                                QStringLiteral("--init-groups"), QString::fromLatin1(ServerBinary)});
+    m_server.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=firebird"), QStringLiteral("--regid=firebird"),
+                    QStringLiteral("--init-groups"), QString::fromLatin1(ServerBinary)});
     if (!m_server.waitForStarted(10000))
         return fail(QStringLiteral("the server did not start"));
     m_pid = m_server.processId();

@@ -15,8 +15,7 @@ QString flag(bool on)
 
 Fixtures::Fixtures(Connection &connection)
     : m_c(connection)
-{
-}
+{ }
 
 int Fixtures::nextKey(const char *generator)
 {
@@ -128,10 +127,10 @@ int Fixtures::admit(int roomCode, int bedCode, const QDateTime &at, int patientC
 int Fixtures::move(int admission, char kind, int value1, int value2, const QDateTime &at)
 {
     const int id = nextKey("GEN_INT_INTERNAMENTOS_MOV_ID");
-    m_c.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTOS_MOV (ID, CD_INTERNAMENTO, TIPO, VALOR1, VALOR2, "
-                               "DT_MOVIMENTO, DT_REGISTRO) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
-                {id, admission, QString(QChar::fromLatin1(kind)), value1,
-                 kind == 'L' ? QVariant(value2) : QVariant(), at});
+    m_c.execute(
+        QStringLiteral("INSERT INTO INT_INTERNAMENTOS_MOV (ID, CD_INTERNAMENTO, TIPO, VALOR1, VALOR2, "
+                       "DT_MOVIMENTO, DT_REGISTRO) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+        {id, admission, QString(QChar::fromLatin1(kind)), value1, kind == 'L' ? QVariant(value2) : QVariant(), at});
     return id;
 }
 
@@ -153,8 +152,8 @@ int Fixtures::interdict(char kind, int value1, int value2, const QDateTime &star
     const int code = nextKey("GEN_INT_INTERDICOES_ID");
     m_c.execute(QStringLiteral("INSERT INTO INT_INTERDICOES (CD_INTERDICOES, TIPO, VALOR1, VALOR2, DT_INICIO, DT_FIM) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                {code, QString(QChar::fromLatin1(kind)), value1, kind == 'L' ? QVariant(value2) : QVariant(),
-                 start, end.isValid() ? QVariant(end) : QVariant()});
+                {code, QString(QChar::fromLatin1(kind)), value1, kind == 'L' ? QVariant(value2) : QVariant(), start,
+                 end.isValid() ? QVariant(end) : QVariant()});
     return code;
 }
 

@@ -24,8 +24,7 @@ public:
     void bed(int room, int bed, bool active = true);
     int physician(const QString &name = QStringLiteral("Dr. Teste"), bool internal = true, bool active = true);
     int insurer(const QString &name, bool sus, bool card = false, bool guide = false);
-    int patient(const QString &name, const QDate &birth = QDate(1980, 5, 17),
-                const QString &prontuario = {});
+    int patient(const QString &name, const QDate &birth = QDate(1980, 5, 17), const QString &prontuario = {});
 
     // An admission placed in (room, bed) at the moment, with its three
     // opening movements; patient, insurer and specialty made when 0.

@@ -15,18 +15,18 @@ class TestDatabase
 {
 public:
     enum class Kind {
-        Empty,  // schema, seed rows and the administrator
-        Demo,   // the same with the demo hospital's registers
+        Empty, // schema, seed rows and the administrator
+        Demo, // the same with the demo hospital's registers
     };
 
-    static const QString AdminName;     // "admin"
+    static const QString AdminName; // "admin"
     static const QString AdminPassword; // test-only password of the templates
 
     explicit TestDatabase(Kind kind = Kind::Empty);
     ~TestDatabase();
 
-    Connection &connection();  // the main database, opened
-    Connection &sus();         // the SUS billing database, opened
+    Connection &connection(); // the main database, opened
+    Connection &sus(); // the SUS billing database, opened
     const DatabaseTarget &mainTarget() const { return m_main; }
     const DatabaseTarget &susTarget() const { return m_sus; }
     QString dir() const { return m_dir.path(); }

@@ -1,6 +1,7 @@
 #include "AdminCli.h"
 
 #include "AdminExitCode.h"
+#include "DemoHospital.h"
 #include "PasswordPrompt.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
@@ -10,7 +11,6 @@
 #include "db/DatabaseError.h"
 #include "db/FirebirdClient.h"
 #include "db/FirebirdEnvironment.h"
-#include "DemoHospital.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,8 +87,7 @@ QString susPathBeside(const QString &mainPath)
 AdminCli::AdminCli(QTextStream &out, QTextStream &err)
     : m_out(out)
     , m_err(err)
-{
-}
+{ }
 
 int AdminCli::usage(const QString &problem)
 {
@@ -141,13 +140,12 @@ int AdminCli::run(const QStringList &arguments)
     return usage(QStringLiteral("Comando desconhecido: %1").arg(command));
 }
 
-bool AdminCli::targets(const QStringList &positional, const QString &susOption,
-                       DatabaseTarget &main, DatabaseTarget &sus, int &exitCode)
+bool AdminCli::targets(const QStringList &positional, const QString &susOption, DatabaseTarget &main,
+                       DatabaseTarget &sus, int &exitCode)
 {
     if (positional.isEmpty()) {
         try {
-            const ConnectionSettings settings =
-                ConnectionSettings::load(AppPaths::connectionSettingsFile());
+            const ConnectionSettings settings = ConnectionSettings::load(AppPaths::connectionSettingsFile());
             main = settings.main;
             sus = settings.sus;
         } catch (const DatabaseError &error) {
@@ -182,8 +180,7 @@ bool AdminCli::withServerPassword(DatabaseTarget &target, bool fromStdin)
         return true;
     QString error;
     target.password = PasswordPrompt::read(
-        QStringLiteral("Senha do usuário %1 no servidor %2").arg(target.user, target.host), false,
-        fromStdin, &error);
+        QStringLiteral("Senha do usuário %1 no servidor %2").arg(target.user, target.host), false, fromStdin, &error);
     if (target.password.isEmpty()) {
         m_err << error << '\n';
         return false;
@@ -195,7 +192,8 @@ int AdminCli::create(const QStringList &args)
 {
     const Options o = parse(args);
     if (!o.unknown.isEmpty() || o.positional.size() > 1)
-        return usage(QStringLiteral("Argumento inválido: %1").arg(o.unknown.isEmpty() ? o.positional.last() : o.unknown));
+        return usage(
+            QStringLiteral("Argumento inválido: %1").arg(o.unknown.isEmpty() ? o.positional.last() : o.unknown));
 
     DatabaseTarget main;
     DatabaseTarget sus;
@@ -225,9 +223,8 @@ int AdminCli::create(const QStringList &args)
     }
 
     QString passwordError;
-    const QString adminPassword = PasswordPrompt::read(
-        QStringLiteral("Senha do administrador %1").arg(o.adminUser), true, o.passwordStdin,
-        &passwordError);
+    const QString adminPassword = PasswordPrompt::read(QStringLiteral("Senha do administrador %1").arg(o.adminUser),
+                                                       true, o.passwordStdin, &passwordError);
     if (adminPassword.isEmpty()) {
         m_err << passwordError << '\n';
         return ExitUsage;
@@ -327,10 +324,7 @@ int AdminCli::status(const QStringList &args)
     const int database = runner.databaseVersion();
     const int program = runner.programVersion();
     if (!o.quiet) {
-        m_out << QStringLiteral("%1: versão %2 (programa: %3)\n")
-                     .arg(main.displayText())
-                     .arg(database)
-                     .arg(program);
+        m_out << QStringLiteral("%1: versão %2 (programa: %3)\n").arg(main.displayText()).arg(database).arg(program);
     }
     m_out.flush();
     if (database > program)
@@ -363,8 +357,8 @@ int AdminCli::passwd(const QStringList &args)
         return ExitNotFound;
     }
     QString error;
-    const QString password = PasswordPrompt::read(QStringLiteral("Nova senha de %1").arg(account.name),
-                                                  true, o.passwordStdin, &error);
+    const QString password
+        = PasswordPrompt::read(QStringLiteral("Nova senha de %1").arg(account.name), true, o.passwordStdin, &error);
     if (password.isEmpty()) {
         m_err << error << '\n';
         return ExitUsage;

@@ -27,8 +27,8 @@ private:
 
     // The main and SUS targets named by the arguments, or the workstation's
     // settings when no path is given.
-    bool targets(const QStringList &positional, const QString &susOption, DatabaseTarget &main,
-                 DatabaseTarget &sus, int &exitCode);
+    bool targets(const QStringList &positional, const QString &susOption, DatabaseTarget &main, DatabaseTarget &sus,
+                 int &exitCode);
     bool withServerPassword(DatabaseTarget &target, bool fromStdin);
 
     QTextStream &m_out;

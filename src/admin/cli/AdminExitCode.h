@@ -5,13 +5,13 @@ namespace corvalis {
 // Exit codes of corvalis-admin, for scripts.
 enum AdminExitCode {
     ExitOk = 0,
-    ExitUsage = 1,          // wrong arguments
-    ExitDatabase = 2,       // the database or server could not be reached or refused the work
-    ExitNewerSchema = 3,    // the database is newer than this program
-    ExitNotFound = 4,       // status: there is no database yet
-    ExitOutdated = 5,       // status: the database needs "migrate"
-    ExitExists = 6,         // create: the target already exists
-    ExitSettings = 7,       // the settings file cannot be used
+    ExitUsage = 1, // wrong arguments
+    ExitDatabase = 2, // the database or server could not be reached or refused the work
+    ExitNewerSchema = 3, // the database is newer than this program
+    ExitNotFound = 4, // status: there is no database yet
+    ExitOutdated = 5, // status: the database needs "migrate"
+    ExitExists = 6, // create: the target already exists
+    ExitSettings = 7, // the settings file cannot be used
 };
 
 } // namespace corvalis

@@ -12,7 +12,7 @@ namespace {
 
 QString readLine(bool echo)
 {
-    termios saved{};
+    termios saved {};
     const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
     if (tty && !echo) {
         termios quiet = saved;

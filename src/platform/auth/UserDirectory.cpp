@@ -8,8 +8,7 @@ namespace corvalis {
 
 UserDirectory::UserDirectory(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 UserAccount UserDirectory::read(const QString &where, const QVariant &value)
 {
@@ -36,10 +35,9 @@ UserAccount UserDirectory::find(int code)
 
 UserAccount UserDirectory::authenticate(const QString &name, const QString &password)
 {
-    const RowSet rows = m_connection.select(
-        QStringLiteral("SELECT COD, NOME, SENHA, FL_SUPER_USUARIO FROM USUARIO "
-                       "WHERE UPPER(NOME) = UPPER(?) AND FL_ATIVO = 'T'"),
-        {name.trimmed()});
+    const RowSet rows = m_connection.select(QStringLiteral("SELECT COD, NOME, SENHA, FL_SUPER_USUARIO FROM USUARIO "
+                                                           "WHERE UPPER(NOME) = UPPER(?) AND FL_ATIVO = 'T'"),
+                                            {name.trimmed()});
     if (rows.isEmpty() || rows.value(0, 2).isNull()) {
         PasswordHasher::burnVerification(password);
         return {};
@@ -63,8 +61,7 @@ int UserDirectory::createUser(const QString &name, const QString &password, bool
     return m_connection
         .scalar(QStringLiteral("INSERT INTO USUARIO (COD, NOME, SENHA, FL_ATIVO, FL_SUPER_USUARIO) "
                                "VALUES (NEXT VALUE FOR GEN_USUARIO_ID, ?, ?, 'T', ?) RETURNING COD"),
-                {trimmed, PasswordHasher::hash(password),
-                 superUser ? QStringLiteral("T") : QStringLiteral("F")})
+                {trimmed, PasswordHasher::hash(password), superUser ? QStringLiteral("T") : QStringLiteral("F")})
         .toInt();
 }
 

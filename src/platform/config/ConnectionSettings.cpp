@@ -3,9 +3,9 @@
 #include "AppPaths.h"
 #include "db/DatabaseError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -16,11 +16,10 @@ namespace {
 
 DatabaseError damaged(const QString &file, const QString &why)
 {
-    return DatabaseError(
-        QStringLiteral("O arquivo de configuração da conexão %1 está danificado: %2. "
-                       "Corrija ou apague o arquivo; nada foi alterado.")
-            .arg(file, why),
-        DatabaseError::Kind::Configuration);
+    return DatabaseError(QStringLiteral("O arquivo de configuração da conexão %1 está danificado: %2. "
+                                        "Corrija ou apague o arquivo; nada foi alterado.")
+                             .arg(file, why),
+                         DatabaseError::Kind::Configuration);
 }
 
 DatabaseTarget readTarget(const QJsonObject &object, const QString &key, const QString &file,
@@ -94,7 +93,7 @@ ConnectionSettings ConnectionSettings::load(const QString &file)
     if (!in.open(QIODevice::ReadOnly))
         throw damaged(file, QStringLiteral("o arquivo não pode ser lido"));
 
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
         throw damaged(file, QStringLiteral("%1 (posição %2)").arg(error.errorString()).arg(error.offset));
@@ -116,8 +115,8 @@ void ConnectionSettings::save(const QString &file) const
     root.insert(u"principal", writeTarget(main));
     root.insert(u"sus", writeTarget(sus));
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0
+        || !out.commit()) {
         throw DatabaseError(QStringLiteral("Não foi possível gravar %1.").arg(file),
                             DatabaseError::Kind::Configuration);
     }

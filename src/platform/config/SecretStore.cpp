@@ -23,7 +23,7 @@ QString SecretStore::databasePassword(const DatabaseTarget &target)
     if (!qEnvironmentVariableIsEmpty("CORVALIS_NO_KEYRING") || !QCoreApplication::instance())
         return qEnvironmentVariable("ISC_PASSWORD");
 
-    QKeychain::ReadPasswordJob job{QStringView(Service).toString()};
+    QKeychain::ReadPasswordJob job {QStringView(Service).toString()};
     job.setAutoDelete(false);
     job.setKey(keyFor(target));
     QEventLoop loop;
@@ -35,10 +35,9 @@ QString SecretStore::databasePassword(const DatabaseTarget &target)
     return qEnvironmentVariable("ISC_PASSWORD");
 }
 
-bool SecretStore::storeDatabasePassword(const DatabaseTarget &target, const QString &password,
-                                        QString *error)
+bool SecretStore::storeDatabasePassword(const DatabaseTarget &target, const QString &password, QString *error)
 {
-    QKeychain::WritePasswordJob job{QStringView(Service).toString()};
+    QKeychain::WritePasswordJob job {QStringView(Service).toString()};
     job.setAutoDelete(false);
     job.setKey(keyFor(target));
     job.setTextData(password);

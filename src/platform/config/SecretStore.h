@@ -15,8 +15,7 @@ public:
     // The stored password of the target's server account, or empty.
     static QString databasePassword(const DatabaseTarget &target);
     // Stores it in the keyring; false with a message when there is no keyring.
-    static bool storeDatabasePassword(const DatabaseTarget &target, const QString &password,
-                                      QString *error = nullptr);
+    static bool storeDatabasePassword(const DatabaseTarget &target, const QString &password, QString *error = nullptr);
 
 private:
     static QString keyFor(const DatabaseTarget &target);

@@ -57,20 +57,18 @@ void Connection::open()
     if (isOpen())
         return;
     if (m_target.isEmbedded() && !QFileInfo::exists(m_target.path)) {
-        throw DatabaseError(
-            QStringLiteral("O banco de dados %1 não existe.").arg(m_target.path),
-            DatabaseError::Kind::Connection);
+        throw DatabaseError(QStringLiteral("O banco de dados %1 não existe.").arg(m_target.path),
+                            DatabaseError::Kind::Connection);
     }
     QSqlDatabase db = database();
     if (!db.isValid()) {
-        throw DatabaseError(
-            QStringLiteral("O driver Firebird do Qt (QIBASE) não está instalado."),
-            DatabaseError::Kind::Configuration);
+        throw DatabaseError(QStringLiteral("O driver Firebird do Qt (QIBASE) não está instalado."),
+                            DatabaseError::Kind::Configuration);
     }
     if (!db.open()) {
         const QSqlError error = db.lastError();
-        throw ConnectionFailure::classify(error.databaseText() + u'\n' + error.driverText(),
-                                          m_target, ConnectionFailure::Opening);
+        throw ConnectionFailure::classify(error.databaseText() + u'\n' + error.driverText(), m_target,
+                                          ConnectionFailure::Opening);
     }
 }
 
@@ -167,9 +165,8 @@ void Connection::rollback()
 
 bool Connection::isEmbeddedEngine()
 {
-    const QVariant protocol = scalar(QStringLiteral(
-        "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
-        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    const QVariant protocol = scalar(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                                                    "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
     return protocol.isNull();
 }
 

@@ -12,8 +12,7 @@ class ConnectionFailure
 public:
     enum Action { Opening, Creating };
 
-    static DatabaseError classify(const QString &engineText, const DatabaseTarget &target,
-                                  Action action);
+    static DatabaseError classify(const QString &engineText, const DatabaseTarget &target, Action action);
 };
 
 } // namespace corvalis

@@ -19,8 +19,7 @@ QString uniqueConnectionName(const char16_t *purpose)
 
 } // namespace
 
-MigrationRunner::Report DatabaseCreator::create(const DatabaseTarget &target,
-                                                const SchemaScripts &scripts,
+MigrationRunner::Report DatabaseCreator::create(const DatabaseTarget &target, const SchemaScripts &scripts,
                                                 const MigrationRunner::Progress &progress)
 {
     if (target.isEmbedded()) {
@@ -29,8 +28,7 @@ MigrationRunner::Report DatabaseCreator::create(const DatabaseTarget &target,
                                 DatabaseError::Kind::Configuration);
         }
         if (!QFileInfo(QFileInfo(target.path).absolutePath()).isDir()) {
-            throw DatabaseError(QStringLiteral("A pasta %1 não existe.")
-                                    .arg(QFileInfo(target.path).absolutePath()),
+            throw DatabaseError(QStringLiteral("A pasta %1 não existe.").arg(QFileInfo(target.path).absolutePath()),
                                 DatabaseError::Kind::Configuration);
         }
     }
@@ -50,8 +48,7 @@ MigrationRunner::Report DatabaseCreator::create(const DatabaseTarget &target,
     }
 }
 
-MigrationRunner::Report DatabaseCreator::migrate(const DatabaseTarget &target,
-                                                 const SchemaScripts &scripts,
+MigrationRunner::Report DatabaseCreator::migrate(const DatabaseTarget &target, const SchemaScripts &scripts,
                                                  const MigrationRunner::Progress &progress)
 {
     Connection connection(uniqueConnectionName(u"migracao"), target);

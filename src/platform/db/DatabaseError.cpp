@@ -9,8 +9,7 @@ DatabaseError::DatabaseError(const QString &message, Kind kind, const QString &d
     , m_kind(kind)
     , m_message(message)
     , m_detail(detail)
-{
-}
+{ }
 
 DatabaseError DatabaseError::fromSqlError(const QSqlError &error, const QString &statement)
 {
@@ -19,11 +18,9 @@ DatabaseError DatabaseError::fromSqlError(const QSqlError &error, const QString 
         detail = error.driverText().trimmed() + u'\n' + detail;
     if (!statement.isEmpty())
         detail += u"\n\n" + statement.simplified();
-    const Kind kind = error.type() == QSqlError::ConnectionError ? Kind::Connection
-                                                                 : Kind::Statement;
-    const QString message = kind == Kind::Connection
-        ? QStringLiteral("Não foi possível conectar ao banco de dados.")
-        : QStringLiteral("O banco de dados recusou a operação.");
+    const Kind kind = error.type() == QSqlError::ConnectionError ? Kind::Connection : Kind::Statement;
+    const QString message = kind == Kind::Connection ? QStringLiteral("Não foi possível conectar ao banco de dados.")
+                                                     : QStringLiteral("O banco de dados recusou a operação.");
     return DatabaseError(message, kind, detail);
 }
 

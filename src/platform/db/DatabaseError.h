@@ -15,14 +15,13 @@ class DatabaseError : public std::runtime_error
 {
 public:
     enum class Kind {
-        Statement,     // a statement failed (constraint, conversion, lock conflict...)
-        Connection,    // the database could not be reached or opened
-        Schema,        // the schema is missing, damaged or of another version
+        Statement, // a statement failed (constraint, conversion, lock conflict...)
+        Connection, // the database could not be reached or opened
+        Schema, // the schema is missing, damaged or of another version
         Configuration, // settings that cannot be used
     };
 
-    explicit DatabaseError(const QString &message, Kind kind = Kind::Statement,
-                           const QString &detail = {});
+    explicit DatabaseError(const QString &message, Kind kind = Kind::Statement, const QString &detail = {});
 
     static DatabaseError fromSqlError(const QSqlError &error, const QString &statement = {});
 

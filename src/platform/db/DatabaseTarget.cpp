@@ -20,8 +20,7 @@ QString DatabaseTarget::displayText() const
 DatabaseTarget DatabaseTarget::parse(const QString &text)
 {
     DatabaseTarget target;
-    static const QRegularExpression remote(
-        QStringLiteral(R"(^([A-Za-z0-9._-]{2,})(?:/(\d{1,5}))?:(.+)$)"));
+    static const QRegularExpression remote(QStringLiteral(R"(^([A-Za-z0-9._-]{2,})(?:/(\d{1,5}))?:(.+)$)"));
     const QRegularExpressionMatch m = remote.match(text.trimmed());
     if (m.hasMatch()) {
         target.host = m.captured(1);

@@ -10,9 +10,9 @@ struct DatabaseTarget
 {
     static constexpr int DefaultPort = 3050;
 
-    QString host;          // empty: embedded
+    QString host; // empty: embedded
     int port = DefaultPort;
-    QString path;          // file path (on the server when host is set)
+    QString path; // file path (on the server when host is set)
     QString user = QStringLiteral("SYSDBA");
     QString password;
 

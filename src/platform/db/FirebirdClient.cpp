@@ -1,7 +1,7 @@
 #include "FirebirdClient.h"
 
-#include "DatabaseError.h"
 #include "ConnectionFailure.h"
+#include "DatabaseError.h"
 
 #include <ibase.h>
 
@@ -40,14 +40,14 @@ void FirebirdClient::createDatabase(const DatabaseTarget &target)
         sql += " PASSWORD " + quoted(target.password);
     sql += " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
 
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {
         const QString detail = statusText(status);
         throw ConnectionFailure::classify(detail, target, ConnectionFailure::Creating);
     }
-    ISC_STATUS_ARRAY detachStatus{};
+    ISC_STATUS_ARRAY detachStatus {};
     isc_detach_database(detachStatus, &db);
 }
 
@@ -63,14 +63,13 @@ void FirebirdClient::dropDatabase(const DatabaseTarget &target)
     }
     const QByteArray name = target.connectionString().toUtf8();
 
-    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY status {};
     isc_db_handle db = 0;
-    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()),
-                            dpb.constData())
+    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData())
         || isc_drop_database(status, &db)) {
         const QString detail = statusText(status);
         if (db) {
-            ISC_STATUS_ARRAY detachStatus{};
+            ISC_STATUS_ARRAY detachStatus {};
             isc_detach_database(detachStatus, &db);
         }
         throw ConnectionFailure::classify(detail, target, ConnectionFailure::Opening);

@@ -11,10 +11,9 @@ namespace corvalis {
 
 namespace {
 
-const char *const FirebirdConf =
-    "# Written by Corvalis Internação. Several processes share embedded files.\n"
-    "ServerMode = SuperClassic\n"
-    "DefaultDbCachePages = 2048\n";
+const char *const FirebirdConf = "# Written by Corvalis Internação. Several processes share embedded files.\n"
+                                 "ServerMode = SuperClassic\n"
+                                 "DefaultDbCachePages = 2048\n";
 
 void linkIfMissing(const QString &target, const QString &link)
 {

@@ -12,8 +12,7 @@ namespace {
 
 bool tableExists(Connection &connection, const QString &table)
 {
-    return connection
-        .scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table})
+    return connection.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table})
         .isValid();
 }
 
@@ -22,8 +21,7 @@ bool tableExists(Connection &connection, const QString &table)
 MigrationRunner::MigrationRunner(Connection &connection, SchemaScripts scripts)
     : m_connection(connection)
     , m_scripts(std::move(scripts))
-{
-}
+{ }
 
 int MigrationRunner::databaseVersion()
 {
@@ -37,40 +35,36 @@ void MigrationRunner::ensureCompatible()
     const int database = databaseVersion();
     const int program = programVersion();
     if (database > program) {
-        throw DatabaseError(
-            QStringLiteral("O banco de dados está na versão %1, mais nova que a versão %2 que este "
-                           "programa conhece. Atualize o programa antes de usar este banco.")
-                .arg(database)
-                .arg(program),
-            DatabaseError::Kind::Schema);
+        throw DatabaseError(QStringLiteral("O banco de dados está na versão %1, mais nova que a versão %2 que este "
+                                           "programa conhece. Atualize o programa antes de usar este banco.")
+                                .arg(database)
+                                .arg(program),
+                            DatabaseError::Kind::Schema);
     }
     if (database < program) {
-        throw DatabaseError(
-            database == 0
-                ? QStringLiteral("O arquivo não contém um banco de dados do Corvalis Internação.")
-                : QStringLiteral("O banco de dados está na versão %1 e precisa ser atualizado para "
-                                 "a versão %2 (corvalis-admin migrate).")
-                      .arg(database)
-                      .arg(program),
-            DatabaseError::Kind::Schema);
+        throw DatabaseError(database == 0
+                                ? QStringLiteral("O arquivo não contém um banco de dados do Corvalis Internação.")
+                                : QStringLiteral("O banco de dados está na versão %1 e precisa ser atualizado para "
+                                                 "a versão %2 (corvalis-admin migrate).")
+                                      .arg(database)
+                                      .arg(program),
+                            DatabaseError::Kind::Schema);
     }
 }
 
 void MigrationRunner::ensureBookkeeping()
 {
     if (!tableExists(m_connection, QStringLiteral("SCHEMA_VERSION"))) {
-        m_connection.executeDefinition(QStringLiteral(
-            "CREATE TABLE SCHEMA_VERSION ("
-            " VERSION INTEGER NOT NULL PRIMARY KEY,"
-            " NM_ARQUIVO VARCHAR(200) NOT NULL,"
-            " DT_APLICACAO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
+        m_connection.executeDefinition(QStringLiteral("CREATE TABLE SCHEMA_VERSION ("
+                                                      " VERSION INTEGER NOT NULL PRIMARY KEY,"
+                                                      " NM_ARQUIVO VARCHAR(200) NOT NULL,"
+                                                      " DT_APLICACAO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
     }
     if (!tableExists(m_connection, QStringLiteral("SCHEMA_ROTINAS"))) {
-        m_connection.executeDefinition(QStringLiteral(
-            "CREATE TABLE SCHEMA_ROTINAS ("
-            " NOME VARCHAR(63) NOT NULL PRIMARY KEY,"
-            " CHECKSUM VARCHAR(64) NOT NULL,"
-            " DT_APLICACAO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
+        m_connection.executeDefinition(QStringLiteral("CREATE TABLE SCHEMA_ROTINAS ("
+                                                      " NOME VARCHAR(63) NOT NULL PRIMARY KEY,"
+                                                      " CHECKSUM VARCHAR(64) NOT NULL,"
+                                                      " DT_APLICACAO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
     }
 }
 
@@ -81,14 +75,12 @@ void MigrationRunner::applyMigration(const SchemaScripts::Migration &migration)
         try {
             m_connection.executeDefinition(statement);
         } catch (const DatabaseError &error) {
-            throw DatabaseError(QStringLiteral("Falha ao aplicar %1 ao banco de dados.")
-                                    .arg(migration.fileName),
+            throw DatabaseError(QStringLiteral("Falha ao aplicar %1 ao banco de dados.").arg(migration.fileName),
                                 DatabaseError::Kind::Schema, error.detail());
         }
     }
-    m_connection.execute(
-        QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, NM_ARQUIVO) VALUES (?, ?)"),
-        {migration.version, migration.fileName});
+    m_connection.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, NM_ARQUIVO) VALUES (?, ?)"),
+                         {migration.version, migration.fileName});
 }
 
 int MigrationRunner::applyRoutines(const Progress &progress)
@@ -136,8 +128,7 @@ int MigrationRunner::applyRoutines(const Progress &progress)
                     break;
                 }
             }
-            throw DatabaseError(QStringLiteral("Falha ao aplicar a rotina %1 ao banco de dados.")
-                                    .arg(first.name),
+            throw DatabaseError(QStringLiteral("Falha ao aplicar a rotina %1 ao banco de dados.").arg(first.name),
                                 DatabaseError::Kind::Schema, errors.value(first.name));
         }
         pending = failed;

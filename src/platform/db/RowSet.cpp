@@ -1,7 +1,7 @@
 #include "RowSet.h"
 
-#include <QSqlQuery>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace corvalis {
@@ -9,8 +9,7 @@ namespace corvalis {
 RowSet::RowSet(QStringList columns, QList<QVariantList> rows)
     : m_columns(std::move(columns))
     , m_rows(std::move(rows))
-{
-}
+{ }
 
 QList<bool> RowSet::fixedWidthText(const QSqlRecord &record)
 {

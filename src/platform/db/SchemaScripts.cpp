@@ -38,8 +38,8 @@ SchemaScripts::SchemaScripts(const QString &root)
     const QDir routines(root + QStringLiteral("/routines"));
     for (const QString &name : routines.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         const QString text = readText(routines.filePath(name));
-        const QString checksum = QString::fromLatin1(
-            QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+        const QString checksum
+            = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
         m_routines.append({name.chopped(4).toUpper(), text, checksum});
     }
 }

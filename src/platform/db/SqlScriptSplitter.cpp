@@ -20,7 +20,6 @@ QString withoutComments(const QString &text)
     return copy.remove(comments).trimmed();
 }
 
-
 bool startsRoutine(const QString &statementSoFar)
 {
     static const QRegularExpression routine(
@@ -103,8 +102,8 @@ QStringList SqlScriptSplitter::split(const QString &script)
             ++words;
             if (!routineKnown) {
                 // Decide once the statement's first words are known.
-                if (word.compare(u"AS", Qt::CaseInsensitive) == 0
-                    || word.compare(u"BEGIN", Qt::CaseInsensitive) == 0 || words > 6) {
+                if (word.compare(u"AS", Qt::CaseInsensitive) == 0 || word.compare(u"BEGIN", Qt::CaseInsensitive) == 0
+                    || words > 6) {
                     routine = startsRoutine(current);
                     routineKnown = true;
                 } else if (startsRoutine(current)) {

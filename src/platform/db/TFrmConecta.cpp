@@ -7,12 +7,10 @@ namespace corvalis {
 
 TFrmConecta::TFrmConecta(const ConnectionSettings &settings, const QString &connectionPrefix)
     : m_settings(settings)
-    , m_principal(std::make_unique<Connection>(connectionPrefix + QStringLiteral("-principal"),
-                                               withPassword(settings.main)))
-    , m_sus(std::make_unique<Connection>(connectionPrefix + QStringLiteral("-sus"),
-                                         withPassword(settings.sus)))
-{
-}
+    , m_principal(
+          std::make_unique<Connection>(connectionPrefix + QStringLiteral("-principal"), withPassword(settings.main)))
+    , m_sus(std::make_unique<Connection>(connectionPrefix + QStringLiteral("-sus"), withPassword(settings.sus)))
+{ }
 
 TFrmConecta::~TFrmConecta() = default;
 

@@ -11,7 +11,6 @@ BaseServices::BaseServices(Connection &conn, int userCode)
     , prontuarios(conn)
     , leitos(conn)
     , cadastros(conn)
-{
-}
+{ }
 
 } // namespace corvalis

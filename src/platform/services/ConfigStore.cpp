@@ -22,12 +22,10 @@ int userCode(const QString &usuario)
 
 ConfigStore::ConfigStore(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
-QString ConfigStore::GloGetConfigSystemValue(const QString &tabela, const QString &campo,
-                                             const QVariant &codigo, const QString &usuario,
-                                             const QString &extra)
+QString ConfigStore::GloGetConfigSystemValue(const QString &tabela, const QString &campo, const QVariant &codigo,
+                                             const QString &usuario, const QString &extra)
 {
     Q_UNUSED(extra);
     const QVariant value = m_connection.scalar(
@@ -37,15 +35,13 @@ QString ConfigStore::GloGetConfigSystemValue(const QString &tabela, const QStrin
     return value.isNull() ? QString() : value.toString();
 }
 
-void ConfigStore::GloSetConfigSystemValue(const QString &tabela, const QString &campo,
-                                          const QVariant &codigo, const QString &valor,
-                                          const QString &usuario)
+void ConfigStore::GloSetConfigSystemValue(const QString &tabela, const QString &campo, const QVariant &codigo,
+                                          const QString &valor, const QString &usuario)
 {
     m_connection.execute(
         QStringLiteral("UPDATE OR INSERT INTO CONFIG_SISTEMA (TABELA, CAMPO, CODIGO, CD_USUARIO, VALOR) "
                        "VALUES (?, ?, ?, ?, ?) MATCHING (TABELA, CAMPO, CODIGO, CD_USUARIO)"),
-        {tabela.trimmed().toUpper(), campo.trimmed().toUpper(), codeText(codigo), userCode(usuario),
-         valor});
+        {tabela.trimmed().toUpper(), campo.trimmed().toUpper(), codeText(codigo), userCode(usuario), valor});
 }
 
 QString ConfigStore::empresa(const QString &campo, const QString &usuario)

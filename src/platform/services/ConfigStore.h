@@ -21,12 +21,10 @@ public:
     // The record code may be given as text ("1") or as the integer 1; the
     // user code as decimal text, empty for none. The last text is kept for
     // callers that pass one and is not part of the address.
-    QString GloGetConfigSystemValue(const QString &tabela, const QString &campo,
-                                    const QVariant &codigo, const QString &usuario = {},
-                                    const QString &extra = {});
-    void GloSetConfigSystemValue(const QString &tabela, const QString &campo,
-                                 const QVariant &codigo, const QString &valor,
-                                 const QString &usuario = {});
+    QString GloGetConfigSystemValue(const QString &tabela, const QString &campo, const QVariant &codigo,
+                                    const QString &usuario = {}, const QString &extra = {});
+    void GloSetConfigSystemValue(const QString &tabela, const QString &campo, const QVariant &codigo,
+                                 const QString &valor, const QString &usuario = {});
 
     // Convenience for the common address: table "EMPRESA", record "1".
     QString empresa(const QString &campo, const QString &usuario = {});
@@ -41,8 +39,8 @@ private:
 class TConfigSystem
 {
 public:
-    TConfigSystem(Connection &connection, const QString &tabela, const QString &campo,
-                  const QVariant &codigo, const QString &usuario = {}, const QString &extra = {});
+    TConfigSystem(Connection &connection, const QString &tabela, const QString &campo, const QVariant &codigo,
+                  const QString &usuario = {}, const QString &extra = {});
 
     QString GetValor();
     void SetValor(const QString &valor);

@@ -6,8 +6,7 @@ namespace corvalis {
 
 DataAccess::DataAccess(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 bool DataAccess::ExecQuery(const QString &sql, const QVariantList &values)
 {
@@ -15,8 +14,7 @@ bool DataAccess::ExecQuery(const QString &sql, const QVariantList &values)
     return true;
 }
 
-bool DataAccess::ExecQuery(const QList<SqlStatement> &statements, int blockSize,
-                           const Progress &progress)
+bool DataAccess::ExecQuery(const QList<SqlStatement> &statements, int blockSize, const Progress &progress)
 {
     const int total = int(statements.size());
     const int block = blockSize > 0 ? blockSize : total;

@@ -25,8 +25,7 @@ public:
     // A list of statements run in order inside one transaction: all are
     // written or none. The progress callback is told after every block of
     // blockSize statements.
-    bool ExecQuery(const QList<SqlStatement> &statements, int blockSize = 200,
-                   const Progress &progress = {});
+    bool ExecQuery(const QList<SqlStatement> &statements, int blockSize = 200, const Progress &progress = {});
 
     // First column of the first row, or a null value when there is no row.
     QVariant ResultValue(const QString &sql, const QVariantList &values = {});

@@ -33,8 +33,7 @@ QTime toTime(const QString &hora)
     const QRegularExpressionMatch m = pattern.match(cleaned(hora));
     if (!m.hasMatch())
         return {};
-    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(),
-                     m.capturedLength(3) > 0 ? m.captured(3).toInt() : 0);
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.capturedLength(3) > 0 ? m.captured(3).toInt() : 0);
     return time.isValid() ? time : QTime();
 }
 

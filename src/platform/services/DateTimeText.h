@@ -16,8 +16,8 @@ QTime toTime(const QString &hora);
 // The moment of a date and a time field; invalid when either is invalid.
 QDateTime UnionDateTime(const QString &data, const QString &hora);
 
-QString formatDate(const QDate &date);            // "dd/mm/yyyy"
-QString formatDateTime(const QDateTime &moment);  // "dd/mm/yyyy hh:mm"
+QString formatDate(const QDate &date); // "dd/mm/yyyy"
+QString formatDateTime(const QDateTime &moment); // "dd/mm/yyyy hh:mm"
 
 } // namespace DateTimeText
 

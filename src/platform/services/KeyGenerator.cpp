@@ -7,15 +7,12 @@ namespace corvalis {
 
 KeyGenerator::KeyGenerator(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 qint64 KeyGenerator::GeraProximoRegistro(const QString &generator)
 {
     const QString name = SqlIdentifier::checked(generator);
-    return m_connection
-        .scalar(QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(name))
-        .toLongLong();
+    return m_connection.scalar(QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(name)).toLongLong();
 }
 
 qint64 KeyGenerator::GeraProximoRegistro(const QString &table, const QString &column)
@@ -27,15 +24,13 @@ qint64 KeyGenerator::GeraProximoRegistro(const QString &table, const QString &co
 qint64 KeyGenerator::valorAtual(const QString &generator)
 {
     const QString name = SqlIdentifier::checked(generator);
-    return m_connection.scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(name))
-        .toLongLong();
+    return m_connection.scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(name)).toLongLong();
 }
 
 void KeyGenerator::definirValor(const QString &generator, qint64 value)
 {
     const QString name = SqlIdentifier::checked(generator);
-    m_connection.executeDefinition(
-        QStringLiteral("SET GENERATOR %1 TO %2").arg(name).arg(value));
+    m_connection.executeDefinition(QStringLiteral("SET GENERATOR %1 TO %2").arg(name).arg(value));
 }
 
 QString KeyGenerator::generatorForTable(const QString &table)

@@ -6,15 +6,13 @@ namespace corvalis {
 
 MedicalRecordNumbers::MedicalRecordNumbers(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 QString MedicalRecordNumbers::GeraProxProntuario()
 {
-    const qint64 next = m_connection
-                            .scalar(QStringLiteral(
-                                "SELECT NEXT VALUE FOR GEN_EMPRESA_PRONTUARIO FROM RDB$DATABASE"))
-                            .toLongLong();
+    const qint64 next
+        = m_connection.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_EMPRESA_PRONTUARIO FROM RDB$DATABASE"))
+              .toLongLong();
     return FormataNR_PRONTUARIO(QString::number(next));
 }
 

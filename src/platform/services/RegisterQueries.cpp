@@ -16,16 +16,15 @@ bool flag(const QVariant &value)
 
 RegisterQueries::RegisterQueries(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 TConvenioInfo RegisterQueries::GetConvenioInfo(int cdConvenio)
 {
     TConvenioInfo info;
-    const RowSet rows = m_connection.select(
-        QStringLiteral("SELECT COD, CONVENIO, TP_CONVENIO, FL_EXIGE_CARTAO, FL_EXIGE_GUIA "
-                       "FROM CONVENIOS WHERE COD = ?"),
-        {cdConvenio});
+    const RowSet rows
+        = m_connection.select(QStringLiteral("SELECT COD, CONVENIO, TP_CONVENIO, FL_EXIGE_CARTAO, FL_EXIGE_GUIA "
+                                             "FROM CONVENIOS WHERE COD = ?"),
+                              {cdConvenio});
     if (rows.isEmpty())
         return info;
     info.encontrado = true;
@@ -72,12 +71,12 @@ TDetalhesCliente RegisterQueries::GetDetalhesClientePorProntuario(const QString 
 TInternaInfo RegisterQueries::GetInternaInfo(int cdInternamento)
 {
     TInternaInfo info;
-    const RowSet rows = m_connection.select(
-        QStringLiteral("SELECT I.CD_INTERNAMENTO, I.CD_PACIENTE, C.NOME, C.NASCIMENTO, "
-                       "I.DT_INTERNACAO, I.DT_ALTA "
-                       "FROM INT_INTERNAMENTOS I JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE "
-                       "WHERE I.CD_INTERNAMENTO = ?"),
-        {cdInternamento});
+    const RowSet rows
+        = m_connection.select(QStringLiteral("SELECT I.CD_INTERNAMENTO, I.CD_PACIENTE, C.NOME, C.NASCIMENTO, "
+                                             "I.DT_INTERNACAO, I.DT_ALTA "
+                                             "FROM INT_INTERNAMENTOS I JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE "
+                                             "WHERE I.CD_INTERNAMENTO = ?"),
+                              {cdInternamento});
     if (rows.isEmpty())
         return info;
     info.encontrado = true;
@@ -93,9 +92,7 @@ TInternaInfo RegisterQueries::GetInternaInfo(int cdInternamento)
 
 int RegisterQueries::GetQXCODCLIENTE()
 {
-    return m_connection
-        .scalar(QStringLiteral("SELECT CD_INSTALACAO FROM EMPRESA WHERE CODIGO = 1"))
-        .toInt();
+    return m_connection.scalar(QStringLiteral("SELECT CD_INSTALACAO FROM EMPRESA WHERE CODIGO = 1")).toInt();
 }
 
 int RegisterQueries::GetQTDiasLimiteRetornoInternacao()
@@ -110,8 +107,7 @@ int RegisterQueries::idadeEm(const QDate &nascimento, const QDate &dia)
     if (!nascimento.isValid() || !dia.isValid() || dia < nascimento)
         return 0;
     int anos = dia.year() - nascimento.year();
-    if (dia.month() < nascimento.month()
-        || (dia.month() == nascimento.month() && dia.day() < nascimento.day()))
+    if (dia.month() < nascimento.month() || (dia.month() == nascimento.month() && dia.day() < nascimento.day()))
         --anos;
     return anos;
 }

@@ -8,7 +8,6 @@ Session::Session(TFrmConecta &conecta, const UserAccount &user)
     : m_conecta(conecta)
     , m_user(user)
     , m_services(std::make_unique<BaseServices>(conecta.SQLCnPrincipal(), user.code))
-{
-}
+{ }
 
 } // namespace corvalis

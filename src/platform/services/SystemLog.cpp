@@ -9,8 +9,7 @@ namespace corvalis {
 SystemLog::SystemLog(Connection &connection, int userCode)
     : m_connection(connection)
     , m_userCode(userCode)
-{
-}
+{ }
 
 int SystemLog::GetLogId(const QString &descricao)
 {

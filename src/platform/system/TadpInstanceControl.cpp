@@ -10,8 +10,7 @@ const QString TadpInstanceControl::CloseAllCommand = QStringLiteral("ENCERRAR");
 
 TadpInstanceControl::TadpInstanceControl(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 TadpInstanceControl::~TadpInstanceControl() = default;
 

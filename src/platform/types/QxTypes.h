@@ -16,10 +16,10 @@ enum class TTipoMovimento { Leito = 0, Setor = 1, Quarto = 2 };
 QString GetDescricaoTipoMovimentoInternacao(TTipoMovimento tipo);
 
 enum class TStatusPaciente {
-    Liberado = 0,        // free to be admitted
-    Internado = 1,       // in hospital
-    Falecido = 2,        // deceased
-    RetornoRecente = 3,  // discharged less than the readmission limit ago
+    Liberado = 0, // free to be admitted
+    Internado = 1, // in hospital
+    Falecido = 2, // deceased
+    RetornoRecente = 3, // discharged less than the readmission limit ago
 };
 
 enum class TStatusInternacao { Ativa = 0, Outra = 1 };
@@ -54,8 +54,8 @@ struct TConvenioInfo
 {
     int codigo = 0;
     QString nome;
-    bool exigeNrCartao = false;   // card number required
-    bool exigeGuia = false;       // authorization guide required
+    bool exigeNrCartao = false; // card number required
+    bool exigeGuia = false; // authorization guide required
     bool convenioParticular = false; // private insurer (false for SUS)
     bool encontrado = false;
 };
@@ -63,7 +63,7 @@ struct TConvenioInfo
 struct TRelImpressosInternacao
 {
     QList<int> impressos; // form numbers
-    QList<int> copias;    // copies of each form
+    QList<int> copias; // copies of each form
 };
 
 struct TInternaInfo
@@ -72,9 +72,9 @@ struct TInternaInfo
     int CD_PACIENTE = 0;
     QString NM_PACIENTE;
     QDateTime DT_INTERNACAO;
-    QDateTime DT_ALTA;      // the current moment while the admission is open
+    QDateTime DT_ALTA; // the current moment while the admission is open
     bool emAberto = false;
-    int idade = 0;          // whole years at the admission
+    int idade = 0; // whole years at the admission
     bool encontrado = false;
 };
 
@@ -83,7 +83,7 @@ struct TDetalhesCliente
     int REGISTRO = 0;
     QString NOME;
     QDate NASCIMENTO;
-    QString CGC;            // identity document
+    QString CGC; // identity document
     QString CPF;
     QString MAE;
     QString PRONTUARIO;

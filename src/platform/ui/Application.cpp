@@ -11,8 +11,7 @@ namespace corvalis {
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{ }
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -61,8 +61,7 @@ Dialogs *Dialogs::install(Dialogs *dialogs)
 
 void Dialogs::information(const QString &text, const QString &title, QWidget *parent)
 {
-    instance().show(Icon::Information, text, title.isEmpty() ? defaultTitle(Icon::Information) : title,
-                    parent);
+    instance().show(Icon::Information, text, title.isEmpty() ? defaultTitle(Icon::Information) : title, parent);
 }
 
 void Dialogs::warning(const QString &text, const QString &title, QWidget *parent)
@@ -75,11 +74,9 @@ void Dialogs::error(const QString &text, const QString &title, QWidget *parent)
     instance().show(Icon::Error, text, title.isEmpty() ? defaultTitle(Icon::Error) : title, parent);
 }
 
-bool Dialogs::question(const QString &text, const QString &title, QWidget *parent,
-                       Answer defaultAnswer, Icon icon)
+bool Dialogs::question(const QString &text, const QString &title, QWidget *parent, Answer defaultAnswer, Icon icon)
 {
-    return instance().ask(text, title.isEmpty() ? defaultTitle(Icon::Question) : title,
-                          defaultAnswer, parent, icon)
+    return instance().ask(text, title.isEmpty() ? defaultTitle(Icon::Question) : title, defaultAnswer, parent, icon)
         == Answer::Yes;
 }
 
@@ -89,11 +86,10 @@ void MessageBoxDialogs::show(Icon icon, const QString &text, const QString &titl
     box.exec();
 }
 
-Dialogs::Answer MessageBoxDialogs::ask(const QString &text, const QString &title,
-                                       Answer defaultAnswer, QWidget *parent, Icon icon)
+Dialogs::Answer MessageBoxDialogs::ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *parent,
+                                       Icon icon)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No,
-                    parentOrActive(parent));
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parentOrActive(parent));
     box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

@@ -20,8 +20,7 @@ public:
 
     virtual void show(Icon icon, const QString &text, const QString &title, QWidget *parent) = 0;
     // A Yes/No question; defaultAnswer is the button that Enter presses.
-    virtual Answer ask(const QString &text, const QString &title, Answer defaultAnswer,
-                       QWidget *parent, Icon icon) = 0;
+    virtual Answer ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *parent, Icon icon) = 0;
 
     // The implementation in use (the message boxes unless one was installed).
     static Dialogs &instance();
@@ -41,8 +40,7 @@ class MessageBoxDialogs : public Dialogs
 {
 public:
     void show(Icon icon, const QString &text, const QString &title, QWidget *parent) override;
-    Answer ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *parent,
-               Icon icon) override;
+    Answer ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *parent, Icon icon) override;
 };
 
 } // namespace corvalis

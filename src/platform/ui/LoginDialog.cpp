@@ -1,7 +1,7 @@
 #include "LoginDialog.h"
 
-#include "Dialogs.h"
 #include "ButtonsBusy.h"
+#include "Dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,8 +12,7 @@
 
 namespace corvalis {
 
-const QString LoginDialog::RefusalText =
-    QStringLiteral("Usuário ou senha inválidos. Verifique e tente novamente.");
+const QString LoginDialog::RefusalText = QStringLiteral("Usuário ou senha inválidos. Verifique e tente novamente.");
 
 LoginDialog::LoginDialog(Connection &connection, const QString &databaseText, QWidget *parent)
     : QDialog(parent)

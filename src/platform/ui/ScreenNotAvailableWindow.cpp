@@ -6,8 +6,7 @@
 
 namespace corvalis {
 
-ScreenNotAvailableWindow::ScreenNotAvailableWindow(const QString &caption, const QString &className,
-                                                   QWidget *parent)
+ScreenNotAvailableWindow::ScreenNotAvailableWindow(const QString &caption, const QString &className, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ScreenNotAvailable_") + className);

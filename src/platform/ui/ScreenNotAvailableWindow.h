@@ -10,8 +10,7 @@ class ScreenNotAvailableWindow : public QWidget
 {
     Q_OBJECT
 public:
-    ScreenNotAvailableWindow(const QString &caption, const QString &className,
-                             QWidget *parent = nullptr);
+    ScreenNotAvailableWindow(const QString &caption, const QString &className, QWidget *parent = nullptr);
 
     static QString message(const QString &caption);
 };

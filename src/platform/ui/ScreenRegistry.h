@@ -35,12 +35,10 @@ public:
     // A new screen, or nullptr when the class is not registered.
     QWidget *create(const QString &className, const ScreenContext &context) const;
 
-    template<typename Screen>
-    void add(const QString &className)
+    template<typename Screen> void add(const QString &className)
     {
-        add(className, [](const ScreenContext &context) -> QWidget * {
-            return new Screen(context.session, context.parent);
-        });
+        add(className,
+            [](const ScreenContext &context) -> QWidget * { return new Screen(context.session, context.parent); });
     }
 
 private:

@@ -46,8 +46,7 @@ TfrmMDIModelo::TfrmMDIModelo(Session &session, QWidget *parent)
     bar->addWidget(m_painelBanco, 1);
     bar->addPermanentWidget(m_painelRelogio);
     m_painelUsuario->setText(QStringLiteral("Usuário: %1").arg(session.user().name));
-    m_painelBanco->setText(QStringLiteral("Banco: %1")
-                               .arg(session.conecta().SQLCnPrincipal().target().displayText()));
+    m_painelBanco->setText(QStringLiteral("Banco: %1").arg(session.conecta().SQLCnPrincipal().target().displayText()));
 
     TimerRelogio = new QTimer(this);
     TimerRelogio->setObjectName(QStringLiteral("TimerRelogio"));
@@ -65,8 +64,7 @@ TfrmMDIModelo::TfrmMDIModelo(Session &session, QWidget *parent)
 
 void TfrmMDIModelo::atualizarRelogio()
 {
-    m_painelRelogio->setText(
-        QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    m_painelRelogio->setText(QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 }
 
 void TfrmMDIModelo::verificarConexao()
@@ -78,8 +76,8 @@ void TfrmMDIModelo::verificarConexao()
         m_painelBanco->setText(QStringLiteral("Banco: %1").arg(connection.target().displayText()));
     } catch (const DatabaseError &) {
         m_painelBanco->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-        m_painelBanco->setText(QStringLiteral("Sem conexão com o banco de dados: %1")
-                                   .arg(connection.target().displayText()));
+        m_painelBanco->setText(
+            QStringLiteral("Sem conexão com o banco de dados: %1").arg(connection.target().displayText()));
     }
 }
 
@@ -105,8 +103,7 @@ QMdiSubWindow *TfrmMDIModelo::adicionarJanela(QWidget *screen, const QString &cl
     return window;
 }
 
-QWidget *TfrmMDIModelo::ExibeForm(const QString &className, const QString &caption,
-                                  const QVariantMap &arguments)
+QWidget *TfrmMDIModelo::ExibeForm(const QString &className, const QString &caption, const QVariantMap &arguments)
 {
     if (QMdiSubWindow *open = janelaDaClasse(className)) {
         if (open->isMinimized())
@@ -139,10 +136,7 @@ int TfrmMDIModelo::GetUserConnected() const
 
 bool TfrmMDIModelo::ISClienteAntigo()
 {
-    return m_session.conecta()
-        .SQLCnPrincipal()
-        .scalar(QStringLiteral("SELECT FIRST 1 1 FROM INTERNA"))
-        .isValid();
+    return m_session.conecta().SQLCnPrincipal().scalar(QStringLiteral("SELECT FIRST 1 1 FROM INTERNA")).isValid();
 }
 
 void TfrmMDIModelo::fecharTodasAsTelas()

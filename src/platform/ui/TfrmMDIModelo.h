@@ -27,8 +27,7 @@ public:
     // Shows the screen of a class as a child window; a second call brings the
     // open one to the front. A class this build lacks opens the "not
     // available yet" window instead. Answers the screen's widget.
-    QWidget *ExibeForm(const QString &className, const QString &caption = {},
-                       const QVariantMap &arguments = {});
+    QWidget *ExibeForm(const QString &className, const QString &caption = {}, const QVariantMap &arguments = {});
     // The same for report screens, which receive their argument (-1 from the menu).
     QWidget *ExibeRel(const QString &className, int argument, const QString &caption = {});
 
