@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace corvalis {
+
+// An admission operation found, inside its own transaction, that what the
+// screen checked no longer holds (another workstation took the bed a moment
+// ago, the patient was admitted elsewhere). Nothing was written; the screen
+// shows the message and moves the focus as it does for its own check.
+class AdmissionRefused : public std::runtime_error
+{
+public:
+    enum class Field { Patient, Room, Bed, Other };
+
+    AdmissionRefused(const QString &message, Field field);
+
+    const QString &message() const { return m_message; }
+    Field field() const { return m_field; }
+
+private:
+    QString m_message;
+    Field m_field;
+};
+
+} // namespace corvalis

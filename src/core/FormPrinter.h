@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace corvalis {
+
+// Prints the numbered forms and SUS reports of an admission by the name of
+// their print operation: "Imprime51", "ImprimeLaudoSUS",
+// "ImprimeMudancaProcedimentoSUS", "ImprimeLaudoMedicoAIH". A name this
+// printer has no operation for does nothing.
+class FormPrinter
+{
+public:
+    virtual ~FormPrinter() = default;
+
+    virtual void ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao) = 0;
+
+    // "Imprime" and the number with at least two digits: 51 gives "Imprime51", 1 "Imprime01".
+    static QString operacaoDoImpresso(int numero);
+};
+
+// A printer without printouts: every name is one it has no operation for.
+class NoFormPrinter : public FormPrinter
+{
+public:
+    void ExecutaImpresso(const QString &, bool, int, int) override {}
+};
+
+} // namespace corvalis
