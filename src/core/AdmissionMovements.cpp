@@ -9,7 +9,6 @@
 #include "services/BedStatus.h"
 #include "services/SystemLog.h"
 
-
 namespace corvalis {
 
 namespace {
@@ -25,8 +24,7 @@ AdmissionMovements::AdmissionMovements(Connection &connection, int userCode, For
     : m_connection(connection)
     , m_userCode(userCode)
     , m_printer(printer)
-{
-}
+{ }
 
 QDateTime AdmissionMovements::minuto(const QDateTime &moment)
 {
@@ -36,9 +34,13 @@ QDateTime AdmissionMovements::minuto(const QDateTime &moment)
 
 void AdmissionMovements::garantirLeitoLivre(int quarto, int leito, const QDateTime &momento, int internacaoPropria)
 {
-    // The lock makes a second workstation wait here until this one ends.
-    m_connection.scalar(QStringLiteral("SELECT CD_LEITO FROM INT_LEITO WHERE CD_QUARTO = ? AND CD_LEITO = ? WITH LOCK"),
-                        {quarto, leito});
+    // Writing the bed's row locks it: a second workstation waits here until
+    // this one ends, and then fails and starts again, seeing this one's work.
+    // (A SELECT ... WITH LOCK through Qt's driver runs without fetching and so
+    // takes no lock.)
+    m_connection.execute(
+        QStringLiteral("UPDATE INT_LEITO SET CD_LEITO = CD_LEITO WHERE CD_QUARTO = ? AND CD_LEITO = ?"),
+        {quarto, leito});
     BedStatus beds(m_connection);
     const TStatusLeito status = beds.GetStatusLeito(quarto, leito, momento);
     const int ocupante = m_connection
@@ -69,24 +71,25 @@ void AdmissionMovements::inserirMovimento(int internacao, const QString &tipo, i
                          {internacao, tipo, valor1, valor2, minuto(momento), log});
 }
 
-int AdmissionMovements::novaInternacao(int paciente, int convenio, int especialidade, int medico, int setor,
-                                       int quarto, int leito, const QDateTime &momento, int tipo)
+int AdmissionMovements::novaInternacao(int paciente, int convenio, int especialidade, int medico, int setor, int quarto,
+                                       int leito, const QDateTime &momento, int tipo)
 {
     Transaction transaction(m_connection);
-    m_connection.scalar(QStringLiteral("SELECT REGISTRO FROM CLIENTES WHERE REGISTRO = ? WITH LOCK"), {paciente});
+    m_connection.execute(QStringLiteral("UPDATE CLIENTES SET REGISTRO = REGISTRO WHERE REGISTRO = ?"), {paciente});
     if (AdmissionStatus(m_connection).GetStatusPaciente(paciente) == TStatusPaciente::Internado) {
         throw AdmissionRefused(QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"),
                                AdmissionRefused::Field::Patient);
     }
     garantirLeitoLivre(quarto, leito, momento, 0);
 
-    const int internacao =
-        m_connection.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_INTERNAMENTOS_ID FROM RDB$DATABASE")).toInt();
-    m_connection.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTOS (CD_INTERNAMENTO, CD_ESPECIALIDADE, CD_PACIENTE, "
-                                        "CD_CONVENIO, CD_TIPO_INTERNAMENTO, DT_INTERNACAO, TP_INTERNAMENTO, "
-                                        "IS_FATURADO) VALUES (?, ?, ?, ?, ?, ?, 'I', 'Z')"),
-                         {internacao, especialidade, paciente, convenio, tipo > 0 ? QVariant(tipo) : QVariant(),
-                          momento});
+    const int internacao
+        = m_connection.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_INTERNAMENTOS_ID FROM RDB$DATABASE"))
+              .toInt();
+    m_connection.execute(
+        QStringLiteral("INSERT INTO INT_INTERNAMENTOS (CD_INTERNAMENTO, CD_ESPECIALIDADE, CD_PACIENTE, "
+                       "CD_CONVENIO, CD_TIPO_INTERNAMENTO, DT_INTERNACAO, TP_INTERNAMENTO, "
+                       "IS_FATURADO) VALUES (?, ?, ?, ?, ?, ?, 'I', 'Z')"),
+        {internacao, especialidade, paciente, convenio, tipo > 0 ? QVariant(tipo) : QVariant(), momento});
     int log = 0;
     inserirMovimento(internacao, QStringLiteral("M"), medico, QVariant(), momento, log);
     inserirMovimento(internacao, QStringLiteral("S"), setor, QVariant(), momento, log);
@@ -103,8 +106,11 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
                                   int leito, const QDateTime &momento)
 {
     Transaction transaction(m_connection);
+    m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_INTERNAMENTO = CD_INTERNAMENTO "
+                                        "WHERE CD_INTERNAMENTO = ?"),
+                         {internacao});
     const RowSet atual = m_connection.select(QStringLiteral("SELECT TP_INTERNAMENTO, DT_ALTA FROM INT_INTERNAMENTOS "
-                                                            "WHERE CD_INTERNAMENTO = ? WITH LOCK"),
+                                                            "WHERE CD_INTERNAMENTO = ?"),
                                              {internacao});
     if (atual.isEmpty() || atual.value(0, 0).toString() != u"I" || !atual.value(0, 1).isNull()) {
         throw AdmissionRefused(QStringLiteral("Esta internação não está mais ativa, verifique!"),
@@ -149,8 +155,8 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
 }
 
 int AdmissionMovements::GravaInternacao(int CD_INTERNACAO, int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE,
-                                        int CD_MEDICO, int CD_SETOR, int CD_QUARTO, int LEITO,
-                                        const QDateTime &momento, bool GerarImpressos, int CD_TP_INTERNAMENTO)
+                                        int CD_MEDICO, int CD_SETOR, int CD_QUARTO, int LEITO, const QDateTime &momento,
+                                        bool GerarImpressos, int CD_TP_INTERNAMENTO)
 {
     if (CD_INTERNACAO > 0) {
         const QDateTime when = momento.isValid() ? momento : QDateTime::currentDateTime();
@@ -215,10 +221,10 @@ void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int
             m_connection.execute(update, {CD_SETOR, log, r.at(8)});
         if (CD_QUARTO != r.at(4).toInt() || (LEITO > 0 && LEITO != r.at(5).toInt())) {
             // The corrected bed holds the patient from the moment the row took effect.
-            const QDateTime desde =
-                m_connection.scalar(QStringLiteral("SELECT DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV WHERE ID = ?"),
-                                    {r.at(6)})
-                    .toDateTime();
+            const QDateTime desde
+                = m_connection
+                      .scalar(QStringLiteral("SELECT DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV WHERE ID = ?"), {r.at(6)})
+                      .toDateTime();
             const int leito = LEITO > 0 ? LEITO : r.at(5).toInt();
             garantirLeitoLivre(CD_QUARTO, leito, desde, CD_INTERNACAO);
             if (LEITO > 0)
@@ -253,11 +259,12 @@ void AdmissionMovements::AlteraEspecialidadeInternacao(int cdInternacao, int cdE
 
 void AdmissionMovements::AlteraMedicoInternacao(int cdInternacao, int cdMedico)
 {
-    const int id =
-        m_connection.scalar(QStringLiteral("SELECT ID_MEDICO FROM PP_INT_GET_INFO_REG_INTERNACAO(?)"), {cdInternacao})
-            .toInt();
+    const int id
+        = m_connection.scalar(QStringLiteral("SELECT ID_MEDICO FROM PP_INT_GET_INFO_REG_INTERNACAO(?)"), {cdInternacao})
+              .toInt();
     if (id > 0)
-        m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_MOV SET VALOR1 = ? WHERE ID = ?"), {cdMedico, id});
+        m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_MOV SET VALOR1 = ? WHERE ID = ?"),
+                             {cdMedico, id});
 }
 
 void AdmissionMovements::AlteraDataAlta(int cdInternacao, int cdAlta, const QDateTime &dtAlta)
@@ -265,15 +272,17 @@ void AdmissionMovements::AlteraDataAlta(int cdInternacao, int cdAlta, const QDat
     Transaction transaction(m_connection);
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"),
                          {minuto(dtAlta), cdInternacao});
-    m_connection.execute(QStringLiteral("UPDATE INT_ALTAS SET DT_ALTA = ? WHERE CD_ALTA = ?"), {minuto(dtAlta), cdAlta});
+    m_connection.execute(QStringLiteral("UPDATE INT_ALTAS SET DT_ALTA = ? WHERE CD_ALTA = ?"),
+                         {minuto(dtAlta), cdAlta});
     transaction.commit();
 }
 
 void AdmissionMovements::AlteraTipoAlta(int cdAlta, int cdTipoAlta, const QString &nrDocObito)
 {
     if (!nrDocObito.trimmed().isEmpty())
-        m_connection.execute(QStringLiteral("UPDATE INT_ALTAS SET CD_TIPO_ALTA = ?, NR_DOC_OBITO = ? WHERE CD_ALTA = ?"),
-                             {cdTipoAlta, nrDocObito.trimmed(), cdAlta});
+        m_connection.execute(
+            QStringLiteral("UPDATE INT_ALTAS SET CD_TIPO_ALTA = ?, NR_DOC_OBITO = ? WHERE CD_ALTA = ?"),
+            {cdTipoAlta, nrDocObito.trimmed(), cdAlta});
     else
         m_connection.execute(QStringLiteral("UPDATE INT_ALTAS SET CD_TIPO_ALTA = ? WHERE CD_ALTA = ?"),
                              {cdTipoAlta, cdAlta});
@@ -290,14 +299,14 @@ int AdmissionMovements::GravaAltaTransferencia(int cdAlta, int cdCidade, int idE
                  .scalar(QStringLiteral("INSERT INTO INT_ALTA_TRANSFERENCIA (ID, CD_ALTA, NM_ENTIDADE_REMOCAO, "
                                         "CD_CIDADE, MOTIVO, CD_LOG) VALUES (NEXT VALUE FOR "
                                         "GEN_INT_ALTA_TRANSFERENCIA_ID, ?, ?, ?, ?, ?) RETURNING ID"),
-                         {cdAlta, entidade.trimmed(), cdCidade > 0 ? QVariant(cdCidade) : QVariant(),
-                          motivo.trimmed(), log})
+                         {cdAlta, entidade.trimmed(), cdCidade > 0 ? QVariant(cdCidade) : QVariant(), motivo.trimmed(),
+                          log})
                  .toInt();
     } else {
-        m_connection.execute(QStringLiteral("UPDATE INT_ALTA_TRANSFERENCIA SET NM_ENTIDADE_REMOCAO = ?, CD_CIDADE = ?, "
-                                            "MOTIVO = ? WHERE ID = ?"),
-                             {entidade.trimmed(), cdCidade > 0 ? QVariant(cdCidade) : QVariant(), motivo.trimmed(),
-                              idExistente});
+        m_connection.execute(
+            QStringLiteral("UPDATE INT_ALTA_TRANSFERENCIA SET NM_ENTIDADE_REMOCAO = ?, CD_CIDADE = ?, "
+                           "MOTIVO = ? WHERE ID = ?"),
+            {entidade.trimmed(), cdCidade > 0 ? QVariant(cdCidade) : QVariant(), motivo.trimmed(), idExistente});
     }
     transaction.commit();
     return id;

@@ -7,15 +7,14 @@ namespace corvalis {
 
 AdmissionStatus::AdmissionStatus(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 TStatusPaciente AdmissionStatus::GetStatusPaciente(int cdCliente)
 {
-    const QString status =
-        m_connection.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_PACIENTE(?)"), {cdCliente})
-            .toString()
-            .trimmed();
+    const QString status
+        = m_connection.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_PACIENTE(?)"), {cdCliente})
+              .toString()
+              .trimmed();
     if (status == u"INTERNADO")
         return TStatusPaciente::Internado;
     if (status == u"FALECIDO")
@@ -46,10 +45,10 @@ int AdmissionStatus::GetQtDiasUltimaInternacaoPaciente(int cdCliente, const QDat
 
 TStatusInternacao AdmissionStatus::GetStatusInternacao(int cdInternacao)
 {
-    const QString status =
-        m_connection.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_INTERNACAO(?)"), {cdInternacao})
-            .toString()
-            .trimmed();
+    const QString status
+        = m_connection.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_INTERNACAO(?)"), {cdInternacao})
+              .toString()
+              .trimmed();
     return status == u"ATIVA" ? TStatusInternacao::Ativa : TStatusInternacao::Outra;
 }
 

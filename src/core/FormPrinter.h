@@ -23,7 +23,7 @@ public:
 class NoFormPrinter : public FormPrinter
 {
 public:
-    void ExecutaImpresso(const QString &, bool, int, int) override {}
+    void ExecutaImpresso(const QString &, bool, int, int) override { }
 };
 
 } // namespace corvalis

@@ -7,8 +7,7 @@ namespace corvalis {
 
 FormSetStore::FormSetStore(Connection &connection)
     : m_connection(connection)
-{
-}
+{ }
 
 TRelImpressosInternacao FormSetStore::read(const QString &kind, int code)
 {

@@ -12,21 +12,21 @@ namespace {
 
 bool isUniqueViolation(const DatabaseError &error)
 {
-    return error.detail().contains(u"UK_CLIENTES_PRONTUARIO") || error.detail().contains(u"unique", Qt::CaseInsensitive);
+    return error.detail().contains(u"UK_CLIENTES_PRONTUARIO")
+        || error.detail().contains(u"unique", Qt::CaseInsensitive);
 }
 
 } // namespace
 
 MedicalRecordOperations::MedicalRecordOperations(TFrmConecta &conecta)
     : m_conecta(conecta)
-{
-}
+{ }
 
 QString MedicalRecordOperations::GeraProntuario(int CD_CLIENTE)
 {
     Connection &c = m_conecta.SQLCnPrincipal();
-    const QString atual =
-        c.scalar(QStringLiteral("SELECT PRONTUARIO FROM CLIENTES WHERE REGISTRO = ?"), {CD_CLIENTE}).toString();
+    const QString atual
+        = c.scalar(QStringLiteral("SELECT PRONTUARIO FROM CLIENTES WHERE REGISTRO = ?"), {CD_CLIENTE}).toString();
     if (MedicalRecordNumbers::temNumero(atual))
         return {};
     MedicalRecordNumbers numbers(c);

@@ -25,8 +25,7 @@ constexpr int ConvenioLaudoAih = 3374;
 PostAdmissionPrinting::PostAdmissionPrinting(Connection &connection, FormPrinter &printer)
     : m_connection(connection)
     , m_printer(printer)
-{
-}
+{ }
 
 void PostAdmissionPrinting::ImprimeRelsPosInternacaoByEspecialidade(int internacao, int cdEspecialidade)
 {

@@ -63,6 +63,7 @@ private slots:
     void bedIsCheckedAgainWhenWriting_data();
     void bedIsCheckedAgainWhenWriting();
     void patientAlreadyAdmittedIsRefused();
+    void aWorkstationThatLookedEarlierCannotTakeTheBed();
     void statusQueries();
     void correctionsAfterDischarge();
 };
@@ -77,10 +78,11 @@ void tst_AdmissionMovements::newAdmissionWritesItsRows()
     const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 2, moment, false, 0);
 
     QCOMPARE(count(c, "SELECT COUNT(*) FROM INT_INTERNAMENTOS"), 1);
-    const RowSet adm = c.select(QStringLiteral("SELECT CD_PACIENTE, CD_CONVENIO, CD_ESPECIALIDADE, CD_TIPO_INTERNAMENTO, "
-                                               "DT_INTERNACAO, TP_INTERNAMENTO, IS_FATURADO, DT_ALTA "
-                                               "FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"),
-                                {cd});
+    const RowSet adm
+        = c.select(QStringLiteral("SELECT CD_PACIENTE, CD_CONVENIO, CD_ESPECIALIDADE, CD_TIPO_INTERNAMENTO, "
+                                  "DT_INTERNACAO, TP_INTERNAMENTO, IS_FATURADO, DT_ALTA "
+                                  "FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"),
+                   {cd});
     QCOMPARE(adm.value(0, 0).toInt(), w.patient);
     QVERIFY(adm.value(0, 3).isNull()); // no type: no value at all, not zero
     QCOMPARE(adm.value(0, 4).toDateTime(), moment); // seconds kept
@@ -93,9 +95,9 @@ void tst_AdmissionMovements::newAdmissionWritesItsRows()
                                  {cd});
     QCOMPARE(movs.size(), 3);
     const QDateTime toMinute = at(2, 9, 15);
-    QCOMPARE(movs.rows().at(0).mid(0, 4), (QVariantList{QStringLiteral("M"), w.doctor, NoValue, toMinute}));
-    QCOMPARE(movs.rows().at(1).mid(0, 4), (QVariantList{QStringLiteral("S"), w.sector, NoValue, toMinute}));
-    QCOMPARE(movs.rows().at(2).mid(0, 4), (QVariantList{QStringLiteral("L"), 10, 2, toMinute}));
+    QCOMPARE(movs.rows().at(0).mid(0, 4), (QVariantList {QStringLiteral("M"), w.doctor, NoValue, toMinute}));
+    QCOMPARE(movs.rows().at(1).mid(0, 4), (QVariantList {QStringLiteral("S"), w.sector, NoValue, toMinute}));
+    QCOMPARE(movs.rows().at(2).mid(0, 4), (QVariantList {QStringLiteral("L"), 10, 2, toMinute}));
     const QVariant log = movs.value(0, 4);
     QVERIFY(log.toInt() > 0);
     QCOMPARE(movs.value(1, 4), log);
@@ -106,12 +108,12 @@ void tst_AdmissionMovements::newAdmissionWritesItsRows()
                                                "FROM INT_INTERNAMENTOS_MOV_DUP WHERE CD_INTERNAMENTO = ?"),
                                 {cd});
     QCOMPARE(dup.size(), 1);
-    QCOMPARE(dup.rows().first(), (QVariantList{w.doctor, w.sector, 10, 2, toMinute}));
+    QCOMPARE(dup.rows().first(), (QVariantList {w.doctor, w.sector, 10, 2, toMinute}));
 
     c.execute(QStringLiteral("INSERT INTO INT_TIPO_INTERNAMENTO (CD_TIPO_INTERNAMENTO, NM_TIPO_INTERNAMENTO) "
                              "VALUES (3, 'Urgência')"));
-    const int typed = ops.NovaInternacao(w.f.patient(QStringLiteral("BETO")), 1, w.specialty, w.doctor, w.sector, 11,
-                                         1, moment, false, 3);
+    const int typed = ops.NovaInternacao(w.f.patient(QStringLiteral("BETO")), 1, w.specialty, w.doctor, w.sector, 11, 1,
+                                         moment, false, 3);
     QCOMPARE(count(c, "SELECT CD_TIPO_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {typed}), 3);
 }
 
@@ -123,9 +125,11 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     AdmissionMovements ops(c, 1);
     const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
     const auto rows = [&](const char *table) {
-        return count(c, qPrintable(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CD_INTERNAMENTO = ?")
-                                       .arg(QString::fromLatin1(table))),
-                     {cd});
+        return count(
+            c,
+            qPrintable(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CD_INTERNAMENTO = ?").arg(QString::fromLatin1(table))),
+            {cd});
     };
     const int logs = count(c, "SELECT COUNT(*) FROM LOG_SISTEMA");
 
@@ -146,7 +150,7 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     const RowSet last = c.select(QStringLiteral("SELECT FIRST 1 TIPO, VALOR1, VALOR2 FROM INT_INTERNAMENTOS_MOV "
                                                 "WHERE CD_INTERNAMENTO = ? ORDER BY ID DESC"),
                                  {cd});
-    QCOMPARE(last.rows().first(), (QVariantList{QStringLiteral("L"), 10, 2}));
+    QCOMPARE(last.rows().first(), (QVariantList {QStringLiteral("L"), 10, 2}));
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV"), 4);
 
     // Physician, sector, room and specialty at once, in that order.
@@ -170,12 +174,13 @@ void tst_AdmissionMovements::transferIsDatedAtItsMoment()
     AdmissionMovements ops(c, 1);
     const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
     ops.TransfereInternacao(cd, 1, w.specialty, w.doctor, w.other, 20, 1, at(3, 15, 30, 12));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT MAX(DT_MOVIMENTO) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?"),
-                      {cd})
-                 .toDateTime(),
-             at(3, 15, 30));
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT MAX(DT_MOVIMENTO) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?"), {cd})
+            .toDateTime(),
+        at(3, 15, 30));
     // The bed map before the transfer still shows where the patient was.
-    const QString map = QStringLiteral("SELECT STATUS FROM PP_INT_GET_MAPA_LEITOS(?) WHERE CD_QUARTO = ? AND LEITO = ?");
+    const QString map
+        = QStringLiteral("SELECT STATUS FROM PP_INT_GET_MAPA_LEITOS(?) WHERE CD_QUARTO = ? AND LEITO = ?");
     QCOMPARE(c.scalar(map, {at(2, 12), 10, 1}).toString(), QStringLiteral("OCUPADO"));
     QCOMPARE(c.scalar(map, {at(2, 12), 20, 1}).toString(), QStringLiteral("DISPONIVEL"));
     QCOMPARE(c.scalar(map, {at(3, 16), 10, 1}).toString(), QStringLiteral("DISPONIVEL"));
@@ -194,12 +199,12 @@ void tst_AdmissionMovements::correctionsChangeRowsInPlace()
     const RowSet m = c.select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
                                              "WHERE CD_INTERNAMENTO = ? ORDER BY ID"),
                               {cd});
-    QCOMPARE(m.rows().at(0), (QVariantList{QStringLiteral("M"), w.doctor2, NoValue, at(1, 8)}));
-    QCOMPARE(m.rows().at(2), (QVariantList{QStringLiteral("L"), 11, 1, at(1, 8)}));
+    QCOMPARE(m.rows().at(0), (QVariantList {QStringLiteral("M"), w.doctor2, NoValue, at(1, 8)}));
+    QCOMPARE(m.rows().at(2), (QVariantList {QStringLiteral("L"), 11, 1, at(1, 8)}));
     QCOMPARE(count(c, "SELECT CD_CONVENIO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {cd}), w.unimed);
     // A correction into a bed that someone else held meanwhile is refused.
-    const int other = ops.NovaInternacao(w.f.patient(QStringLiteral("CAIO")), 1, w.specialty, w.doctor, w.sector, 10,
-                                         2, at(1, 12), false, 0);
+    const int other = ops.NovaInternacao(w.f.patient(QStringLiteral("CAIO")), 1, w.specialty, w.doctor, w.sector, 10, 2,
+                                         at(1, 12), false, 0);
     Q_UNUSED(other);
     try {
         ops.EditaInternacao(cd, w.unimed, w.specialty2, w.doctor2, w.sector, 10, 2);
@@ -214,10 +219,14 @@ void tst_AdmissionMovements::bedIsCheckedAgainWhenWriting_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("occupied") << "occupied" << "Este leito encontra-se OCUPADO, escolha outro!";
-    QTest::newRow("interdicted") << "interdicted" << "Este leito encontra-se INTERDITADO, escolha outro!";
-    QTest::newRow("inactive") << "inactive" << "Este leito encontra-se INATIVO, escolha outro!";
-    QTest::newRow("free then, taken later") << "later" << "Este leito encontra-se OCUPADO, escolha outro!";
+    QTest::newRow("occupied") << "occupied"
+                              << "Este leito encontra-se OCUPADO, escolha outro!";
+    QTest::newRow("interdicted") << "interdicted"
+                                 << "Este leito encontra-se INTERDITADO, escolha outro!";
+    QTest::newRow("inactive") << "inactive"
+                              << "Este leito encontra-se INATIVO, escolha outro!";
+    QTest::newRow("free then, taken later") << "later"
+                                            << "Este leito encontra-se OCUPADO, escolha outro!";
 }
 
 void tst_AdmissionMovements::bedIsCheckedAgainWhenWriting()
@@ -265,6 +274,29 @@ void tst_AdmissionMovements::patientAlreadyAdmittedIsRefused()
         QCOMPARE(refused.message(), QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"));
         QCOMPARE(refused.field(), AdmissionRefused::Field::Patient);
     }
+}
+
+void tst_AdmissionMovements::aWorkstationThatLookedEarlierCannotTakeTheBed()
+{
+    TestDatabase db;
+    Connection &first = db.connection();
+    Ward w(first);
+    Connection second(QStringLiteral("segunda-estacao"), db.mainTarget());
+    second.open();
+    const int other = w.f.patient(QStringLiteral("OUTRO"));
+
+    // The second workstation's transaction starts before the first admits.
+    Transaction earlier(second);
+    QCOMPARE(second.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS")).toInt(), 0);
+    AdmissionMovements(first, 1).NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false,
+                                                0);
+    try {
+        AdmissionMovements(second, 1).NovaInternacao(other, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false,
+                                                     0);
+        QFAIL("the second workstation took an occupied bed");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.isLockConflict(), qPrintable(error.detail())); // inside its own transaction: not retried
+    } catch (const AdmissionRefused &) { }
 }
 
 void tst_AdmissionMovements::statusQueries()
@@ -320,11 +352,11 @@ void tst_AdmissionMovements::correctionsAfterDischarge()
     QCOMPARE(c.select(QStringLiteral("SELECT CD_TIPO_ALTA, NR_DOC_OBITO FROM INT_ALTAS WHERE CD_ALTA = ?"), {alta})
                  .rows()
                  .first(),
-             (QVariantList{43, QStringLiteral("7654321")}));
+             (QVariantList {43, QStringLiteral("7654321")}));
     ops.AlteraDataAlta(cd, alta, at(4, 9, 30, 55));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {cd})
-                 .toDateTime(),
-             at(4, 9, 30));
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {cd}).toDateTime(),
+        at(4, 9, 30));
     QCOMPARE(c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_ALTAS WHERE CD_ALTA = ?"), {alta}).toDateTime(),
              at(4, 9, 30));
 
@@ -334,7 +366,7 @@ void tst_AdmissionMovements::correctionsAfterDischarge()
     ops.GravaAltaTransferencia(alta, 0, id, QStringLiteral("vaga"), QStringLiteral("Santa Casa"));
     const RowSet t = c.select(QStringLiteral("SELECT NM_ENTIDADE_REMOCAO, MOTIVO FROM INT_ALTA_TRANSFERENCIA"));
     QCOMPARE(t.size(), 1);
-    QCOMPARE(t.rows().first(), (QVariantList{QStringLiteral("Santa Casa"), QStringLiteral("vaga")}));
+    QCOMPARE(t.rows().first(), (QVariantList {QStringLiteral("Santa Casa"), QStringLiteral("vaga")}));
 }
 
 QTEST_GUILESS_MAIN(tst_AdmissionMovements)

@@ -40,10 +40,14 @@ void tst_MedicalRecords::newNumbersOnlyForPatientsWithout_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("made");
-    QTest::newRow("empty") << "" << "00000001";
-    QTest::newRow("zero") << "0" << "00000001";
-    QTest::newRow("zeros") << "00000000" << "00000001";
-    QTest::newRow("has a number with leading zeros") << "00000042" << "";
+    QTest::newRow("empty") << ""
+                           << "00000001";
+    QTest::newRow("zero") << "0"
+                          << "00000001";
+    QTest::newRow("zeros") << "00000000"
+                           << "00000001";
+    QTest::newRow("has a number with leading zeros") << "00000042"
+                                                     << "";
 }
 
 void tst_MedicalRecords::newNumbersOnlyForPatientsWithout()

@@ -30,30 +30,30 @@ void tst_PostAdmissionPrinting::whatIsPrinted_data()
     QTest::addColumn<QStringList>("printed");
 
     const QString forms = QStringLiteral("FL_GERAR_IMPRESSOS_POS_INTERNACAO=T");
-    const QStringList specialtySet{QStringLiteral("Imprime51 x2"), QStringLiteral("Imprime153 x1")};
-    const QStringList typeSet{QStringLiteral("Imprime60 x3")};
-    QTest::newRow("nothing configured") << "" << true << 40 << true << 0 << QStringList{};
+    const QStringList specialtySet {QStringLiteral("Imprime51 x2"), QStringLiteral("Imprime153 x1")};
+    const QStringList typeSet {QStringLiteral("Imprime60 x3")};
+    QTest::newRow("nothing configured") << "" << true << 40 << true << 0 << QStringList {};
     QTest::newRow("forms by specialty") << forms << false << 40 << true << 0 << specialtySet;
     QTest::newRow("forms by admission type")
         << forms + QStringLiteral(";FL_IMPRESSOS_TIPO_INTERNAMENTO=T") << false << 40 << true << 0 << typeSet;
-    QTest::newRow("not asked to print") << forms << true << 40 << false << 0 << QStringList{};
+    QTest::newRow("not asked to print") << forms << true << 40 << false << 0 << QStringList {};
     QTest::newRow("SUS report with its copies")
         << "FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO=T;FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO=3" << true << 40 << true << 0
-        << QStringList{QStringLiteral("ImprimeLaudoSUS x3")};
+        << QStringList {QStringLiteral("ImprimeLaudoSUS x3")};
     QTest::newRow("SUS report copies not a number")
         << "FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO=T;FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO=duas" << true << 40 << true << 0
-        << QStringList{QStringLiteral("ImprimeLaudoSUS x2")};
+        << QStringList {QStringLiteral("ImprimeLaudoSUS x2")};
     QTest::newRow("SUS report not for private insurers")
-        << "FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO=T" << false << 40 << true << 0 << QStringList{};
+        << "FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO=T" << false << 40 << true << 0 << QStringList {};
     const QString change = QStringLiteral("FL_IMPRIME_LAUDO_SUS_MUD_PROC_POS_INTERNACAO=T");
-    const QStringList changeForm{QStringLiteral("ImprimeMudancaProcedimentoSUS x1")};
+    const QStringList changeForm {QStringLiteral("ImprimeMudancaProcedimentoSUS x1")};
     QTest::newRow("change request at 15") << change << true << 15 << true << 0 << changeForm;
-    QTest::newRow("no change request at 16") << change << true << 16 << true << 0 << QStringList{};
-    QTest::newRow("no change request at 59") << change << true << 59 << true << 0 << QStringList{};
+    QTest::newRow("no change request at 16") << change << true << 16 << true << 0 << QStringList {};
+    QTest::newRow("no change request at 59") << change << true << 59 << true << 0 << QStringList {};
     QTest::newRow("change request at 60") << change << true << 60 << true << 0 << changeForm;
     QTest::newRow("AIH report of installation 25, insurer 3374")
-        << "" << false << 40 << true << 25 << QStringList{QStringLiteral("ImprimeLaudoMedicoAIH x2")};
-    QTest::newRow("AIH report needs installation 25") << "" << false << 40 << true << 24 << QStringList{};
+        << "" << false << 40 << true << 25 << QStringList {QStringLiteral("ImprimeLaudoMedicoAIH x2")};
+    QTest::newRow("AIH report needs installation 25") << "" << false << 40 << true << 24 << QStringList {};
 }
 
 void tst_PostAdmissionPrinting::whatIsPrinted()
@@ -76,8 +76,8 @@ void tst_PostAdmissionPrinting::whatIsPrinted()
     const int sector = f.sector();
     f.room(10, sector, 1);
     const int specialty = f.specialty();
-    const int type = c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_TIPO_INTERNAMENTO_ID FROM RDB$DATABASE"))
-                         .toInt();
+    const int type
+        = c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_TIPO_INTERNAMENTO_ID FROM RDB$DATABASE")).toInt();
     c.execute(QStringLiteral("INSERT INTO INT_TIPO_INTERNAMENTO (CD_TIPO_INTERNAMENTO, NM_TIPO_INTERNAMENTO) "
                              "VALUES (?, 'Eletiva')"),
               {type});
@@ -88,15 +88,16 @@ void tst_PostAdmissionPrinting::whatIsPrinted()
     if (!sus) {
         insurer = installation > 0 ? 3374 : f.insurer(QStringLiteral("PARTICULAR"), false);
         if (installation > 0)
-            c.execute(QStringLiteral("INSERT INTO CONVENIOS (COD, CONVENIO, TP_CONVENIO) VALUES (3374, 'ESPECIAL', '2')"));
+            c.execute(
+                QStringLiteral("INSERT INTO CONVENIOS (COD, CONVENIO, TP_CONVENIO) VALUES (3374, 'ESPECIAL', '2')"));
     }
     const QDateTime moment(QDate(2026, 3, 10), QTime(10, 0));
     const int patient = f.patient(QStringLiteral("IDADE %1").arg(age), moment.date().addYears(-age));
 
     RecordingFormPrinter printer;
     AdmissionMovements ops(c, 1, &printer);
-    const int cd = ops.NovaInternacao(patient, insurer, specialty, f.physician(), sector, 10, 1, moment,
-                                      gerarImpressos, type);
+    const int cd
+        = ops.NovaInternacao(patient, insurer, specialty, f.physician(), sector, 10, 1, moment, gerarImpressos, type);
     QCOMPARE(printer.summary(), printed);
     for (const RecordingFormPrinter::Call &call : printer.calls) {
         QCOMPARE(call.internacao, cd);
@@ -110,8 +111,8 @@ void tst_PostAdmissionPrinting::formSetsAreStoredInOrder()
     FormSetStore sets(db.connection());
     sets.SetRelsPosInternacaoByEspecialidade(7, {{77, 51, 796}, {1, 3, 2}});
     TRelImpressosInternacao read = sets.GetRelsPosInternacaoByEspecialidade(7);
-    QCOMPARE(read.impressos, (QList<int>{77, 51, 796}));
-    QCOMPARE(read.copias, (QList<int>{1, 3, 2}));
+    QCOMPARE(read.impressos, (QList<int> {77, 51, 796}));
+    QCOMPARE(read.copias, (QList<int> {1, 3, 2}));
     QVERIFY(sets.GetRelsPosInternacaoByTPInternamento(7).impressos.isEmpty()); // the two families are apart
     sets.SetRelsPosInternacaoByEspecialidade(7, {});
     QVERIFY(sets.GetRelsPosInternacaoByEspecialidade(7).impressos.isEmpty());

@@ -22,7 +22,7 @@ public:
 
     void ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao) override
     {
-        calls << Call{operacao, imprimir, copias, internacao};
+        calls << Call {operacao, imprimir, copias, internacao};
     }
 
     // "Imprime51 x2" for each call, in order.

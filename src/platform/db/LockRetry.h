@@ -11,8 +11,7 @@ namespace corvalis {
 // workstation held the same rows (a lock or update conflict): the next run
 // starts a new transaction and its checks see what the other one wrote.
 // Inside an outer transaction nothing is retried: the outer one must.
-template<typename Operation>
-auto retryOnLockConflict(Connection &connection, Operation operation, int attempts = 5)
+template<typename Operation> auto retryOnLockConflict(Connection &connection, Operation operation, int attempts = 5)
 {
     for (int attempt = 1;; ++attempt) {
         try {
