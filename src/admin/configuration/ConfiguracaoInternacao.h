@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+namespace corvalis {
+
+class Connection;
+
+// The company-wide settings edited on "Configurações do sistema", read with
+// their defaults and written back together.
+struct ConfiguracaoInternacao
+{
+    // Codes: 0 means none.
+    int medicoPrincipal = 0;
+    int medicoSecundario = 0;
+    int especialidadePsiquiatria = 0;
+    QString sequenciaInicial; // the medical-record sequence, formatted
+
+    bool editaProntuario = false;
+    bool exportaSus = false;
+    bool exportaCih = false;
+    bool procedimentoAlta = false;
+    bool partosAlta = false;
+    bool gerarImpressosPosInternacao = false;
+    int qtDiasRetornoAlta = 0;
+    bool imprimeLaudoSus = false;
+    bool imprimeLaudoSusMudancaProcedimento = false;
+    bool partosPosAlta = false;
+    bool procedimentosPosAlta = false;
+    bool alteraMedicoAposAlta = false;
+    bool ignoraDataInternaRetroativo = false;
+    bool impressosTipoInternamento = false;
+    bool suprimirMedicoLaudoSus = false;
+    int leitosSusContratados = 0;
+    int copiasLaudoSus = 2;
+    // Flags of the bound boxes; the first three read as on while unset.
+    bool altaCid1 = true;
+    bool altaProcCih = true;
+    bool exigeCartaoTodosConvenios = true;
+    bool agrupaEspecialidadeF11 = false;
+    bool estatisticaAltaInt = false;
+
+    static ConfiguracaoInternacao carregar(Connection &connection);
+    // Writes every key in one transaction: all of them or none.
+    void gravar(Connection &connection) const;
+
+    // Number fields: the text read as a whole number, or the default.
+    static int numero(const QString &text, int padrao);
+};
+
+} // namespace corvalis
