@@ -45,7 +45,7 @@ TfrmCadUsuarios::TfrmCadUsuarios(Session &session, QWidget *parent)
     form->addRow(QStringLiteral("&Repita a nova senha:"), m_confirma);
     adicionarPainel(group);
     // The password comes after the user's fields, before the buttons.
-    setTabOrder(campo(QStringLiteral("FL_ATIVO")), m_senha);
+    setTabOrder(campo(QStringLiteral("FL_SUPER_USUARIO")), m_senha);
     setTabOrder(m_senha, m_confirma);
     setTabOrder(m_confirma, btnGravar());
     mostrarSituacaoSenha();

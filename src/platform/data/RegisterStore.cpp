@@ -123,8 +123,10 @@ bool RegisterStore::isBlank(const RegisterField &field, const QVariant &value)
     case FieldKind::Flag:
         return false;
     case FieldKind::Integer:
-    case FieldKind::Money:
         return value.isNull() || value.toString().trimmed().isEmpty();
+    case FieldKind::Money:
+        // A money field shows no value as zero: a required amount must be more than that.
+        return value.isNull() || value.toDouble() == 0;
     default:
         return value.isNull() || value.toString().trimmed().isEmpty();
     }

@@ -170,6 +170,33 @@ QString dataFutura(const RecordBuffer &record, const char *column, const QString
     return date.isValid() && date > QDate::currentDate() ? message : QString();
 }
 
+// Movements and interdictions name sectors, rooms, beds and physicians by
+// code (VALOR1, VALOR2) without a foreign key: the register asks them before
+// a delete, so that no history is left pointing at nothing.
+QString usadoEmMovimentos(const RecordBuffer &record, QChar tipo, const QVariant &valor1, const QVariant &valor2,
+                          const QString &message)
+{
+    Connection &c = record.connection();
+    const QString movimento = valor2.isValid()
+        ? QStringLiteral("SELECT FIRST 1 1 FROM INT_INTERNAMENTOS_MOV WHERE TIPO = ? AND VALOR1 = ? AND VALOR2 = ?")
+        : QStringLiteral("SELECT FIRST 1 1 FROM INT_INTERNAMENTOS_MOV WHERE TIPO = ? AND VALOR1 = ?");
+    QVariantList values {QString(tipo), valor1};
+    if (valor2.isValid())
+        values << valor2;
+    if (c.scalar(movimento, values).isValid())
+        return message;
+    if (tipo == u'M')
+        return {};
+    // Interdictions use 'Q' for rooms where movements use 'L' with the room alone.
+    QVariantList interdicao {QString(tipo), valor1};
+    QString sql = QStringLiteral("SELECT FIRST 1 1 FROM INT_INTERDICOES WHERE TIPO = ? AND VALOR1 = ?");
+    if (valor2.isValid()) {
+        sql += QStringLiteral(" AND VALOR2 = ?");
+        interdicao << valor2;
+    }
+    return c.scalar(sql, interdicao).isValid() ? message : QString();
+}
+
 const QString PaginaPessoais = QStringLiteral("Dados pessoais");
 const QString PaginaEndereco = QStringLiteral("Endereço e contato");
 const QString PaginaDocumentos = QStringLiteral("Documentos");
@@ -514,7 +541,7 @@ RegisterDefinition CadastroDefinicoes::medicos()
             const QVariantList other
                 = outroRegistro(r, QStringLiteral("MEDICOS"), QStringLiteral("COD"), QStringLiteral("COD, MEDICO"),
                                 QStringLiteral("SIGLA_CONSELHO = ? AND TRIM(CRM) = ? AND "
-                                               "COALESCE(UF_CONSELHO, '') = ?"),
+                                               "COALESCE(UF_CONSELHO, '') = COALESCE(?, '')"),
                                 {r.value(QStringLiteral("SIGLA_CONSELHO")).toString(),
                                  r.value(QStringLiteral("CRM")).toString().trimmed(),
                                  r.value(QStringLiteral("UF_CONSELHO")).toString()});
@@ -523,6 +550,14 @@ RegisterDefinition CadastroDefinicoes::medicos()
                                                     "%2, verifique!")
                                          .arg(other.at(0).toString(), other.at(1).toString());
         }} << RecordCheck {QStringLiteral("CPF"), [](const RecordBuffer &r) { return cpfInvalido(r, "CPF"); }};
+    d.deleteChecks << RecordCheck {QString(), [](const RecordBuffer &r) {
+                                       return usadoEmMovimentos(r, u'M', r.value(QStringLiteral("COD")), {},
+                                                                QStringLiteral("Este médico não pode ser excluído, "
+                                                                               "pois já atendeu internações: "
+                                                                               "desative-o, verifique!"));
+                                   }};
+    d.inUseMessage = QStringLiteral("Este médico não pode ser excluído, pois está sendo utilizado em outros "
+                                    "cadastros ou movimentações: desative-o, verifique!");
     d.search = pesquisa(QStringLiteral("Pesquisando tabela de \"MÉDICOS\""),
                         QStringLiteral("SELECT COD, MEDICO, CRM, FL_ATIVO FROM MEDICOS"),
                         {{QStringLiteral("COD"), QStringLiteral("Código"), 100},
@@ -544,6 +579,14 @@ RegisterDefinition CadastroDefinicoes::setores()
     RegisterDefinition d = simples(QStringLiteral("Cadastro de setores"), "SETORES", "CODIGO", "SETOR",
                                    QStringLiteral("Setor:"), QStringLiteral("Pesquisa de SETOR"));
     d.fields.insert(2, flag("INTERNAMENTO", QStringLiteral("Recebe internações")));
+    d.inUseMessage = QStringLiteral("Este setor não pode ser excluído, pois possui quartos, internações ou "
+                                    "interdições, verifique!");
+    d.deleteChecks << RecordCheck {QString(), [](const RecordBuffer &r) {
+                                       return usadoEmMovimentos(r, u'S', r.value(QStringLiteral("CODIGO")), {},
+                                                                QStringLiteral("Este setor não pode ser excluído, pois "
+                                                                               "possui internações ou interdições, "
+                                                                               "verifique!"));
+                                   }};
     return d;
 }
 
@@ -569,6 +612,11 @@ RegisterDefinition CadastroDefinicoes::quartos()
     d.duplicateKeyMessage = QStringLiteral("Já existe um quarto com este número, verifique!");
     d.inUseMessage = QStringLiteral("Este quarto não pode ser excluído, pois possui leitos ou movimentações, "
                                     "verifique!");
+    d.deleteChecks << RecordCheck {QString(), [](const RecordBuffer &r) {
+                                       return usadoEmMovimentos(r, u'Q', r.value(QStringLiteral("CD_QUARTO")), {},
+                                                                QStringLiteral("Este quarto não pode ser excluído, "
+                                                                               "pois possui interdições, verifique!"));
+                                   }};
     d.search = lookupQuarto().search;
     d.search.onlyActive = false;
     d.search.columns << SearchColumn {Ativo, QStringLiteral("Ativo"), 50};
@@ -611,6 +659,13 @@ RegisterDefinition CadastroDefinicoes::leitos()
                                      ? QStringLiteral("Este leito está ocupado e não pode ser desativado, verifique!")
                                      : QString();
                              }};
+    d.deleteChecks << RecordCheck {QString(), [](const RecordBuffer &r) {
+                                       return usadoEmMovimentos(r, u'L', r.value(QStringLiteral("CD_QUARTO")),
+                                                                r.value(QStringLiteral("CD_LEITO")),
+                                                                QStringLiteral("Este leito não pode ser excluído, pois "
+                                                                               "já foi usado em internações ou "
+                                                                               "interdições, verifique!"));
+                                   }};
     d.duplicateKeyMessage = QStringLiteral("Este leito já está cadastrado neste quarto, verifique!");
     d.inUseMessage = QStringLiteral("Este leito não pode ser excluído, pois já foi usado em internações ou "
                                     "interdições, verifique!");
@@ -702,11 +757,6 @@ RegisterDefinition CadastroDefinicoes::taxasInternamento()
     d.fields << chave("CD_TAXA") << campo("NM_TAXA", QStringLiteral("Taxa:"), FieldKind::Text, true)
              << busca("CD_CONVENIO", QStringLiteral("Convênio:"), lookupConvenio(), true)
              << campo("VL_TAXA", QStringLiteral("Valor:"), FieldKind::Money, true) << ativo();
-    d.checks << RecordCheck {QStringLiteral("VL_TAXA"), [](const RecordBuffer &r) {
-                                 return r.value(QStringLiteral("VL_TAXA")).toDouble() <= 0
-                                     ? QStringLiteral("O valor da taxa deve ser maior que zero, verifique!")
-                                     : QString();
-                             }};
     d.search = pesquisa(QStringLiteral("Pesquisa de TAXAS DE INTERNAMENTO"),
                         QStringLiteral("SELECT T.CD_TAXA, T.NM_TAXA, C.CONVENIO, T.VL_TAXA, T.FL_ATIVO "
                                        "FROM INT_TAXAS_INTERNAMENTO T JOIN CONVENIOS C ON C.COD = T.CD_CONVENIO"),
@@ -777,8 +827,8 @@ RegisterDefinition CadastroDefinicoes::usuarios(int usuarioConectado)
     d.formColumns = 1;
     RegisterField nome = campo("NOME", QStringLiteral("Usuário:"), FieldKind::Text, true);
     nome.requiredMessage = QStringLiteral("Informe o nome do usuário, verifique!");
-    d.fields << chave("COD") << nome
-             << flag("FL_SUPER_USUARIO", QStringLiteral("Super usuário (cadastros e configurações)"), false) << ativo();
+    d.fields << chave("COD") << nome << ativo()
+             << flag("FL_SUPER_USUARIO", QStringLiteral("Super usuário (cadastros e configurações)"), false);
     d.checks << RecordCheck {QStringLiteral("NOME"),
                              [](const RecordBuffer &r) {
                                  const QVariantList other = outroRegistro(
@@ -795,6 +845,15 @@ RegisterDefinition CadastroDefinicoes::usuarios(int usuarioConectado)
                                  return r.value(QStringLiteral("COD")).toInt() == usuarioConectado
                                          && r.value(Ativo).toString() != u"T"
                                      ? QStringLiteral("Não é possível desativar o usuário conectado, verifique!")
+                                     : QString();
+                             }}
+             << RecordCheck {QStringLiteral("FL_SUPER_USUARIO"),
+                             [usuarioConectado](const RecordBuffer &r) {
+                                 return r.value(QStringLiteral("COD")).toInt() == usuarioConectado
+                                         && r.oldValue(QStringLiteral("FL_SUPER_USUARIO")).toString() == u"T"
+                                         && r.value(QStringLiteral("FL_SUPER_USUARIO")).toString() != u"T"
+                                     ? QStringLiteral("Não é possível retirar os privilégios de super usuário do "
+                                                      "usuário conectado, verifique!")
                                      : QString();
                              }}
              << RecordCheck {QStringLiteral("FL_SUPER_USUARIO"), [](const RecordBuffer &r) {

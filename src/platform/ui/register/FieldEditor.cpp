@@ -110,8 +110,8 @@ FieldEditor::FieldEditor(const RegisterField &field, Connection &connection, int
     }
     case FieldKind::Choice: {
         auto *combo = new QComboBox(parent);
-        if (!field.required)
-            combo->addItem(QString(), QString());
+        // A blank first item: a required choice is made by the user, not by the list's order.
+        combo->addItem(QString(), QString());
         for (const ChoiceItem &item : field.choices)
             combo->addItem(item.caption, item.value);
         connect(combo, &QComboBox::currentIndexChanged, this, &FieldEditor::changed);

@@ -25,6 +25,16 @@ namespace corvalis {
 
 namespace {
 
+bool sameValue(const QVariant &a, const QVariant &b);
+
+// As the field shows it: a money field shows no value as zero.
+bool sameShown(const RegisterField &field, const QVariant &a, const QVariant &b)
+{
+    if (field.kind == FieldKind::Money)
+        return qFuzzyCompare(a.toDouble() + 1, b.toDouble() + 1);
+    return sameValue(a, b);
+}
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     const bool aEmpty = a.isNull() || a.toString().isEmpty();
@@ -249,7 +259,7 @@ void TfrmModeloCadastro::copiarParaRegistro()
         if (e->field().readOnly)
             continue;
         const QVariant shown = e->value();
-        if (!sameValue(shown, record.value(e->column())))
+        if (!sameShown(e->field(), shown, record.value(e->column())))
             record.setValue(e->column(), shown);
     }
 }
@@ -261,7 +271,7 @@ bool TfrmModeloCadastro::houveAlteracao() const
         // A different code is another record, not a change of this one.
         if (e->field().readOnly || e->field().key)
             continue;
-        if (!sameValue(e->value(), record.value(e->column())))
+        if (!sameShown(e->field(), e->value(), record.value(e->column())))
             return true;
     }
     return false;
