@@ -185,7 +185,8 @@ QVariant RowSetModel::data(const QModelIndex &index, int role) const
         return display(v, column.format);
     case Qt::ToolTipRole: {
         const QString text = display(v, column.format);
-        return text.size() > 30 ? QVariant(text) : QVariant();
+        // The whole text of a cell the column may cut short.
+        return text.size() > 12 ? QVariant(text) : QVariant();
     }
     case Qt::TextAlignmentRole: {
         const bool right = column.format == GridColumn::Format::Money || column.format == GridColumn::Format::Decimal

@@ -257,6 +257,12 @@ void FieldEditor::setReadOnly(bool readOnly)
     } else {
         m_widget->setEnabled(!readOnly);
     }
+    // A field that cannot be typed in does not look like one that can.
+    QPalette shade = m_widget->parentWidget() ? m_widget->parentWidget()->palette() : m_widget->palette();
+    if (readOnly)
+        shade.setColor(QPalette::Base, shade.color(QPalette::Window));
+    if (!qobject_cast<TQXLockup *>(m_widget))
+        m_widget->setPalette(shade);
     m_widget->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
     if (auto *lookup = qobject_cast<TQXLockup *>(m_widget))
         lookup->codeEdit()->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);

@@ -1,6 +1,7 @@
 #include "TfrmModeloCadastro.h"
 
 #include "FieldEditor.h"
+#include "data/DocumentNumbers.h"
 #include "services/BaseServices.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
@@ -27,11 +28,14 @@ namespace {
 
 bool sameValue(const QVariant &a, const QVariant &b);
 
-// As the field shows it: a money field shows no value as zero.
+// As the field shows it: a money field shows no value as zero, and a masked
+// field shows a value typed in another layout ("(41) 3333-4444") in its own.
 bool sameShown(const RegisterField &field, const QVariant &a, const QVariant &b)
 {
     if (field.kind == FieldKind::Money)
         return qFuzzyCompare(a.toDouble() + 1, b.toDouble() + 1);
+    if (field.kind == FieldKind::Text && !field.mask.isEmpty())
+        return DocumentNumbers::digits(a.toString()) == DocumentNumbers::digits(b.toString());
     return sameValue(a, b);
 }
 
@@ -169,12 +173,14 @@ void TfrmModeloCadastro::build()
     };
     m_situacao = new QLabel(this);
     m_situacao->setObjectName(QStringLiteral("lblSituacao"));
+    m_situacao->setEnabled(false); // a quiet note, not a field
+    layout->addWidget(m_situacao);
     m_save = button("btnGravar", QStringLiteral("&Gravar"), QStringLiteral("Grava o registro"));
     m_cancel = button("btnCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Descarta as alterações"));
     m_new = button("btnNovo", QStringLiteral("&Novo"), QStringLiteral("Começa um novo registro"));
     m_delete = button("btnExcluir", QStringLiteral("&Excluir"), QStringLiteral("Exclui o registro"));
     m_search = button("btnPesquisar", QStringLiteral("&Pesquisar (F6)"), QStringLiteral("Procura um registro"));
-    buttons->addWidget(m_situacao, 1);
+    buttons->addStretch(1);
     m_close = button("btnFechar", QStringLiteral("&Fechar"), QStringLiteral("Fecha a tela"));
     layout->addLayout(buttons);
 

@@ -133,7 +133,10 @@ TfrmPesquisaClientesNovo::TfrmPesquisaClientesNovo(Session &session, QWidget *ow
         m_text->setFocus();
     });
 
-    resize(860, 480);
+    int width = 0;
+    for (const GridColumn &column : m_grid->rowModel()->columns())
+        width += column.width;
+    resize(std::max(640, width + 70), 480);
     m_text->setFocus();
     // The lists of patients in hospital and of recent discharges are short:
     // they show at once. The whole register waits for a name.
