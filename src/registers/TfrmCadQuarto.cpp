@@ -1,6 +1,7 @@
 #include "TfrmCadQuarto.h"
 
 #include "definitions/CadastroDefinicoes.h"
+#include "definitions/ConsultasCadastro.h"
 #include "ui/controls/TQXGrid.h"
 
 #include <QGroupBox>
@@ -28,11 +29,8 @@ TfrmCadQuarto::TfrmCadQuarto(Session &session, QWidget *parent)
 
 void TfrmCadQuarto::registroEmEdicao()
 {
-    m_leitos->carregar(store().connection(),
-                       QStringLiteral("SELECT CD_LEITO, NM_LEITO, TP_LEITO, "
-                                      "IIF(FL_ATIVO = 'T', 'Sim', 'Não') AS ATIVO FROM INT_LEITO "
-                                      "WHERE CD_QUARTO = ? ORDER BY CD_LEITO"),
-                       {store().record().value(QStringLiteral("CD_QUARTO"))});
+    m_leitos->setRows(ConsultasCadastro::leitosDoQuarto(store().connection(),
+                                                        store().record().value(QStringLiteral("CD_QUARTO")).toInt()));
 }
 
 void TfrmCadQuarto::registroNovo()

@@ -1,6 +1,7 @@
 #include "TfrmCadQuartoLeitoSequencial.h"
 
 #include "definitions/CadastroDefinicoes.h"
+#include "definitions/ConsultasCadastro.h"
 #include "services/BaseServices.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
@@ -155,10 +156,7 @@ void TfrmCadQuartoLeitoSequencial::mostrarPrevia()
 
 void TfrmCadQuartoLeitoSequencial::carregarLeitos()
 {
-    m_leitos->carregar(services().connection,
-                       QStringLiteral("SELECT CD_LEITO, NM_LEITO, TP_LEITO FROM INT_LEITO WHERE CD_QUARTO = ? "
-                                      "ORDER BY CD_LEITO"),
-                       {m_quarto->codigoInt()});
+    m_leitos->setRows(ConsultasCadastro::leitosDoQuarto(services().connection, m_quarto->codigoInt()));
 }
 
 void TfrmCadQuartoLeitoSequencial::btnConfirmarClick()

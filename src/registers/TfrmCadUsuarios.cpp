@@ -2,8 +2,8 @@
 
 #include "auth/UserDirectory.h"
 #include "data/RecordBuffer.h"
-#include "db/Connection.h"
 #include "definitions/CadastroDefinicoes.h"
+#include "definitions/ConsultasCadastro.h"
 #include "services/Session.h"
 #include "ui/CheckSequence.h"
 
@@ -59,12 +59,8 @@ void TfrmCadUsuarios::mostrarSituacaoSenha()
         m_situacao->setText(QStringLiteral("Informe a senha do novo usuário."));
         return;
     }
-    const bool temSenha = store()
-                              .connection()
-                              .scalar(QStringLiteral("SELECT IIF(SENHA IS NULL, 0, 1) FROM USUARIO WHERE COD = ?"),
-                                      {store().record().value(QStringLiteral("COD"))})
-                              .toInt()
-        == 1;
+    const bool temSenha = ConsultasCadastro::usuarioTemSenha(store().connection(),
+                                                             store().record().value(QStringLiteral("COD")).toInt());
     m_situacao->setText(temSenha ? QStringLiteral("Este usuário possui senha. Para trocá-la, informe a nova senha.")
                                  : QStringLiteral("Este usuário ainda não possui senha: informe uma para que ele possa "
                                                   "entrar no sistema."));

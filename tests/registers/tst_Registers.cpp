@@ -340,6 +340,21 @@ void tst_Registers::patientRecordLoadEditCancelDelete()
     QCOMPARE(focused(), QStringLiteral("QXDBEdtREGISTRO"));
     QVERIFY(screen.isNovoRegistro());
 
+    // A code typed over a new record already filled in asks before loading
+    // another one; No (the default) keeps what was typed.
+    type(screen.campo(QStringLiteral("NOME")), QStringLiteral("quase gravado"));
+    recorder.clear();
+    type(screen.campo(QStringLiteral("REGISTRO")), QString::number(bia));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(recorder.lastText(),
+             QStringLiteral("As alterações deste registro ainda não foram gravadas.\r\n"
+                            "Deseja descartá-las?"));
+    QVERIFY(screen.isNovoRegistro());
+    QCOMPARE(screen.valor(QStringLiteral("NOME")).toString(), QStringLiteral("QUASE GRAVADO"));
+    QVERIFY(screen.valor(QStringLiteral("REGISTRO")).isNull());
+    recorder.answer({Dialogs::Answer::Yes});
+    click(&screen, "btnNovo");
+
     // A known one loads for editing; its status shows.
     type(screen.campo(QStringLiteral("REGISTRO")), QString::number(ana));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -246,12 +246,12 @@ void RegisterStore::drawKey()
     if (!isBlank(*m_definition.field(keys.first()), m_buffer.value(keys.first())))
         return;
     KeyGenerator generator(m_connection);
-    const QString name = m_definition.generator.isEmpty() ? KeyGenerator::generatorForTable(m_definition.table)
-                                                          : m_definition.generator;
     // Typed codes (room numbers) and drawn ones share the column: a drawn
     // value already typed by someone is skipped.
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const qint64 key = generator.GeraProximoRegistro(name);
+        const qint64 key = m_definition.generator.isEmpty()
+            ? generator.GeraProximoRegistro(m_definition.table, keys.first())
+            : generator.GeraProximoRegistro(m_definition.generator);
         if (m_definition.keyMode == KeyMode::Generator || !exists({key})) {
             m_buffer.setValue(keys.first(), key);
             return;

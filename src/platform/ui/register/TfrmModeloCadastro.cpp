@@ -368,29 +368,44 @@ void TfrmModeloCadastro::codigoExit()
     if (!chaveCompleta(typed))
         return;
     // The record on screen already has this key.
-    bool same = true;
     const QVariantList current = m_store->record().keyValues();
+    bool same = true;
     for (int i = 0; i < typed.size(); ++i)
         same = same && sameValue(typed.at(i), current.value(i));
     if (same && (!m_store->isNew() || definition().keyMode != KeyMode::Generator))
         return;
-    if (!m_store->isNew() && !descartarAlteracoes()) {
+
+    const QStringList keyColumns = definition().keyColumns();
+    auto backToCurrentKey = [&] {
         m_loading = true;
         for (int i = 0; i < typed.size(); ++i)
-            editor(definition().keyColumns().at(i))->setValue(current.value(i));
+            editor(keyColumns.at(i))->setValue(current.value(i));
         m_loading = false;
+        CheckSequence::focar(campo(keyColumns.last()));
+    };
+    const bool exists = m_store->exists(typed);
+    if (!exists && definition().keyMode == KeyMode::Generator) {
+        // Codes are drawn by the system: a code nobody has is a typing
+        // mistake, and what is on screen stays as it was.
+        Dialogs::information(definition().notFoundMessage, {}, this);
+        backToCurrentKey();
+        return;
+    }
+    // Another record is about to replace what is on screen.
+    if ((exists || !m_store->isNew()) && !descartarAlteracoes()) {
+        backToCurrentKey();
         return;
     }
     // A new record keeps what was typed in its other fields.
     QVariantMap keep;
-    if (m_store->isNew()) {
+    if (m_store->isNew() && !exists) {
         for (FieldEditor *e : std::as_const(m_editors)) {
             if (!e->field().key)
                 keep.insert(e->column(), e->value());
         }
     }
-    const bool found = carregarRegistro(typed);
-    if (!found && definition().keyMode != KeyMode::Generator) {
+    carregarRegistro(typed);
+    if (!keep.isEmpty()) {
         m_loading = true;
         for (auto it = keep.cbegin(); it != keep.cend(); ++it) {
             if (!it.value().isNull())
@@ -399,8 +414,6 @@ void TfrmModeloCadastro::codigoExit()
         m_loading = false;
         atualizarSituacao();
     }
-    if (!found && definition().keyMode == KeyMode::Generator)
-        CheckSequence::focar(campo(definition().keyColumns().first()));
 }
 
 void TfrmModeloCadastro::btnGravarClick()
