@@ -1,5 +1,23 @@
 #include "ScreenCatalog.h"
 
+#include "TfrmCadCidades.h"
+#include "TfrmCadClientes.h"
+#include "TfrmCadConvenios.h"
+#include "TfrmCadEspecialidade.h"
+#include "TfrmCadHospital.h"
+#include "TfrmCadItemQuarto.h"
+#include "TfrmCadLeito.h"
+#include "TfrmCadMedicos.h"
+#include "TfrmCadParametroSistema.h"
+#include "TfrmCadProfissoes.h"
+#include "TfrmCadQuarto.h"
+#include "TfrmCadQuartoLeitoSequencial.h"
+#include "TfrmCadSetor.h"
+#include "TfrmCadTaxasInternamento.h"
+#include "TfrmCadTipoAltas.h"
+#include "TfrmCadTipoInternamento.h"
+#include "TfrmCadTipoQuarto.h"
+#include "TfrmCadUsuarios.h"
 #include "TfrmInformacoesGerais.h"
 #include "TfrmSobreQXInternacao.h"
 #include "ui/ScreenRegistry.h"
@@ -11,6 +29,32 @@ void registerScreens()
     ScreenRegistry &registry = ScreenRegistry::instance();
     registry.add<TfrmInformacoesGerais>(QStringLiteral("TfrmInformacoesGerais"));
     registry.add<TfrmSobreQXInternacao>(QStringLiteral("TfrmSobreQXInternacao"));
+
+    // Registers.
+    registry.add<TfrmCadClientes>(QStringLiteral("TfrmCadClientes"));
+    registry.add<TfrmCadConvenios>(QStringLiteral("TfrmCadConvenios"));
+    registry.add<TfrmCadProfissoes>(QStringLiteral("TfrmCadProfissoes"));
+    registry.add<TfrmCadMedicos>(QStringLiteral("TfrmCadMedicos"));
+    registry.add<TfrmCadEspecialidade>(QStringLiteral("TfrmCadEspecialidade"));
+    registry.add<TfrmCadSetor>(QStringLiteral("TfrmCadSetor"));
+    registry.add<TfrmCadTipoQuarto>(QStringLiteral("TfrmCadTipoQuarto"));
+    registry.add<TfrmCadQuarto>(QStringLiteral("TfrmCadQuarto"));
+    registry.add<TfrmCadLeito>(QStringLiteral("TfrmCadLeito"));
+    registry.add<TfrmCadItemQuarto>(QStringLiteral("TfrmCadItemQuarto"));
+    registry.add<TfrmCadQuartoLeitoSequencial>(QStringLiteral("TfrmCadQuartoLeitoSequencial"));
+    registry.add<TfrmCadTipoInternamento>(QStringLiteral("TfrmCadTipoInternamento"));
+    registry.add<TfrmCadTipoAltas>(QStringLiteral("TfrmCadTipoAltas"));
+    registry.add<TfrmCadCidades>(QStringLiteral("TfrmCadCidades"));
+    registry.add<TfrmCadTaxasInternamento>(QStringLiteral("TfrmCadTaxasInternamento"));
+    registry.add<TfrmCadHospital>(QStringLiteral("TfrmCadHospital"));
+    registry.add<TfrmCadUsuarios>(QStringLiteral("TfrmCadUsuarios"));
+    registry.add<TfrmCadParametroSistema>(QStringLiteral("TfrmCadParametroSistema"));
+
+    // "Clientes" and "Interna cliente" open the admission desk's own patient
+    // register; until it is part of this build they open the patient
+    // register it is made from, so patients can be registered meanwhile.
+    if (!registry.contains(QStringLiteral("TfrmCadClientesInternacao")))
+        registry.add<TfrmCadClientes>(QStringLiteral("TfrmCadClientesInternacao"));
 }
 
 } // namespace corvalis

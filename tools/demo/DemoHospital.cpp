@@ -93,7 +93,8 @@ void DemoHospital::places()
         {"SP", "São Paulo"}, {"RJ", "Rio de Janeiro"}, {"MG", "Minas Gerais"},
     };
     for (const auto &s : states)
-        exec("INSERT INTO CEP_UF (UF, DESCRICAO) VALUES (?, ?)", {QString::fromUtf8(s.uf), QString::fromUtf8(s.name)});
+        exec("UPDATE OR INSERT INTO CEP_UF (UF, DESCRICAO) VALUES (?, ?) MATCHING (UF)",
+             {QString::fromUtf8(s.uf), QString::fromUtf8(s.name)});
 
     const struct
     {

@@ -80,8 +80,24 @@ bool Dialogs::question(const QString &text, const QString &title, QWidget *paren
         == Answer::Yes;
 }
 
+namespace {
+
+// A message shown while a step keeps the hourglass up still gets the arrow:
+// the user has a button to press.
+class ArrowWhileAsking
+{
+public:
+    ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
+    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+};
+
+} // namespace
+
 void MessageBoxDialogs::show(Icon icon, const QString &text, const QString &title, QWidget *parent)
 {
+    ArrowWhileAsking arrow;
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parentOrActive(parent));
     box.exec();
 }
@@ -89,6 +105,7 @@ void MessageBoxDialogs::show(Icon icon, const QString &text, const QString &titl
 Dialogs::Answer MessageBoxDialogs::ask(const QString &text, const QString &title, Answer defaultAnswer, QWidget *parent,
                                        Icon icon)
 {
+    ArrowWhileAsking arrow;
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parentOrActive(parent));
     box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;

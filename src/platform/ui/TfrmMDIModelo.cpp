@@ -1,5 +1,6 @@
 #include "TfrmMDIModelo.h"
 
+#include "ApplicationIcon.h"
 #include "ScreenNotAvailableWindow.h"
 #include "ScreenRegistry.h"
 #include "db/Connection.h"
@@ -8,6 +9,7 @@
 #include "services/Session.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -28,6 +30,11 @@ TfrmMDIModelo::TfrmMDIModelo(Session &session, QWidget *parent)
     : QMainWindow(parent)
     , m_session(session)
 {
+    // Every window and dialog of the program carries its icon.
+    if (QApplication::windowIcon().availableSizes().isEmpty())
+        QApplication::setWindowIcon(ApplicationIcon::icon());
+    setWindowIcon(QApplication::windowIcon());
+
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "RowSetModel.h"
+
+#include <QTableView>
+
+namespace corvalis {
+
+class Connection;
+
+// The read-only grid of every list: whole-row selection, two alternating
+// row colours, rows copied into a RowSetModel (the query is released as
+// soon as its rows are read). Enter or a double click chooses a row.
+class TQXGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    static const QColor CorLinha; // odd rows
+    static const QColor CorLinhaAlternada; // even rows
+
+    explicit TQXGrid(QWidget *parent = nullptr);
+
+    RowSetModel *rowModel() const { return m_model; }
+    void setColumns(const QList<GridColumn> &columns);
+    void setRows(const RowSet &rows);
+    // Runs the query and shows its rows.
+    void carregar(Connection &connection, const QString &sql, const QVariantList &values = {});
+    void limpar();
+
+    int rowCountShown() const { return m_model->rowCount(); }
+    bool isEmpty() const { return m_model->rowCount() == 0; }
+    int currentRowIndex() const;
+    void setCurrentRowIndex(int row);
+    QVariant value(int row, const QString &field) const { return m_model->value(row, field); }
+    QVariant currentValue(const QString &field) const { return m_model->value(currentRowIndex(), field); }
+
+signals:
+    // Enter or a double click on a row (-1 for Enter on an empty list).
+    void linhaEscolhida(int row);
+    void linhaAtualAlterada(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyWidths();
+
+    RowSetModel *m_model = nullptr;
+};
+
+} // namespace corvalis

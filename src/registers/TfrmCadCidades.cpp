@@ -1,0 +1,13 @@
+#include "TfrmCadCidades.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadCidades::TfrmCadCidades(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::cidades(), parent)
+{
+    setObjectName(QStringLiteral("frmCadCidades"));
+}
+
+} // namespace corvalis

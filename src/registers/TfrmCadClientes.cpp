@@ -1,0 +1,75 @@
+#include "TfrmCadClientes.h"
+
+#include "definitions/CadastroDefinicoes.h"
+#include "definitions/StatusCliente.h"
+
+#include <QLabel>
+
+namespace corvalis {
+
+TfrmCadClientes::TfrmCadClientes(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::clientes(), parent)
+{
+    setObjectName(QStringLiteral("frmCadClientes"));
+    mostrarStatus();
+}
+
+int TfrmCadClientes::getStatusCliente()
+{
+    if (isNovoRegistro())
+        return StatusCliente::SemCliente;
+    return StatusCliente::getStatusCliente(store().connection(),
+                                           store().record().value(QStringLiteral("REGISTRO")).toInt());
+}
+
+int TfrmCadClientes::codigoCliente() const
+{
+    const int shown = valor(QStringLiteral("REGISTRO")).toInt();
+    return shown > 0 ? shown : m_ultimoGravado;
+}
+
+void TfrmCadClientes::registroEmEdicao()
+{
+    mostrarStatus();
+}
+
+void TfrmCadClientes::registroNovo()
+{
+    mostrarStatus();
+}
+
+void TfrmCadClientes::aposGravar()
+{
+    m_ultimoGravado = store().lastSavedKey().value(0).toInt();
+}
+
+void TfrmCadClientes::mostrarStatus()
+{
+    QString text;
+    QString colour;
+    switch (getStatusCliente()) {
+    case StatusCliente::Internado:
+        text = QStringLiteral("Status: INTERNADO - este cliente possui uma internação em aberto.");
+        colour = QStringLiteral("#8a1c1c");
+        break;
+    case StatusCliente::Falecido:
+        text = QStringLiteral("Status: FALECIDO - este cliente possui registro de falecimento.");
+        colour = QStringLiteral("#444444");
+        break;
+    case StatusCliente::Inativo:
+        text = QStringLiteral("Status: INATIVO - este cliente encontra-se desativado.");
+        colour = QStringLiteral("#8a5a00");
+        break;
+    case StatusCliente::Liberado:
+        text = QStringLiteral("Status: LIBERADO - cliente sem internação em aberto.");
+        colour = QStringLiteral("#1c5e20");
+        break;
+    default:
+        break;
+    }
+    lblStatus()->setText(text);
+    lblStatus()->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    lblStatus()->setVisible(!text.isEmpty());
+}
+
+} // namespace corvalis

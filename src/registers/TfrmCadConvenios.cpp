@@ -1,0 +1,65 @@
+#include "TfrmCadConvenios.h"
+
+#include "definitions/CadastroDefinicoes.h"
+#include "ui/register/FieldEditor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+TfrmCadConvenios::TfrmCadConvenios(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::convenios(), parent)
+{
+    setObjectName(QStringLiteral("frmCadConvenios"));
+    auto *group = new QGroupBox(QStringLiteral("Regras na internação"), this);
+    auto *layout = new QVBoxLayout(group);
+    m_regras = new QLabel(group);
+    m_regras->setObjectName(QStringLiteral("lblRegras"));
+    m_regras->setWordWrap(true);
+    layout->addWidget(m_regras);
+    adicionarPainel(group);
+    for (const char *column : {"TP_CONVENIO", "FL_EXIGE_CARTAO", "FL_EXIGE_GUIA"})
+        connect(editor(QString::fromLatin1(column)), &FieldEditor::changed, this, &TfrmCadConvenios::mostrarRegras);
+    mostrarRegras();
+}
+
+TConvenioInfo TfrmCadConvenios::convenioInfo() const
+{
+    TConvenioInfo info;
+    info.codigo = valor(QStringLiteral("COD")).toInt();
+    info.nome = valor(QStringLiteral("CONVENIO")).toString();
+    info.exigeNrCartao = valor(QStringLiteral("FL_EXIGE_CARTAO")).toString() == u"T";
+    info.exigeGuia = valor(QStringLiteral("FL_EXIGE_GUIA")).toString() == u"T";
+    info.convenioParticular = valor(QStringLiteral("TP_CONVENIO")).toString() != u"1";
+    info.encontrado = !isNovoRegistro();
+    return info;
+}
+
+void TfrmCadConvenios::registroEmEdicao()
+{
+    mostrarRegras();
+}
+
+void TfrmCadConvenios::registroNovo()
+{
+    mostrarRegras();
+}
+
+void TfrmCadConvenios::mostrarRegras()
+{
+    const TConvenioInfo info = convenioInfo();
+    auto simNao = [](bool on) { return on ? QStringLiteral("sim") : QStringLiteral("não"); };
+    m_regras->setText(QStringLiteral("Exige o número do cartão: %1.   Exige guia de autorização: %2.   "
+                                     "Convênio particular: %3.")
+                          .arg(simNao(info.exigeNrCartao), simNao(info.exigeGuia), simNao(info.convenioParticular)));
+    // The number of digits only means something for a card that is asked for.
+    if (FieldEditor *digits = editor(QStringLiteral("NR_DIGITOS_CARTAO"))) {
+        digits->widget()->setEnabled(info.exigeNrCartao);
+        if (!info.exigeNrCartao && !digits->value().isNull())
+            digits->setValue(QVariant());
+    }
+}
+
+} // namespace corvalis

@@ -1,0 +1,13 @@
+#include "TfrmCadEspecialidade.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadEspecialidade::TfrmCadEspecialidade(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::especialidades(), parent)
+{
+    setObjectName(QStringLiteral("frmCadEspecialidade"));
+}
+
+} // namespace corvalis

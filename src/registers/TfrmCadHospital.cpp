@@ -1,0 +1,53 @@
+#include "TfrmCadHospital.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace corvalis {
+
+TfrmCadHospital::TfrmCadHospital(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::hospital(), parent)
+{
+    setObjectName(QStringLiteral("frmCadHospital"));
+    if (QWidget *page = pagina(QStringLiteral("Cabeçalho dos relatórios"))) {
+        auto *button = new QPushButton(QStringLiteral("&Montar com os dados da empresa"), page);
+        button->setObjectName(QStringLiteral("btnMontarCabecalho"));
+        button->setAutoDefault(false);
+        auto *grid = static_cast<QGridLayout *>(page->layout());
+        grid->addWidget(button, grid->rowCount(), 1, Qt::AlignLeft);
+        connect(button, &QPushButton::clicked, this, &TfrmCadHospital::montarCabecalho);
+    }
+}
+
+void TfrmCadHospital::montarCabecalho()
+{
+    auto text = [this](const char *column) { return valor(QString::fromLatin1(column)).toString().trimmed(); };
+    QStringList endereco;
+    for (const QString &part : {text("NM_ENDERECO"), text("NM_BAIRRO")}) {
+        if (!part.isEmpty())
+            endereco << part;
+    }
+    QString cidade = text("NM_CIDADE");
+    if (!text("UF").isEmpty())
+        cidade += (cidade.isEmpty() ? QString() : QStringLiteral(" - ")) + text("UF");
+    if (!cidade.isEmpty())
+        endereco << cidade;
+    if (!text("CEP").isEmpty())
+        endereco << QStringLiteral("CEP ") + text("CEP");
+    if (!text("TELEFONE").isEmpty())
+        endereco << QStringLiteral("Fone ") + text("TELEFONE");
+    QStringList documentos;
+    if (!text("CNPJ").isEmpty())
+        documentos << QStringLiteral("CNPJ: ") + text("CNPJ");
+    if (!text("IE").isEmpty())
+        documentos << QStringLiteral("IE: ") + text("IE");
+    if (!text("CNES").isEmpty())
+        documentos << QStringLiteral("CNES: ") + text("CNES");
+    setValor(QStringLiteral("CABECALHO1"), text("NM_EMPRESA"));
+    setValor(QStringLiteral("CABECALHO2"), endereco.join(QStringLiteral(", ")));
+    setValor(QStringLiteral("CABECALHO3"), documentos.join(QStringLiteral(" - ")));
+}
+
+} // namespace corvalis

@@ -1,0 +1,13 @@
+#include "TfrmCadItemQuarto.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadItemQuarto::TfrmCadItemQuarto(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::itensQuarto(), parent)
+{
+    setObjectName(QStringLiteral("frmCadItemQuarto"));
+}
+
+} // namespace corvalis

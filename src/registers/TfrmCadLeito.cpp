@@ -1,0 +1,13 @@
+#include "TfrmCadLeito.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadLeito::TfrmCadLeito(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::leitos(), parent)
+{
+    setObjectName(QStringLiteral("frmCadLeito"));
+}
+
+} // namespace corvalis

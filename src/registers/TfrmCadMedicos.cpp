@@ -1,0 +1,13 @@
+#include "TfrmCadMedicos.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadMedicos::TfrmCadMedicos(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::medicos(), parent)
+{
+    setObjectName(QStringLiteral("frmCadMedicos"));
+}
+
+} // namespace corvalis

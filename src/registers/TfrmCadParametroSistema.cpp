@@ -1,0 +1,13 @@
+#include "TfrmCadParametroSistema.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadParametroSistema::TfrmCadParametroSistema(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::restricoes(), parent)
+{
+    setObjectName(QStringLiteral("frmCadParametroSistema"));
+}
+
+} // namespace corvalis

@@ -1,0 +1,13 @@
+#include "TfrmCadTaxasInternamento.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadTaxasInternamento::TfrmCadTaxasInternamento(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::taxasInternamento(), parent)
+{
+    setObjectName(QStringLiteral("frmCadTaxasInternamento"));
+}
+
+} // namespace corvalis

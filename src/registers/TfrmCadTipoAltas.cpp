@@ -1,0 +1,13 @@
+#include "TfrmCadTipoAltas.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadTipoAltas::TfrmCadTipoAltas(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::tiposAlta(), parent)
+{
+    setObjectName(QStringLiteral("frmCadTipoAltas"));
+}
+
+} // namespace corvalis

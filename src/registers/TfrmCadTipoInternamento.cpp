@@ -1,0 +1,13 @@
+#include "TfrmCadTipoInternamento.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadTipoInternamento::TfrmCadTipoInternamento(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::tiposInternamento(), parent)
+{
+    setObjectName(QStringLiteral("frmCadTipoInternamento"));
+}
+
+} // namespace corvalis

@@ -1,0 +1,13 @@
+#include "TfrmCadTipoQuarto.h"
+
+#include "definitions/CadastroDefinicoes.h"
+
+namespace corvalis {
+
+TfrmCadTipoQuarto::TfrmCadTipoQuarto(Session &session, QWidget *parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::tiposQuarto(), parent)
+{
+    setObjectName(QStringLiteral("frmCadTipoQuarto"));
+}
+
+} // namespace corvalis

@@ -1,0 +1,137 @@
+// Opens the main window on a fresh demo hospital with screens of the kit in
+// front (a register, a search list, the patient search) and saves pictures
+// of them, so that a person can look at captions, layout and clipping.
+//
+//     corvalis-screen-tour OUTPUT_DIR        (under Xvfb: DISPLAY=:98)
+
+#include "DemoHospital.h"
+#include "ScreenCatalog.h"
+#include "TfrmCadClientes.h"
+#include "TfrmCadLeito.h"
+#include "TfrmPrincipal.h"
+#include "auth/UserDirectory.h"
+#include "config/AppPaths.h"
+#include "db/DatabaseCreator.h"
+#include "db/DatabaseError.h"
+#include "db/FirebirdEnvironment.h"
+#include "db/TFrmConecta.h"
+#include "definitions/CadastroDefinicoes.h"
+#include "services/Session.h"
+#include "ui/Application.h"
+#include "ui/search/TQXSearch.h"
+#include "ui/search/TfrmPesquisaClientesNovo.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace corvalis;
+
+namespace {
+
+void save(QWidget *widget, const QDir &dir, const char *name)
+{
+    QApplication::processEvents();
+    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    widget->grab().save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    Application::loadPortuguese();
+    if (argc < 2) {
+        std::fprintf(stderr, "uso: corvalis-screen-tour PASTA\n");
+        return 1;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    QTemporaryDir work;
+    try {
+        FirebirdEnvironment::prepare(AppPaths::dataDir());
+        ConnectionSettings settings;
+        settings.main.path = work.filePath(QStringLiteral("principal.fdb"));
+        settings.sus.path = work.filePath(QStringLiteral("sus.fdb"));
+        DatabaseCreator::create(settings.main, SchemaScripts::mainDatabase());
+        DatabaseCreator::create(settings.sus, SchemaScripts::susDatabase());
+        TFrmConecta conecta(settings);
+        conecta.conectar();
+        const QString password = QString::number(QRandomGenerator::system()->generate64(), 36);
+        UserDirectory(conecta.SQLCnPrincipal()).createUser(QStringLiteral("admin"), password, true);
+        DemoHospital(conecta.SQLCnPrincipal()).fill();
+        Session session(conecta, UserDirectory(conecta.SQLCnPrincipal()).find(QStringLiteral("admin")));
+
+        registerScreens();
+        TfrmPrincipal window(session);
+        window.resize(1280, 800);
+        window.show();
+        window.QXAfterConnect();
+        QTest::qWait(200);
+
+        window.acao(QStringLiteral("ActionLeito"))->trigger();
+        auto *leito = qobject_cast<TfrmCadLeito *>(window.mdiArea()->activeSubWindow()->widget());
+        leito->carregarRegistro({101, 2});
+        window.mdiArea()->activeSubWindow()->move(20, 20);
+        save(leito, out, "cadastro-leito");
+
+        window.acao(QStringLiteral("ActionCadClientes"))->trigger();
+        QMdiSubWindow *clientesWindow = window.mdiArea()->activeSubWindow();
+        auto *clientes = qobject_cast<TfrmCadClientes *>(clientesWindow->widget());
+        clientes->carregarRegistro({3});
+        clientesWindow->move(380, 60);
+        save(clientes, out, "cadastro-clientes");
+        save(&window, out, "principal-cadastros");
+
+        TQXSearch search(conecta.SQLCnPrincipal(), CadastroDefinicoes::lookupQuarto().search, &window);
+        search.show();
+        search.move(window.geometry().center() - search.rect().center());
+        QTest::qWait(200);
+        save(&search, out, "pesquisa-quartos");
+
+        TfrmPesquisaClientesNovo::Opcoes opcoes;
+        opcoes.filtro = TFiltroPesquisaCliente::Todos;
+        TfrmPesquisaClientesNovo pacientes(session, &window, opcoes);
+        pacientes.show();
+        pacientes.texto()->setText(QStringLiteral("MARIA"));
+        pacientes.pesquisar();
+        QTest::qWait(200);
+        save(&pacientes, out, "pesquisa-clientes");
+
+        // Every register the menu opens, one picture each (every page of those with pages).
+        const char *registers[]
+            = {"actCadConvenios",        "ActionMedico",       "ActionEspecialidades",  "ActionSetores",
+               "ActionTipoDeQuarto",     "ActionQuarto",       "ActionItensDoQuarto",   "ActionQuartoELeitoSequencial",
+               "actCadTipoInternamento", "ActionTiposDeAltas", "ActionCidades",         "actCadTaxasInternamento",
+               "actInformacoesEmpresa",  "actCadUsuario",      "actCadastraRestricoes", "ActionCadClientes"};
+        for (const char *action : registers) {
+            window.acao(QString::fromLatin1(action))->trigger();
+            QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
+            sub->move(10, 10);
+            const QList<QTabWidget *> pages = sub->widget()->findChildren<QTabWidget *>();
+            const QByteArray name = QByteArray("menu-") + action;
+            if (pages.isEmpty()) {
+                save(sub, out, name.constData());
+            } else {
+                for (int i = 0; i < pages.first()->count(); ++i) {
+                    pages.first()->setCurrentIndex(i);
+                    save(sub, out, QByteArray(name + '-' + QByteArray::number(i)).constData());
+                }
+            }
+        }
+        return 0;
+    } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.detail()));
+        return 2;
+    }
+}
