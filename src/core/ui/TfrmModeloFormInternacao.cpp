@@ -1,0 +1,62 @@
+#include "TfrmModeloFormInternacao.h"
+
+#include "AdmissionMovements.h"
+#include "AdmissionStatus.h"
+#include "FormPrinter.h"
+#include "MedicalRecordOperations.h"
+#include "db/TFrmConecta.h"
+#include "services/Session.h"
+
+namespace corvalis {
+
+namespace {
+
+NoFormPrinter g_noPrinter;
+FormPrinter *g_printer = nullptr;
+
+} // namespace
+
+TfrmModeloFormInternacao::TfrmModeloFormInternacao(Session &session, QWidget *parent)
+    : TfrmModeloMdiChild(session, parent)
+{ }
+
+TfrmModeloFormInternacao::~TfrmModeloFormInternacao() = default;
+
+AdmissionMovements &TfrmModeloFormInternacao::movimentos()
+{
+    if (!m_movimentos)
+        m_movimentos = std::make_unique<AdmissionMovements>(session().conecta().SQLCnPrincipal(),
+                                                            session().GetUserConnected(), &formPrinter());
+    return *m_movimentos;
+}
+
+AdmissionStatus &TfrmModeloFormInternacao::status()
+{
+    if (!m_status)
+        m_status = std::make_unique<AdmissionStatus>(session().conecta().SQLCnPrincipal());
+    return *m_status;
+}
+
+MedicalRecordOperations &TfrmModeloFormInternacao::prontuarios()
+{
+    if (!m_prontuarios)
+        m_prontuarios = std::make_unique<MedicalRecordOperations>(session().conecta());
+    return *m_prontuarios;
+}
+
+FormPrinter &TfrmModeloFormInternacao::formPrinter()
+{
+    return g_printer ? *g_printer : g_noPrinter;
+}
+
+void TfrmModeloFormInternacao::setFormPrinter(FormPrinter *printer)
+{
+    g_printer = printer;
+}
+
+void TfrmModeloFormInternacao::ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao)
+{
+    formPrinter().ExecutaImpresso(operacao, imprimir, copias, internacao);
+}
+
+} // namespace corvalis
