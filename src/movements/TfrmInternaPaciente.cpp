@@ -1,17 +1,723 @@
 #include "TfrmInternaPaciente.h"
 
+#include "AdmissionRefused.h"
+#include "AdmissionScreenQueries.h"
+#include "AdmissionStatus.h"
+#include "AdmitPatient.h"
+#include "InsuranceCardRules.h"
+#include "MedicalRecordOperations.h"
+#include "TfrmPesquisaQuartoLeitoInternamento.h"
+#include "data/DocumentNumbers.h"
+#include "db/TFrmConecta.h"
+#include "definitions/CadastroDefinicoes.h"
+#include "services/BaseServices.h"
+#include "services/DateTimeText.h"
+#include "services/Session.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/controls/TQXMaskEdit.h"
+#include "ui/search/TfrmPesquisaClientesNovo.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace corvalis {
+
+namespace {
+
+const QString Inconsistentes = QStringLiteral("Dados inconsistentes!");
+
+LookupDefinition lookupPaciente()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = :CD_PACIENTE");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Paciente não cadastrado, verifique");
+    return l;
+}
+
+LookupDefinition lookupMedicoInterno()
+{
+    LookupDefinition l = CadastroDefinicoes::lookupMedico();
+    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO AND INTERNO = 'T'");
+    l.search.sql = QStringLiteral("SELECT * FROM MEDICOS WHERE INTERNO = 'T'");
+    return l;
+}
+
+LookupDefinition lookupSetorInternamento()
+{
+    LookupDefinition l = CadastroDefinicoes::lookupSetor();
+    l.sql = QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :CD_SETOR AND INTERNAMENTO = 'T'");
+    l.search.sql = QStringLiteral("SELECT * FROM SETORES WHERE INTERNAMENTO = 'T'");
+    l.notFoundMessage = QStringLiteral("O setor informado não foi localizado, verifique!");
+    l.messageTitle = QStringLiteral("Setor não localizado!");
+    return l;
+}
+
+LookupDefinition lookupTipoInternamento()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral(
+        "SELECT NM_TIPO_INTERNAMENTO FROM INT_TIPO_INTERNAMENTO WHERE CD_TIPO_INTERNAMENTO = :CD_TIPO_INTERNAMENTO");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Tipo de internamento não localizado, verifique!");
+    l.inactiveMessage = QStringLiteral("Este Tipo de Internamento encontra-se desativado, verifique!");
+    l.search.caption = QStringLiteral("Pesquisa de TIPOS DE INTERNAMENTO");
+    l.search.sql = QStringLiteral("SELECT * FROM INT_TIPO_INTERNAMENTO");
+    l.search.columns = {{QStringLiteral("CD_TIPO_INTERNAMENTO"), QStringLiteral("Código"), 100},
+                        {QStringLiteral("NM_TIPO_INTERNAMENTO"), QStringLiteral("Tipo de internamento"), 300}};
+    l.search.returnField = QStringLiteral("CD_TIPO_INTERNAMENTO");
+    l.search.searchField = QStringLiteral("NM_TIPO_INTERNAMENTO");
+    l.search.onlyActive = true;
+    return l;
+}
+
+QLineEdit *caixa(QWidget *parent, const char *name, bool readOnly = true)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(readOnly);
+    if (readOnly)
+        edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QString digitos(const QString &text)
+{
+    return DocumentNumbers::digits(text).trimmed();
+}
+
+} // namespace
 
 TfrmInternaPaciente::TfrmInternaPaciente(Session &session, QWidget *parent)
     : TfrmModeloFormInternacao(session, parent)
 {
     setObjectName(QStringLiteral("frmInternaPaciente"));
     setWindowTitle(QStringLiteral("Internamento"));
+    montarTela();
+    limparTela();
+
+    BaseServices &s = services();
+    const bool gerar = s.config.empresa(QStringLiteral("FL_GERAR_IMPRESSOS_POS_INTERNACAO")) == u"T";
+    CheckBoxImpressos->setEnabled(gerar);
+    CheckBoxImpressos->setChecked(!gerar);
+
+    const bool editaProntuario = s.config.empresa(QStringLiteral("FL_EDITA_PRONTUARIO")) == u"T";
+    QXEditProntuario->setReadOnly(!editaProntuario);
+    QXEditProntuario->setFocusPolicy(editaProntuario ? Qt::StrongFocus : Qt::NoFocus);
+    QXEditProntuario->setFrame(editaProntuario);
+    QPalette palette = QXEditProntuario->palette();
+    palette.setColor(QPalette::Base,
+                     editaProntuario ? palette.color(QPalette::Window).lighter(200) : palette.color(QPalette::Window));
+    QXEditProntuario->setPalette(palette);
+
+    const bool porTipo = s.config.empresa(QStringLiteral("FL_IMPRESSOS_TIPO_INTERNAMENTO")) == u"T";
+    QXLkpCD_TIPO_INTERNAMENTO->setEnabled(porTipo);
+    QXLkpCD_TIPO_INTERNAMENTO->setReadOnly(!porTipo);
+}
+
+void TfrmInternaPaciente::montarTela()
+{
+    Connection &c = session().conecta().SQLCnPrincipal();
+    auto *layout = new QVBoxLayout(this);
+
+    // The patient.
+    auto *paciente = new QGroupBox(QStringLiteral("Cliente"), this);
+    auto *gp = new QGridLayout(paciente);
+    QXEditProntuario = caixa(paciente, "QXEditProntuario", false);
+    QXEditProntuario->setMaxLength(20);
+    QXLkpCD_PACIENTE = new TQXLockup(c, lookupPaciente(), paciente);
+    QXLkpCD_PACIENTE->setObjectName(QStringLiteral("QXLkpCD_PACIENTE"));
+    QXLkpCD_PACIENTE->setMessagesEnabled(false);
+    QXLkpCD_PACIENTE->setSearchHandler([this] { abrirPesquisaPacientes(); });
+    QXMaskEdtDT_INTERNAMENTO = new TQXMaskEdit(TQXMaskEdit::MascaraData, paciente);
+    QXMaskEdtDT_INTERNAMENTO->setObjectName(QStringLiteral("QXMaskEdtDT_INTERNAMENTO"));
+    QXMaskEdtHR_INTERNAMENTO = new TQXMaskEdit(TQXMaskEdit::MascaraHora, paciente);
+    QXMaskEdtHR_INTERNAMENTO->setObjectName(QStringLiteral("QXMaskEdtHR_INTERNAMENTO"));
+    QXEdtCARTAO_SUS = caixa(paciente, "QXEdtCARTAO_SUS");
+    QXEdtCARTAO_SUS->setVisible(false);
+    QXEdtCARTAO_SUS->setEnabled(false);
+    edtNascimento = caixa(paciente, "edtNascimento");
+    edtSexo = caixa(paciente, "edtSexo");
+    edtEndereco = caixa(paciente, "edtEndereco");
+    edtBairro = caixa(paciente, "edtBairro");
+    edtCidade = caixa(paciente, "edtCidade");
+    int row = 0;
+    gp->addWidget(new QLabel(QStringLiteral("Prontuário:"), paciente), row, 0);
+    gp->addWidget(QXEditProntuario, row, 1);
+    gp->addWidget(new QLabel(QStringLiteral("Data:"), paciente), row, 2);
+    gp->addWidget(QXMaskEdtDT_INTERNAMENTO, row, 3);
+    gp->addWidget(new QLabel(QStringLiteral("Hora:"), paciente), row, 4);
+    gp->addWidget(QXMaskEdtHR_INTERNAMENTO, row++, 5);
+    gp->addWidget(new QLabel(QStringLiteral("Cliente:"), paciente), row, 0);
+    gp->addWidget(QXLkpCD_PACIENTE, row++, 1, 1, 5);
+    gp->addWidget(new QLabel(QStringLiteral("Nascimento:"), paciente), row, 0);
+    gp->addWidget(edtNascimento, row, 1);
+    gp->addWidget(new QLabel(QStringLiteral("Sexo:"), paciente), row, 2);
+    gp->addWidget(edtSexo, row++, 3, 1, 3);
+    gp->addWidget(new QLabel(QStringLiteral("Endereço:"), paciente), row, 0);
+    gp->addWidget(edtEndereco, row++, 1, 1, 5);
+    gp->addWidget(new QLabel(QStringLiteral("Bairro:"), paciente), row, 0);
+    gp->addWidget(edtBairro, row, 1);
+    gp->addWidget(new QLabel(QStringLiteral("Cidade:"), paciente), row, 2);
+    gp->addWidget(edtCidade, row++, 3, 1, 3);
+    gp->setColumnStretch(1, 1);
+    gp->setColumnStretch(3, 1);
+    layout->addWidget(paciente);
+
+    // The insurer.
+    auto *convenio = new QGroupBox(QStringLiteral("Convênio"), this);
+    auto *gc = new QGridLayout(convenio);
+    QXLkpCD_CONVENIO = new TQXLockup(c, CadastroDefinicoes::lookupConvenio(), convenio);
+    QXLkpCD_CONVENIO->setObjectName(QStringLiteral("QXLkpCD_CONVENIO"));
+    QXDBEdtNR_TELEFONE = new TQXMaskEdit(TQXMaskEdit::MascaraTelefone, convenio);
+    QXDBEdtNR_TELEFONE->setObjectName(QStringLiteral("QXDBEdtNR_TELEFONE"));
+    QXDBEditMatriculaConvenio = caixa(convenio, "QXDBEditMatriculaConvenio", false);
+    QXDBEditMatriculaConvenio->setMaxLength(30);
+    QXEditGuiaConvenio = caixa(convenio, "QXEditGuiaConvenio");
+    QXMaskEditDataValidade = new TQXMaskEdit(TQXMaskEdit::MascaraData, convenio);
+    QXMaskEditDataValidade->setObjectName(QStringLiteral("QXMaskEditDataValidade"));
+    QXMaskEditDataValidade->setReadOnly(true);
+    QXMaskEditDataValidade->setFocusPolicy(Qt::NoFocus);
+    row = 0;
+    gc->addWidget(new QLabel(QStringLiteral("Convênio:"), convenio), row, 0);
+    gc->addWidget(QXLkpCD_CONVENIO, row++, 1, 1, 3);
+    gc->addWidget(new QLabel(QStringLiteral("Telefone:"), convenio), row, 0);
+    gc->addWidget(QXDBEdtNR_TELEFONE, row, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Matrícula:"), convenio), row, 2);
+    gc->addWidget(QXDBEditMatriculaConvenio, row++, 3);
+    gc->addWidget(new QLabel(QStringLiteral("Guia do convênio:"), convenio), row, 0);
+    gc->addWidget(QXEditGuiaConvenio, row, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Validade:"), convenio), row, 2);
+    gc->addWidget(QXMaskEditDataValidade, row++, 3);
+    gc->setColumnStretch(1, 1);
+    gc->setColumnStretch(3, 1);
+    layout->addWidget(convenio);
+
+    // Where and under whom.
+    auto *internamento = new QGroupBox(QStringLiteral("Internamento"), this);
+    auto *gi = new QGridLayout(internamento);
+    QXLkpCD_ESPECIALIDADE = new TQXLockup(c, CadastroDefinicoes::lookupEspecialidade(), internamento);
+    QXLkpCD_ESPECIALIDADE->setObjectName(QStringLiteral("QXLkpCD_ESPECIALIDADE"));
+    QXLkpCD_MEDICO = new TQXLockup(c, lookupMedicoInterno(), internamento);
+    QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
+    QXLkpCD_SETOR = new TQXLockup(c, lookupSetorInternamento(), internamento);
+    QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
+    QXLkpCD_SETOR->setReadOnly(true);
+    QXDBEdtBtnCD_QUARTO = caixa(internamento, "QXDBEdtBtnCD_QUARTO", false);
+    QXDBEdtBtnCD_QUARTO->setMaximumWidth(90);
+    btnPesquisaQuarto = new QToolButton(internamento);
+    btnPesquisaQuarto->setObjectName(QStringLiteral("btnPesquisaQuarto"));
+    btnPesquisaQuarto->setText(QStringLiteral("..."));
+    btnPesquisaQuarto->setToolTip(QStringLiteral("Pesquisar leitos livres (F6)"));
+    btnPesquisaQuarto->setFocusPolicy(Qt::NoFocus);
+    QXDBEdtBtnLEITO = caixa(internamento, "QXDBEdtBtnLEITO");
+    QXDBEdtBtnLEITO->setEnabled(false);
+    QXDBEdtBtnLEITO->setMaximumWidth(60);
+    qxEdtDescQuarto = caixa(internamento, "qxEdtDescQuarto");
+    qxEdtDescLeito = caixa(internamento, "qxEdtDescLeito");
+    edtTipoQuarto = caixa(internamento, "edtTipoQuarto");
+    QXLkpCD_TIPO_INTERNAMENTO = new TQXLockup(c, lookupTipoInternamento(), internamento);
+    QXLkpCD_TIPO_INTERNAMENTO->setObjectName(QStringLiteral("QXLkpCD_TIPO_INTERNAMENTO"));
+    row = 0;
+    gi->addWidget(new QLabel(QStringLiteral("Especialidade:"), internamento), row, 0);
+    gi->addWidget(QXLkpCD_ESPECIALIDADE, row++, 1, 1, 5);
+    gi->addWidget(new QLabel(QStringLiteral("Médico:"), internamento), row, 0);
+    gi->addWidget(QXLkpCD_MEDICO, row++, 1, 1, 5);
+    gi->addWidget(new QLabel(QStringLiteral("Setor:"), internamento), row, 0);
+    gi->addWidget(QXLkpCD_SETOR, row++, 1, 1, 5);
+    auto *quarto = new QHBoxLayout;
+    quarto->addWidget(QXDBEdtBtnCD_QUARTO);
+    quarto->addWidget(btnPesquisaQuarto);
+    gi->addWidget(new QLabel(QStringLiteral("Quarto:"), internamento), row, 0);
+    gi->addLayout(quarto, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Leito:"), internamento), row, 2);
+    gi->addWidget(QXDBEdtBtnLEITO, row, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Tipo do Quarto:"), internamento), row, 4);
+    gi->addWidget(edtTipoQuarto, row++, 5);
+    gi->addWidget(new QLabel(QStringLiteral("Descrição do Quarto:"), internamento), row, 0);
+    gi->addWidget(qxEdtDescQuarto, row, 1, 1, 2);
+    gi->addWidget(new QLabel(QStringLiteral("Descrição do Leito:"), internamento), row, 3);
+    gi->addWidget(qxEdtDescLeito, row++, 4, 1, 2);
+    gi->addWidget(new QLabel(QStringLiteral("Tipo:"), internamento), row, 0);
+    gi->addWidget(QXLkpCD_TIPO_INTERNAMENTO, row++, 1, 1, 5);
+    gi->setColumnStretch(5, 1);
+    layout->addWidget(internamento);
+
+    auto *rodape = new QHBoxLayout;
+    CheckBoxImpressos = new QCheckBox(QStringLiteral("Não gerar impressos"), this);
+    CheckBoxImpressos->setObjectName(QStringLiteral("CheckBoxImpressos"));
+    btnConfirmar = new QPushButton(QStringLiteral("&Confirma"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("C&ancela"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    rodape->addWidget(CheckBoxImpressos);
+    rodape->addStretch();
+    rodape->addWidget(btnConfirmar);
+    rodape->addWidget(btnCancelar);
+    layout->addLayout(rodape);
+
+    // Tab order: the fields as the clerk fills them.
+    QWidget *order[] = {QXEditProntuario,
+                        QXLkpCD_PACIENTE->codeEdit(),
+                        QXMaskEdtDT_INTERNAMENTO,
+                        QXMaskEdtHR_INTERNAMENTO,
+                        QXLkpCD_CONVENIO->codeEdit(),
+                        QXDBEdtNR_TELEFONE,
+                        QXDBEditMatriculaConvenio,
+                        QXLkpCD_ESPECIALIDADE->codeEdit(),
+                        QXLkpCD_MEDICO->codeEdit(),
+                        QXDBEdtBtnCD_QUARTO,
+                        QXLkpCD_TIPO_INTERNAMENTO->codeEdit(),
+                        CheckBoxImpressos,
+                        btnConfirmar,
+                        btnCancelar};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(QXEditProntuario, &QLineEdit::textEdited, this, [this](const QString &text) {
+        QXEditProntuario->setText(MedicalRecordNumbers::FormataNR_PRONTUARIO(text));
+        QXEditProntuario->setCursorPosition(int(QXEditProntuario->text().size()));
+    });
+    connect(QXLkpCD_PACIENTE, &TQXLockup::encontrado, this, [this](const QVariant &code) {
+        // Looked up again (as the checks do), the same patient keeps what was typed.
+        if (code.toInt() == m_paciente)
+            return;
+        m_paciente = code.toInt();
+        carregarPaciente();
+    });
+    connect(QXLkpCD_PACIENTE, &TQXLockup::naoEncontrado, this, [this] {
+        Dialogs::warning(QStringLiteral("Paciente não cadastrado, verifique"), {}, this);
+        m_paciente = 0;
+        for (QLineEdit *edit : {edtNascimento, edtSexo, edtEndereco, edtBairro, edtCidade})
+            edit->clear();
+        CheckSequence::focar(QXLkpCD_PACIENTE->codeEdit());
+    });
+    connect(QXLkpCD_CONVENIO, &TQXLockup::encontrado, this, [this] { convenioEncontrado(); });
+    connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    for (QWidget *watched :
+         {static_cast<QWidget *>(QXEditProntuario), static_cast<QWidget *>(QXMaskEdtHR_INTERNAMENTO),
+          static_cast<QWidget *>(QXDBEditMatriculaConvenio), static_cast<QWidget *>(QXDBEdtBtnCD_QUARTO)})
+        watched->installEventFilter(this);
+}
+
+void TfrmInternaPaciente::limparTela()
+{
+    for (TQXLockup *lookup :
+         {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR, QXLkpCD_TIPO_INTERNAMENTO})
+        lookup->clear();
+    for (QLineEdit *edit : {QXEditProntuario, QXDBEdtBtnCD_QUARTO, QXDBEdtBtnLEITO, qxEdtDescLeito, qxEdtDescQuarto,
+                            edtTipoQuarto, QXDBEditMatriculaConvenio, QXEditGuiaConvenio})
+        edit->clear();
+    QXDBEdtNR_TELEFONE->clear();
+    QXMaskEditDataValidade->clear();
+    const QDateTime now = QDateTime::currentDateTime();
+    QXMaskEdtDT_INTERNAMENTO->setDate(now.date());
+    QXMaskEdtHR_INTERNAMENTO->setTime(now.time());
+    QXDBEdtNR_TELEFONE->setReadOnly(true);
+    QXDBEditMatriculaConvenio->setReadOnly(true);
+    QXEditGuiaConvenio->setReadOnly(true);
+    QXMaskEditDataValidade->setReadOnly(true);
+    m_convenio = {};
+    m_cartaoGravado.clear();
 }
 
 void TfrmInternaPaciente::SetPaciente(int cdPaciente)
 {
     m_paciente = cdPaciente;
+    QXLkpCD_PACIENTE->setCodigo(cdPaciente);
+    QXLkpCD_PACIENTE->FindRecord(false);
+    carregarPaciente();
+    QXLkpCD_PACIENTE->setEnabled(false);
+    QXEdtCARTAO_SUS->setText(AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).cartaoSus(cdPaciente));
+    QWidget *first = QXEditProntuario->focusPolicy() == Qt::NoFocus ? static_cast<QWidget *>(QXMaskEdtDT_INTERNAMENTO)
+                                                                    : QXEditProntuario;
+    first->setFocus();
+}
+
+void TfrmInternaPaciente::carregarPaciente()
+{
+    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).dadosPaciente(m_paciente);
+    if (dados.isEmpty())
+        return;
+    edtNascimento->setText(DateTimeText::formatDate(dados.value(0, QStringLiteral("NASCIMENTO")).toDate()));
+    edtSexo->setText(dados.value(0, QStringLiteral("SEXO")).toString());
+    const QString numero = dados.value(0, QStringLiteral("NUMERO")).toString().trimmed();
+    edtEndereco->setText(dados.value(0, QStringLiteral("ENDERECO")).toString()
+                         + (numero.isEmpty() ? QString() : QStringLiteral(", ") + numero));
+    edtBairro->setText(dados.value(0, QStringLiteral("BAIRRO")).toString());
+    edtCidade->setText(dados.value(0, QStringLiteral("NM_CIDADE")).toString());
+    QXDBEdtNR_TELEFONE->setValue(dados.value(0, QStringLiteral("NR_TELEFONE")).toString());
+
+    // A patient without a number gets one now; it stays even if the
+    // admission is given up.
+    const QString stored = dados.value(0, QStringLiteral("NR_PRONTUARIO")).toString();
+    if (MedicalRecordNumbers::temNumero(stored))
+        QXEditProntuario->setText(stored);
+    else
+        QXEditProntuario->setText(prontuarios().GeraProntuario(m_paciente));
+}
+
+QString TfrmInternaPaciente::textoProntuarioExistente(int outro, bool completo) const
+{
+    const TDetalhesCliente d = services().cadastros.GetDetalhesCliente(outro);
+    if (completo) {
+        return QStringLiteral(
+                   "Este prontuário já existe para o seguinte cliente:\r\n    Código: %1.\r\nProntuário: %2.\r\n"
+                   "      Nome: %3.\r\nNascimento: %4.\r\n Documento: %5.")
+            .arg(d.REGISTRO)
+            .arg(QXEditProntuario->text(), d.NOME, DateTimeText::formatDate(d.NASCIMENTO), d.CGC);
+    }
+    return QStringLiteral("Este prontuário já existe para o seguinte cliente:\r\nNome: %1.\r\nDt. Nascimento: %2.\r\n"
+                          "Documento: %3.")
+        .arg(d.NOME, DateTimeText::formatDate(d.NASCIMENTO), d.CGC);
+}
+
+void TfrmInternaPaciente::prontuarioExit()
+{
+    const int outro = services().prontuarios.ExisteProntuario(QXEditProntuario->text(), m_paciente);
+    if (outro != 0) {
+        Dialogs::warning(textoProntuarioExistente(outro, true), {}, this);
+        CheckSequence::focar(QXEditProntuario);
+    }
+}
+
+void TfrmInternaPaciente::horaExit()
+{
+    if (!IsHoraValida(QXMaskEdtHR_INTERNAMENTO->text())) {
+        Dialogs::warning(QStringLiteral("A hora informada é inválida, verifique!"), QStringLiteral("Hora inválida!"),
+                         this);
+        CheckSequence::focar(QXMaskEdtHR_INTERNAMENTO);
+    }
+}
+
+bool TfrmInternaPaciente::editavel(QLineEdit *edit) const
+{
+    return edit->isEnabled() && !edit->isReadOnly();
+}
+
+void TfrmInternaPaciente::convenioEncontrado()
+{
+    const int convenio = QXLkpCD_CONVENIO->codigoInt();
+    AdmissionScreenQueries queries(session().conecta().SQLCnPrincipal());
+    m_cartaoGravado = queries.matricula(m_paciente, convenio);
+    QXDBEditMatriculaConvenio->setText(m_cartaoGravado);
+    convenioExit();
+}
+
+void TfrmInternaPaciente::convenioExit()
+{
+    const int convenio = QXLkpCD_CONVENIO->codigoInt();
+    if (convenio <= 0)
+        return;
+    QXDBEditMatriculaConvenio->setEnabled(true);
+    m_convenio = services().cadastros.GetConvenioInfo(convenio);
+    if (services().config.empresa(QStringLiteral("FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS")) != u"F") {
+        // Card, guide and validity open for every insurer.
+        QXEditGuiaConvenio->setEnabled(QXDBEditMatriculaConvenio->isEnabled());
+        QXMaskEditDataValidade->setEnabled(QXDBEditMatriculaConvenio->isEnabled());
+    } else {
+        const bool sus = !m_convenio.convenioParticular;
+        QXDBEdtNR_TELEFONE->setReadOnly(!(sus && digitos(QXDBEdtNR_TELEFONE->text()).isEmpty()));
+        QXDBEditMatriculaConvenio->setReadOnly(!(m_convenio.exigeNrCartao && m_cartaoGravado.trimmed().isEmpty()));
+        QXEditGuiaConvenio->setReadOnly(true);
+        QXMaskEditDataValidade->setReadOnly(true);
+    }
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(QXDBEdtNR_TELEFONE), QXDBEditMatriculaConvenio})
+        edit->setFocusPolicy(editavel(edit) ? Qt::StrongFocus : Qt::NoFocus);
+
+    QWidget *next = QXLkpCD_ESPECIALIDADE->codeEdit();
+    if (editavel(QXDBEdtNR_TELEFONE))
+        next = QXDBEdtNR_TELEFONE;
+    else if (editavel(QXDBEditMatriculaConvenio))
+        next = QXDBEditMatriculaConvenio;
+    else if (editavel(QXEditGuiaConvenio))
+        next = QXEditGuiaConvenio;
+    else if (editavel(QXMaskEditDataValidade))
+        next = QXMaskEditDataValidade;
+    QTimer::singleShot(0, next, [next] { CheckSequence::focar(next); });
+}
+
+bool TfrmInternaPaciente::matriculaDeOutroPaciente(const QString &numero, bool tell)
+{
+    const TDetalhesCliente outro
+        = InsuranceCardRules(session().conecta().SQLCnPrincipal())
+              .ExisteMatriculaParaOutroPaciente(m_paciente, QXLkpCD_CONVENIO->codigoInt(), numero);
+    if (!outro.encontrado)
+        return false;
+    if (tell) {
+        Dialogs::warning(QStringLiteral("Este CARTÃO está cadastrado para o cliente\r\n\r\nCódigo: %1\r\nNome: %2\r\n"
+                                        "Nascimento: %3\r\nMãe: %4")
+                             .arg(outro.REGISTRO)
+                             .arg(outro.NOME, DateTimeText::formatDate(outro.NASCIMENTO), outro.MAE),
+                         QStringLiteral("Cliente já cadastrado"), this);
+    }
+    return true;
+}
+
+void TfrmInternaPaciente::matriculaExit()
+{
+    const QString numero = QXDBEditMatriculaConvenio->text().trimmed();
+    if (numero.isEmpty())
+        return;
+    if (!InsuranceCardRules(session().conecta().SQLCnPrincipal())
+             .MatriculaConvenioValida(QXLkpCD_CONVENIO->codigoInt(), numero)) {
+        Dialogs::warning(QStringLiteral("O número da matricula é inválido"), {}, this);
+        CheckSequence::focar(QXDBEditMatriculaConvenio);
+        return;
+    }
+    if (matriculaDeOutroPaciente(numero, true))
+        CheckSequence::focar(QXDBEditMatriculaConvenio);
+}
+
+void TfrmInternaPaciente::quartoExit()
+{
+    const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
+    if (quarto < 1) {
+        edtTipoQuarto->clear();
+        return;
+    }
+    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).dadosQuarto(quarto);
+    edtTipoQuarto->setText(dados.value(0, QStringLiteral("NM_TIPO_QUARTO")).toString());
+    QXLkpCD_SETOR->setCodigo(dados.value(0, QStringLiteral("CD_SETOR")));
+    QXLkpCD_SETOR->FindRecord();
+}
+
+void TfrmInternaPaciente::abrirPesquisaLeitos()
+{
+    TfrmPesquisaQuartoLeitoInternamento::pesquisar(session(), this, qxEdtDescLeito, qxEdtDescQuarto, QXDBEdtBtnLEITO,
+                                                   QXDBEdtBtnCD_QUARTO, momento());
+    quartoExit();
+}
+
+void TfrmInternaPaciente::abrirPesquisaPacientes()
+{
+    TfrmPesquisaClientesNovo::Opcoes opcoes;
+    opcoes.alvoCliente = QXLkpCD_PACIENTE;
+    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+}
+
+bool TfrmInternaPaciente::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QXDBEdtBtnCD_QUARTO && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            quartoExit();
+            return true;
+        case Qt::Key_F6:
+            abrirPesquisaLeitos();
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            // Rooms come from the search, so the bed always fits the room.
+            for (QLineEdit *edit : {QXDBEdtBtnCD_QUARTO, QXDBEdtBtnLEITO, qxEdtDescQuarto, qxEdtDescLeito})
+                edit->clear();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        if (watched == QXEditProntuario && !QXEditProntuario->isReadOnly() && reason != Qt::BacktabFocusReason)
+            QTimer::singleShot(0, this, [this] { prontuarioExit(); });
+        else if (watched == QXMaskEdtHR_INTERNAMENTO)
+            QTimer::singleShot(0, this, [this] { horaExit(); });
+        else if (watched == QXDBEditMatriculaConvenio && editavel(QXDBEditMatriculaConvenio))
+            QTimer::singleShot(0, this, [this] { matriculaExit(); });
+        else if (watched == QXDBEdtBtnCD_QUARTO)
+            quartoExit();
+    }
+    return TfrmModeloFormInternacao::eventFilter(watched, event);
+}
+
+QDateTime TfrmInternaPaciente::momento() const
+{
+    return UnionDateTime(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
+}
+
+bool TfrmInternaPaciente::validar()
+{
+    BaseServices &s = services();
+    const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
+    const int leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
+    // What is active is read again: another desk may have changed it.
+    for (TQXLockup *lookup : {QXLkpCD_PACIENTE, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
+        if (lookup->codigoInt() > 0)
+            lookup->FindRecord(false);
+    const auto cartaoAberto = [this] { return editavel(QXDBEditMatriculaConvenio) && m_convenio.exigeNrCartao; };
+
+    CheckSequence checks(this, Inconsistentes, Dialogs::Icon::Information);
+    checks
+        .failIf([this] { return QXLkpCD_PACIENTE->codigoInt() <= 0; }, QStringLiteral("Informe o código do cliente!"),
+                QXLkpCD_PACIENTE->codeEdit())
+        .failIf([this] { return !QXLkpCD_PACIENTE->ActiveRecord(); }, QStringLiteral("Este cliente não está ativo!"),
+                QXLkpCD_PACIENTE->codeEdit())
+        .custom([this, &s] {
+            const bool falecido = status().GetStatusPaciente(QXLkpCD_PACIENTE->codigoInt()) == TStatusPaciente::Falecido
+                && s.config.empresa(QStringLiteral("FL_IGNORA_DATA_INTERNA_RETROATIVO")) != u"T";
+            return !falecido
+                || recusarNoBotao(QStringLiteral("Este cliente possui registro de falecimento, por favor verifique!"));
+        })
+        .custom([this] {
+            const bool internado
+                = status().GetStatusPaciente(QXLkpCD_PACIENTE->codigoInt()) == TStatusPaciente::Internado;
+            return !internado
+                || recusarNoBotao(QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"));
+        })
+        .problem(
+            [this, &s]() -> QString {
+                if (!editavel(QXEditProntuario))
+                    return {};
+                const int outro = s.prontuarios.ExisteProntuario(QXEditProntuario->text(), m_paciente);
+                return outro != 0 ? textoProntuarioExistente(outro, false) : QString();
+            },
+            QXEditProntuario)
+        .failIf([this] { return QXLkpCD_CONVENIO->codigoInt() <= 0; }, QStringLiteral("Informe o código do convênio!"),
+                QXLkpCD_CONVENIO->codeEdit())
+        .failIf([this] { return editavel(QXDBEdtNR_TELEFONE) && digitos(QXDBEdtNR_TELEFONE->text()).isEmpty(); },
+                QStringLiteral("Informe o telefone para clientes SUS!"), QXDBEdtNR_TELEFONE)
+        .failIf(
+            [this] {
+                return editavel(QXDBEdtNR_TELEFONE) && !DocumentNumbers::isTelefoneValido(QXDBEdtNR_TELEFONE->text());
+            },
+            QStringLiteral("O número informado é inválido, verifique!"), QXDBEdtNR_TELEFONE)
+        .failIf(
+            [this, cartaoAberto] { return cartaoAberto() && digitos(QXDBEditMatriculaConvenio->text()).isEmpty(); },
+            QStringLiteral("É obrigatório o preenchimento do número do cartão do convênio.\r\nO paciente não possui "
+                           "este número indicado em seu cadastro, verifique!"),
+            QXDBEditMatriculaConvenio)
+        .failIf(
+            [this, cartaoAberto] {
+                return cartaoAberto()
+                    && !InsuranceCardRules(session().conecta().SQLCnPrincipal())
+                            .MatriculaConvenioValida(QXLkpCD_CONVENIO->codigoInt(), QXDBEditMatriculaConvenio->text());
+            },
+            QStringLiteral("O número da matricula é inválido!"), QXDBEditMatriculaConvenio)
+        .custom(
+            [this, cartaoAberto] {
+                return !(cartaoAberto() && matriculaDeOutroPaciente(QXDBEditMatriculaConvenio->text(), true));
+            },
+            QXDBEditMatriculaConvenio)
+        .failIf([this] { return QXLkpCD_ESPECIALIDADE->codigoInt() <= 0; },
+                QStringLiteral("Informe o código da especialidade!"), QXLkpCD_ESPECIALIDADE->codeEdit())
+        .failIf([this] { return !QXLkpCD_ESPECIALIDADE->ActiveRecord(); },
+                QStringLiteral("Esta especialidade não está ativa!"), QXLkpCD_ESPECIALIDADE->codeEdit())
+        .failIf([this] { return QXLkpCD_MEDICO->codigoInt() <= 0; }, QStringLiteral("Informe o código do médico!"),
+                QXLkpCD_MEDICO->codeEdit())
+        .failIf([this] { return !QXLkpCD_MEDICO->ActiveRecord(); }, QStringLiteral("Este médico não está ativo!"),
+                QXLkpCD_MEDICO->codeEdit())
+        .failIf([this] { return QXLkpCD_SETOR->codigoInt() <= 0; }, QStringLiteral("Informe o código do setor!"),
+                QXLkpCD_SETOR->codeEdit())
+        .failIf([this] { return !QXLkpCD_SETOR->ActiveRecord(); }, QStringLiteral("Este setor não está ativo!"),
+                QXLkpCD_SETOR->codeEdit())
+        .failIf([quarto] { return quarto <= 0; }, QStringLiteral("Informe o código do quarto!"), QXDBEdtBtnCD_QUARTO)
+        .failIf([leito] { return leito <= 0; }, QStringLiteral("Informe o leito!"), QXDBEdtBtnLEITO)
+        .failIf([this, &s, quarto, leito] { return !s.leitos.ExisteQuartoLeito(quarto, leito, momento()); },
+                QStringLiteral("Quarto e leito não encontrados para a data informada no internamento, verifique!"),
+                QXDBEdtBtnCD_QUARTO)
+        .problem(
+            [this, &s, quarto, leito]() -> QString {
+                const TStatusLeito status = s.leitos.GetStatusLeito(quarto, leito, momento());
+                return status == TStatusLeito::Livre
+                    ? QString()
+                    : QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(statusLeitoTexto(status));
+            },
+            QXDBEdtBtnCD_QUARTO)
+        .failIf([this] { return !IsDataValida(QXMaskEdtDT_INTERNAMENTO->text()); },
+                QStringLiteral("A data do internamento é invalida!"), nullptr)
+        .failIf([this] { return !IsHoraValida(QXMaskEdtHR_INTERNAMENTO->text()); },
+                QStringLiteral("A hora do internamento é inválida!"), QXMaskEdtHR_INTERNAMENTO)
+        .failIf([this] { return momento() > QDateTime::currentDateTime(); },
+                QStringLiteral("A data do internamento deve ser menor ou igual a data atual, verifique!"),
+                QXMaskEdtDT_INTERNAMENTO);
+    return checks.run();
+}
+
+bool TfrmInternaPaciente::recusarNoBotao(const QString &mensagem)
+{
+    Dialogs::instance().show(Dialogs::Icon::Information, mensagem, Inconsistentes, this);
+    // The button is disabled while the step runs; it takes the focus when
+    // the step ends.
+    m_focoAoTerminar = btnConfirmar;
+    return false;
+}
+
+void TfrmInternaPaciente::btnConfirmarClick()
+{
+    m_focoAoTerminar.clear();
+    confirmar();
+    if (m_focoAoTerminar)
+        m_focoAoTerminar->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmInternaPaciente::confirmar()
+{
+    ButtonsBusy busy({btnConfirmar, btnCancelar});
+    if (!validar())
+        return;
+
+    AdmissionRequest request;
+    request.paciente = QXLkpCD_PACIENTE->codigoInt();
+    request.prontuario = QXEditProntuario->text();
+    request.gravarTelefone = editavel(QXDBEdtNR_TELEFONE);
+    request.telefone = QXDBEdtNR_TELEFONE->value();
+    request.convenio = QXLkpCD_CONVENIO->codigoInt();
+    request.especialidade = QXLkpCD_ESPECIALIDADE->codigoInt();
+    request.medico = QXLkpCD_MEDICO->codigoInt();
+    request.setor = QXLkpCD_SETOR->codigoInt();
+    request.quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
+    request.leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
+    request.momento = momento();
+    request.gerarImpressos = !CheckBoxImpressos->isChecked();
+    request.tipoInternamento = qMax(0, QXLkpCD_TIPO_INTERNAMENTO->codigoInt());
+    request.gravarCartao = !QXDBEditMatriculaConvenio->isReadOnly();
+    request.matricula = QXDBEditMatriculaConvenio->text();
+    try {
+        AdmitPatient(session().conecta(), session().GetUserConnected(), &formPrinter()).confirmar(request);
+    } catch (const AdmissionRefused &refused) {
+        // Another workstation took the bed (or admitted the patient) since the checks.
+        Dialogs::instance().show(Dialogs::Icon::Information, refused.message(), Inconsistentes, this);
+        if (refused.field() == AdmissionRefused::Field::Patient)
+            m_focoAoTerminar = btnConfirmar;
+        else
+            CheckSequence::focar(QXDBEdtBtnCD_QUARTO);
+        return;
+    }
+    limparTela();
+    Dialogs::information(QStringLiteral("Internamento efetuado com sucesso!"), {}, this);
+    close();
+}
+
+void TfrmInternaPaciente::btnCancelarClick()
+{
+    bool fechar = false;
+    {
+        ButtonsBusy busy({btnCancelar});
+        fechar = Dialogs::question(QStringLiteral("Tem certeza que deseja cancelar o internamento?"), {}, this);
+    }
+    if (fechar) {
+        limparTela();
+        close();
+    }
 }
 
 } // namespace corvalis

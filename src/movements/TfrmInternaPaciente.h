@@ -1,10 +1,25 @@
 #pragma once
 
 #include "TfrmModeloFormInternacao.h"
+#include "types/QxTypes.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
 
 namespace corvalis {
 
-// "Internamento": admits one patient into a sector, room and bed.
+class TQXLockup;
+class TQXMaskEdit;
+
+// "Internamento": admits one patient into a sector, room and bed under an
+// insurer, a specialty and a physician. The confirm button runs the checks
+// in their order; the admission is written with the patient's number, phone
+// and insurance card in one transaction, and the bed is checked again while
+// it is written.
 class TfrmInternaPaciente : public TfrmModeloFormInternacao
 {
     Q_OBJECT
@@ -15,8 +30,68 @@ public:
     void SetPaciente(int cdPaciente);
     int paciente() const { return m_paciente; }
 
+    // The steps of the buttons, also run by tests.
+    void btnConfirmarClick();
+    void btnCancelarClick();
+
+    // The admission moment from the date and time fields.
+    QDateTime momento() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void montarTela();
+    void limparTela();
+    void carregarPaciente();
+    void convenioExit();
+    void convenioEncontrado();
+    void matriculaExit();
+    void prontuarioExit();
+    void horaExit();
+    void quartoExit();
+    void abrirPesquisaLeitos();
+    void abrirPesquisaPacientes();
+    bool validar();
+    void confirmar();
+    bool recusarNoBotao(const QString &mensagem);
+    bool matriculaDeOutroPaciente(const QString &numero, bool tell);
+    QString textoProntuarioExistente(int outro, bool completo) const;
+    bool editavel(QLineEdit *edit) const;
+
     int m_paciente = 0;
+    QPointer<QWidget> m_focoAoTerminar;
+    TConvenioInfo m_convenio;
+    QString m_cartaoGravado;
+
+    QLineEdit *QXEditProntuario = nullptr;
+    TQXLockup *QXLkpCD_PACIENTE = nullptr;
+    TQXMaskEdit *QXMaskEdtDT_INTERNAMENTO = nullptr;
+    TQXMaskEdit *QXMaskEdtHR_INTERNAMENTO = nullptr;
+    QLineEdit *QXEdtCARTAO_SUS = nullptr;
+    TQXLockup *QXLkpCD_CONVENIO = nullptr;
+    TQXMaskEdit *QXDBEdtNR_TELEFONE = nullptr;
+    QLineEdit *QXDBEditMatriculaConvenio = nullptr;
+    QLineEdit *QXEditGuiaConvenio = nullptr;
+    TQXMaskEdit *QXMaskEditDataValidade = nullptr;
+    TQXLockup *QXLkpCD_ESPECIALIDADE = nullptr;
+    TQXLockup *QXLkpCD_MEDICO = nullptr;
+    TQXLockup *QXLkpCD_SETOR = nullptr;
+    QLineEdit *QXDBEdtBtnCD_QUARTO = nullptr;
+    QToolButton *btnPesquisaQuarto = nullptr;
+    QLineEdit *QXDBEdtBtnLEITO = nullptr;
+    TQXLockup *QXLkpCD_TIPO_INTERNAMENTO = nullptr;
+    QLineEdit *qxEdtDescLeito = nullptr;
+    QLineEdit *qxEdtDescQuarto = nullptr;
+    QLineEdit *edtNascimento = nullptr;
+    QLineEdit *edtSexo = nullptr;
+    QLineEdit *edtBairro = nullptr;
+    QLineEdit *edtEndereco = nullptr;
+    QLineEdit *edtCidade = nullptr;
+    QLineEdit *edtTipoQuarto = nullptr;
+    QCheckBox *CheckBoxImpressos = nullptr;
+    QPushButton *btnConfirmar = nullptr;
+    QPushButton *btnCancelar = nullptr;
 };
 
 } // namespace corvalis

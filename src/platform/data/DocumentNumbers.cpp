@@ -71,4 +71,49 @@ QString formatCnpj(const QString &text)
     return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12);
 }
 
+bool isCnsValid(const QString &text)
+{
+    const QString d = digits(text);
+    if (d.size() != 15)
+        return false;
+    auto digit = [&d](int i) { return d.at(i).digitValue(); };
+    const QChar first = d.at(0);
+    if (first == u'1' || first == u'2') {
+        int sum = 0;
+        for (int i = 0; i < 11; ++i)
+            sum += digit(i) * (15 - i);
+        int check = 11 - sum % 11;
+        QString expected = d.left(11);
+        if (check == 11)
+            check = 0;
+        if (check == 10) {
+            sum += 2;
+            check = 11 - sum % 11;
+            expected += QStringLiteral("001") + QString::number(check);
+        } else {
+            expected += QStringLiteral("000") + QString::number(check);
+        }
+        return expected == d;
+    }
+    if (first == u'7' || first == u'8' || first == u'9') {
+        int sum = 0;
+        for (int i = 0; i < 15; ++i)
+            sum += digit(i) * (15 - i);
+        return sum % 11 == 0;
+    }
+    return false;
+}
+
+bool isTelefoneValido(const QString &text)
+{
+    const QString d = digits(text);
+    if (d.size() != 10 && d.size() != 11)
+        return false;
+    if (d.at(0) == u'0' || d.at(1) == u'0')
+        return false;
+    if (d.size() == 11)
+        return d.at(2) == u'9';
+    return d.at(2) != u'0' && d.at(2) != u'1';
+}
+
 } // namespace corvalis::DocumentNumbers

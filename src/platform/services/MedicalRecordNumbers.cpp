@@ -31,9 +31,11 @@ int MedicalRecordNumbers::ExisteProntuario(const QString &numero, int cdCliente)
 
 QString MedicalRecordNumbers::FormataNR_PRONTUARIO(const QString &numero)
 {
+    // The number's value in eight digits: typing after a formatted number
+    // ("00000001" and then "2") gives "00000012".
     QString digits;
     for (const QChar c : numero) {
-        if (c.isDigit())
+        if (c.isDigit() && !(digits.isEmpty() && c == u'0'))
             digits += c;
     }
     return digits.rightJustified(Width, u'0');

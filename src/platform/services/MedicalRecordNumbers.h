@@ -20,8 +20,8 @@ public:
     // Code of another patient (not cdCliente) that holds the number, or 0.
     int ExisteProntuario(const QString &numero, int cdCliente);
 
-    // Digits only, left-padded with zeros to eight; longer numbers keep all
-    // their digits. An empty text gives "00000000".
+    // The number in eight digits, left-padded with zeros; longer numbers keep
+    // all their digits. An empty text gives "00000000".
     static QString FormataNR_PRONTUARIO(const QString &numero);
     // True when the text holds a number above zero.
     static bool temNumero(const QString &numero);
