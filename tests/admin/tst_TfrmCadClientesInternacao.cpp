@@ -114,6 +114,7 @@ private slots:
     void oneUsersActionDoesNotChangeAnothers();
     void actionFollowsThePatientsStatus_data();
     void actionFollowsThePatientsStatus();
+    void tabGoesThroughTheActionBeforeTheButtons();
     void newPatientSavedForAdmissionOpensTheAdmissionScreen();
     void registeringOnlyOpensNothing();
     void failedSaveDoesNotLeadToTheAdmission();
@@ -248,6 +249,31 @@ void tst_TfrmCadClientesInternacao::actionFollowsThePatientsStatus()
     // A new record opens the choice again.
     screen.novoRegistro();
     QVERIFY(screen.rgAcao()->isEnabled());
+    QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
+}
+
+void tst_TfrmCadClientesInternacao::tabGoesThroughTheActionBeforeTheButtons()
+{
+    TestSession s;
+    DialogRecorder recorder;
+    TfrmCadClientesInternacao screen(s.session());
+    showActive(&screen);
+    QWidget *cpf = screen.campo(QStringLiteral("CPF_CLI"));
+    cpf->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << focused();
+    }
+    // The checked item of the choice takes the focus, as in any radio group.
+    QCOMPARE(visited,
+             (QStringList {QStringLiteral("rbCadastro"), QStringLiteral("btnGravar"), QStringLiteral("btnCancelar")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), QStringLiteral("rbCadastro"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); // arrows move within the choice
+    QCOMPARE(focused(), QStringLiteral("rbInternamento"));
+    QCOMPARE(screen.acao(), int(TfrmCadClientesInternacao::Internamento));
     QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
 }
 

@@ -139,6 +139,20 @@ int main(int argc, char *argv[])
         QMdiSubWindow *configWindow = window.mdiArea()->activeSubWindow();
         configWindow->move(10, 10);
         auto *config = qobject_cast<TfrmConfiguraInternacao *>(configWindow->widget());
+        // Two doctors and a specialty of the demo hospital in the lookups of "Gerais".
+        const RowSet medicos = conecta.SQLCnPrincipal().select(
+            QStringLiteral("SELECT FIRST 2 COD FROM MEDICOS WHERE FL_ATIVO = 'T' ORDER BY COD"));
+        const QVariant especialidade = conecta.SQLCnPrincipal().scalar(
+            QStringLiteral("SELECT FIRST 1 CD_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE FL_ATIVO = 'T'"));
+        const char *campos[] = {"QXLkpCD_MEDICO1", "QXLkpCD_MEDICO2"};
+        for (qsizetype i = 0; i < medicos.size() && i < 2; ++i) {
+            auto *medico = config->findChild<TQXLockup *>(QString::fromLatin1(campos[i]));
+            medico->setCodigo(medicos.value(i, 0));
+            medico->FindRecord();
+        }
+        auto *psiquiatria = config->findChild<TQXLockup *>(QStringLiteral("QXLkpCD_PSIQUIATRIA"));
+        psiquiatria->setCodigo(especialidade);
+        psiquiatria->FindRecord();
         for (int i = 0; i < config->paginas()->count(); ++i) {
             config->paginas()->setCurrentIndex(i);
             save(configWindow, out, QByteArray("configuracoes-" + QByteArray::number(i)).constData());

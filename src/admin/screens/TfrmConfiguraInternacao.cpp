@@ -216,6 +216,11 @@ void TfrmConfiguraInternacao::montarTela()
     m_medico2->setObjectName(QStringLiteral("QXLkpCD_MEDICO2"));
     m_psiquiatria = new TQXLockup(connection, ConfiguracaoInternacaoBuscas::especialidadePsiquiatria(), pg);
     m_psiquiatria->setObjectName(QStringLiteral("QXLkpCD_PSIQUIATRIA"));
+    for (TQXLockup *lookup : {m_medico1, m_medico2, m_psiquiatria}) {
+        // Room for a doctor's full name and CRM.
+        QLineEdit *nome = lookup->nameEdit();
+        nome->setMinimumWidth(nome->fontMetrics().horizontalAdvance(QString(46, u'x')));
+    }
     for (TQXLockup *medico : {m_medico1, m_medico2}) {
         // The screen tells these itself: the doctor already chosen in the
         // other field is checked between "not found" and "inactive".
