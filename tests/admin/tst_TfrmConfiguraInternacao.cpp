@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,26 @@ void store(TestSession &s, const char *key, const QString &value)
     s.services().config.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key),
                                                 QStringLiteral("1"), value);
 }
+
+// Notes each time a button is disabled or enabled again, and the cursor then.
+class EnabledWatcher : public QObject
+{
+public:
+    explicit EnabledWatcher(QWidget *button) { button->installEventFilter(this); }
+    QStringList changes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange) {
+            const QCursor *cursor = QApplication::overrideCursor();
+            changes << QStringLiteral("%1 %2")
+                           .arg(static_cast<QWidget *>(watched)->isEnabled() ? u"enabled" : u"disabled")
+                           .arg(cursor && cursor->shape() == Qt::WaitCursor ? u"hourglass" : u"arrow");
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Every key the screen writes, in the order it writes them.
 const char *const ScreenKeys[] = {"FL_MEDICO_PRINCIPAL",
@@ -972,7 +993,10 @@ void tst_TfrmConfiguraInternacao::gravarIsAllOrNothingAndRestoresTheButton()
     child<QCheckBox>(&screen, "QXParamChkFL_ALTA_CID1")->setChecked(false);
     const int rows = s.count(QStringLiteral("SELECT COUNT(*) FROM CONFIG_SISTEMA"));
     auto *gravar = child<QPushButton>(&screen, "btnGravar");
+    EnabledWatcher watcher(gravar);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, screen.btnGravarClick());
+    QCOMPARE(watcher.changes,
+             (QStringList {QStringLiteral("disabled hourglass"), QStringLiteral("enabled hourglass")}));
     QVERIFY(gravar->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     // Nothing of the failed save stays: not even the keys written before the refused one.
@@ -983,7 +1007,10 @@ void tst_TfrmConfiguraInternacao::gravarIsAllOrNothingAndRestoresTheButton()
 
     // Once the database accepts it, the same save goes through.
     s.connection().executeDefinition(QStringLiteral("DROP TRIGGER TR_TESTE_CONFIGURACAO"));
-    screen.btnGravarClick();
+    watcher.changes.clear();
+    QTest::mouseClick(gravar, Qt::LeftButton);
+    QCOMPARE(watcher.changes,
+             (QStringList {QStringLiteral("disabled hourglass"), QStringLiteral("enabled hourglass")}));
     QCOMPARE(stored(s, "FL_EXPORTA_SUS"), QStringLiteral("T"));
     QCOMPARE(stored(s, "FL_ALTA_CID1"), QStringLiteral("F"));
     QVERIFY(gravar->isEnabled());
