@@ -2,6 +2,7 @@
 
 #include "TfrmCadCidades.h"
 #include "TfrmCadClientes.h"
+#include "TfrmCadClientesInternacao.h"
 #include "TfrmCadConvenios.h"
 #include "TfrmCadEspecialidade.h"
 #include "TfrmCadHospital.h"
@@ -18,8 +19,10 @@
 #include "TfrmCadTipoInternamento.h"
 #include "TfrmCadTipoQuarto.h"
 #include "TfrmCadUsuarios.h"
+#include "TfrmConfiguraInternacao.h"
 #include "TfrmInformacoesGerais.h"
 #include "TfrmSobreQXInternacao.h"
+#include "TfrmStatusCliente.h"
 #include "ui/ScreenRegistry.h"
 
 namespace corvalis {
@@ -50,11 +53,10 @@ void registerScreens()
     registry.add<TfrmCadUsuarios>(QStringLiteral("TfrmCadUsuarios"));
     registry.add<TfrmCadParametroSistema>(QStringLiteral("TfrmCadParametroSistema"));
 
-    // "Clientes" and "Interna cliente" open the admission desk's own patient
-    // register; until it is part of this build they open the patient
-    // register it is made from, so patients can be registered meanwhile.
-    if (!registry.contains(QStringLiteral("TfrmCadClientesInternacao")))
-        registry.add<TfrmCadClientes>(QStringLiteral("TfrmCadClientesInternacao"));
+    // The admission desk's additions to the patient register, and its configuration.
+    registry.add<TfrmCadClientesInternacao>(QStringLiteral("TfrmCadClientesInternacao"));
+    registry.add<TfrmStatusCliente>(QStringLiteral("TfrmStatusCliente"));
+    registry.add<TfrmConfiguraInternacao>(QStringLiteral("TfrmConfiguraInternacao"));
 }
 
 } // namespace corvalis

@@ -144,8 +144,8 @@ void tst_Registers::menuOpensEveryRegister()
         const char *action;
         const char *screen;
     } entries[] = {
-        {"ActionCadClientes", "TfrmCadClientes"},
-        {"actInternaCliente", "TfrmCadClientes"},
+        {"ActionCadClientes", "TfrmCadClientesInternacao"},
+        {"actInternaCliente", "TfrmCadClientesInternacao"},
         {"actCadConvenios", "TfrmCadConvenios"},
         {"ActionProfissoes", "TfrmCadProfissoes"},
         {"ActionMedico", "TfrmCadMedicos"},

@@ -1,6 +1,7 @@
 // Opens the main window on a fresh demo hospital with screens of the kit in
-// front (a register, a search list, the patient search) and saves pictures
-// of them, so that a person can look at captions, layout and clipping.
+// front (a register, a search list, the patient search, the system
+// configuration, the patient status) and saves pictures of them, so that a
+// person can look at captions, layout and clipping.
 //
 //     corvalis-screen-tour OUTPUT_DIR        (under Xvfb: DISPLAY=:98)
 
@@ -8,7 +9,9 @@
 #include "ScreenCatalog.h"
 #include "TfrmCadClientes.h"
 #include "TfrmCadLeito.h"
+#include "TfrmConfiguraInternacao.h"
 #include "TfrmPrincipal.h"
+#include "TfrmStatusCliente.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
 #include "db/DatabaseCreator.h"
@@ -18,6 +21,7 @@
 #include "definitions/CadastroDefinicoes.h"
 #include "services/Session.h"
 #include "ui/Application.h"
+#include "ui/controls/TQXLockup.h"
 #include "ui/search/TQXSearch.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
 
@@ -129,6 +133,48 @@ int main(int argc, char *argv[])
                 }
             }
         }
+
+        // The system configuration, one picture per tab.
+        window.acao(QStringLiteral("actConfigSistema"))->trigger();
+        QMdiSubWindow *configWindow = window.mdiArea()->activeSubWindow();
+        configWindow->move(10, 10);
+        auto *config = qobject_cast<TfrmConfiguraInternacao *>(configWindow->widget());
+        // Two doctors and a specialty of the demo hospital in the lookups of "Gerais".
+        const RowSet medicos = conecta.SQLCnPrincipal().select(
+            QStringLiteral("SELECT FIRST 2 COD FROM MEDICOS WHERE FL_ATIVO = 'T' ORDER BY COD"));
+        const QVariant especialidade = conecta.SQLCnPrincipal().scalar(
+            QStringLiteral("SELECT FIRST 1 CD_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE FL_ATIVO = 'T'"));
+        const char *campos[] = {"QXLkpCD_MEDICO1", "QXLkpCD_MEDICO2"};
+        for (qsizetype i = 0; i < medicos.size() && i < 2; ++i) {
+            auto *medico = config->findChild<TQXLockup *>(QString::fromLatin1(campos[i]));
+            medico->setCodigo(medicos.value(i, 0));
+            medico->FindRecord();
+        }
+        auto *psiquiatria = config->findChild<TQXLockup *>(QStringLiteral("QXLkpCD_PSIQUIATRIA"));
+        psiquiatria->setCodigo(especialidade);
+        psiquiatria->FindRecord();
+        for (int i = 0; i < config->paginas()->count(); ++i) {
+            config->paginas()->setCurrentIndex(i);
+            save(configWindow, out, QByteArray("configuracoes-" + QByteArray::number(i)).constData());
+        }
+
+        // Activating and deactivating a patient, with one loaded and its box clicked.
+        window.acao(QStringLiteral("ActionAtivaDesativaCliente"))->trigger();
+        QMdiSubWindow *statusWindow = window.mdiArea()->activeSubWindow();
+        statusWindow->move(10, 10);
+        auto *lookup = statusWindow->widget()->findChild<TQXLockup *>(QStringLiteral("QXLkpREGISTRO"));
+        lookup->setCodigo(3);
+        lookup->FindRecord();
+        save(statusWindow, out, "status-cliente");
+
+        // The patient register as "Interna cliente" opens it (anew: one window per screen).
+        if (QMdiSubWindow *open = window.janelaDaClasse(QStringLiteral("TfrmCadClientesInternacao")))
+            open->close();
+        QApplication::processEvents();
+        window.acao(QStringLiteral("actInternaCliente"))->trigger();
+        QMdiSubWindow *internaWindow = window.mdiArea()->activeSubWindow();
+        internaWindow->move(10, 10);
+        save(internaWindow, out, "interna-cliente");
         return 0;
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.detail()));

@@ -79,6 +79,22 @@ ConfiguracaoInternacao ConfiguracaoInternacao::carregar(Connection &connection)
 
 void ConfiguracaoInternacao::gravar(Connection &connection) const
 {
+    Transaction transaction(connection);
+    gravarValores(connection);
+    ConfigStore store(connection);
+    auto set = [&store](const char *key, const QString &value) {
+        store.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key), QStringLiteral("1"), value);
+    };
+    set("FL_ALTA_CID1", flag(altaCid1));
+    set("FL_ALTA_PROC_CIH", flag(altaProcCih));
+    set("FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS", flag(exigeCartaoTodosConvenios));
+    set("FL_AGRUPA_ESPECIALIDADE_F11", flag(agrupaEspecialidadeF11));
+    set("FL_ESTATISTICA_ALTA_INT", flag(estatisticaAltaInt));
+    transaction.commit();
+}
+
+void ConfiguracaoInternacao::gravarValores(Connection &connection) const
+{
     ConfigStore store(connection);
     auto set = [&store](const char *key, const QString &value) {
         store.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key), QStringLiteral("1"), value);
@@ -108,11 +124,6 @@ void ConfiguracaoInternacao::gravar(Connection &connection) const
     set("FL_SUPRIMIR_MEDICO_LAUDO_SUS", flag(suprimirMedicoLaudoSus));
     set("FL_NR_LEITOS_CONTRATADOS_SUS", QString::number(leitosSusContratados));
     set("FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO", QString::number(copiasLaudoSus));
-    set("FL_ALTA_CID1", flag(altaCid1));
-    set("FL_ALTA_PROC_CIH", flag(altaProcCih));
-    set("FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS", flag(exigeCartaoTodosConvenios));
-    set("FL_AGRUPA_ESPECIALIDADE_F11", flag(agrupaEspecialidadeF11));
-    set("FL_ESTATISTICA_ALTA_INT", flag(estatisticaAltaInt));
     transaction.commit();
 }
 

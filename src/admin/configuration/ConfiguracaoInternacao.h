@@ -43,6 +43,10 @@ struct ConfiguracaoInternacao
     static ConfiguracaoInternacao carregar(Connection &connection);
     // Writes every key in one transaction: all of them or none.
     void gravar(Connection &connection) const;
+    // Writes every key but the five flags of the bound boxes, which the
+    // screen stores through its boxes; call it inside the transaction that
+    // also writes those.
+    void gravarValores(Connection &connection) const;
 
     // Number fields: the text read as a whole number, or the default.
     static int numero(const QString &text, int padrao);

@@ -1,0 +1,217 @@
+#include "TfrmStatusCliente.h"
+
+#include "AdmissionStatus.h"
+#include "data/RecordBuffer.h"
+#include "services/BaseServices.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/search/TfrmPesquisaClientesNovo.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+namespace {
+
+const QString Registro = QStringLiteral("REGISTRO");
+const QString Ativo = QStringLiteral("FL_ATIVO");
+const QString TituloStatus = QStringLiteral("Status Cliente!");
+
+LookupDefinition lookupCliente()
+{
+    LookupDefinition d;
+    d.sql = QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = :REGISTRO");
+    // Inactive patients are what this screen is for: no active rule, and
+    // the screen tells "not found" itself once the row is looked for.
+    d.notFoundMessage.clear();
+    d.inactiveMessage.clear();
+    return d;
+}
+
+} // namespace
+
+TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
+    : TfrmModeloMdiChild(session, parent)
+    , m_registro(std::make_unique<RecordBuffer>(services().connection,
+                                                QStringLiteral("SELECT REGISTRO,FL_ATIVO FROM CLIENTES "
+                                                               "WHERE REGISTRO = :REGISTRO"),
+                                                QStringLiteral("CLIENTES"), QStringList {Registro}))
+{
+    setObjectName(QStringLiteral("frmStatusCliente"));
+    setWindowTitle(QStringLiteral("Controle do status do cliente"));
+    registrarTabelas({m_registro.get()});
+
+    auto *layout = new QVBoxLayout(this);
+    auto *grade = new QGridLayout;
+    grade->setHorizontalSpacing(8);
+    grade->setVerticalSpacing(6);
+
+    m_cliente = new TQXLockup(services().connection, lookupCliente(), this);
+    m_cliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
+    m_cliente->setMessagesEnabled(false);
+    m_cliente->setSearchHandler([this] { pesquisarCliente(); });
+    auto *rotuloCliente = new QLabel(QStringLiteral("Cliente:"), this);
+    rotuloCliente->setBuddy(m_cliente->codeEdit());
+    grade->addWidget(rotuloCliente, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grade->addWidget(m_cliente, 0, 1);
+
+    m_ativo = new QCheckBox(QStringLiteral("Ativo"), this);
+    m_ativo->setObjectName(QStringLiteral("chkFL_ATIVO"));
+    grade->addWidget(m_ativo, 1, 1, Qt::AlignLeft);
+
+    auto *rotuloStatus = new QLabel(QStringLiteral("Status:"), this);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setFrameShape(QFrame::StyledPanel);
+    m_status->setFrameShadow(QFrame::Sunken);
+    m_status->setMargin(4);
+    m_status->setMinimumWidth(
+        m_status->fontMetrics().horizontalAdvance(QStringLiteral("INATIVO - Este cliente está sendo desativado!"))
+        + 40);
+    QFont negrito = m_status->font();
+    negrito.setBold(true);
+    m_status->setFont(negrito);
+    grade->addWidget(rotuloStatus, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grade->addWidget(m_status, 2, 1);
+    grade->setColumnStretch(1, 1);
+    layout->addLayout(grade);
+    layout->addStretch(1);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    m_gravar = new QPushButton(QStringLiteral("&Gravar"), this);
+    m_gravar->setObjectName(QStringLiteral("btnGravar"));
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    for (QPushButton *b : {m_gravar, m_cancelar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    layout->addLayout(botoes);
+
+    setTabOrder(m_cliente, m_ativo);
+    setTabOrder(m_ativo, m_gravar);
+    setTabOrder(m_gravar, m_cancelar);
+
+    connect(m_cliente, &TQXLockup::encontrado, this, &TfrmStatusCliente::clienteLocalizado);
+    connect(m_cliente, &TQXLockup::naoEncontrado, this, &TfrmStatusCliente::clienteNaoLocalizado);
+    connect(m_cliente, &TQXLockup::limpo, this, &TfrmStatusCliente::limpar);
+    connect(m_ativo, &QCheckBox::clicked, this, &TfrmStatusCliente::chkAtivoClick);
+    connect(m_gravar, &QPushButton::clicked, this, &TfrmStatusCliente::btnGravarClick);
+    connect(m_cancelar, &QPushButton::clicked, this, &TfrmStatusCliente::btnCancelarClick);
+
+    limpar();
+    focarPrimeiroControle();
+}
+
+TfrmStatusCliente::~TfrmStatusCliente() = default;
+
+void TfrmStatusCliente::limpar()
+{
+    m_registro->close();
+    m_registro->open({0});
+    m_registro->append();
+    m_cliente->clear();
+    m_ativo->setChecked(false);
+    m_status->clear();
+}
+
+void TfrmStatusCliente::focarPrimeiroControle()
+{
+    CheckSequence::focar(m_cliente->codeEdit());
+}
+
+void TfrmStatusCliente::clienteLocalizado()
+{
+    if (SetaEstadoRegistro(*m_registro, {m_cliente->codigoInt()}))
+        registroEmEdicao();
+    else
+        clienteNaoLocalizado();
+}
+
+void TfrmStatusCliente::clienteNaoLocalizado()
+{
+    // The buffer is left appending a row of that code, which is never written.
+    SetaEstadoRegistro(*m_registro, {m_cliente->codigoInt()});
+    m_ativo->setChecked(false);
+    m_status->clear();
+    Dialogs::information(QStringLiteral("Cliente não localizado, verifique!"), {}, this);
+    CheckSequence::focar(m_cliente->codeEdit());
+}
+
+void TfrmStatusCliente::registroEmEdicao()
+{
+    const bool ativo = m_registro->value(Ativo).toString().trimmed() != u"F";
+    m_ativo->setChecked(ativo);
+    m_status->setText(ativo ? QStringLiteral("ATIVO  -  Este cliente encontra-se ativado!")
+                            : QStringLiteral("INATIVO - Este cliente encontra-se desativado!"));
+}
+
+void TfrmStatusCliente::chkAtivoClick()
+{
+    const bool ativo = m_ativo->isChecked();
+    if (m_registro->isEditing())
+        m_registro->setValue(Ativo, ativo ? QStringLiteral("T") : QStringLiteral("F"));
+    m_status->setText(ativo ? QStringLiteral("ATIVO  -  Este cliente está sendo ativado!")
+                            : QStringLiteral("INATIVO - Este cliente está sendo desativado!"));
+}
+
+void TfrmStatusCliente::pesquisarCliente()
+{
+    TfrmPesquisaClientesNovo::Opcoes opcoes;
+    opcoes.alvoCliente = m_cliente;
+    opcoes.filtro = TFiltroPesquisaCliente::Todos;
+    opcoes.sexo = TSexoPesquisa::Todos;
+    // Active and inactive patients alike: both can be switched here.
+    opcoes.status = TStatusClientePesquisa::Todos;
+    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+    CheckSequence::focar(m_cliente->codeEdit());
+}
+
+void TfrmStatusCliente::btnGravarClick()
+{
+    ButtonsBusy busy({m_gravar, m_cancelar});
+    // Only a patient's own row is ever written.
+    if (m_registro->state() != RecordBuffer::State::Edit) {
+        Dialogs::information(QStringLiteral("Cliente não localizado, verifique!"), {}, this);
+        focarPrimeiroControle();
+        return;
+    }
+    const int registro = m_registro->value(Registro).toInt();
+    const bool ativo = m_ativo->isChecked();
+    const TStatusPaciente status = AdmissionStatus(services().connection).GetStatusPacienteComLimiteRetorno(registro);
+    if (!ativo && (status == TStatusPaciente::Internado || status == TStatusPaciente::RetornoRecente)) {
+        Dialogs::information(QStringLiteral("Não é possível desativar um cliente internado, verifique!"), TituloStatus,
+                             this);
+        focarPrimeiroControle();
+        return;
+    }
+    if (!ativo && status == TStatusPaciente::Falecido) {
+        Dialogs::information(QStringLiteral("Não é possível desativar um cliente falecido, verifique!"), TituloStatus,
+                             this);
+        focarPrimeiroControle();
+        return;
+    }
+    if (!Dialogs::question(QStringLiteral("Tem certeza que deseja alterar o status do cliente?"), {}, this))
+        return;
+    services().sql.ExecQuery(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = ? WHERE REGISTRO = ?"),
+                             {ativo ? QStringLiteral("T") : QStringLiteral("F"), registro});
+    limpar();
+    focarPrimeiroControle();
+}
+
+void TfrmStatusCliente::btnCancelarClick()
+{
+    limpar();
+    focarPrimeiroControle();
+}
+
+} // namespace corvalis

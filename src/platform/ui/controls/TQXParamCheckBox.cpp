@@ -1,0 +1,51 @@
+#include "TQXParamCheckBox.h"
+
+#include "db/DatabaseError.h"
+#include "services/ConfigStore.h"
+
+namespace corvalis {
+
+TQXParamCheckBox::TQXParamCheckBox(QWidget *parent)
+    : QCheckBox(parent)
+{ }
+
+TQXParamCheckBox::TQXParamCheckBox(const QString &text, QWidget *parent)
+    : QCheckBox(text, parent)
+{ }
+
+void TQXParamCheckBox::vincular(Connection &connection, const QString &tabela, const QString &campo,
+                                const QString &codigo)
+{
+    m_connection = &connection;
+    m_tabela = tabela;
+    m_campo = campo;
+    m_codigo = codigo;
+}
+
+bool TQXParamCheckBox::ligado(const QString &valor) const
+{
+    const QString v = valor.trimmed();
+    return m_ligadoSemValor ? v != u"F" : v == u"T";
+}
+
+void TQXParamCheckBox::Ler()
+{
+    ConfigStore store(connection());
+    setChecked(ligado(store.GloGetConfigSystemValue(m_tabela, m_campo, m_codigo)));
+}
+
+void TQXParamCheckBox::Gravar()
+{
+    ConfigStore store(connection());
+    store.GloSetConfigSystemValue(m_tabela, m_campo, m_codigo, isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+}
+
+Connection &TQXParamCheckBox::connection() const
+{
+    // A box without its address is a mistake of the screen that made it.
+    if (!m_connection || m_tabela.trimmed().isEmpty() || m_campo.trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("A caixa \"%1\" não está ligada a uma configuração.").arg(text()));
+    return *m_connection;
+}
+
+} // namespace corvalis
