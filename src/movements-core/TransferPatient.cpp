@@ -88,11 +88,11 @@ std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, con
     return std::nullopt;
 }
 
-QDateTime TransferPatient::confirmar(const PedidoTransferencia &p)
+QDateTime TransferPatient::confirmar(const PedidoTransferencia &p, const QDateTime &dado)
 {
     // Checked and written at one moment: the movements are dated when the
     // bed was found free.
-    const QDateTime momento = AdmissionMovements::minuto(QDateTime::currentDateTime());
+    const QDateTime momento = AdmissionMovements::minuto(dado.isValid() ? dado : QDateTime::currentDateTime());
     if (const auto recusa = validar(p, momento))
         throw OperacaoRecusada(*recusa);
     try {

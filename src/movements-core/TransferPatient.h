@@ -40,10 +40,11 @@ public:
     std::optional<Recusa> carregar(int internacao);
     // The checks of "Confirma", in order, with the bed looked at `momento`.
     std::optional<Recusa> validar(const PedidoTransferencia &pedido, const QDateTime &momento);
-    // Checks (now) and transfers, dated now; throws OperacaoRecusada when a
-    // check fails, also inside the transaction when another workstation took
-    // the bed meanwhile. Answers the moment of the transfer.
-    QDateTime confirmar(const PedidoTransferencia &pedido);
+    // Checks and transfers at one moment (now when none is given: the
+    // screen's case); throws OperacaoRecusada when a check fails, also inside
+    // the transaction when another workstation took the bed meanwhile.
+    // Answers the moment of the transfer.
+    QDateTime confirmar(const PedidoTransferencia &pedido, const QDateTime &momento = {});
 
     // "OCUPADO", "INTERDITADO", "INATIVO", empty for a free bed.
     static QString nomeStatusLeito(TStatusLeito status);

@@ -43,9 +43,10 @@ void tst_Searches::admissionSearchListsEveryInpatientAdmission()
 
     AdmissionSearchQuery busca(h.c);
     const RowSet lista = busca.internacoes(paciente);
-    QCOMPARE(lista.columns(), (QStringList {QStringLiteral("CD_INTERNAMENTO"), QStringLiteral("DT_INTERNACAO"),
-                                            QStringLiteral("NM_CONVENIO"), QStringLiteral("NM_ESPECIALIDADE"),
-                                            QStringLiteral("DT_ALTA")}));
+    QCOMPARE(
+        lista.columns(),
+        (QStringList {QStringLiteral("CD_INTERNAMENTO"), QStringLiteral("DT_INTERNACAO"), QStringLiteral("NM_CONVENIO"),
+                      QStringLiteral("NM_ESPECIALIDADE"), QStringLiteral("DT_ALTA")}));
     // Newest first; the cancelled one is not an inpatient admission; the
     // discharged one is listed with its discharge.
     QCOMPARE(lista.size(), 2);
@@ -118,8 +119,8 @@ void tst_Searches::emergencyCareByPeriodOrPatient()
     const QDate hoje = QDate::currentDate();
     const int antigo = atendimento(comCartao, QDateTime(hoje.addDays(-30), QTime(9, 0)), {});
     const int inicio = atendimento(semCartao, QDateTime(hoje.addDays(-7), QTime(0, 0)), {});
-    const int finalizado = atendimento(comCartao, QDateTime(hoje.addDays(-2), QTime(14, 5)),
-                                       QDateTime(hoje.addDays(-2), QTime(18, 0)));
+    const int finalizado
+        = atendimento(comCartao, QDateTime(hoje.addDays(-2), QTime(14, 5)), QDateTime(hoje.addDays(-2), QTime(18, 0)));
     const int hojeFim = atendimento(comCartao, QDateTime(hoje, QTime(23, 59, 59)), {});
 
     EmergencyCareSearchQuery pa(h.c);
