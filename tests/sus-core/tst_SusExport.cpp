@@ -70,6 +70,8 @@ private slots:
     void failureWhenRemovingKeepsTheAccount();
     void olderChangeArrivingLateIsIgnored();
     void unreachableSusDatabaseLeavesTheChangeOwed();
+    void removalOnlyForSusWhenConfigured_data();
+    void removalOnlyForSusWhenConfigured();
     void exportScreenList();
     void periodChecks_data();
     void periodChecks();
@@ -242,6 +244,33 @@ void tst_SusExport::unreachableSusDatabaseLeavesTheChangeOwed()
     QCOMPARE(SusExportOperations(*h.conecta).SincronizarPendentes(), 0);
     QVERIFY(concordam(h, db.sus(), internacao));
     QCOMPARE(lados(h, db.sus(), internacao).contas, 1);
+}
+
+void tst_SusExport::removalOnlyForSusWhenConfigured_data()
+{
+    QTest::addColumn<QString>("exporta");
+    QTest::addColumn<bool>("sus");
+    QTest::addColumn<bool>("removida");
+    QTest::newRow("SUS, \"T\"") << "T" << true << true;
+    QTest::newRow("SUS, \"F\"") << "F" << true << false;
+    QTest::newRow("SUS, unset") << "" << true << false;
+    QTest::newRow("private, \"T\"") << "T" << false << false;
+}
+
+void tst_SusExport::removalOnlyForSusWhenConfigured()
+{
+    QFETCH(QString, exporta);
+    QFETCH(bool, sus);
+    QFETCH(bool, removida);
+    TestDatabase db;
+    Hospital h(db);
+    h.config(QStringLiteral("FL_EXPORTA_SUS"), exporta);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), sus ? 1 : h.unimed);
+    SusExportOperations ops(*h.conecta);
+    ops.ExportaSus(internacao);
+    ops.ExcluiExportacaoSUS(internacao, sus ? 1 : h.unimed);
+    QCOMPARE(lados(h, db.sus(), internacao).contas, removida ? 0 : 1);
+    QVERIFY(concordam(h, db.sus(), internacao));
 }
 
 void tst_SusExport::exportScreenList()
