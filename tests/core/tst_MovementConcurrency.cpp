@@ -6,7 +6,9 @@
 #include "MovementHistoryCheck.h"
 #include "TestDatabase.h"
 
+#include "FirebirdTestServer.h"
 #include "TExportacaoSUS.h"
+#include "db/DatabaseCreator.h"
 
 #include <QDir>
 #include <QProcess>
@@ -79,6 +81,7 @@ class tst_MovementConcurrency : public QObject
 private slots:
     void twoWorkstationsTransferAndReturnIntoTheSameBeds();
     void killedWorkstationLeavesEachOperationWholeOrUndone();
+    void throughTheServerOthersGoOnWhenOneIsKilled();
 };
 
 void tst_MovementConcurrency::twoWorkstationsTransferAndReturnIntoTheSameBeds()
@@ -149,6 +152,56 @@ void tst_MovementConcurrency::killedWorkstationLeavesEachOperationWholeOrUndone(
     QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_ALTAS")).toInt() > 0);
     verificar(db);
     verificarExportacao(db);
+}
+
+// Workstations sharing the databases through a server: one is killed in the
+// middle of its work, the other goes on, and what the killed one left is
+// whole or absent.
+void tst_MovementConcurrency::throughTheServerOthersGoOnWhenOneIsKilled()
+{
+    TestDatabase::prepareEnvironment();
+    FirebirdTestServer server;
+    if (!server.start())
+        QSKIP(qPrintable(server.whyNot()));
+    const DatabaseTarget principal = server.target(QStringLiteral("movimentos.fdb"));
+    const DatabaseTarget sus = server.target(QStringLiteral("movimentos-sus.fdb"));
+    DatabaseCreator::create(principal, SchemaScripts::mainDatabase());
+    DatabaseCreator::create(sus, SchemaScripts::susDatabase());
+    Connection c(QStringLiteral("servidor-movimentos"), principal);
+    c.open();
+    Connection s(QStringLiteral("servidor-movimentos-sus"), sus);
+    s.open();
+    prepareWard(c);
+    // The workers write as user 1, as the templates' administrator is.
+    c.execute(QStringLiteral("INSERT INTO USUARIO (COD, NOME, FL_ATIVO) VALUES (1, 'admin', 'T')"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_PASSWORD"), server.password());
+    const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
+    auto args = [&](int segundos, int semente) {
+        return QStringList {principal.connectionString(), sus.connectionString(), QString::number(segundos),
+                            QString::number(semente), QString::number(inicio)};
+    };
+    QRandomGenerator random(17);
+    for (int round = 0; round < 3; ++round) {
+        QProcess victim;
+        QProcess survivor;
+        victim.setProcessEnvironment(env);
+        survivor.setProcessEnvironment(env);
+        victim.start(worker(), args(30, 600 + round));
+        survivor.start(worker(), args(4, 700 + round));
+        QVERIFY(victim.waitForStarted());
+        QThread::msleep(800 + random.bounded(1500));
+        ::kill(pid_t(victim.processId()), SIGKILL);
+        QVERIFY(victim.waitForFinished(10000));
+        QVERIFY2(survivor.waitForFinished(60000), "the other workstation stopped when one was killed");
+        QVERIFY2(survivor.exitCode() == 0, survivor.readAllStandardError().constData());
+    }
+    MovementHistoryCheck check(c);
+    QVERIFY2(check.leitosNuncaCompartilhados().isEmpty(), qPrintable(check.leitosNuncaCompartilhados()));
+    QVERIFY2(check.operacoesInteiras().isEmpty(), qPrintable(check.operacoesInteiras()));
+    QCOMPARE(TExportacaoSUS::SincronizarPendentes(c, s), 0);
+    QVERIFY2(check.exportacaoConcorda(s).isEmpty(), qPrintable(check.exportacaoConcorda(s)));
 }
 
 QTEST_GUILESS_MAIN(tst_MovementConcurrency)
