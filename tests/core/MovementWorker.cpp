@@ -23,6 +23,7 @@
 #include "db/DatabaseError.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/TFrmConecta.h"
+#include "services/BedStatus.h"
 #include "services/OperacaoRecusada.h"
 
 #include <QCoreApplication>
@@ -151,12 +152,18 @@ int main(int argc, char *argv[])
                                           .toInt();
                     if (volta == 0)
                         continue;
+                    // Into a bed that looks free now (another workstation may
+                    // still take it first).
+                    Bed destino = bed;
+                    for (const Bed &b : beds)
+                        if (BedStatus(c).GetStatusLeito(b.room, b.bed, momento) == TStatusLeito::Livre)
+                            destino = b;
                     PedidoRetorno p;
                     p.internacao = volta;
                     p.medico = doctor;
-                    p.setor = bed.sector;
-                    p.quarto = bed.room;
-                    p.leito = bed.bed;
+                    p.setor = destino.sector;
+                    p.quarto = destino.room;
+                    p.leito = destino.bed;
                     p.data = momento.toString(QStringLiteral("dd/MM/yyyy"));
                     p.hora = momento.toString(QStringLiteral("hh:mm"));
                     marca("> retorno");
