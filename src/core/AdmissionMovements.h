@@ -59,12 +59,16 @@ public:
     // Moments of movements, snapshots and discharges are kept to the minute.
     static QDateTime minuto(const QDateTime &moment);
 
+    // Inside the caller's transaction: locks the bed and refuses it
+    // (AdmissionRefused) unless it is free at the moment and no other stay
+    // begins in it later; the admission's own stay does not count.
+    void garantirLeitoLivre(int quarto, int leito, const QDateTime &momento, int internacaoPropria);
+
 private:
     int novaInternacao(int paciente, int convenio, int especialidade, int medico, int setor, int quarto, int leito,
                        const QDateTime &momento, int tipo);
     int transfere(int internacao, int convenio, int especialidade, int medico, int setor, int quarto, int leito,
                   const QDateTime &momento);
-    void garantirLeitoLivre(int quarto, int leito, const QDateTime &momento, int internacaoPropria);
     void inserirMovimento(int internacao, const QString &tipo, int valor1, const QVariant &valor2,
                           const QDateTime &momento, int &log);
 

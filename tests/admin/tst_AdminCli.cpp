@@ -1,5 +1,6 @@
 // corvalis-admin as scripts use it: exit codes, messages, and what it writes.
 
+#include "MovementHistoryCheck.h"
 #include "TestDatabase.h"
 
 #include "auth/UserDirectory.h"
@@ -100,6 +101,28 @@ void tst_AdminCli::createDemoHospital()
                   "OR NOME CONTAINING 'Á' OR NOME CONTAINING 'Ê'")
             >= 1);
     QVERIFY(count("SELECT COUNT(*) FROM CLIENTES WHERE NOME CONTAINING ''''") >= 1);
+
+    // Months of history made through the desk's operations.
+    QVERIFY(count("SELECT COUNT(*) FROM INT_INTERNAMENTOS") >= 300);
+    QVERIFY(count("SELECT DATEDIFF(DAY FROM MIN(DT_INTERNACAO) TO CURRENT_TIMESTAMP) FROM INT_INTERNAMENTOS") >= 80);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_INTERNAMENTOS WHERE DT_ALTA IS NULL") >= 5);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_ALTAS WHERE CD_TIPO_ALTA IN (41, 42, 43)") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_ALTAS WHERE CD_TIPO_ALTA = 31") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_ALTAS WHERE TIPO_ALTA = 'R'") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_INTERNAMENTOS WHERE TP_INTERNAMENTO = 'C'") >= 1);
+    QVERIFY(count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV_DUP") > count("SELECT COUNT(*) FROM INT_INTERNAMENTOS"));
+    QVERIFY(count("SELECT COUNT(*) FROM PP_INT_GET_MAPA_LEITOS(DATEADD(DAY, -30, CURRENT_TIMESTAMP)) "
+                  "WHERE STATUS = 'OCUPADO'")
+            >= 10);
+    corvalis::test::MovementHistoryCheck check(c);
+    QVERIFY2(check.leitosNuncaCompartilhados().isEmpty(), qPrintable(check.leitosNuncaCompartilhados()));
+    QVERIFY2(check.operacoesInteiras().isEmpty(), qPrintable(check.operacoesInteiras()));
+    DatabaseTarget susTarget;
+    susTarget.path = m_dir.filePath(QStringLiteral("demo/hospital-sus.fdb"));
+    Connection sus(QStringLiteral("demo-sus"), susTarget);
+    sus.open();
+    QVERIFY(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt() >= 100);
+    QVERIFY2(check.exportacaoConcorda(sus).isEmpty(), qPrintable(check.exportacaoConcorda(sus)));
 }
 
 void tst_AdminCli::createRefusesAnExistingFile()

@@ -7,6 +7,12 @@
 -- operations lock the bed and never place two open admissions in it, so
 -- any earlier occupant has left by then. Two index lookups, however long
 -- the history.
+--
+-- A discharge undone by a return leaves DT_ALTA empty, yet between the
+-- discharge and the return the patient was at home and the bed was free
+-- (another patient may have had it): an admission whose latest discharge
+-- event up to t is a discharge ('A') that a later return undid holds no
+-- bed at t. Only admissions with a return after t pay for that lookup.
 CREATE OR ALTER PROCEDURE PP_INT_GET_OCUPANTE_LEITO (
     CD_QUARTO INTEGER,
     CD_LEITO INTEGER,
@@ -17,6 +23,7 @@ AS
 DECLARE VARIABLE CANDIDATO INTEGER;
 DECLARE VARIABLE ID_MOV INTEGER;
 DECLARE VARIABLE ID_VIGENTE INTEGER;
+DECLARE VARIABLE EVENTO VARCHAR(1);
 BEGIN
     SELECT FIRST 1 M.CD_INTERNAMENTO, M.ID
     FROM INT_INTERNAMENTOS_MOV M
@@ -32,6 +39,17 @@ BEGIN
                       AND I.DT_INTERNACAO <= :DATA
                       AND (I.DT_ALTA IS NULL OR I.DT_ALTA > :DATA))) THEN
         EXIT;
+
+    IF (EXISTS (SELECT 1 FROM INT_ALTAS R
+                WHERE R.CD_INTERNAMENTO = :CANDIDATO AND R.TIPO_ALTA = 'R' AND R.DT_ALTA > :DATA)) THEN
+    BEGIN
+        SELECT FIRST 1 A.TIPO_ALTA FROM INT_ALTAS A
+        WHERE A.CD_INTERNAMENTO = :CANDIDATO AND A.DT_ALTA <= :DATA
+        ORDER BY A.DT_ALTA DESC, A.CD_ALTA DESC
+        INTO :EVENTO;
+        IF (EVENTO = 'A') THEN
+            EXIT;
+    END
 
     SELECT ID FROM PP_INT_GET_MOV_VIGENTE(:CANDIDATO, 'L', :DATA) INTO :ID_VIGENTE;
     IF (ID_VIGENTE = ID_MOV) THEN

@@ -1,6 +1,7 @@
 #include "AdminCli.h"
 
 #include "AdminExitCode.h"
+#include "DemoHistory.h"
 #include "DemoHospital.h"
 #include "PasswordPrompt.h"
 #include "auth/UserDirectory.h"
@@ -11,6 +12,7 @@
 #include "db/DatabaseError.h"
 #include "db/FirebirdClient.h"
 #include "db/FirebirdEnvironment.h"
+#include "db/TFrmConecta.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -237,11 +239,33 @@ int AdminCli::create(const QStringList &args)
         susCreated = true;
         Connection connection(QStringLiteral("admin-criacao"), main);
         connection.open();
-        UserDirectory(connection).createUser(o.adminUser, adminPassword, true);
+        const int admin = UserDirectory(connection).createUser(o.adminUser, adminPassword, true);
         if (o.demo) {
             if (!o.quiet)
                 m_out << "Preenchendo os cadastros de demonstração...\n";
             DemoHospital(connection).fill();
+            if (!o.quiet) {
+                m_out << "Gerando meses de internações, transferências, altas e retornos...\n";
+                m_out.flush();
+            }
+            // Through the desk's own operations, on both databases.
+            ConnectionSettings settings;
+            settings.main = main;
+            settings.sus = sus;
+            TFrmConecta conecta(settings, QStringLiteral("admin-demo"));
+            conecta.conectar();
+            const DemoHistory::Resumo h = DemoHistory(conecta, admin).gerar();
+            if (!o.quiet)
+                m_out << QStringLiteral("%1 internações, %2 transferências, %3 altas (%4 óbitos, %5 remoções), "
+                                        "%6 retornos, %7 cancelamentos; %8 internados agora.\n")
+                             .arg(h.internacoes)
+                             .arg(h.transferencias)
+                             .arg(h.altas)
+                             .arg(h.obitos)
+                             .arg(h.remocoes)
+                             .arg(h.retornos)
+                             .arg(h.cancelamentos)
+                             .arg(h.internados);
         }
     } catch (...) {
         // All or nothing: a database without its administrator or its SUS

@@ -42,6 +42,8 @@ QString KeyGenerator::generatorForTable(const QString &table)
         return QStringLiteral("GEN_INT_INTERNACAO_PATEND_ID");
     if (name == u"INT_INTERNAMENTOS_MOV_DUP")
         return QStringLiteral("GEN_INT_MOV_DUP_ID");
+    if (name == u"FAT_FATURAMENTO_ITENS_SUS")
+        return QStringLiteral("GEN_FAT_ITENS_SUS_ID");
     return QStringLiteral("GEN_%1_ID").arg(name);
 }
 

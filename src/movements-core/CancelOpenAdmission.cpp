@@ -1,0 +1,108 @@
+#include "CancelOpenAdmission.h"
+
+#include "AdmissionDetails.h"
+#include "AdmissionMovements.h"
+#include "db/LockRetry.h"
+#include "services/BillingServices.h"
+#include "services/OperacaoRecusada.h"
+#include "services/SystemLog.h"
+
+namespace corvalis {
+
+const QString CancelOpenAdmission::Pergunta = QStringLiteral("Tem certeza que deseja cancelar este internamento?");
+const QString CancelOpenAdmission::MensagemSucesso = QStringLiteral("Cancelamento concluído com sucesso!");
+const QString CancelOpenAdmission::PerguntaAbandonar = QStringLiteral("Deseja abandonar as alterações?");
+
+namespace {
+
+const QString ComMovimento = QStringLiteral("Internamento com movimento!");
+
+Recusa naoEncontrada()
+{
+    return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+}
+
+Recusa faturado()
+{
+    return Recusa::informacao(
+        QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser excluído, verifique!"),
+        Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+}
+
+} // namespace
+
+CancelOpenAdmission::CancelOpenAdmission(Connection &connection, int userCode)
+    : m_c(connection)
+    , m_userCode(userCode)
+{ }
+
+std::optional<Recusa> CancelOpenAdmission::carregar(int internacao)
+{
+    if (internacao <= 0)
+        return std::nullopt;
+    if (!AdmissionDetails::ler(m_c, internacao).encontrada)
+        return naoEncontrada();
+    if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
+        return faturado();
+    return std::nullopt;
+}
+
+std::optional<Recusa> CancelOpenAdmission::validar(int internacao)
+{
+    if (internacao <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Recusa::Campo::Internacao);
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    if (!d.encontrada)
+        return naoEncontrada();
+    BillingServices billing(m_c);
+    if (!billing.gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
+        return faturado();
+    if (billing.IntExisteConsumoInternamento(internacao))
+        return Recusa::informacao(QStringLiteral("Existe consumo de material e medicamento para este internamento."
+                                                 "\r\n\r\nNão pode ser cancelado!\r\n\r\nVerifique!"),
+                                  Recusa::Campo::Internacao, ComMovimento);
+    if (billing.IntExisteTaxaInternamento(internacao))
+        return Recusa::informacao(
+            QStringLiteral("Existem taxas para este internamento.\r\n\r\nNão pode ser cancelado!\r\n\r\nVerifique!"),
+            Recusa::Campo::Internacao, ComMovimento);
+    // Only an admission still open can be cancelled: a discharged one has its
+    // discharge, a cancelled one its cancellation.
+    if (d.tpInternamento != u"I" || d.dtAlta.isValid())
+        return Recusa::aviso(QStringLiteral("Esta internação já foi concluída!"), Recusa::Campo::Internacao);
+    return std::nullopt;
+}
+
+int CancelOpenAdmission::confirmar(int internacao, const QDateTime &momentoDado)
+{
+    if (const auto recusa = validar(internacao))
+        throw OperacaoRecusada(*recusa);
+    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime momento = momentoDado.isValid() ? momentoDado : agora;
+    return retryOnLockConflict(m_c, [&] {
+        Transaction transaction(m_c);
+        AdmissionDetails::travar(m_c, internacao);
+        if (const auto recusa = validar(internacao))
+            throw OperacaoRecusada(*recusa);
+        const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+        const QDateTime segundos
+            = QDateTime(momento.date(), QTime(momento.time().hour(), momento.time().minute(), momento.time().second()));
+        // The admission's date is kept to the minute; within the admission's
+        // first minute that would fall before its start.
+        const QDateTime fim = qMax(AdmissionMovements::minuto(momento), d.dtInternacao);
+        const int log = SystemLog(m_c, m_userCode).GetLogId();
+        const int cdAlta
+            = m_c.scalar(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, TIPO_ALTA, CD_INTERNAMENTO, CD_TIPO_ALTA, "
+                                        "DT_ALTA, CD_LOG, TP_INTERNAMENTO) VALUES (NEXT VALUE FOR GEN_INT_ALTAS_ID, "
+                                        "'A', ?, 12, ?, ?, 'C') RETURNING CD_ALTA"),
+                         {internacao, segundos, log})
+                  .toInt();
+        m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET TP_INTERNAMENTO = 'C' WHERE CD_INTERNAMENTO = ?"),
+                    {internacao});
+        m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"),
+                    {fim, internacao});
+        transaction.commit();
+        return cdAlta;
+    });
+}
+
+} // namespace corvalis

@@ -1,0 +1,122 @@
+#include "CorrectAdmission.h"
+
+#include "AdmissionDetails.h"
+#include "AdmissionMovements.h"
+#include "AdmissionRefused.h"
+#include "AdmissionStatus.h"
+#include "TransferPatient.h"
+#include "db/LockRetry.h"
+#include "services/BedStatus.h"
+#include "services/BillingServices.h"
+#include "services/ConfigStore.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+
+namespace corvalis {
+
+const QString CorrectAdmission::MensagemSucesso = QStringLiteral("Alteração concluída!");
+const QString CorrectAdmission::PerguntaCancelar = QStringLiteral("Confirma o cancelamento da alteração?");
+
+namespace {
+
+Recusa leitoOcupado(TStatusLeito status)
+{
+    return Recusa::aviso(
+        QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::nomeStatusLeito(status)),
+        Recusa::Campo::Quarto);
+}
+
+// When the current room-and-bed row took effect.
+QDateTime desdeQuando(Connection &c, const AdmissionDetails &d)
+{
+    const QDateTime desde
+        = c.scalar(QStringLiteral("SELECT DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV WHERE ID = ?"), {d.idQuartoLeito})
+              .toDateTime();
+    return desde.isValid() ? desde : d.dtInternacao;
+}
+
+} // namespace
+
+CorrectAdmission::CorrectAdmission(Connection &connection, int userCode)
+    : m_c(connection)
+    , m_userCode(userCode)
+{ }
+
+std::optional<Recusa> CorrectAdmission::carregar(int internacao)
+{
+    if (internacao <= 0)
+        return std::nullopt;
+    if (!AdmissionDetails::ler(m_c, internacao).encontrada)
+        return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+    if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
+        return Recusa::informacao(
+            QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser alterado, verifique!"),
+            Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+    return std::nullopt;
+}
+
+std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
+{
+    using Campo = Recusa::Campo;
+    if (p.internacao <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+    AdmissionStatus status(m_c);
+    if (ConfigStore(m_c).empresa(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA")) != u"T"
+        && status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
+        return Recusa::aviso(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
+                             Campo::Internacao);
+    if (p.convenio <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do convênio"), Campo::Convenio);
+    if (p.especialidade <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do especialidade"), Campo::Especialidade);
+    if (p.medico <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
+    if (p.setor <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
+    if (p.quarto <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do quarto"), Campo::Quarto);
+    if (p.leito <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
+    const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
+    if (p.quarto != atual.CD_QUARTO || p.leito != atual.LEITO) {
+        const QDateTime inicio = DateTimeText::UnionDateTime(p.data, p.hora);
+        BedStatus leitos(m_c);
+        if (!leitos.ExisteQuartoLeito(p.quarto, p.leito, inicio))
+            return Recusa::aviso(
+                QStringLiteral("Quarto e leito não encontrados para a data informada na alteração, verifique!"),
+                Campo::Quarto);
+        const QDateTime desde = desdeQuando(m_c, AdmissionDetails::ler(m_c, p.internacao));
+        const TStatusLeito leito = leitos.GetStatusLeito(p.quarto, p.leito, desde);
+        if (leito != TStatusLeito::Livre)
+            return leitoOcupado(leito);
+    }
+    if (!DateTimeText::IsDataValida(p.data))
+        return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Nenhum);
+    if (!DateTimeText::IsHoraValida(p.hora))
+        return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
+    return std::nullopt;
+}
+
+void CorrectAdmission::confirmar(const PedidoCorrecao &p)
+{
+    if (const auto recusa = validar(p))
+        throw OperacaoRecusada(*recusa);
+    retryOnLockConflict(m_c, [&] {
+        Transaction transaction(m_c);
+        AdmissionDetails::travar(m_c, p.internacao);
+        if (const auto recusa = validar(p))
+            throw OperacaoRecusada(*recusa);
+        try {
+            AdmissionMovements(m_c, m_userCode)
+                .EditaInternacao(p.internacao, p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito);
+        } catch (const AdmissionRefused &) {
+            const QDateTime desde = desdeQuando(m_c, AdmissionDetails::ler(m_c, p.internacao));
+            const TStatusLeito agora = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, desde);
+            throw OperacaoRecusada(leitoOcupado(agora == TStatusLeito::Livre ? TStatusLeito::Ocupado : agora));
+        }
+        transaction.commit();
+        return 0;
+    });
+}
+
+} // namespace corvalis

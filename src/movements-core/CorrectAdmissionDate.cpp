@@ -1,0 +1,135 @@
+#include "CorrectAdmissionDate.h"
+
+#include "AdmissionDetails.h"
+#include "AdmissionMovements.h"
+#include "TransferPatient.h"
+#include "db/LockRetry.h"
+#include "services/BedStatus.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+#include "services/SystemLog.h"
+
+namespace corvalis {
+
+namespace {
+
+// The admission's opening room-and-bed movement.
+struct Abertura
+{
+    int quarto = 0;
+    int leito = 0;
+};
+
+Abertura abertura(Connection &c, int internacao)
+{
+    const RowSet rows = c.select(QStringLiteral("SELECT FIRST 1 VALOR1, VALOR2 FROM INT_INTERNAMENTOS_MOV "
+                                                "WHERE CD_INTERNAMENTO = ? AND TIPO = 'L' ORDER BY ID"),
+                                 {internacao});
+    return rows.isEmpty() ? Abertura {} : Abertura {rows.value(0, 0).toInt(), rows.value(0, 1).toInt()};
+}
+
+} // namespace
+
+CorrectAdmissionDate::CorrectAdmissionDate(Connection &connection, int userCode)
+    : m_c(connection)
+    , m_userCode(userCode)
+{ }
+
+std::optional<Recusa> CorrectAdmissionDate::validar(int internacao, const QString &novaData, const QString &novaHora)
+{
+    using Campo = Recusa::Campo;
+    if (internacao <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+    if (!DateTimeText::IsDataValida(novaData))
+        return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Data);
+    if (!DateTimeText::IsHoraValida(novaHora))
+        return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
+    return verificar(internacao, DateTimeText::UnionDateTime(novaData, novaHora), QDateTime::currentDateTime());
+}
+
+std::optional<Recusa> CorrectAdmissionDate::verificar(int internacao, const QDateTime &novo, const QDateTime &agora)
+{
+    using Campo = Recusa::Campo;
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    if (!d.encontrada)
+        return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Campo::Internacao);
+    if (novo > agora)
+        return Recusa::informacao(QStringLiteral("A data de internação deve ser menor que a data atual, verifique!"),
+                                  Campo::Data);
+    const QDateTime quarto = m_c.scalar(QStringLiteral("SELECT FIRST 1 SKIP 3 DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
+                                                       "WHERE CD_INTERNAMENTO = ? ORDER BY ID"),
+                                        {internacao})
+                                 .toDateTime();
+    if (quarto.isValid() && quarto < novo)
+        return Recusa::informacao(QStringLiteral("Esta internação teve alterações na data %1.\r\nEscolha outra data "
+                                                 "para efetuar a alteração da data da internação!")
+                                      .arg(DateTimeText::formatDateTime(quarto)),
+                                  Campo::Data);
+    // Nor after the first discharge (one undone by a return counts too).
+    const QDateTime primeiraAlta
+        = m_c.scalar(QStringLiteral("SELECT MIN(DT_ALTA) FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?"), {internacao})
+              .toDateTime();
+    if ((d.dtAlta.isValid() && novo >= d.dtAlta) || (primeiraAlta.isValid() && novo >= primeiraAlta))
+        return Recusa::informacao(QStringLiteral("A data de internação deve ser menor que a data da alta, verifique!"),
+                                  Campo::Data);
+    if (novo < d.dtInternacao) {
+        // The patient will be in hospital, and in the first bed, from the new
+        // start: neither may be taken by another stay before the old one.
+        const QVariant outra
+            = m_c.scalar(QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE CD_PACIENTE = ? "
+                                        "AND CD_INTERNAMENTO <> ? AND TP_INTERNAMENTO = 'I' AND DT_INTERNACAO < ? "
+                                        "AND (DT_ALTA IS NULL OR DT_ALTA > ?)"),
+                         {d.paciente, internacao, d.dtInternacao, novo});
+        if (outra.isValid())
+            return Recusa::informacao(
+                QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"), Campo::Data);
+        const Abertura a = abertura(m_c, internacao);
+        const TStatusLeito status = BedStatus(m_c).GetStatusLeito(a.quarto, a.leito, novo);
+        const QVariant entrou
+            = m_c.scalar(QStringLiteral("SELECT FIRST 1 M.CD_INTERNAMENTO FROM INT_INTERNAMENTOS_MOV M "
+                                        "JOIN INT_INTERNAMENTOS I ON I.CD_INTERNAMENTO = M.CD_INTERNAMENTO "
+                                        "WHERE M.TIPO = 'L' AND M.VALOR1 = ? AND M.VALOR2 = ? AND M.DT_MOVIMENTO > ? "
+                                        "AND M.DT_MOVIMENTO < ? AND M.CD_INTERNAMENTO <> ? "
+                                        "AND (I.DT_ALTA IS NULL OR I.DT_ALTA > M.DT_MOVIMENTO)"),
+                         {a.quarto, a.leito, novo, d.dtInternacao, internacao});
+        if (status != TStatusLeito::Livre || entrou.isValid()) {
+            const TStatusLeito nome = status == TStatusLeito::Livre ? TStatusLeito::Ocupado : status;
+            return Recusa::informacao(QStringLiteral("O leito da internação encontra-se %1 na data informada, "
+                                                     "escolha outra data!")
+                                          .arg(TransferPatient::nomeStatusLeito(nome)),
+                                      Campo::Data);
+        }
+    }
+    return std::nullopt;
+}
+
+void CorrectAdmissionDate::confirmar(int internacao, const QString &novaData, const QString &novaHora)
+{
+    if (const auto recusa = validar(internacao, novaData, novaHora))
+        throw OperacaoRecusada(*recusa);
+    const QDateTime novo = AdmissionMovements::minuto(DateTimeText::UnionDateTime(novaData, novaHora));
+    retryOnLockConflict(m_c, [&] {
+        Transaction transaction(m_c);
+        AdmissionDetails::travar(m_c, internacao);
+        const Abertura a = abertura(m_c, internacao);
+        m_c.execute(QStringLiteral("UPDATE INT_LEITO SET CD_LEITO = CD_LEITO WHERE CD_QUARTO = ? AND CD_LEITO = ?"),
+                    {a.quarto, a.leito});
+        if (const auto recusa = verificar(internacao, novo, QDateTime::currentDateTime()))
+            throw OperacaoRecusada(*recusa);
+        const QDateTime antes = AdmissionDetails::ler(m_c, internacao).dtInternacao;
+        SystemLog(m_c, m_userCode)
+            .GetLogId(QStringLiteral("Data da internação %1 alterada de %2 para %3")
+                          .arg(internacao)
+                          .arg(DateTimeText::formatDateTime(antes), DateTimeText::formatDateTime(novo)));
+        m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_INTERNACAO = ? WHERE CD_INTERNAMENTO = ?"),
+                    {novo, internacao});
+        m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_MOV SET DT_MOVIMENTO = ? WHERE ID IN "
+                                   "(SELECT FIRST 3 ID FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ? "
+                                   "ORDER BY ID)"),
+                    {novo, internacao});
+        transaction.commit();
+        return 0;
+    });
+}
+
+} // namespace corvalis

@@ -1,0 +1,223 @@
+#include "CorrectAfterDischarge.h"
+
+#include "AdmissionDetails.h"
+#include "AdmissionMovements.h"
+#include "AdmissionStatus.h"
+#include "DischargePatient.h"
+#include "SusExportLedger.h"
+#include "SusExportOperations.h"
+#include "db/LockRetry.h"
+#include "db/TFrmConecta.h"
+#include "services/BillingServices.h"
+#include "services/ConfigStore.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+
+namespace corvalis {
+
+const QString CorrectAfterDischarge::MensagemSucesso = QStringLiteral("Alteração efetuada com sucesso!");
+
+namespace {
+
+bool vazio(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+CorrectAfterDischarge::CorrectAfterDischarge(TFrmConecta &conecta, int userCode)
+    : m_conecta(conecta)
+    , m_c(conecta.SQLCnPrincipal())
+    , m_userCode(userCode)
+{ }
+
+std::optional<Recusa> CorrectAfterDischarge::abrir()
+{
+    if (ConfigStore(m_c).empresa(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA")) != u"T")
+        return Recusa::informacao(QStringLiteral("As configurações do sistema não permitem efetuar este movimento.\r\n"
+                                                 "Contate o administrador do sistema e verifique as configurações."),
+                                  Recusa::Campo::Nenhum);
+    return std::nullopt;
+}
+
+DadosPosAlta CorrectAfterDischarge::carregar(int internacao)
+{
+    DadosPosAlta dados;
+    if (internacao <= 0)
+        return dados;
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    if (!d.encontrada) {
+        dados.recusa = Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+        return dados;
+    }
+    if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I"))) {
+        dados.recusa = Recusa::informacao(
+            QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser alterado, verifique!"),
+            Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+        return dados;
+    }
+    dados.convenio = d.convenio;
+    dados.especialidade = d.especialidade;
+    dados.medico = d.medico;
+    dados.cdAlta = d.cdAlta;
+    if (d.cdAlta <= 0)
+        return dados;
+    const RowSet alta = m_c.select(
+        QStringLiteral("SELECT CD_TIPO_ALTA, NR_DOC_OBITO, DT_ALTA FROM PP_INT_GET_DETALHES_ALTA(?)"), {d.cdAlta});
+    dados.tipoAlta = alta.value(0, 0).toInt();
+    dados.docObito = alta.value(0, 1).toString();
+    dados.dtAlta = alta.value(0, 2).toDateTime();
+    if (dados.tipoAlta == 31) {
+        const RowSet t = m_c.select(QStringLiteral("SELECT FIRST 1 T.ID, CI.UF, T.CD_CIDADE, T.NM_ENTIDADE_REMOCAO, "
+                                                   "T.MOTIVO FROM INT_ALTA_TRANSFERENCIA T LEFT JOIN CEP CI "
+                                                   "ON CI.COD = T.CD_CIDADE WHERE T.CD_ALTA = ? ORDER BY T.ID"),
+                                    {d.cdAlta});
+        if (!t.isEmpty()) {
+            dados.idTransferencia = t.value(0, 0).toInt();
+            dados.estado = t.value(0, 1).toString();
+            dados.cidade = t.value(0, 2).toInt();
+            dados.instituicao = t.value(0, 3).toString();
+            dados.motivo = t.value(0, 4).toString();
+        }
+    }
+    return dados;
+}
+
+std::optional<Recusa> CorrectAfterDischarge::validar(const PedidoPosAlta &pedido)
+{
+    return verificar(pedido, QDateTime::currentDateTime());
+}
+
+std::optional<Recusa> CorrectAfterDischarge::verificar(const PedidoPosAlta &p, const QDateTime &agora)
+{
+    using Campo = Recusa::Campo;
+    if (!p.carregada || p.internacao <= 0)
+        return Recusa::aviso(QStringLiteral("É necessário escolher uma internação para alterar os dados, verifique!"),
+                             Campo::Internacao);
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
+    // Only the discharge in force of an admission that has one is corrected.
+    if (p.cdAlta <= 0 || d.cdAlta != p.cdAlta || !d.dtAlta.isValid())
+        return Recusa::aviso(QStringLiteral("Esta internação não possui alta, verifique!"), Campo::Internacao);
+    if (p.convenio <= 0)
+        return Recusa::informacao(
+            QStringLiteral("É necessário informar um convênio válido para a alteração, verifique!"), Campo::Convenio);
+    if (p.medico <= 0)
+        return Recusa::informacao(QStringLiteral("É necessário informar um médico válido para a alteração, verifique!"),
+                                  Campo::Medico);
+    if (p.tipoAlta == 31) {
+        if (vazio(p.estado))
+            return Recusa::informacao(QStringLiteral("É necessário informar um estado para a remoção, verifique!"),
+                                      Campo::Estado);
+        if (p.cidade <= 0)
+            return Recusa::informacao(QStringLiteral("É necessário informar uma cidade para a remoção, verifique!"),
+                                      Campo::Cidade);
+        if (vazio(p.instituicao))
+            return Recusa::informacao(
+                QStringLiteral("É necessário informar o nome da instituição para a remoção, verifique!"),
+                Campo::Instituicao);
+    }
+    if (p.especialidade <= 0)
+        return Recusa::informacao(
+            QStringLiteral("É necessário informar uma especialidade válida para a alteração, verifique!"),
+            Campo::Especialidade);
+    if (p.tipoAlta <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
+    if (!DateTimeText::IsDataValida(p.data))
+        return Recusa::aviso(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
+    if (!DateTimeText::IsHoraValida(p.hora))
+        return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
+    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(p.data, p.hora));
+    if (!(d.dtInternacao < momento))
+        return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
+                             Campo::Data);
+    if (momento > agora)
+        return Recusa::aviso(
+            QStringLiteral("A data e hora da alta não podem ser maiores que a data e hora atuais, verifique!"),
+            Campo::Data);
+    // After the return that preceded this discharge, if any.
+    const QDateTime retorno = m_c.scalar(QStringLiteral("SELECT MAX(DT_ALTA) FROM INT_ALTAS WHERE CD_INTERNAMENTO = ? "
+                                                        "AND TIPO_ALTA = 'R' AND CD_ALTA < ?"),
+                                         {p.internacao, p.cdAlta})
+                                  .toDateTime();
+    if (retorno.isValid() && momento < retorno)
+        return Recusa::informacao(
+            QStringLiteral("Esta internação possui um retorno de alta na seguinte data e hora: %1.\r\n"
+                           "A alta somente poderá ser dada com data superior à informadao no retorno, verifique!")
+                .arg(DateTimeText::formatDateTime(retorno)),
+            Campo::Data);
+    if (momento > d.dtAlta) {
+        // A later discharge keeps the patient longer in hospital and in the
+        // bed held at the discharge: neither may have been taken meanwhile.
+        const QVariant outra
+            = m_c.scalar(QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE CD_PACIENTE = ? "
+                                        "AND CD_INTERNAMENTO <> ? AND TP_INTERNAMENTO = 'I' AND DT_INTERNACAO >= ? "
+                                        "AND DT_INTERNACAO < ?"),
+                         {d.paciente, p.internacao, d.dtAlta, momento});
+        if (outra.isValid())
+            return Recusa::informacao(
+                QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"), Campo::Data);
+        const RowSet leito = m_c.select(QStringLiteral("SELECT VALOR1, VALOR2 FROM PP_INT_GET_MOV_VIGENTE(?, 'L', ?)"),
+                                        {p.internacao, d.dtAlta});
+        const QVariant ocupou
+            = m_c.scalar(QStringLiteral("SELECT FIRST 1 M.CD_INTERNAMENTO FROM INT_INTERNAMENTOS_MOV M "
+                                        "JOIN INT_INTERNAMENTOS I ON I.CD_INTERNAMENTO = M.CD_INTERNAMENTO "
+                                        "WHERE M.TIPO = 'L' AND M.VALOR1 = ? AND M.VALOR2 = ? AND M.DT_MOVIMENTO >= ? "
+                                        "AND M.DT_MOVIMENTO < ? AND M.CD_INTERNAMENTO <> ? "
+                                        "AND (I.DT_ALTA IS NULL OR I.DT_ALTA > M.DT_MOVIMENTO)"),
+                         {leito.value(0, 0), leito.value(0, 1), d.dtAlta, momento, p.internacao});
+        if (ocupou.isValid())
+            return Recusa::informacao(QStringLiteral("O leito da internação encontra-se OCUPADO na data informada, "
+                                                     "escolha outra data!"),
+                                      Campo::Data);
+    }
+    return std::nullopt;
+}
+
+QString CorrectAfterDischarge::confirmar(const PedidoPosAlta &p)
+{
+    if (const auto recusa = abrir())
+        throw OperacaoRecusada(*recusa);
+    if (const auto recusa = validar(p))
+        throw OperacaoRecusada(*recusa);
+    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(p.data, p.hora));
+    bool reexportar = false;
+    retryOnLockConflict(m_c, [&] {
+        Transaction transaction(m_c);
+        AdmissionDetails::travar(m_c, p.internacao);
+        if (const auto recusa = abrir())
+            throw OperacaoRecusada(*recusa);
+        if (const auto recusa = verificar(p, QDateTime::currentDateTime()))
+            throw OperacaoRecusada(*recusa);
+        if (!BillingServices(m_c).gloPossoAlterarAtendimento(p.internacao, QStringLiteral("I")))
+            throw OperacaoRecusada(*carregar(p.internacao).recusa);
+        AdmissionMovements ops(m_c, m_userCode);
+        ops.AlteraConvenioInternacao(p.internacao, p.convenio);
+        ops.AlteraMedicoInternacao(p.internacao, p.medico);
+        ops.AlteraEspecialidadeInternacao(p.internacao, p.especialidade);
+        if (DischargePatient::obito(p.tipoAlta)) {
+            ops.AlteraTipoAlta(p.cdAlta, p.tipoAlta, p.docObito);
+        } else {
+            // Only a death keeps a death certificate, as on the discharge.
+            ops.AlteraTipoAlta(p.cdAlta, p.tipoAlta, QString());
+            m_c.execute(QStringLiteral("UPDATE INT_ALTAS SET NR_DOC_OBITO = NULL WHERE CD_ALTA = ?"), {p.cdAlta});
+        }
+        ops.AlteraDataAlta(p.internacao, p.cdAlta, momento);
+        if (p.tipoAlta == 31)
+            ops.GravaAltaTransferencia(p.cdAlta, p.cidade, p.idTransferencia, p.motivo, p.instituicao);
+        else if (p.idTransferencia > 0)
+            m_c.execute(QStringLiteral("DELETE FROM INT_ALTA_TRANSFERENCIA WHERE ID = ?"), {p.idTransferencia});
+        const SusExportLedger::Estado exportacao = SusExportLedger(m_c).estado(p.internacao);
+        reexportar = (exportacao.exportado && exportacao.pendencia != SusExportLedger::Pendencia::Remover)
+            || exportacao.pendencia == SusExportLedger::Pendencia::Exportar;
+        if (reexportar)
+            SusExportLedger(m_c).pedir(p.internacao, SusExportLedger::Pendencia::Exportar);
+        transaction.commit();
+        return 0;
+    });
+    if (!reexportar)
+        return {};
+    return SusExportOperations(m_conecta).sincronizar(p.internacao);
+}
+
+} // namespace corvalis

@@ -1,0 +1,301 @@
+#include "DischargePatient.h"
+
+#include "AdmissionDetails.h"
+#include "AdmissionMovements.h"
+#include "AdmissionStatus.h"
+#include "SusExportLedger.h"
+#include "SusExportOperations.h"
+#include "db/LockRetry.h"
+#include "db/TFrmConecta.h"
+#include "services/BillingServices.h"
+#include "services/ConfigStore.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+#include "services/RegisterQueries.h"
+#include "services/SystemLog.h"
+
+namespace corvalis {
+
+const QString DischargePatient::Titulo = QStringLiteral("Alta de internamento!");
+const QString DischargePatient::MensagemSucesso = QStringLiteral("Alta realizada com sucesso!");
+const QString DischargePatient::PerguntaCancelar = QStringLiteral("Confirma o cancelamento da alta?");
+
+namespace {
+
+bool vazio(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QVariant textoOuNulo(const QString &text)
+{
+    return vazio(text) ? QVariant() : QVariant(text.trimmed());
+}
+
+Recusa caixa(const QString &mensagem, Recusa::Campo campo)
+{
+    return Recusa::informacao(mensagem, campo, DischargePatient::Titulo);
+}
+
+} // namespace
+
+DischargePatient::DischargePatient(TFrmConecta &conecta, int userCode)
+    : m_conecta(conecta)
+    , m_c(conecta.SQLCnPrincipal())
+    , m_userCode(userCode)
+{ }
+
+std::optional<Recusa> DischargePatient::abrir()
+{
+    const int internados
+        = m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM PP_INT_GET_INTERNADOS_POR_DIA(CURRENT_TIMESTAMP, 'T')"))
+              .toInt();
+    if (internados == 0)
+        return Recusa::aviso(QStringLiteral("Não existem clientes internados nesse momento"), Recusa::Campo::Nenhum);
+    return std::nullopt;
+}
+
+std::optional<Recusa> DischargePatient::carregar(int internacao)
+{
+    if (internacao <= 0)
+        return std::nullopt;
+    if (AdmissionStatus(m_c).GetStatusInternacao(internacao) == TStatusInternacao::Outra)
+        return Recusa::aviso(QStringLiteral("Esta internação já foi concluída"), Recusa::Campo::Internacao);
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    if (d.sus())
+        BillingServices(m_c).boletim(internacao, d.convenio, QStringLiteral("I"), d.dtInternacao);
+    return std::nullopt;
+}
+
+bool DischargePatient::medicoEditavel()
+{
+    return ConfigStore(m_c).empresa(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA")) == u"T";
+}
+
+bool DischargePatient::cid1Habilitado()
+{
+    return ConfigStore(m_c).empresa(QStringLiteral("FL_ALTA_CID1")) != u"F";
+}
+
+bool DischargePatient::procedimentoHabilitado()
+{
+    return ConfigStore(m_c).empresa(QStringLiteral("FL_ALTA_PROC_CIH")) != u"F";
+}
+
+bool DischargePatient::cid2Habilitado(bool cid1Habilitado, const QString &cid1)
+{
+    const QString cid = cid1.trimmed().toUpper();
+    return cid1Habilitado && (cid.startsWith(u'S') || cid.startsWith(u'T'));
+}
+
+bool DischargePatient::obito(int tipoAlta)
+{
+    return tipoAlta >= 41 && tipoAlta <= 43;
+}
+
+bool DischargePatient::obitoHabilitado(bool cid1Habilitado, int tipoAlta)
+{
+    return cid1Habilitado && obito(tipoAlta);
+}
+
+bool DischargePatient::transferenciaHabilitada(int tipoAlta)
+{
+    return tipoAlta == 31;
+}
+
+bool DischargePatient::procedimentoDeParto(const QString &procedimento)
+{
+    static const QStringList partos = {
+        QStringLiteral("0102010366"), QStringLiteral("0102010374"), QStringLiteral("0102010382"),
+        QStringLiteral("0211040061"), QStringLiteral("0303100036"), QStringLiteral("0303160071"),
+        QStringLiteral("0310010012"), QStringLiteral("0310010020"), QStringLiteral("0310010047"),
+        QStringLiteral("0411010026"), QStringLiteral("0411010034"), QStringLiteral("0411010042"),
+        QStringLiteral("0411010050"), QStringLiteral("0411010069"), QStringLiteral("0411010077"),
+        QStringLiteral("0411010085"), QStringLiteral("0417010028"),
+    };
+    QString digitos;
+    for (const QChar ch : procedimento)
+        if (ch.isDigit())
+            digitos += ch;
+    return partos.contains(digitos);
+}
+
+bool DischargePatient::exigeRegistroDeParto(const PedidoAlta &pedido)
+{
+    return procedimentoHabilitado() && procedimentoDeParto(pedido.procedimento)
+        && !AdmissionStatus(m_c).ExistePartoInternacao(pedido.internacao);
+}
+
+std::optional<Recusa> DischargePatient::validar(const PedidoAlta &pedido)
+{
+    return verificar(pedido, QDateTime::currentDateTime());
+}
+
+std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDateTime &agora)
+{
+    using Campo = Recusa::Campo;
+    if (p.internacao <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código da internação!"), Campo::Internacao);
+    AdmissionStatus status(m_c);
+    if (status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
+        return Recusa::aviso(QStringLiteral("Esta internação já foi concluída!"), Campo::Internacao);
+    if (medicoEditavel() && p.medico <= 0)
+        return caixa(QStringLiteral("É necessário informar um médico para a alta, verifique!"), Campo::Medico);
+    const bool cid1 = cid1Habilitado();
+    if (cid1 && vazio(p.cid1))
+        return caixa(QStringLiteral("É necessário informar um CID principal para a alta, verifique!"), Campo::Cid1);
+    if (cid2Habilitado(cid1, p.cid1) && vazio(p.cid2))
+        return caixa(QStringLiteral("É necessário informar um CID secundário para a alta, verifique!"), Campo::Cid2);
+    if (p.tipoAlta <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
+    if (!DateTimeText::IsDataValida(p.data))
+        return Recusa::aviso(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
+    if (!DateTimeText::IsHoraValida(p.hora))
+        return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
+    const QDateTime momento = DateTimeText::UnionDateTime(p.data, p.hora);
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
+    if (!(d.dtInternacao < momento))
+        return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
+                             Campo::Data);
+    if (momento > agora)
+        return Recusa::aviso(
+            QStringLiteral("A data e hora da alta não podem ser maiores que a data e hora atuais, verifique!"),
+            Campo::Data);
+    const bool mortes = obitoHabilitado(cid1, p.tipoAlta);
+    if (mortes && vazio(p.cidObitoAssociada))
+        return caixa(QStringLiteral("É necessário informar um CID de óbito para Causa Associada, verifique!"),
+                     Campo::CidObitoAssociada);
+    if (mortes && vazio(p.cidObitoMorte))
+        return caixa(QStringLiteral("É necessário informar um CID de óbito para Causa da Morte, verifique!"),
+                     Campo::CidObitoMorte);
+    if (transferenciaHabilitada(p.tipoAlta)) {
+        if (vazio(p.estado))
+            return Recusa::informacao(QStringLiteral("É necessário informar um estado para a remoção, verifique!"),
+                                      Campo::Estado);
+        if (p.cidade <= 0)
+            return Recusa::informacao(QStringLiteral("É necessário informar uma cidade para a remoção, verifique!"),
+                                      Campo::Cidade);
+        if (vazio(p.instituicao))
+            return Recusa::informacao(
+                QStringLiteral("É necessário informar o nome da instituição para a remoção, verifique!"),
+                Campo::Instituicao);
+    }
+    if (procedimentoHabilitado() && vazio(p.procedimento)) {
+        return caixa(d.sus()
+                         ? QStringLiteral("É necessário informar um procedimento para o faturamento SUS, verifique!")
+                         : QStringLiteral("É necessário informar um procedimento para a CIH, verifique!"),
+                     Campo::Procedimento);
+    }
+    if (status.isInternacaoComRetorno(p.internacao)) {
+        const QDateTime retorno = status.GetDataRetornoInternacao(p.internacao);
+        if (momento < retorno)
+            return Recusa::informacao(
+                QStringLiteral("Esta internação possui um retorno de alta na seguinte data e hora: %1.\r\n"
+                               "A alta somente poderá ser dada com data superior à informadao no retorno, verifique!")
+                    .arg(DateTimeText::formatDateTime(retorno)),
+                Campo::Data);
+    }
+    return std::nullopt;
+}
+
+void DischargePatient::gravarAuxiliar(const PedidoAlta &p)
+{
+    const int existe = m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_AUX SET CID10_1 = ?, CID10_2 = ?, "
+                                                  "CID10_OBITO = ?, CID10_OBITO_MORTE = ? WHERE CD_INTERNAMENTO = ?"),
+                                   {textoOuNulo(p.cid1), textoOuNulo(p.cid2), textoOuNulo(p.cidObitoAssociada),
+                                    textoOuNulo(p.cidObitoMorte), p.internacao});
+    if (existe == 0)
+        m_c.execute(
+            QStringLiteral("INSERT INTO INT_INTERNAMENTOS_AUX (CD_INTERNAMENTO, CID10_1, CID10_2, CID10_OBITO, "
+                           "CID10_OBITO_MORTE, CARATER_INTERNACAO, REGIME_INTERNACAO, TP_OBITO_MULHER, "
+                           "INDICADOR_ACIDENTE, FL_EM_GESTACAO, FL_ABORTO, FL_TRANSTORNO_MATERNO, "
+                           "FL_ATENDIMENTO_RN_SALA_PARTO, FL_COMPLICACAO_PUERPERIO, FL_COMPLICACAO_NEONATAL, "
+                           "FL_PARTO_NORMAL, FL_BAIXO_PESO, FL_PARTO_CESAREO) "
+                           "VALUES (?, ?, ?, ?, ?, 'E', '1', NULL, NULL, 'F', 'F', 'F', 'F', 'F', 'F', 'F', 'F', 'F')"),
+            {p.internacao, textoOuNulo(p.cid1), textoOuNulo(p.cid2), textoOuNulo(p.cidObitoAssociada),
+             textoOuNulo(p.cidObitoMorte)});
+}
+
+void DischargePatient::gravarProcedimento(const PedidoAlta &p, int convenio, const QDateTime &dtInternacao, int log)
+{
+    const QString codigo = p.procedimento.trimmed();
+    if (RegisterQueries(m_c).GetConvenioInfo(convenio).convenioParticular) {
+        // The infection-control row gets a new key on every store.
+        const QVariant existente = m_c.scalar(
+            QStringLiteral("SELECT FIRST 1 ID FROM INT_PROCEDIMENTO_CIH WHERE CD_INTERNACAO = ? ORDER BY ID"),
+            {p.internacao});
+        if (existente.isValid())
+            m_c.execute(QStringLiteral("UPDATE INT_PROCEDIMENTO_CIH SET ID = NEXT VALUE FOR "
+                                       "GEN_INT_PROCEDIMENTO_CIH_ID, CD_PROCEDIMENTO = ?, CD_CID = ? WHERE ID = ?"),
+                        {codigo, textoOuNulo(p.cid1), existente});
+        else
+            m_c.execute(QStringLiteral("INSERT INTO INT_PROCEDIMENTO_CIH (ID, CD_INTERNACAO, CD_PROCEDIMENTO, CD_CID) "
+                                       "VALUES (NEXT VALUE FOR GEN_INT_PROCEDIMENTO_CIH_ID, ?, ?, ?)"),
+                        {p.internacao, codigo, textoOuNulo(p.cid1)});
+        return;
+    }
+    const int boletim = BillingServices(m_c).boletim(p.internacao, convenio, QStringLiteral("I"), dtInternacao);
+    const int principal = m_c.execute(QStringLiteral("UPDATE FAT_FATURAMENTO_ITENS_SUS SET CD_PROCEDIMENTO = ?, "
+                                                     "CD_LOG = ? WHERE CD_FATURAMENTO = ? "
+                                                     "AND FL_PROCEDIMENTO_PRINCIPAL = 'T'"),
+                                      {codigo, log, boletim});
+    if (principal == 0)
+        m_c.execute(QStringLiteral("INSERT INTO FAT_FATURAMENTO_ITENS_SUS (ID, CD_FATURAMENTO, CD_PROCEDIMENTO, "
+                                   "QUANTIDADE, FL_PROCEDIMENTO_PRINCIPAL, CD_LOG) VALUES (NEXT VALUE FOR "
+                                   "GEN_FAT_ITENS_SUS_ID, ?, ?, 1, 'T', ?)"),
+                    {boletim, codigo, log});
+}
+
+ResultadoAlta DischargePatient::confirmar(const PedidoAlta &pedido)
+{
+    if (const auto recusa = validar(pedido))
+        throw OperacaoRecusada(*recusa);
+    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(pedido.data, pedido.hora));
+    const bool medico = medicoEditavel();
+    const bool procedimento = procedimentoHabilitado();
+
+    ResultadoAlta resultado;
+    resultado.dtAlta = momento;
+    retryOnLockConflict(m_c, [&] {
+        Transaction transaction(m_c);
+        AdmissionDetails::travar(m_c, pedido.internacao);
+        // What another workstation did since the checks counts now.
+        if (const auto recusa = verificar(pedido, QDateTime::currentDateTime()))
+            throw OperacaoRecusada(*recusa);
+        const AdmissionDetails d = AdmissionDetails::ler(m_c, pedido.internacao);
+        const bool sus = !RegisterQueries(m_c).GetConvenioInfo(d.convenio).convenioParticular;
+        const int log = SystemLog(m_c, m_userCode).GetLogId();
+        const int cdAlta = pedido.cdAlta > 0
+            ? pedido.cdAlta
+            : m_c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_ALTAS_ID FROM RDB$DATABASE")).toInt();
+        m_c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, CD_TIPO_ALTA, DT_ALTA, "
+                                   "NR_DOC_OBITO, CD_LOG, TP_INTERNAMENTO) VALUES (?, ?, 'A', ?, ?, ?, ?, 'I')"),
+                    {cdAlta, pedido.internacao, pedido.tipoAlta, momento,
+                     obito(pedido.tipoAlta) ? textoOuNulo(pedido.docObito) : QVariant(), log});
+        gravarAuxiliar(pedido);
+        AdmissionMovements movimentos(m_c, m_userCode);
+        if (medico)
+            movimentos.AlteraMedicoInternacao(pedido.internacao, pedido.medico);
+        movimentos.GravaDataAlta(pedido.internacao, momento);
+        if (procedimento)
+            gravarProcedimento(pedido, d.convenio, d.dtInternacao, log);
+        if (transferenciaHabilitada(pedido.tipoAlta))
+            movimentos.GravaAltaTransferencia(cdAlta, pedido.cidade, 0, pedido.motivo, pedido.instituicao);
+        if (sus)
+            SusExportLedger(m_c).pedir(pedido.internacao, SusExportLedger::Pendencia::Exportar, log);
+        else
+            BillingServices(m_c).GeraDadosCIHInternado(pedido.internacao);
+        transaction.commit();
+        resultado.cdAlta = cdAlta;
+        resultado.sus = sus;
+        return 0;
+    });
+
+    if (resultado.sus) {
+        resultado.falhaExportacao = SusExportOperations(m_conecta).sincronizar(pedido.internacao);
+        resultado.exportacaoPendente = !resultado.falhaExportacao.isEmpty();
+    }
+    return resultado;
+}
+
+} // namespace corvalis

@@ -1,0 +1,199 @@
+#include "ReturnAfterDischarge.h"
+
+#include "AdmissionDetails.h"
+#include "AdmissionMovements.h"
+#include "AdmissionRefused.h"
+#include "AdmissionStatus.h"
+#include "SusExportLedger.h"
+#include "SusExportOperations.h"
+#include "db/LockRetry.h"
+#include "db/TFrmConecta.h"
+#include "services/BedStatus.h"
+#include "services/BillingServices.h"
+#include "services/ConfigStore.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+#include "services/SystemLog.h"
+
+namespace corvalis {
+
+const QString ReturnAfterDischarge::MensagemSucesso = QStringLiteral("Retorno de alta, realizado com sucesso!");
+const QString ReturnAfterDischarge::PerguntaCancelar = QStringLiteral("Confirma o cancelamento do retorno de alta?");
+
+namespace {
+
+Recusa faturado()
+{
+    return Recusa::informacao(
+        QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser retornado, verifique!"),
+        Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+}
+
+Recusa leitoIndisponivel()
+{
+    return Recusa::aviso(QStringLiteral("Este leito não esta disponível"), Recusa::Campo::Quarto);
+}
+
+} // namespace
+
+ReturnAfterDischarge::ReturnAfterDischarge(TFrmConecta &conecta, int userCode)
+    : m_conecta(conecta)
+    , m_c(conecta.SQLCnPrincipal())
+    , m_userCode(userCode)
+{ }
+
+int ReturnAfterDischarge::diasRetorno()
+{
+    return ConfigStore(m_c).empresaInt(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), 5);
+}
+
+QString ReturnAfterDischarge::mensagemPesquisa()
+{
+    return QStringLiteral("Pesquisando altas de até %1 dias, podendo retornar altas de até %2 dias.")
+        .arg(diasRetorno() + 20)
+        .arg(ConfigStore(m_c).empresa(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA")));
+}
+
+DadosRetorno ReturnAfterDischarge::carregar(int internacao, const QDateTime &momento)
+{
+    DadosRetorno dados;
+    if (internacao <= 0)
+        return dados;
+    if (!AdmissionStatus(m_c).InternacaoPodeRetornar(internacao)) {
+        dados.recusa = Recusa::aviso(QStringLiteral("Não pode ser feito um retorno de alta com esta internação"),
+                                     Recusa::Campo::Internacao);
+        return dados;
+    }
+    if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I"))) {
+        dados.recusa = faturado();
+        return dados;
+    }
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    dados.paciente = d.paciente;
+    dados.convenio = d.convenio;
+    dados.dtAlta = d.dtAlta;
+    dados.medico = d.medico;
+    dados.setor = d.setor;
+    if (momento.isValid() && BedStatus(m_c).GetStatusLeito(d.quarto, d.leito, momento) == TStatusLeito::Livre) {
+        dados.quarto = d.quarto;
+        dados.leito = d.leito;
+    }
+    return dados;
+}
+
+std::optional<Recusa> ReturnAfterDischarge::validar(const PedidoRetorno &pedido)
+{
+    return verificar(pedido, QDateTime::currentDateTime());
+}
+
+std::optional<Recusa> ReturnAfterDischarge::verificar(const PedidoRetorno &p, const QDateTime &agora)
+{
+    using Campo = Recusa::Campo;
+    if (p.internacao <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+    AdmissionStatus status(m_c);
+    if (!status.InternacaoPodeRetornar(p.internacao))
+        return Recusa::aviso(
+            QStringLiteral("Não pode ser feito um retorno de alta em uma internação ativa, verifique!"),
+            Campo::Internacao);
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
+    if (status.GetStatusPaciente(d.paciente) == TStatusPaciente::Internado)
+        return Recusa::aviso(QStringLiteral("Este cliente encontra-se internado, verifique!"), Campo::Medico);
+    if (p.medico <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
+    if (p.setor <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
+    if (p.quarto <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o número do quarto"), Campo::Quarto);
+    if (p.leito <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o número do leito"), Campo::Quarto);
+    const QDateTime momento = DateTimeText::UnionDateTime(p.data, p.hora);
+    BedStatus leitos(m_c);
+    if (!leitos.ExisteQuartoLeito(p.quarto, p.leito, momento))
+        return Recusa::aviso(
+            QStringLiteral("Quarto e leito não encontrados para a data informada no internamento, verifique!"),
+            Campo::Quarto);
+    // A moment that cannot be read is reported by the date checks below.
+    if (momento.isValid() && leitos.GetStatusLeito(p.quarto, p.leito, momento) != TStatusLeito::Livre)
+        return leitoIndisponivel();
+    if (!DateTimeText::IsDataValida(p.data))
+        return Recusa::aviso(QStringLiteral("A data do retorno não é válida"), Campo::Data);
+    if (!DateTimeText::IsHoraValida(p.hora))
+        return Recusa::aviso(QStringLiteral("A hora do retorno não é válida"), Campo::Hora);
+    if (d.dtAlta.isValid() && d.dtAlta >= momento)
+        return Recusa::aviso(QStringLiteral("A data do retorno, é menor ou igual a data de alta"), Campo::Data);
+    if (momento > agora)
+        return Recusa::aviso(QStringLiteral("A data do retorno, é maior que a data de hoje"), Campo::Data);
+    return std::nullopt;
+}
+
+ResultadoRetorno ReturnAfterDischarge::confirmar(const PedidoRetorno &pedido)
+{
+    if (const auto recusa = validar(pedido))
+        throw OperacaoRecusada(*recusa);
+    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(pedido.data, pedido.hora));
+    ResultadoRetorno resultado;
+    resultado.momento = momento;
+
+    retryOnLockConflict(m_c, [&] {
+        Transaction transaction(m_c);
+        AdmissionDetails::travar(m_c, pedido.internacao);
+        AdmissionDetails d = AdmissionDetails::ler(m_c, pedido.internacao);
+        // The patient's row too: a new admission of the same patient on
+        // another workstation waits for this return, or this one for it.
+        AdmissionDetails::travarPaciente(m_c, d.paciente);
+        if (const auto recusa = verificar(pedido, QDateTime::currentDateTime()))
+            throw OperacaoRecusada(*recusa);
+        if (!BillingServices(m_c).gloPossoAlterarAtendimento(pedido.internacao, QStringLiteral("I")))
+            throw OperacaoRecusada(faturado());
+        AdmissionMovements movimentos(m_c, m_userCode);
+        try {
+            movimentos.garantirLeitoLivre(pedido.quarto, pedido.leito, momento, pedido.internacao);
+        } catch (const AdmissionRefused &) {
+            throw OperacaoRecusada(leitoIndisponivel());
+        }
+
+        const int log = pedido.cdLog > 0 ? pedido.cdLog : SystemLog(m_c, m_userCode).GetLogId();
+        const int cdAlta = pedido.cdAlta > 0
+            ? pedido.cdAlta
+            : m_c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_ALTAS_ID FROM RDB$DATABASE")).toInt();
+        m_c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA, CD_LOG, "
+                                   "TP_INTERNAMENTO) VALUES (?, ?, 'R', ?, ?, 'I')"),
+                    {cdAlta, pedido.internacao, momento, log});
+        const bool remove = SusExportOperations::removeExportacao(m_c, d.convenio);
+        if (remove)
+            SusExportLedger(m_c).pedir(pedido.internacao, SusExportLedger::Pendencia::Remover, log);
+        const QString movimento = QStringLiteral(
+            "INSERT INTO INT_INTERNAMENTOS_MOV (ID, CD_INTERNAMENTO, TIPO, VALOR1, VALOR2, DT_MOVIMENTO, "
+            "DT_REGISTRO, CD_LOG, IS_FATURADO) VALUES (NEXT VALUE FOR GEN_INT_INTERNAMENTOS_MOV_ID, ?, ?, ?, ?, ?, "
+            "CURRENT_TIMESTAMP, ?, 'F')");
+        m_c.execute(movimento, {pedido.internacao, QStringLiteral("M"), pedido.medico, QVariant(), momento, log});
+        m_c.execute(movimento, {pedido.internacao, QStringLiteral("S"), pedido.setor, QVariant(), momento, log});
+        m_c.execute(movimento, {pedido.internacao, QStringLiteral("L"), pedido.quarto, pedido.leito, momento, log});
+        m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = NULL WHERE CD_INTERNAMENTO = ?"),
+                    {pedido.internacao});
+        transaction.commit();
+        resultado.cdAlta = cdAlta;
+        resultado.removeExportacao = remove;
+        return 0;
+    });
+
+    if (resultado.removeExportacao) {
+        resultado.falhaRemocao = SusExportOperations(m_conecta).sincronizar(pedido.internacao);
+        resultado.remocaoPendente = !resultado.falhaRemocao.isEmpty();
+    }
+    return resultado;
+}
+
+int ReturnAfterDischarge::reservarLog()
+{
+    return SystemLog(m_c, m_userCode).GetLogId();
+}
+
+void ReturnAfterDischarge::descartarLog(int cdLog)
+{
+    if (cdLog > 0)
+        m_c.execute(QStringLiteral("DELETE FROM LOG_SISTEMA WHERE CD_LOG = ?"), {cdLog});
+}
+
+} // namespace corvalis

@@ -1,0 +1,113 @@
+#include "TransferPatient.h"
+
+#include "AdmissionDetails.h"
+#include "AdmissionMovements.h"
+#include "AdmissionRefused.h"
+#include "AdmissionStatus.h"
+#include "db/Connection.h"
+#include "services/BedStatus.h"
+#include "services/OperacaoRecusada.h"
+
+namespace corvalis {
+
+const QString TransferPatient::MensagemSucesso = QStringLiteral("Transferência concluída");
+const QString TransferPatient::PerguntaCancelar = QStringLiteral("Confirma o cancelamento da alteração ?");
+
+namespace {
+
+Recusa jaTeveAlta()
+{
+    return Recusa::aviso(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
+                         Recusa::Campo::Internacao);
+}
+
+Recusa leitoOcupado(TStatusLeito status)
+{
+    return Recusa::aviso(
+        QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::nomeStatusLeito(status)),
+        Recusa::Campo::Quarto);
+}
+
+} // namespace
+
+TransferPatient::TransferPatient(Connection &connection, int userCode)
+    : m_c(connection)
+    , m_userCode(userCode)
+{ }
+
+QString TransferPatient::nomeStatusLeito(TStatusLeito status)
+{
+    switch (status) {
+    case TStatusLeito::Ocupado:
+        return QStringLiteral("OCUPADO");
+    case TStatusLeito::Interditado:
+        return QStringLiteral("INTERDITADO");
+    case TStatusLeito::Inativo:
+        return QStringLiteral("INATIVO");
+    case TStatusLeito::Livre:
+        break;
+    }
+    return {};
+}
+
+std::optional<Recusa> TransferPatient::carregar(int internacao)
+{
+    if (internacao < 1)
+        return std::nullopt;
+    if (!AdmissionDetails::ler(m_c, internacao).encontrada)
+        return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+    return std::nullopt;
+}
+
+std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, const QDateTime &momento)
+{
+    using Campo = Recusa::Campo;
+    if (p.internacao <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+    AdmissionStatus status(m_c);
+    if (status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
+        return jaTeveAlta();
+    if (p.convenio <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do convênio"), Campo::Convenio);
+    if (p.especialidade <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do especialidade"), Campo::Especialidade);
+    if (p.medico <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
+    if (p.setor <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
+    if (p.quarto <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do quarto"), Campo::Quarto);
+    if (p.leito <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
+    const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
+    if (p.quarto == atual.CD_QUARTO && p.leito == atual.LEITO)
+        return std::nullopt; // staying in the same bed, which this admission occupies
+    const TStatusLeito leito = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, momento);
+    if (leito != TStatusLeito::Livre)
+        return leitoOcupado(leito);
+    return std::nullopt;
+}
+
+QDateTime TransferPatient::confirmar(const PedidoTransferencia &p, const QDateTime &dado)
+{
+    // Checked and written at one moment: the movements are dated when the
+    // bed was found free.
+    const QDateTime momento = AdmissionMovements::minuto(dado.isValid() ? dado : QDateTime::currentDateTime());
+    if (const auto recusa = validar(p, momento))
+        throw OperacaoRecusada(*recusa);
+    try {
+        AdmissionMovements(m_c, m_userCode)
+            .TransfereInternacao(p.internacao, p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito,
+                                 momento);
+    } catch (const AdmissionRefused &refused) {
+        if (refused.field() != AdmissionRefused::Field::Room)
+            throw OperacaoRecusada(jaTeveAlta());
+        // Taken by another workstation since the check, or by a stay that
+        // begins later: name what the bed is now.
+        const TStatusLeito agora = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, momento);
+        throw OperacaoRecusada(leitoOcupado(agora == TStatusLeito::Livre ? TStatusLeito::Ocupado : agora));
+    }
+    return momento;
+}
+
+} // namespace corvalis

@@ -1,0 +1,326 @@
+#include "SusAccountWriter.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseError.h"
+#include "db/LockRetry.h"
+
+#include <QStringList>
+
+namespace corvalis {
+
+namespace {
+
+QVariant textoOuNulo(const QVariant &value, int largura)
+{
+    const QString text = value.toString().trimmed();
+    return text.isEmpty() ? QVariant() : QVariant(text.left(largura));
+}
+
+QVariant inteiroOuNulo(const QVariant &value)
+{
+    return value.isNull() || value.toInt() == 0 ? QVariant() : QVariant(value.toInt());
+}
+
+// "FEMININO" -> "F", "MASCULINO" -> "M"; anything else is not identified.
+QString sexo(const QVariant &value)
+{
+    const QString text = value.toString().trimmed().toUpper();
+    if (text.startsWith(u'F'))
+        return QStringLiteral("F");
+    if (text.startsWith(u'M'))
+        return QStringLiteral("M");
+    return QStringLiteral("I");
+}
+
+bool isUniqueViolation(const DatabaseError &error)
+{
+    return error.detail().contains(u"violation of PRIMARY or UNIQUE KEY", Qt::CaseInsensitive);
+}
+
+struct Coluna
+{
+    const char16_t *nome;
+    QVariant valor;
+};
+
+} // namespace
+
+SusAccountWriter::SusAccountWriter(Connection &principal, Connection &sus)
+    : m_principal(principal)
+    , m_sus(sus)
+{ }
+
+SusAccountWriter::Situacao SusAccountWriter::situacao(int cdInternamento)
+{
+    Situacao s;
+    const RowSet rows = m_sus.select(
+        QStringLiteral("SELECT NR_VERSAO, FL_ATIVA FROM EXPORTACOES_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
+        {cdInternamento});
+    if (!rows.isEmpty()) {
+        s.versao = rows.value(0, 0).toInt();
+        s.ativa = rows.value(0, 1).toString() == u"T";
+    }
+    return s;
+}
+
+SusAccountWriter::Situacao SusAccountWriter::aplicar(int cdInternamento, int versao, bool exportar)
+{
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            return retryOnLockConflict(m_sus, [&] {
+                Transaction transaction(m_sus);
+                // The admission's control row serialises every workstation
+                // that writes this admission's account.
+                const int travada
+                    = m_sus.execute(QStringLiteral("UPDATE EXPORTACOES_INTERNACAO SET NR_VERSAO = NR_VERSAO "
+                                                   "WHERE CD_INTERNAMENTO = ?"),
+                                    {cdInternamento});
+                if (travada == 0)
+                    m_sus.execute(QStringLiteral("INSERT INTO EXPORTACOES_INTERNACAO (CD_INTERNAMENTO, NR_VERSAO, "
+                                                 "FL_ATIVA) VALUES (?, 0, 'F')"),
+                                  {cdInternamento});
+                const Situacao atual = situacao(cdInternamento);
+                if (atual.versao >= versao) {
+                    // Applied already, or overtaken by a newer change.
+                    transaction.commit();
+                    return atual;
+                }
+                m_sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
+                              {cdInternamento});
+                if (exportar)
+                    gravarConta(cdInternamento, versao);
+                m_sus.execute(QStringLiteral("UPDATE EXPORTACOES_INTERNACAO SET NR_VERSAO = ?, FL_ATIVA = ?, "
+                                             "DT_ATUALIZACAO = CURRENT_TIMESTAMP WHERE CD_INTERNAMENTO = ?"),
+                              {versao, exportar ? QStringLiteral("T") : QStringLiteral("F"), cdInternamento});
+                transaction.commit();
+                return Situacao {versao, exportar};
+            });
+        } catch (const DatabaseError &error) {
+            // Two workstations creating the control row at once: the second
+            // finds it on its next attempt.
+            if (tentativa > 0 || !isUniqueViolation(error))
+                throw;
+        }
+    }
+}
+
+int SusAccountWriter::paciente(const QString &nome, const QString &nascimento, const QString &mae,
+                               const QString &prontuario)
+{
+    // The SUS database knows a patient by name, birth date and mother's name.
+    const QVariant existente
+        = m_sus.scalar(QStringLiteral("SELECT FIRST 1 ID FROM PACIENTES WHERE NOME = ? AND NASCIMENTO = ? "
+                                      "AND NOME_MAE = ? ORDER BY ID"),
+                       {nome.left(60), nascimento, mae.left(50)});
+    if (existente.isValid()) {
+        if (!prontuario.trimmed().isEmpty())
+            m_sus.execute(QStringLiteral("UPDATE PACIENTES SET REGISTRO = ? WHERE ID = ? AND "
+                                         "(REGISTRO IS NULL OR TRIM(REGISTRO) = '')"),
+                          {prontuario.trimmed(), existente});
+        return existente.toInt();
+    }
+    return m_sus
+        .scalar(QStringLiteral("INSERT INTO PACIENTES (ID, REGISTRO, NOME, NASCIMENTO, NOME_MAE) VALUES "
+                               "(NEXT VALUE FOR GEN_PACIENTES_ID, ?, ?, ?, ?) RETURNING ID"),
+                {textoOuNulo(prontuario, 20), nome.left(60), nascimento, mae.left(50)})
+        .toInt();
+}
+
+void SusAccountWriter::gravarConta(int cdInternamento, int versao)
+{
+    const RowSet adm = m_principal.select(
+        QStringLiteral(
+            "SELECT I.CD_PACIENTE, C.NOME, C.NASCIMENTO, C.SEXO, C.MAE, C.CPF_CLI, C.CGC, C.PRONTUARIO, "
+            "C.ENDERECO, C.NUMERO, C.BAIRRO, C.CEP, CI.CODMUNICIPIO, CI.CIDADE, CI.UF, I.CD_CONVENIO, "
+            "CV.CONVENIO, I.DT_INTERNACAO, I.DT_ALTA, I.CD_ESPECIALIDADE, E.NM_ESPECIALIDADE, "
+            "AUX.CARATER_INTERNACAO, AUX.REGIME_INTERNACAO, AUX.CID10_1, AUX.CID10_2, AUX.CID10_OBITO, "
+            "AUX.CID10_OBITO_MORTE, "
+            "(SELECT FIRST 1 CC.MATRICULA FROM INT_CONVENIOS_CLIENTE CC JOIN CONVENIOS V ON V.COD = CC.CD_CONVENIO "
+            " WHERE CC.CD_CLIENTE = I.CD_PACIENTE AND V.TP_CONVENIO = '1' "
+            " ORDER BY IIF(CC.CD_CONVENIO = I.CD_CONVENIO, 0, 1)) "
+            "FROM INT_INTERNAMENTOS I JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE "
+            "LEFT JOIN CEP CI ON CI.COD = C.CODCIDADE LEFT JOIN CONVENIOS CV ON CV.COD = I.CD_CONVENIO "
+            "LEFT JOIN GLO_ESPECIALIDADES E ON E.CD_ESPECIALIDADE = I.CD_ESPECIALIDADE "
+            "LEFT JOIN INT_INTERNAMENTOS_AUX AUX ON AUX.CD_INTERNAMENTO = I.CD_INTERNAMENTO "
+            "WHERE I.CD_INTERNAMENTO = ?"),
+        {cdInternamento});
+    if (adm.isEmpty())
+        throw DatabaseError(QStringLiteral("A internação %1 não existe; não há o que exportar.").arg(cdInternamento));
+    const QVariantList a = adm.rows().first();
+
+    // Physician, sector and bed: at the discharge when there is one in force,
+    // else the current ones.
+    const RowSet atual = m_principal.select(
+        QStringLiteral("SELECT CD_ALTA, CD_MEDICO, CD_SETOR, NM_SETOR, CD_QUARTO, LEITO, NM_TIPO_APOSENTO "
+                       "FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
+        {cdInternamento});
+    const int cdAlta = atual.value(0, 0).toInt();
+    QVariant medico = atual.value(0, 1), setor = atual.value(0, 2), nmSetor = atual.value(0, 3);
+    QVariant quarto = atual.value(0, 4), leito = atual.value(0, 5);
+    QVariant tipoAlta, nmTipoAlta, docObito;
+    if (cdAlta > 0) {
+        const RowSet alta = m_principal.select(
+            QStringLiteral("SELECT CD_TIPO_ALTA, NM_TIPO_ALTA, NR_DOC_OBITO, CD_MEDICO, CD_SETOR, NM_SETOR, "
+                           "CD_QUARTO, LEITO FROM PP_INT_GET_DETALHES_ALTA(?)"),
+            {cdAlta});
+        if (!alta.isEmpty()) {
+            tipoAlta = alta.value(0, 0);
+            nmTipoAlta = alta.value(0, 1);
+            docObito = alta.value(0, 2);
+            medico = alta.value(0, 3);
+            setor = alta.value(0, 4);
+            nmSetor = alta.value(0, 5);
+            quarto = alta.value(0, 6);
+            leito = alta.value(0, 7);
+        }
+    }
+    const RowSet med = m_principal.select(
+        QStringLiteral("SELECT MEDICO, CRM, UF_CONSELHO, CPF, CNS_PROFISSIONAL FROM MEDICOS WHERE COD = ?"), {medico});
+    const RowSet remocao = m_principal.select(
+        QStringLiteral("SELECT FIRST 1 T.NM_ENTIDADE_REMOCAO, CI.CIDADE, CI.CODMUNICIPIO, CI.UF, T.MOTIVO "
+                       "FROM INT_ALTA_TRANSFERENCIA T LEFT JOIN CEP CI ON CI.COD = T.CD_CIDADE "
+                       "WHERE T.CD_ALTA = ? ORDER BY T.ID DESC"),
+        {cdAlta});
+
+    // Procedures: the SUS items of the admission's billing bulletin, or the
+    // infection-control procedure of an admission without one.
+    struct Procedimento
+    {
+        QString codigo;
+        int quantidade;
+    };
+    QList<Procedimento> procedimentos;
+    const RowSet itens = m_principal.select(
+        QStringLiteral("SELECT I.CD_PROCEDIMENTO, I.QUANTIDADE "
+                       "FROM FAT_FATURAMENTO_ITENS_SUS I JOIN FAT_FATURAMENTO F ON F.CD_FATURAMENTO = I.CD_FATURAMENTO "
+                       "WHERE F.TP_ATENDIMENTO = 'I' AND F.CD_ATENDIMENTO = ? AND I.CD_PROCEDIMENTO IS NOT NULL "
+                       "ORDER BY IIF(I.FL_PROCEDIMENTO_PRINCIPAL = 'T', 0, 1), I.ID"),
+        {cdInternamento});
+    for (const QVariantList &r : itens.rows())
+        procedimentos << Procedimento {r.at(0).toString().trimmed(), qMax(1, r.at(1).toInt())};
+    if (procedimentos.isEmpty()) {
+        const QString cih = m_principal
+                                .scalar(QStringLiteral("SELECT FIRST 1 CD_PROCEDIMENTO FROM INT_PROCEDIMENTO_CIH "
+                                                       "WHERE CD_INTERNACAO = ? ORDER BY ID DESC"),
+                                        {cdInternamento})
+                                .toString()
+                                .trimmed();
+        if (!cih.isEmpty())
+            procedimentos << Procedimento {cih, 1};
+    }
+    auto nomeProcedimento = [this](const QString &codigo) {
+        return m_principal.scalar(QStringLiteral("SELECT FIRST 1 NO_PROCEDIMENTO FROM SUN_TB_PROCEDIMENTO "
+                                                 "WHERE CO_PROCEDIMENTO = ? ORDER BY DT_COMPETENCIA DESC"),
+                                  {codigo});
+    };
+    auto nomeCid = [this](const QVariant &codigo) {
+        return m_principal.scalar(QStringLiteral("SELECT FIRST 1 NO_CID FROM SUN_TB_CID WHERE CO_CID = ? "
+                                                 "ORDER BY FL_STATUS DESC"),
+                                  {codigo.toString().trimmed()});
+    };
+
+    const QDate nascimento = a.at(2).toDate();
+    const QString nascimentoSus = nascimento.isValid() ? nascimento.toString(QStringLiteral("yyyyMMdd")) : QString();
+    const int idPaciente
+        = paciente(a.at(1).toString(), nascimentoSus, a.at(4).toString().trimmed(), a.at(7).toString());
+    const QDateTime entrada = a.at(17).toDateTime();
+    const QDateTime saida = a.at(18).toDateTime();
+    const QDateTime referencia = saida.isValid() ? saida : entrada;
+    const QVariant permanencia
+        = saida.isValid() ? QVariant(qMax<qint64>(1, entrada.date().daysTo(saida.date()))) : QVariant();
+    const QString principal = procedimentos.isEmpty() ? QString() : procedimentos.constFirst().codigo;
+
+    const QList<Coluna> colunas = {
+        {u"CD_INTERNAMENTO", cdInternamento},
+        {u"NR_VERSAO", versao},
+        {u"ID_PACIENTE", idPaciente},
+        {u"NR_PRONTUARIO", textoOuNulo(a.at(7), 20)},
+        {u"CD_PACIENTE", a.at(0)},
+        {u"NM_PACIENTE", a.at(1).toString().left(100)},
+        {u"DT_NASCIMENTO", a.at(2)},
+        {u"SEXO", sexo(a.at(3))},
+        {u"NM_MAE", textoOuNulo(a.at(4), 100)},
+        {u"NR_CPF", textoOuNulo(a.at(5), 14)},
+        {u"NR_DOCUMENTO", textoOuNulo(a.at(6), 20)},
+        {u"NR_CARTAO_SUS", textoOuNulo(a.at(27), 30)},
+        {u"NM_ENDERECO", textoOuNulo(a.at(8), 100)},
+        {u"NR_ENDERECO", textoOuNulo(a.at(9), 10)},
+        {u"NM_BAIRRO", textoOuNulo(a.at(10), 60)},
+        {u"NR_CEP", textoOuNulo(a.at(11), 9)},
+        {u"CD_MUNICIPIO_IBGE", textoOuNulo(a.at(12), 7)},
+        {u"NM_MUNICIPIO", textoOuNulo(a.at(13), 60)},
+        {u"UF", textoOuNulo(a.at(14), 2)},
+        {u"CD_CONVENIO", a.at(15)},
+        {u"NM_CONVENIO", textoOuNulo(a.at(16), 100)},
+        {u"DT_INTERNACAO", entrada},
+        {u"DT_ALTA", saida.isValid() ? QVariant(saida) : QVariant()},
+        {u"QT_DIAS_PERMANENCIA", permanencia},
+        {u"COMPETENCIA", referencia.toString(QStringLiteral("yyyyMM"))},
+        {u"CARATER_INTERNACAO", textoOuNulo(a.at(21), 1)},
+        {u"REGIME_INTERNACAO", textoOuNulo(a.at(22), 1)},
+        {u"CD_TIPO_ALTA", inteiroOuNulo(tipoAlta)},
+        {u"NM_TIPO_ALTA", textoOuNulo(nmTipoAlta, 60)},
+        {u"NR_DOC_OBITO", textoOuNulo(docObito, 20)},
+        {u"NM_ENTIDADE_REMOCAO", textoOuNulo(remocao.value(0, 0), 100)},
+        {u"NM_MUNICIPIO_REMOCAO", textoOuNulo(remocao.value(0, 1), 60)},
+        {u"CD_MUNICIPIO_REMOCAO", textoOuNulo(remocao.value(0, 2), 7)},
+        {u"UF_REMOCAO", textoOuNulo(remocao.value(0, 3), 2)},
+        {u"MOTIVO_REMOCAO", textoOuNulo(remocao.value(0, 4), 300)},
+        {u"CD_ESPECIALIDADE", a.at(19)},
+        {u"NM_ESPECIALIDADE", textoOuNulo(a.at(20), 60)},
+        {u"CD_MEDICO", inteiroOuNulo(medico)},
+        {u"NM_MEDICO", textoOuNulo(med.value(0, 0), 100)},
+        {u"NR_CRM", textoOuNulo(med.value(0, 1), 20)},
+        {u"UF_CONSELHO", textoOuNulo(med.value(0, 2), 2)},
+        {u"NR_CPF_MEDICO", textoOuNulo(med.value(0, 3), 14)},
+        {u"NR_CNS_MEDICO", textoOuNulo(med.value(0, 4), 15)},
+        {u"CD_SETOR", inteiroOuNulo(setor)},
+        {u"NM_SETOR", textoOuNulo(nmSetor, 60)},
+        {u"CD_QUARTO", inteiroOuNulo(quarto)},
+        {u"CD_LEITO", inteiroOuNulo(leito)},
+        {u"NM_TIPO_QUARTO", textoOuNulo(atual.value(0, 6), 60)},
+        {u"CD_PROCEDIMENTO", textoOuNulo(principal, 10)},
+        {u"NM_PROCEDIMENTO", principal.isEmpty() ? QVariant() : textoOuNulo(nomeProcedimento(principal), 250)},
+        {u"CD_CID_PRINCIPAL", textoOuNulo(a.at(23), 4)},
+    };
+    QStringList nomes;
+    QStringList marcas;
+    QVariantList valores;
+    for (const Coluna &c : colunas) {
+        nomes << QString::fromUtf16(c.nome);
+        marcas << QStringLiteral("?");
+        valores << c.valor;
+    }
+    const int conta = m_sus
+                          .scalar(QStringLiteral("INSERT INTO CONTAS_INTERNACAO (ID, %1) VALUES (NEXT VALUE FOR "
+                                                 "GEN_CONTAS_INTERNACAO_ID, %2) RETURNING ID")
+                                      .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                                  valores)
+                          .toInt();
+
+    const struct
+    {
+        const char16_t *tipo;
+        int coluna;
+    } diagnosticos[] = {{u"P", 23}, {u"S", 24}, {u"A", 25}, {u"M", 26}};
+    for (const auto &d : diagnosticos) {
+        const QString cid = a.at(d.coluna).toString().trimmed();
+        if (cid.isEmpty())
+            continue;
+        m_sus.execute(
+            QStringLiteral("INSERT INTO CONTAS_INTERNACAO_DIAGNOSTICOS (ID, ID_CONTA, TP_DIAGNOSTICO, "
+                           "CD_CID, NM_CID) VALUES (NEXT VALUE FOR GEN_CONTAS_INTERNACAO_DIAG_ID, ?, ?, ?, ?)"),
+            {conta, QString::fromUtf16(d.tipo), cid.left(4), textoOuNulo(nomeCid(cid), 100)});
+    }
+    // The list is ordered with the main procedure first.
+    for (qsizetype i = 0; i < procedimentos.size(); ++i) {
+        const Procedimento &p = procedimentos.at(i);
+        m_sus.execute(QStringLiteral("INSERT INTO CONTAS_INTERNACAO_PROCEDIMENTOS (ID, ID_CONTA, CD_PROCEDIMENTO, "
+                                     "NM_PROCEDIMENTO, QUANTIDADE, FL_PRINCIPAL) VALUES (NEXT VALUE FOR "
+                                     "GEN_CONTAS_INTERNACAO_PROC_ID, ?, ?, ?, ?, ?)"),
+                      {conta, p.codigo.left(10), textoOuNulo(nomeProcedimento(p.codigo), 250), p.quantidade,
+                       i == 0 ? QStringLiteral("T") : QStringLiteral("F")});
+    }
+}
+
+} // namespace corvalis

@@ -1,0 +1,76 @@
+#include "SusExportOperations.h"
+
+#include "SusExportLedger.h"
+#include "TExportacaoSUS.h"
+#include "db/DatabaseError.h"
+#include "db/TFrmConecta.h"
+#include "services/ConfigStore.h"
+#include "services/RegisterQueries.h"
+
+namespace corvalis {
+
+SusExportOperations::SusExportOperations(TFrmConecta &conecta)
+    : m_conecta(conecta)
+{ }
+
+bool SusExportOperations::removeExportacao(Connection &principal, int cdConvenio)
+{
+    const TConvenioInfo convenio = RegisterQueries(principal).GetConvenioInfo(cdConvenio);
+    return convenio.encontrado && !convenio.convenioParticular
+        && ConfigStore(principal).empresa(QStringLiteral("FL_EXPORTA_SUS")) == u"T";
+}
+
+void SusExportOperations::ExportaSus(int CD_INTERNAMENTO)
+{
+    SusExportLedger(m_conecta.SQLCnPrincipal()).pedir(CD_INTERNAMENTO, SusExportLedger::Pendencia::Exportar);
+    const QString falha = sincronizar(CD_INTERNAMENTO);
+    if (!falha.isEmpty())
+        throw DatabaseError(
+            QStringLiteral("A internação %1 não foi exportada para o faturamento SUS.").arg(CD_INTERNAMENTO),
+            DatabaseError::Kind::Statement, falha);
+}
+
+void SusExportOperations::ExcluiExportacaoSUS(int CD_INTERNACAO, int CD_CONVENIO)
+{
+    if (!removeExportacao(m_conecta.SQLCnPrincipal(), CD_CONVENIO))
+        return;
+    SusExportLedger(m_conecta.SQLCnPrincipal()).pedir(CD_INTERNACAO, SusExportLedger::Pendencia::Remover);
+    const QString falha = sincronizar(CD_INTERNACAO);
+    if (!falha.isEmpty())
+        throw DatabaseError(QStringLiteral("A internação %1 não foi retirada do faturamento SUS.").arg(CD_INTERNACAO),
+                            DatabaseError::Kind::Statement, falha);
+}
+
+QString SusExportOperations::sincronizar(int cdInternamento)
+{
+    Connection &principal = m_conecta.SQLCnPrincipal();
+    try {
+        TExportacaoSUS(principal, m_conecta.SQLCnSus(), cdInternamento).Sincronizar();
+        return {};
+    } catch (const DatabaseError &error) {
+        const QString falha = error.message() + u'\n' + error.detail();
+        // Opening the SUS database may have failed before anything was
+        // tried; keep the reason with the owed change all the same.
+        try {
+            const SusExportLedger::Estado estado = SusExportLedger(principal).estado(cdInternamento);
+            if (estado.pendencia != SusExportLedger::Pendencia::Nenhuma && estado.falha.isEmpty())
+                SusExportLedger(principal).registrarFalha(cdInternamento, estado.versaoPendente, falha);
+        } catch (const DatabaseError &) { }
+        return falha.trimmed();
+    }
+}
+
+int SusExportOperations::SincronizarPendentes()
+{
+    Connection &principal = m_conecta.SQLCnPrincipal();
+    const int devidas = int(SusExportLedger(principal).pendentes().size());
+    if (devidas == 0)
+        return 0;
+    try {
+        return TExportacaoSUS::SincronizarPendentes(principal, m_conecta.SQLCnSus());
+    } catch (const DatabaseError &) {
+        return devidas; // the SUS database cannot be reached
+    }
+}
+
+} // namespace corvalis

@@ -1,0 +1,352 @@
+// The SUS export across two databases: the account in the SUS billing
+// database and the main database's record of it never disagree, whichever
+// side fails.
+
+#include "MovementTestSupport.h"
+
+#include "DischargePatient.h"
+#include "SusAccountWriter.h"
+#include "SusExportLedger.h"
+#include "SusExportList.h"
+#include "SusExportOperations.h"
+#include "TExportacaoSUS.h"
+#include "db/DatabaseError.h"
+
+#include <QTest>
+
+using namespace corvalis;
+using namespace corvalis::test;
+
+namespace {
+
+struct Lados
+{
+    int contas; // accounts of the admission in the SUS database
+    QString exportado; // FL_EXPORTADO in the main database
+    QString pendencia; // TP_PENDENCIA
+};
+
+Lados lados(Hospital &h, Connection &sus, int internacao)
+{
+    const RowSet l = h.c.select(
+        QStringLiteral("SELECT FL_EXPORTADO, TP_PENDENCIA FROM INT_EXPORTACAO_SUS WHERE CD_INTERNAMENTO = ?"),
+        {internacao});
+    return {sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"), {internacao})
+                .toInt(),
+            l.value(0, 0).toString(), l.value(0, 1).toString()};
+}
+
+// The two sides agree: exported in the main database exactly when the SUS
+// database holds the account.
+bool concordam(Hospital &h, Connection &sus, int internacao)
+{
+    const Lados l = lados(h, sus, internacao);
+    return (l.exportado == u"T") == (l.contas == 1);
+}
+
+void falhar(Connection &c, const QString &tabela, const QString &quando)
+{
+    c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
+    c.executeDefinition(
+        QStringLiteral("CREATE TRIGGER TR_TESTE FOR %1 %2 AS BEGIN EXCEPTION E_TESTE; END").arg(tabela, quando));
+}
+
+void consertar(Connection &c)
+{
+    c.executeDefinition(QStringLiteral("DROP TRIGGER TR_TESTE"));
+    c.executeDefinition(QStringLiteral("DROP EXCEPTION E_TESTE"));
+}
+
+} // namespace
+
+class tst_SusExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void exportAgainOverwritesNeverDuplicates();
+    void removalLeavesTheVersionBehind();
+    void failureOnTheSusSideChangesNeither();
+    void failureOnTheMainSideAfterTheSusCommitIsSettled();
+    void failureWhenRemovingKeepsTheAccount();
+    void olderChangeArrivingLateIsIgnored();
+    void unreachableSusDatabaseLeavesTheChangeOwed();
+    void removalOnlyForSusWhenConfigured_data();
+    void removalOnlyForSusWhenConfigured();
+    void exportScreenList();
+    void periodChecks_data();
+    void periodChecks();
+};
+
+void tst_SusExport::exportAgainOverwritesNeverDuplicates()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(QStringLiteral("MARIA")), 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    Connection &sus = db.sus();
+    const int versao = sus.scalar(QStringLiteral("SELECT NR_VERSAO FROM CONTAS_INTERNACAO")).toInt();
+    // The patient's name is corrected; exporting again replaces the account.
+    h.c.execute(QStringLiteral("UPDATE CLIENTES SET NOME = 'MARIA DA GLÓRIA'"));
+    SusExportOperations ops(*h.conecta);
+    ops.ExportaSus(internacao);
+    ops.ExportaSus(internacao);
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT NM_PACIENTE FROM CONTAS_INTERNACAO")).toString(),
+             QStringLiteral("MARIA DA GLÓRIA"));
+    QVERIFY(sus.scalar(QStringLiteral("SELECT NR_VERSAO FROM CONTAS_INTERNACAO")).toInt() > versao);
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO_DIAGNOSTICOS")).toInt(), 1);
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO_PROCEDIMENTOS")).toInt(), 1);
+    // The SUS database knows patients by name, birth and mother: the renamed
+    // patient is one more there, the repeated export adds none.
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")).toInt(), 2);
+    QVERIFY(concordam(h, sus, internacao));
+    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).situacao();
+    QVERIFY(s.exportada);
+    QVERIFY(!s.pendente);
+}
+
+void tst_SusExport::removalLeavesTheVersionBehind()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    Connection &sus = db.sus();
+    TExportacaoSUS(h.c, sus, internacao).Excluir();
+    QCOMPARE(lados(h, sus, internacao).contas, 0);
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO_DIAGNOSTICOS")).toInt(), 0);
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT FL_ATIVA FROM EXPORTACOES_INTERNACAO")).toString(), QStringLiteral("F"));
+    QVERIFY(concordam(h, sus, internacao));
+    QVERIFY(!TExportacaoSUS(h.c, sus, internacao).situacao().exportada);
+    // Removing what is not there changes nothing.
+    TExportacaoSUS(h.c, sus, internacao).Excluir();
+    QVERIFY(concordam(h, sus, internacao));
+}
+
+void tst_SusExport::failureOnTheSusSideChangesNeither()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    Connection &sus = db.sus();
+    falhar(sus, QStringLiteral("CONTAS_INTERNACAO_PROCEDIMENTOS"), QStringLiteral("BEFORE INSERT"));
+    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    QVERIFY(r.exportacaoPendente);
+    // Neither side changed its answer; the export is owed.
+    Lados l = lados(h, sus, internacao);
+    QCOMPARE(l.contas, 0);
+    QCOMPARE(l.exportado, QStringLiteral("F"));
+    QCOMPARE(l.pendencia, QStringLiteral("E"));
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM EXPORTACOES_INTERNACAO")).toInt(), 0);
+    QVERIFY(
+        h.c.scalar(QStringLiteral("SELECT DS_FALHA FROM INT_EXPORTACAO_SUS")).toString().contains(u"falha provocada"));
+    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).situacao();
+    QVERIFY(!s.exportada);
+    QVERIFY(s.pendente);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, SusExportOperations(*h.conecta).ExportaSus(internacao));
+    QVERIFY(concordam(h, sus, internacao));
+
+    // Once the SUS database takes it, both change.
+    consertar(sus);
+    QCOMPARE(SusExportOperations(*h.conecta).SincronizarPendentes(), 0);
+    l = lados(h, sus, internacao);
+    QCOMPARE(l.contas, 1);
+    QCOMPARE(l.exportado, QStringLiteral("T"));
+    QVERIFY(l.pendencia.isEmpty());
+}
+
+void tst_SusExport::failureOnTheMainSideAfterTheSusCommitIsSettled()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    // The main database refuses to confirm: the SUS database has committed
+    // the account, the main database does not know it yet (as after a crash
+    // between the two commits).
+    h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
+    h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_EXPORTACAO_SUS BEFORE UPDATE AS BEGIN "
+                                         "IF (NEW.FL_EXPORTADO = 'T') THEN EXCEPTION E_TESTE; END"));
+    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    QVERIFY(r.exportacaoPendente);
+    Connection &sus = db.sus();
+    Lados l = lados(h, sus, internacao);
+    QCOMPARE(l.contas, 1);
+    QCOMPARE(l.exportado, QStringLiteral("F"));
+    QCOMPARE(l.pendencia, QStringLiteral("E")); // owed: whoever looks asks the SUS database first
+
+    h.c.executeDefinition(QStringLiteral("DROP TRIGGER TR_TESTE"));
+    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).situacao();
+    QVERIFY(s.exportada);
+    QVERIFY(!s.pendente);
+    l = lados(h, sus, internacao);
+    QCOMPARE(l.contas, 1); // settled without writing the account again
+    QCOMPARE(l.exportado, QStringLiteral("T"));
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT NR_VERSAO FROM CONTAS_INTERNACAO")),
+             h.c.scalar(QStringLiteral("SELECT NR_VERSAO FROM INT_EXPORTACAO_SUS")));
+}
+
+void tst_SusExport::failureWhenRemovingKeepsTheAccount()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    Connection &sus = db.sus();
+    falhar(sus, QStringLiteral("CONTAS_INTERNACAO"), QStringLiteral("BEFORE DELETE"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, TExportacaoSUS(h.c, sus, internacao).Excluir());
+    Lados l = lados(h, sus, internacao);
+    QCOMPARE(l.contas, 1);
+    QCOMPARE(l.exportado, QStringLiteral("T"));
+    QCOMPARE(l.pendencia, QStringLiteral("X"));
+    consertar(sus);
+    QCOMPARE(TExportacaoSUS::SincronizarPendentes(h.c, sus), 0);
+    l = lados(h, sus, internacao);
+    QCOMPARE(l.contas, 0);
+    QCOMPARE(l.exportado, QStringLiteral("F"));
+}
+
+void tst_SusExport::olderChangeArrivingLateIsIgnored()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    Connection &sus = db.sus();
+    const int exportada = h.c.scalar(QStringLiteral("SELECT NR_VERSAO FROM INT_EXPORTACAO_SUS")).toInt();
+    TExportacaoSUS(h.c, sus, internacao).Excluir();
+    // A workstation that was slow applies the old export now.
+    const SusAccountWriter::Situacao s = SusAccountWriter(h.c, sus).aplicar(internacao, exportada, true);
+    QVERIFY(!s.ativa);
+    QVERIFY(s.versao > exportada);
+    QCOMPARE(lados(h, sus, internacao).contas, 0);
+    SusExportLedger(h.c).confirmar(internacao, exportada, true);
+    QVERIFY(concordam(h, sus, internacao));
+}
+
+void tst_SusExport::unreachableSusDatabaseLeavesTheChangeOwed()
+{
+    TestDatabase db;
+    ConnectionSettings settings;
+    settings.main = db.mainTarget();
+    settings.sus = db.susTarget();
+    settings.sus.path = db.dir() + QStringLiteral("/nao-existe.fdb");
+    TFrmConecta conecta(settings, QStringLiteral("sem-sus"));
+    conecta.conectar();
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const ResultadoAlta r = DischargePatient(conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    QVERIFY(r.cdAlta > 0);
+    QVERIFY(r.exportacaoPendente);
+    QVERIFY(!r.falhaExportacao.isEmpty());
+    QCOMPARE(SusExportOperations(conecta).SincronizarPendentes(), 1);
+    QCOMPARE(h.c.scalar(QStringLiteral("SELECT FL_EXPORTADO FROM INT_EXPORTACAO_SUS")).toString(), QStringLiteral("F"));
+    // Another workstation that reaches the SUS database finishes it.
+    QCOMPARE(SusExportOperations(*h.conecta).SincronizarPendentes(), 0);
+    QVERIFY(concordam(h, db.sus(), internacao));
+    QCOMPARE(lados(h, db.sus(), internacao).contas, 1);
+}
+
+void tst_SusExport::removalOnlyForSusWhenConfigured_data()
+{
+    QTest::addColumn<QString>("exporta");
+    QTest::addColumn<bool>("sus");
+    QTest::addColumn<bool>("removida");
+    QTest::newRow("SUS, \"T\"") << "T" << true << true;
+    QTest::newRow("SUS, \"F\"") << "F" << true << false;
+    QTest::newRow("SUS, unset") << "" << true << false;
+    QTest::newRow("private, \"T\"") << "T" << false << false;
+}
+
+void tst_SusExport::removalOnlyForSusWhenConfigured()
+{
+    QFETCH(QString, exporta);
+    QFETCH(bool, sus);
+    QFETCH(bool, removida);
+    TestDatabase db;
+    Hospital h(db);
+    h.config(QStringLiteral("FL_EXPORTA_SUS"), exporta);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), sus ? 1 : h.unimed);
+    SusExportOperations ops(*h.conecta);
+    ops.ExportaSus(internacao);
+    ops.ExcluiExportacaoSUS(internacao, sus ? 1 : h.unimed);
+    QCOMPARE(lados(h, db.sus(), internacao).contas, removida ? 0 : 1);
+    QVERIFY(concordam(h, db.sus(), internacao));
+}
+
+void tst_SusExport::exportScreenList()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int susInsurer = h.f.insurer(QStringLiteral("SUS ESTADUAL"), true);
+    const int zeca = h.admit(h.paciente(QStringLiteral("ZECA")), 10, 1, diasAtras(6));
+    const int ana = h.admit(h.paciente(QStringLiteral("ANA")), 10, 2, diasAtras(6));
+    const int privado = h.admit(h.paciente(QStringLiteral("BIA")), 11, 1, diasAtras(6), h.unimed);
+    const int outroSus = h.admit(h.paciente(QStringLiteral("CAIO")), 20, 1, diasAtras(6), susInsurer);
+    DischargePatient alta(*h.conecta, 1);
+    for (int i : {zeca, ana, privado, outroSus})
+        alta.confirmar(h.alta(i, diasAtras(2)));
+    const int aberta = h.admit(h.paciente(QStringLiteral("DÉBORA")), 10, 1, diasAtras(1));
+    Q_UNUSED(aberta);
+
+    SusExportList lista(*h.conecta);
+    const RowSet rows = lista.listar(diasAtras(2).date(), diasAtras(2).date());
+    // Insurer code 1 only, by name.
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.value(0, u"NOME"_qs).toString(), QStringLiteral("ANA"));
+    QCOMPARE(rows.value(1, u"NOME"_qs).toString(), QStringLiteral("ZECA"));
+    QCOMPARE(
+        rows.columns(),
+        (QStringList {QStringLiteral("CD_ALTA"), QStringLiteral("CD_INTERNAMENTO"), QStringLiteral("DT_INTERNACAO"),
+                      QStringLiteral("DT_ALTA"), QStringLiteral("CD_PACIENTE"), QStringLiteral("NOME")}));
+    QCOMPARE(lista.listar(diasAtras(1).date(), QDate::currentDate()).size(), 0);
+    QCOMPARE(SusExportList::textoTotal(0), QStringLiteral("Total de registros localizados: 0."));
+
+    Connection &sus = db.sus();
+    sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO"));
+    int feitos = 0;
+    lista.exportar({zeca, ana}, [&](int n) { feitos = n; });
+    QCOMPARE(feitos, 2);
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 2);
+    QCOMPARE(SusExportList::PerguntaSobrescrever,
+             QStringLiteral("Caso alguma conta destas tenham sido faturadas, os dados serão sobrescritos!\r\n\r\n"
+                            "Ainda assim deseja continuar?"));
+}
+
+void tst_SusExport::periodChecks_data()
+{
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("final");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("campo");
+    QTest::newRow("initial") << "31/04/2026"
+                             << "01/05/2026"
+                             << "Data inicial inválida, verifique!" << int(Recusa::Campo::DataInicial);
+    QTest::newRow("final") << "01/04/2026"
+                           << "__/__/____"
+                           << "Data final inválida, verifique!" << int(Recusa::Campo::DataFinal);
+    QTest::newRow("order") << "02/04/2026"
+                           << "01/04/2026"
+                           << "Data inicial não pode ser maior que a data final, verifique!"
+                           << int(Recusa::Campo::DataInicial);
+    QTest::newRow("same day") << "01/04/2026"
+                              << "01/04/2026"
+                              << "" << 0;
+}
+
+void tst_SusExport::periodChecks()
+{
+    QFETCH(QString, inicial);
+    QFETCH(QString, final);
+    QFETCH(QString, mensagem);
+    QFETCH(int, campo);
+    const auto recusa = SusExportList::validarPeriodo(inicial, final);
+    if (mensagem.isEmpty()) {
+        QVERIFY(!recusa);
+        return;
+    }
+    QCOMPARE_RECUSA(recusa, mensagem, Recusa::Tipo::Informacao, QStringLiteral("Informação inválida!"),
+                    Recusa::Campo(campo));
+}
+
+QTEST_GUILESS_MAIN(tst_SusExport)
+#include "tst_SusExport.moc"
