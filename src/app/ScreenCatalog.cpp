@@ -20,6 +20,7 @@
 #include "TfrmCadTipoQuarto.h"
 #include "TfrmCadUsuarios.h"
 #include "TfrmConfiguraInternacao.h"
+#include "TfrmExportaInternamentosSus.h"
 #include "TfrmInformacoesGerais.h"
 #include "TfrmSobreQXInternacao.h"
 #include "TfrmStatusCliente.h"
@@ -57,6 +58,9 @@ void registerScreens()
     registry.add<TfrmCadClientesInternacao>(QStringLiteral("TfrmCadClientesInternacao"));
     registry.add<TfrmStatusCliente>(QStringLiteral("TfrmStatusCliente"));
     registry.add<TfrmConfiguraInternacao>(QStringLiteral("TfrmConfiguraInternacao"));
+
+    // SUS.
+    registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));
 }
 
 } // namespace corvalis
