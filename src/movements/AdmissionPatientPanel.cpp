@@ -39,7 +39,7 @@ AdmissionPatientPanel::AdmissionPatientPanel(Session &session, QWidget *owner)
     auto *grid = new QGridLayout(this);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Internação:"), this), row, 0);
-    grid->addWidget(m_internacao, row++, 1);
+    grid->addWidget(m_internacao, row++, 1, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Cliente:"), this), row, 0);
     grid->addWidget(edtCliente, row++, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Nascimento:"), this), row, 0);
