@@ -1,5 +1,7 @@
 #include "ScreenCatalog.h"
 
+#include "TfrmAlteraDataInternamento.h"
+#include "TfrmAlteraInternamento.h"
 #include "TfrmCadCidades.h"
 #include "TfrmCadClientes.h"
 #include "TfrmCadClientesInternacao.h"
@@ -20,10 +22,12 @@
 #include "TfrmCadTipoQuarto.h"
 #include "TfrmCadUsuarios.h"
 #include "TfrmConfiguraInternacao.h"
+#include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
 #include "TfrmInformacoesGerais.h"
 #include "TfrmSobreQXInternacao.h"
 #include "TfrmStatusCliente.h"
+#include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
 namespace corvalis {
@@ -58,6 +62,12 @@ void registerScreens()
     registry.add<TfrmCadClientesInternacao>(QStringLiteral("TfrmCadClientesInternacao"));
     registry.add<TfrmStatusCliente>(QStringLiteral("TfrmStatusCliente"));
     registry.add<TfrmConfiguraInternacao>(QStringLiteral("TfrmConfiguraInternacao"));
+
+    // Transfers, cancellations and corrections of admissions.
+    registry.add<TfrmTransferenciaPacientesInternados>(QStringLiteral("TfrmTransferenciaPacientesInternados"));
+    registry.add<TfrmExcluirInternamentoEmAberto>(QStringLiteral("TfrmExcluirInternamentoEmAberto"));
+    registry.add<TfrmAlteraInternamento>(QStringLiteral("TfrmAlteraInternamento"));
+    registry.add<TfrmAlteraDataInternamento>(QStringLiteral("TfrmAlteraDataInternamento"));
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));

@@ -5,6 +5,7 @@
 //
 //     corvalis-screen-tour OUTPUT_DIR        (under Xvfb: DISPLAY=:98)
 
+#include "DemoHistory.h"
 #include "DemoHospital.h"
 #include "ScreenCatalog.h"
 #include "TfrmCadClientes.h"
@@ -175,6 +176,23 @@ int main(int argc, char *argv[])
         QMdiSubWindow *internaWindow = window.mdiArea()->activeSubWindow();
         internaWindow->move(10, 10);
         save(internaWindow, out, "interna-cliente");
+
+        // Transfer, cancellation and corrections, on an admission in hospital now.
+        DemoHistory(conecta, session.GetUserConnected()).gerar(1);
+        const QVariant aberta = conecta.SQLCnPrincipal().scalar(
+            QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE DT_ALTA IS NULL "
+                           "AND TP_INTERNAMENTO = 'I' ORDER BY CD_INTERNAMENTO"));
+        const char *movimentos[]
+            = {"actTransfClientesHist", "actCancelarInternacao", "actAlteraDadosInternacao", "actAlteraDataInternacao"};
+        for (const char *action : movimentos) {
+            window.acao(QString::fromLatin1(action))->trigger();
+            QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
+            sub->move(10, 10);
+            auto *internacao = sub->widget()->findChild<TQXLockup *>(QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
+            internacao->setCodigo(aberta);
+            internacao->FindRecord();
+            save(sub, out, QByteArray(QByteArray("movimento-") + action).constData());
+        }
         return 0;
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.detail()));

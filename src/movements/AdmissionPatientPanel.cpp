@@ -1,0 +1,87 @@
+#include "AdmissionPatientPanel.h"
+
+#include "TQXLockupInternacao.h"
+#include "services/DateTimeText.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace corvalis {
+
+namespace {
+
+QLineEdit *caixa(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+} // namespace
+
+AdmissionPatientPanel::AdmissionPatientPanel(Session &session, QWidget *owner)
+    : QGroupBox(QStringLiteral("Cliente"), owner)
+{
+    setObjectName(QStringLiteral("gbCliente"));
+    m_internacao = new TQXLockupInternacao(session, owner, this);
+    // The patient's name has a box of its own below.
+    m_internacao->nameEdit()->hide();
+    edtCliente = caixa(this, "edtCliente");
+    edtNascimento = caixa(this, "edtNascimento");
+    edtSexo = caixa(this, "edtSexo");
+    edtEndereco = caixa(this, "edtEndereco");
+    edtBairro = caixa(this, "edtBairro");
+    edtCidade = caixa(this, "edtCidade");
+
+    auto *grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Internação:"), this), row, 0);
+    grid->addWidget(m_internacao, row++, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Cliente:"), this), row, 0);
+    grid->addWidget(edtCliente, row++, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Nascimento:"), this), row, 0);
+    grid->addWidget(edtNascimento, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Sexo:"), this), row, 2);
+    grid->addWidget(edtSexo, row++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Endereço:"), this), row, 0);
+    grid->addWidget(edtEndereco, row++, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Bairro:"), this), row, 0);
+    grid->addWidget(edtBairro, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Cidade:"), this), row, 2);
+    grid->addWidget(edtCidade, row++, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+int AdmissionPatientPanel::codigo() const
+{
+    return m_internacao->codigoInt();
+}
+
+QVariant AdmissionPatientPanel::detalhe(const QString &column) const
+{
+    return m_internacao->isFound() ? m_internacao->resultValue(column) : QVariant();
+}
+
+void AdmissionPatientPanel::mostrar()
+{
+    edtCliente->setText(detalhe(QStringLiteral("NM_PACIENTE")).toString());
+    edtNascimento->setText(DateTimeText::formatDate(detalhe(QStringLiteral("DT_NASCIMENTO")).toDate()));
+    edtSexo->setText(detalhe(QStringLiteral("SEXO")).toString());
+    edtEndereco->setText(detalhe(QStringLiteral("ENDERECO")).toString());
+    edtBairro->setText(detalhe(QStringLiteral("BAIRRO")).toString());
+    edtCidade->setText(detalhe(QStringLiteral("NM_CIDADE")).toString());
+    for (QLineEdit *edit : {edtCliente, edtEndereco, edtBairro, edtCidade})
+        edit->setCursorPosition(0);
+}
+
+void AdmissionPatientPanel::limpar()
+{
+    for (QLineEdit *edit : {edtCliente, edtNascimento, edtSexo, edtEndereco, edtBairro, edtCidade})
+        edit->clear();
+}
+
+} // namespace corvalis

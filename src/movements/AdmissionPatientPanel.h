@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QVariant>
+
+class QLineEdit;
+
+namespace corvalis {
+
+class Session;
+class TQXLockupInternacao;
+
+// The top of the screens that move, correct or cancel an admission: the
+// admission code ("Internação:") and the patient it belongs to (name, birth,
+// sex, address, district, city), read from the admission's details row.
+class AdmissionPatientPanel : public QGroupBox
+{
+    Q_OBJECT
+public:
+    // The owner is the screen: the patient search opens over it.
+    AdmissionPatientPanel(Session &session, QWidget *owner);
+
+    TQXLockupInternacao *internacao() const { return m_internacao; }
+    int codigo() const;
+    // A column of the details row of the admission found (null when none).
+    QVariant detalhe(const QString &column) const;
+
+    // Shows the patient of the admission found.
+    void mostrar();
+    // Clears the patient; the code stays.
+    void limpar();
+
+private:
+    TQXLockupInternacao *m_internacao = nullptr;
+    QLineEdit *edtCliente = nullptr;
+    QLineEdit *edtNascimento = nullptr;
+    QLineEdit *edtSexo = nullptr;
+    QLineEdit *edtEndereco = nullptr;
+    QLineEdit *edtBairro = nullptr;
+    QLineEdit *edtCidade = nullptr;
+};
+
+} // namespace corvalis

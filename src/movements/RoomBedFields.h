@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace corvalis {
+
+class Session;
+
+// The room and bed of an admission screen: "Quarto:" with its button (or
+// F6) opening the free-bed search at the moment of the search, "Leito:",
+// the room type and the two descriptions. Room and bed come from the search
+// together, so the bed always belongs to the room: typing in the room field
+// clears both, as on the admission screen.
+class RoomBedFields : public QWidget
+{
+    Q_OBJECT
+public:
+    RoomBedFields(Session &session, QWidget *owner);
+
+    int quarto() const;
+    int leito() const;
+    QLineEdit *campoQuarto() const { return QXDBEdtBtnCD_QUARTO; }
+
+    // The room and bed the admission is in, with their descriptions.
+    void mostrar(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito);
+    void limpar();
+    void setReadOnly(bool readOnly);
+
+    // Opens the free-bed search (F6 or the button).
+    void pesquisar();
+
+signals:
+    // A bed was chosen in the search.
+    void escolhido();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void mostrarTipo();
+
+    Session &m_session;
+    QWidget *m_owner = nullptr;
+    QLineEdit *QXDBEdtBtnCD_QUARTO = nullptr;
+    QToolButton *btnPesquisaQuarto = nullptr;
+    QLineEdit *QXDBEdtBtnLEITO = nullptr;
+    QLineEdit *edtTipoQuarto = nullptr;
+    QLineEdit *qxEdtDescQuarto = nullptr;
+    QLineEdit *qxEdtDescLeito = nullptr;
+};
+
+} // namespace corvalis

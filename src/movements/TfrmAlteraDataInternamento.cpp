@@ -1,0 +1,260 @@
+#include "TfrmAlteraDataInternamento.h"
+
+#include "AdmissionPatientPanel.h"
+#include "CorrectAdmission.h"
+#include "CorrectAdmissionDate.h"
+#include "RecusaNaTela.h"
+#include "RoomBedFields.h"
+#include "TQXLockupInternacao.h"
+#include "db/TFrmConecta.h"
+#include "definitions/CadastroDefinicoes.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/controls/TQXMaskEdit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+namespace {
+
+TQXMaskEdit *campoData(const QString &mascara, QWidget *parent, const char *name, bool readOnly)
+{
+    auto *edit = new TQXMaskEdit(mascara, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(readOnly);
+    if (readOnly)
+        edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QLabel *aviso(const QString &text, QWidget *parent, const char *name, bool vermelho)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    if (vermelho) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace
+
+TfrmAlteraDataInternamento::TfrmAlteraDataInternamento(Session &session, QWidget *parent)
+    : TfrmModeloFormInternacao(session, parent)
+{
+    setObjectName(QStringLiteral("frmAlteraDataInternamento"));
+    setWindowTitle(QStringLiteral("Alteração da data do internamento - movimento monitorado"));
+    montarTela();
+    limparTela();
+    CheckSequence::focar(m_cliente->internacao());
+}
+
+void TfrmAlteraDataInternamento::montarTela()
+{
+    Connection &c = session().conecta().SQLCnPrincipal();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(aviso(QStringLiteral("Alteração da Data do Internamento - este movimento será monitorado"), this,
+                            "lblBanner", false));
+
+    m_cliente = new AdmissionPatientPanel(session(), this);
+    layout->addWidget(m_cliente);
+
+    auto *internamento = new QGroupBox(QStringLiteral("Internação"), this);
+    internamento->setObjectName(QStringLiteral("gbInternacao"));
+    auto *grid = new QGridLayout(internamento);
+    const auto lookup = [&](const LookupDefinition &definition, const char *name) {
+        auto *l = new TQXLockup(c, definition, internamento);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setReadOnly(true);
+        l->setFocusPolicy(Qt::NoFocus);
+        l->codeEdit()->setFocusPolicy(Qt::NoFocus);
+        return l;
+    };
+    QXLkpCD_CONVENIO = lookup(CadastroDefinicoes::lookupConvenio(), "QXLkpCD_CONVENIO");
+    QXLkpCD_ESPECIALIDADE = lookup(CadastroDefinicoes::lookupEspecialidade(), "QXLkpCD_ESPECIALIDADE");
+    QXLkpCD_MEDICO = lookup(CadastroDefinicoes::lookupMedico(), "QXLkpCD_MEDICO");
+    QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
+    m_leito = new RoomBedFields(session(), this);
+    m_leito->setReadOnly(true);
+    edtDataAtual = campoData(TQXMaskEdit::MascaraData, internamento, "edtDataAtual", true);
+    edtHoraAtual = campoData(TQXMaskEdit::MascaraHora, internamento, "edtHoraAtual", true);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Convênio:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_CONVENIO, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Especialidade:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_ESPECIALIDADE, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Médico:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_MEDICO, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Setor:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_SETOR, row++, 1, 1, 4);
+    grid->addWidget(m_leito, row++, 0, 1, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Data/Hora:"), internamento), row, 0);
+    grid->addWidget(edtDataAtual, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Hora:"), internamento), row, 2);
+    grid->addWidget(edtHoraAtual, row++, 3);
+    grid->setColumnStretch(4, 1);
+    layout->addWidget(internamento);
+
+    auto *nova = new QGroupBox(QStringLiteral("Nova data do internamento"), this);
+    nova->setObjectName(QStringLiteral("gbNovaData"));
+    auto *gn = new QGridLayout(nova);
+    QXMaskEdtDT_INTERNAMENTO = campoData(TQXMaskEdit::MascaraData, nova, "QXMaskEdtDT_INTERNAMENTO", false);
+    QXMaskEdtHR_INTERNAMENTO = campoData(TQXMaskEdit::MascaraHora, nova, "QXMaskEdtHR_INTERNAMENTO", false);
+    gn->addWidget(new QLabel(QStringLiteral("Data/Hora:"), nova), 0, 0);
+    gn->addWidget(QXMaskEdtDT_INTERNAMENTO, 0, 1);
+    gn->addWidget(QXMaskEdtHR_INTERNAMENTO, 0, 2);
+    gn->setColumnStretch(3, 1);
+    gn->addWidget(aviso(QStringLiteral("A ALTERAÇÃO DA DATA DA INTERNAÇÃO SOMENTE DEVE SER FEITA EM CASOS DE EXTREMA "
+                                       "NECESSIDADE, ESTA AÇÃO ESTÁ SENDO MONITORADA!"),
+                        nova, "lblAvisoMonitorado", true),
+                  1, 0, 1, 4);
+    layout->addWidget(nova);
+    layout->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    buttons->addWidget(btnConfirmar);
+    buttons->addWidget(btnCancelar);
+    layout->addLayout(buttons);
+
+    connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
+    connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+}
+
+void TfrmAlteraDataInternamento::limparTela()
+{
+    m_cliente->internacao()->clear();
+    limparDetalhes();
+}
+
+void TfrmAlteraDataInternamento::limparDetalhes()
+{
+    m_cliente->limpar();
+    for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
+        lookup->clear();
+    m_leito->limpar();
+    const QDateTime agora = QDateTime::currentDateTime();
+    edtDataAtual->setDate(agora.date());
+    edtHoraAtual->setTime(agora.time());
+    QXMaskEdtDT_INTERNAMENTO->clear();
+    QXMaskEdtHR_INTERNAMENTO->clear();
+}
+
+void TfrmAlteraDataInternamento::QXDBEdtBtnCD_INTERNAMENTOExit()
+{
+    // Looking the code up loads the admission (see the field's signals).
+    m_cliente->internacao()->FindRecord();
+}
+
+void TfrmAlteraDataInternamento::carregar()
+{
+    const int codigo = m_cliente->codigo();
+    if (codigo <= 0)
+        return;
+    // A code that names nothing stays in the field over a blank admission.
+    limparDetalhes();
+    if (m_cliente->internacao()->isFound()) {
+        m_cliente->mostrar();
+        const QList<QPair<TQXLockup *, const char *>> codigos {{QXLkpCD_CONVENIO, "CD_CONVENIO"},
+                                                               {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
+                                                               {QXLkpCD_MEDICO, "CD_MEDICO"},
+                                                               {QXLkpCD_SETOR, "CD_SETOR"}};
+        for (const auto &[lookup, coluna] : codigos) {
+            lookup->setCodigo(m_cliente->detalhe(QString::fromLatin1(coluna)));
+            lookup->FindRecord(false);
+        }
+        m_leito->mostrar(m_cliente->detalhe(QStringLiteral("CD_QUARTO")).toInt(),
+                         m_cliente->detalhe(QStringLiteral("LEITO")).toInt(),
+                         m_cliente->detalhe(QStringLiteral("NM_QUARTO")).toString(),
+                         m_cliente->detalhe(QStringLiteral("NM_LEITO")).toString());
+        const QDateTime inicio = m_cliente->detalhe(QStringLiteral("DT_INTERNACAO")).toDateTime();
+        for (TQXMaskEdit *dia : {edtDataAtual, QXMaskEdtDT_INTERNAMENTO})
+            dia->setDate(inicio.date());
+        for (TQXMaskEdit *horario : {edtHoraAtual, QXMaskEdtHR_INTERNAMENTO})
+            horario->setTime(inicio.time());
+    }
+    if (const auto recusa
+        = CorrectAdmission(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).carregar(codigo))
+        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
+}
+
+QWidget *TfrmAlteraDataInternamento::campo(Recusa::Campo campo) const
+{
+    switch (campo) {
+    case Recusa::Campo::Internacao:
+        return m_cliente->internacao();
+    case Recusa::Campo::Data:
+        return QXMaskEdtDT_INTERNAMENTO;
+    case Recusa::Campo::Hora:
+        return QXMaskEdtHR_INTERNAMENTO;
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmAlteraDataInternamento::btnConfirmarClick()
+{
+    {
+        ButtonsBusy busy({btnConfirmar, btnCancelar});
+        Connection &c = session().conecta().SQLCnPrincipal();
+        const int codigo = m_cliente->codigo();
+        const QString novaData = QXMaskEdtDT_INTERNAMENTO->text();
+        const QString novaHora = QXMaskEdtHR_INTERNAMENTO->text();
+        CorrectAdmissionDate correcao(c, session().GetUserConnected());
+        // A billed admission was refused when it loaded; it stays refused here.
+        std::optional<Recusa> recusa
+            = codigo > 0 ? CorrectAdmission(c, session().GetUserConnected()).carregar(codigo) : std::nullopt;
+        if (!recusa)
+            recusa = correcao.validar(codigo, novaData, novaHora);
+        if (recusa) {
+            RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
+            return;
+        }
+        try {
+            correcao.confirmar(codigo, novaData, novaHora);
+        } catch (const OperacaoRecusada &recusada) {
+            RecusaNaTela::mostrar(recusada.recusa(), this, campo(recusada.recusa().campo));
+            return;
+        }
+    }
+    // Done without a message: the blank screen waits for the next one.
+    limparTela();
+    CheckSequence::focar(m_cliente->internacao());
+}
+
+void TfrmAlteraDataInternamento::btnCancelarClick()
+{
+    bool sim = false;
+    {
+        ButtonsBusy busy({btnCancelar});
+        sim = Dialogs::question(CorrectAdmission::PerguntaCancelar, {}, this);
+    }
+    if (sim) {
+        limparTela();
+        CheckSequence::focar(m_cliente->internacao());
+    }
+}
+
+} // namespace corvalis

@@ -1,0 +1,271 @@
+#include "TfrmAlteraInternamento.h"
+
+#include "AdmissionPatientPanel.h"
+#include "CorrectAdmission.h"
+#include "RecusaNaTela.h"
+#include "RoomBedFields.h"
+#include "TQXLockupInternacao.h"
+#include "db/TFrmConecta.h"
+#include "definitions/CadastroDefinicoes.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/controls/TQXMaskEdit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+namespace {
+
+TQXMaskEdit *mostrador(const QString &mascara, QWidget *parent, const char *name)
+{
+    auto *edit = new TQXMaskEdit(mascara, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+} // namespace
+
+TfrmAlteraInternamento::TfrmAlteraInternamento(Session &session, QWidget *parent)
+    : TfrmModeloFormInternacao(session, parent)
+{
+    setObjectName(QStringLiteral("frmAlteraInternamento"));
+    setWindowTitle(
+        QStringLiteral("Altera Internamento - Altera dados da última movimentação, NÃO GERA HISTÓRICO DA INTERNAÇÃO"));
+    montarTela();
+    limparTela();
+    CheckSequence::focar(m_cliente->internacao());
+}
+
+void TfrmAlteraInternamento::montarTela()
+{
+    Connection &c = session().conecta().SQLCnPrincipal();
+    auto *layout = new QVBoxLayout(this);
+    auto *banner
+        = new QLabel(QStringLiteral("Alteração do Internamento deve ser utilizada para corrigir dados da última "
+                                    "movimentação do cliente - Não Gera o Histórico da Internação"),
+                     this);
+    banner->setObjectName(QStringLiteral("lblBanner"));
+    banner->setWordWrap(true);
+    QFont bold = banner->font();
+    bold.setBold(true);
+    banner->setFont(bold);
+    layout->addWidget(banner);
+
+    m_cliente = new AdmissionPatientPanel(session(), this);
+    layout->addWidget(m_cliente);
+
+    auto *internamento = new QGroupBox(QStringLiteral("Internação"), this);
+    internamento->setObjectName(QStringLiteral("gbInternacao"));
+    auto *grid = new QGridLayout(internamento);
+    const auto lookup = [&](const LookupDefinition &definition, const char *name) {
+        auto *l = new TQXLockup(c, definition, internamento);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    LookupDefinition convenio = CadastroDefinicoes::lookupConvenio();
+    convenio.search.startOpen = false; // the insurer list waits for a name here
+    QXLkpCD_CONVENIO = lookup(convenio, "QXLkpCD_CONVENIO");
+    QXLkpCD_ESPECIALIDADE = lookup(CadastroDefinicoes::lookupEspecialidade(), "QXLkpCD_ESPECIALIDADE");
+    QXLkpCD_MEDICO = lookup(CadastroDefinicoes::lookupMedico(), "QXLkpCD_MEDICO");
+    QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
+    m_leito = new RoomBedFields(session(), this);
+    QXMaskEdtDT_INTERNAMENTO = mostrador(TQXMaskEdit::MascaraData, internamento, "QXMaskEdtDT_INTERNAMENTO");
+    QXMaskEdtHR_INTERNAMENTO = mostrador(TQXMaskEdit::MascaraHora, internamento, "QXMaskEdtHR_INTERNAMENTO");
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Convênio:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_CONVENIO, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Especialidade:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_ESPECIALIDADE, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Médico:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_MEDICO, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Setor:"), internamento), row, 0);
+    grid->addWidget(QXLkpCD_SETOR, row++, 1, 1, 4);
+    grid->addWidget(m_leito, row++, 0, 1, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Data:"), internamento), row, 0);
+    grid->addWidget(QXMaskEdtDT_INTERNAMENTO, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Hora:"), internamento), row, 2);
+    grid->addWidget(QXMaskEdtHR_INTERNAMENTO, row++, 3);
+    grid->setColumnStretch(4, 1);
+    layout->addWidget(internamento);
+    layout->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    buttons->addWidget(btnConfirmar);
+    buttons->addWidget(btnCancelar);
+    layout->addLayout(buttons);
+
+    connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
+    connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+}
+
+void TfrmAlteraInternamento::limparTela()
+{
+    m_cliente->internacao()->clear();
+    limparDetalhes();
+}
+
+void TfrmAlteraInternamento::limparDetalhes()
+{
+    m_cliente->limpar();
+    for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
+        lookup->clear();
+    m_leito->limpar();
+    const QDateTime agora = QDateTime::currentDateTime();
+    QXMaskEdtDT_INTERNAMENTO->setDate(agora.date());
+    QXMaskEdtHR_INTERNAMENTO->setTime(agora.time());
+}
+
+void TfrmAlteraInternamento::QXDBEdtBtnCD_INTERNAMENTOExit()
+{
+    // Looking the code up loads the admission (see the field's signals).
+    m_cliente->internacao()->FindRecord();
+}
+
+void TfrmAlteraInternamento::carregar()
+{
+    const int codigo = m_cliente->codigo();
+    if (codigo <= 0)
+        return;
+    // A code that names nothing stays in the field over a blank admission.
+    limparDetalhes();
+    if (m_cliente->internacao()->isFound()) {
+        m_cliente->mostrar();
+        const QList<QPair<TQXLockup *, const char *>> codigos {{QXLkpCD_CONVENIO, "CD_CONVENIO"},
+                                                               {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
+                                                               {QXLkpCD_MEDICO, "CD_MEDICO"},
+                                                               {QXLkpCD_SETOR, "CD_SETOR"}};
+        for (const auto &[lookup, coluna] : codigos) {
+            lookup->setCodigo(m_cliente->detalhe(QString::fromLatin1(coluna)));
+            lookup->FindRecord(false);
+        }
+        m_leito->mostrar(m_cliente->detalhe(QStringLiteral("CD_QUARTO")).toInt(),
+                         m_cliente->detalhe(QStringLiteral("LEITO")).toInt(),
+                         m_cliente->detalhe(QStringLiteral("NM_QUARTO")).toString(),
+                         m_cliente->detalhe(QStringLiteral("NM_LEITO")).toString());
+        const QDateTime inicio = m_cliente->detalhe(QStringLiteral("DT_INTERNACAO")).toDateTime();
+        QXMaskEdtDT_INTERNAMENTO->setDate(inicio.date());
+        QXMaskEdtHR_INTERNAMENTO->setTime(inicio.time());
+    }
+    if (const auto recusa
+        = CorrectAdmission(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).carregar(codigo))
+        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
+}
+
+PedidoCorrecao TfrmAlteraInternamento::pedido() const
+{
+    PedidoCorrecao p;
+    p.internacao = m_cliente->codigo();
+    p.convenio = QXLkpCD_CONVENIO->codigoInt();
+    p.especialidade = QXLkpCD_ESPECIALIDADE->codigoInt();
+    p.medico = QXLkpCD_MEDICO->codigoInt();
+    p.setor = QXLkpCD_SETOR->codigoInt();
+    p.quarto = m_leito->quarto();
+    p.leito = m_leito->leito();
+    p.data = QXMaskEdtDT_INTERNAMENTO->text();
+    p.hora = QXMaskEdtHR_INTERNAMENTO->text();
+    return p;
+}
+
+QWidget *TfrmAlteraInternamento::campo(Recusa::Campo campo) const
+{
+    switch (campo) {
+    case Recusa::Campo::Internacao:
+        return m_cliente->internacao();
+    case Recusa::Campo::Convenio:
+        return QXLkpCD_CONVENIO;
+    case Recusa::Campo::Especialidade:
+        return QXLkpCD_ESPECIALIDADE;
+    case Recusa::Campo::Medico:
+        return QXLkpCD_MEDICO;
+    case Recusa::Campo::Setor:
+        return QXLkpCD_SETOR;
+    case Recusa::Campo::Quarto:
+    case Recusa::Campo::Leito:
+        // The bed comes from the room's search.
+        return m_leito->campoQuarto();
+    case Recusa::Campo::Hora:
+        return QXMaskEdtHR_INTERNAMENTO;
+    default:
+        return nullptr;
+    }
+}
+
+bool TfrmAlteraInternamento::codigosCadastrados()
+{
+    // A code refused on leaving its field could still reach the button;
+    // it must never be written into the admission.
+    for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR}) {
+        if (!lookup->FindRecord(false)) {
+            Dialogs::warning(lookup->definition().notFoundMessage, lookup->definition().messageTitle, this);
+            CheckSequence::focar(lookup);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmAlteraInternamento::btnConfirmarClick()
+{
+    confirmar();
+}
+
+void TfrmAlteraInternamento::confirmar()
+{
+    ButtonsBusy busy({btnConfirmar, btnCancelar});
+    CorrectAdmission correcao(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
+    const PedidoCorrecao p = pedido();
+    // A billed admission was refused when it loaded; it stays refused here.
+    std::optional<Recusa> recusa = p.internacao > 0 ? correcao.carregar(p.internacao) : std::nullopt;
+    if (!recusa)
+        recusa = correcao.validar(p);
+    if (recusa) {
+        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
+        return;
+    }
+    if (!codigosCadastrados())
+        return;
+    try {
+        correcao.confirmar(p);
+    } catch (const OperacaoRecusada &recusada) {
+        RecusaNaTela::mostrar(recusada.recusa(), this, campo(recusada.recusa().campo));
+        return;
+    }
+    Dialogs::information(CorrectAdmission::MensagemSucesso, {}, this);
+    limparTela();
+    CheckSequence::focar(m_cliente->internacao());
+}
+
+void TfrmAlteraInternamento::btnCancelarClick()
+{
+    bool sim = false;
+    {
+        ButtonsBusy busy({btnCancelar});
+        sim = Dialogs::question(CorrectAdmission::PerguntaCancelar, {}, this);
+    }
+    if (sim) {
+        limparTela();
+        CheckSequence::focar(m_cliente->internacao());
+    }
+}
+
+} // namespace corvalis
