@@ -1,5 +1,6 @@
 #include "ScreenCatalog.h"
 
+#include "TfrmAltaPacientes.h"
 #include "TfrmCadCidades.h"
 #include "TfrmCadClientes.h"
 #include "TfrmCadClientesInternacao.h"
@@ -21,6 +22,7 @@
 #include "TfrmCadUsuarios.h"
 #include "TfrmConfiguraInternacao.h"
 #include "TfrmInformacoesGerais.h"
+#include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
 #include "TfrmStatusCliente.h"
 #include "ui/ScreenRegistry.h"
@@ -57,6 +59,10 @@ void registerScreens()
     registry.add<TfrmCadClientesInternacao>(QStringLiteral("TfrmCadClientesInternacao"));
     registry.add<TfrmStatusCliente>(QStringLiteral("TfrmStatusCliente"));
     registry.add<TfrmConfiguraInternacao>(QStringLiteral("TfrmConfiguraInternacao"));
+
+    // Discharge and return after discharge.
+    registry.add<TfrmAltaPacientes>(QStringLiteral("TfrmAltaPacientes"));
+    registry.add<TfrmRetornoAltaPacientes>(QStringLiteral("TfrmRetornoAltaPacientes"));
 }
 
 } // namespace corvalis
