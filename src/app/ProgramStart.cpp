@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "ScreenCatalog.h"
+#include "SusExportOperations.h"
 #include "TfrmPrincipal.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
@@ -144,6 +145,9 @@ int ProgramStart::run(int &argc, char **argv)
     QTimer::singleShot(0, &frmPrincipal, [&] {
         try {
             frmPrincipal.QXAfterConnect();
+            // SUS exports a previous session could not finish (the SUS
+            // database was out of reach) are finished now, when it can be reached.
+            SusExportOperations(conecta).SincronizarPendentes();
         } catch (const std::exception &error) {
             Application::reportException(error);
         }

@@ -21,6 +21,7 @@
 #include "TfrmCadTipoQuarto.h"
 #include "TfrmCadUsuarios.h"
 #include "TfrmConfiguraInternacao.h"
+#include "TfrmExportaInternamentosSus.h"
 #include "TfrmInformacoesGerais.h"
 #include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
@@ -63,6 +64,9 @@ void registerScreens()
     // Discharge and return after discharge.
     registry.add<TfrmAltaPacientes>(QStringLiteral("TfrmAltaPacientes"));
     registry.add<TfrmRetornoAltaPacientes>(QStringLiteral("TfrmRetornoAltaPacientes"));
+
+    // SUS.
+    registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));
 }
 
 } // namespace corvalis

@@ -4,6 +4,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
+#include "ConfiguracaoIncompleta.h"
 #include "TransferPatient.h"
 #include "db/LockRetry.h"
 #include "services/BedStatus.h"
@@ -65,18 +66,8 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
         && status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
         return Recusa::aviso(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
                              Campo::Internacao);
-    if (p.convenio <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do convênio"), Campo::Convenio);
-    if (p.especialidade <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do especialidade"), Campo::Especialidade);
-    if (p.medico <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
-    if (p.setor <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
-    if (p.quarto <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do quarto"), Campo::Quarto);
-    if (p.leito <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
+    if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
+        return falta;
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
     if (p.quarto != atual.CD_QUARTO || p.leito != atual.LEITO) {
         const QDateTime inicio = DateTimeText::UnionDateTime(p.data, p.hora);

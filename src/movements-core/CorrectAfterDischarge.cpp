@@ -17,15 +17,6 @@ namespace corvalis {
 
 const QString CorrectAfterDischarge::MensagemSucesso = QStringLiteral("Alteração efetuada com sucesso!");
 
-namespace {
-
-bool vazio(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
-
-} // namespace
-
 CorrectAfterDischarge::CorrectAfterDischarge(TFrmConecta &conecta, int userCode)
     : m_conecta(conecta)
     , m_c(conecta.SQLCnPrincipal())
@@ -105,17 +96,9 @@ std::optional<Recusa> CorrectAfterDischarge::verificar(const PedidoPosAlta &p, c
     if (p.medico <= 0)
         return Recusa::informacao(QStringLiteral("É necessário informar um médico válido para a alteração, verifique!"),
                                   Campo::Medico);
-    if (p.tipoAlta == 31) {
-        if (vazio(p.estado))
-            return Recusa::informacao(QStringLiteral("É necessário informar um estado para a remoção, verifique!"),
-                                      Campo::Estado);
-        if (p.cidade <= 0)
-            return Recusa::informacao(QStringLiteral("É necessário informar uma cidade para a remoção, verifique!"),
-                                      Campo::Cidade);
-        if (vazio(p.instituicao))
-            return Recusa::informacao(
-                QStringLiteral("É necessário informar o nome da instituição para a remoção, verifique!"),
-                Campo::Instituicao);
+    if (DischargePatient::transferenciaHabilitada(p.tipoAlta)) {
+        if (auto falta = DischargePatient::destinoIncompleto(p.estado, p.cidade, p.instituicao))
+            return falta;
     }
     if (p.especialidade <= 0)
         return Recusa::informacao(

@@ -20,6 +20,22 @@ const QString DischargePatient::Titulo = QStringLiteral("Alta de internamento!")
 const QString DischargePatient::MensagemSucesso = QStringLiteral("Alta realizada com sucesso!");
 const QString DischargePatient::PerguntaCancelar = QStringLiteral("Confirma o cancelamento da alta?");
 
+std::optional<Recusa> DischargePatient::destinoIncompleto(const QString &estado, int cidade, const QString &instituicao)
+{
+    using Campo = Recusa::Campo;
+    if (estado.trimmed().isEmpty())
+        return Recusa::informacao(QStringLiteral("É necessário informar um estado para a remoção, verifique!"),
+                                  Campo::Estado);
+    if (cidade <= 0)
+        return Recusa::informacao(QStringLiteral("É necessário informar uma cidade para a remoção, verifique!"),
+                                  Campo::Cidade);
+    if (instituicao.trimmed().isEmpty())
+        return Recusa::informacao(
+            QStringLiteral("É necessário informar o nome da instituição para a remoção, verifique!"),
+            Campo::Instituicao);
+    return std::nullopt;
+}
+
 namespace {
 
 bool vazio(const QString &text)
@@ -169,16 +185,8 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
         return caixa(QStringLiteral("É necessário informar um CID de óbito para Causa da Morte, verifique!"),
                      Campo::CidObitoMorte);
     if (transferenciaHabilitada(p.tipoAlta)) {
-        if (vazio(p.estado))
-            return Recusa::informacao(QStringLiteral("É necessário informar um estado para a remoção, verifique!"),
-                                      Campo::Estado);
-        if (p.cidade <= 0)
-            return Recusa::informacao(QStringLiteral("É necessário informar uma cidade para a remoção, verifique!"),
-                                      Campo::Cidade);
-        if (vazio(p.instituicao))
-            return Recusa::informacao(
-                QStringLiteral("É necessário informar o nome da instituição para a remoção, verifique!"),
-                Campo::Instituicao);
+        if (auto falta = destinoIncompleto(p.estado, p.cidade, p.instituicao))
+            return falta;
     }
     if (procedimentoHabilitado() && vazio(p.procedimento)) {
         return caixa(d.sus()

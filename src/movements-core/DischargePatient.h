@@ -71,6 +71,9 @@ public:
     static bool cid2Habilitado(bool cid1Habilitado, const QString &cid1); // primary begins with S or T
     static bool obitoHabilitado(bool cid1Habilitado, int tipoAlta); // death CIDs and certificate: 41 to 43
     static bool transferenciaHabilitada(int tipoAlta); // 31
+    // The destination of a transfer to another institution: state, city and
+    // institution, in that order; the first one missing.
+    static std::optional<Recusa> destinoIncompleto(const QString &estado, int cidade, const QString &instituicao);
     static bool obito(int tipoAlta);
     static bool procedimentoDeParto(const QString &procedimento);
     // The births screen must open before the checks: the procedure is a birth

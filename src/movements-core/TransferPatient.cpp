@@ -4,6 +4,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
+#include "ConfiguracaoIncompleta.h"
 #include "db/Connection.h"
 #include "services/BedStatus.h"
 #include "services/OperacaoRecusada.h"
@@ -67,18 +68,8 @@ std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, con
     AdmissionStatus status(m_c);
     if (status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
         return jaTeveAlta();
-    if (p.convenio <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do convênio"), Campo::Convenio);
-    if (p.especialidade <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do especialidade"), Campo::Especialidade);
-    if (p.medico <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
-    if (p.setor <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
-    if (p.quarto <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do quarto"), Campo::Quarto);
-    if (p.leito <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
+    if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
+        return falta;
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
     if (p.quarto == atual.CD_QUARTO && p.leito == atual.LEITO)
         return std::nullopt; // staying in the same bed, which this admission occupies

@@ -56,7 +56,7 @@ QList<EmergencyCareSearchQuery::Linha> EmergencyCareSearchQuery::pesquisar(const
     const RowSet rows = m_c.select(sql, valores);
     for (const QVariantList &r : rows.rows())
         linhas << Linha {r.at(0).toInt(), DateTimeText::formatDateTime(r.at(1).toDateTime()),
-                         r.at(2).toString().trimmed().left(30), r.at(3).toString().left(90)};
+                         r.at(2).toString().trimmed().left(30), r.at(3).toString().left(90), r.at(1).toDateTime()};
     return linhas;
 }
 

@@ -3,6 +3,7 @@
 #include "services/Recusa.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,7 @@ public:
         QString dtAtendimento; // "dd/mm/yyyy hh:mm"
         QString nrCartaoSus; // up to 30 characters, empty without a SUS card
         QString nmCliente; // up to 90 characters
+        QDateTime momento; // the attendance moment itself, for sorting by date
     };
 
     explicit EmergencyCareSearchQuery(Connection &connection);

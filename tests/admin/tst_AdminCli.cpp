@@ -210,6 +210,10 @@ void tst_AdminCli::refusals_data()
         << QStringList {QStringLiteral("create"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("--password"),
                         QStringLiteral("segredo")}
         << QByteArray() << 1 << "Argumento inválido";
+    QTest::newRow("an option where a path belongs")
+        << QStringList {QStringLiteral("create"), QStringLiteral("/tmp/x.fdb"), QStringLiteral("--sus"),
+                        QStringLiteral("--demo")}
+        << QByteArray() << 1 << "Argumento inválido: --sus";
     QTest::newRow("migrate a file that does not exist")
         << QStringList {QStringLiteral("migrate"), QStringLiteral("/nao/existe/banco.fdb")} << QByteArray() << 2
         << "não existe";

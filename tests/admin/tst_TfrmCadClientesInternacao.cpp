@@ -5,11 +5,14 @@
 #include "ScreenCatalog.h"
 #include "TfrmCadClientesInternacao.h"
 #include "TfrmInternaPaciente.h"
+#include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "TfrmPrincipal.h"
 #include "auth/UserDirectory.h"
 #include "db/TFrmConecta.h"
 #include "services/BaseServices.h"
 #include "services/Session.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/controls/TQXMaskEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,6 +119,7 @@ private slots:
     void actionFollowsThePatientsStatus();
     void tabGoesThroughTheActionBeforeTheButtons();
     void newPatientSavedForAdmissionOpensTheAdmissionScreen();
+    void registerAndAdmitThroughTheScreens();
     void registeringOnlyOpensNothing();
     void failedSaveDoesNotLeadToTheAdmission();
     void statusDecidesAfterTheSave_data();
@@ -309,6 +313,67 @@ void tst_TfrmCadClientesInternacao::newPatientSavedForAdmissionOpensTheAdmission
     // The register is back as it was: a new record, the action kept.
     QVERIFY(screen.isNovoRegistro());
     QCOMPARE(screen.acao(), int(TfrmCadClientesInternacao::Internamento));
+}
+
+void tst_TfrmCadClientesInternacao::registerAndAdmitThroughTheScreens()
+{
+    TestSession s;
+    Fixtures f = s.fixtures();
+    const int sector = f.sector(QStringLiteral("Posto 2"));
+    f.room(21, sector, 1);
+    const int specialty = f.specialty(QStringLiteral("Clínica Médica"));
+    const int doctor = f.physician(QStringLiteral("Dr. Anselmo"));
+    DialogRecorder recorder;
+    storeAction(s, s.session().GetUserConnected(), QStringLiteral("1"));
+    TfrmCadClientesInternacao screen(s.session());
+    showActive(&screen);
+    type(screen.campo(QStringLiteral("NOME")), QStringLiteral("maria das dores"));
+    type(screen.campo(QStringLiteral("NASCIMENTO")), QStringLiteral("02021962"));
+    auto *sexo = qobject_cast<QComboBox *>(screen.campo(QStringLiteral("SEXO")));
+    sexo->setCurrentIndex(sexo->findText(QStringLiteral("Feminino")));
+
+    // The admission screen the save opens: the clerk fills it and confirms.
+    bool confirmed = false;
+    onNextModal([&](QWidget *modal) {
+        auto *admission = qobject_cast<TfrmInternaPaciente *>(modal);
+        QVERIFY(admission);
+        const auto lookup = [admission](const char *name, int code) {
+            auto *l = admission->findChild<TQXLockup *>(QString::fromLatin1(name));
+            type(l->codeEdit(), QString::number(code));
+            QTest::keyClick(l->codeEdit(), Qt::Key_Tab);
+        };
+        lookup("QXLkpCD_CONVENIO", 1);
+        lookup("QXLkpCD_ESPECIALIDADE", specialty);
+        lookup("QXLkpCD_MEDICO", doctor);
+        onNextModal([](QWidget *beds) { static_cast<TfrmPesquisaQuartoLeitoInternamento *>(beds)->escolher(0); });
+        QTest::mouseClick(admission->findChild<QWidget *>(QStringLiteral("btnPesquisaQuarto")), Qt::LeftButton);
+        admission->findChild<TQXMaskEdit *>(QStringLiteral("QXMaskEdtDT_INTERNAMENTO"))
+            ->setDate(QDate::currentDate().addDays(-1));
+        admission->btnConfirmarClick();
+        confirmed = !admission->isVisible();
+        if (!confirmed)
+            admission->close();
+    });
+    QTest::mouseClick(screen.btnGravar(), Qt::LeftButton);
+
+    const int saved = s.connection()
+                          .scalar(QStringLiteral("SELECT REGISTRO FROM CLIENTES WHERE NOME = ?"),
+                                  {QStringLiteral("MARIA DAS DORES")})
+                          .toInt();
+    QVERIFY(saved > 0);
+    QVERIFY2(confirmed, qPrintable(recorder.lastText()));
+    QCOMPARE(recorder.lastText(), QStringLiteral("Internamento efetuado com sucesso!"));
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS WHERE CD_PACIENTE = ? AND DT_ALTA IS NULL "
+                                    "AND CD_ESPECIALIDADE = ?"),
+                     {saved, specialty}),
+             1);
+    // The bed is taken by her now.
+    QCOMPARE(
+        s.connection()
+            .scalar(QStringLiteral("SELECT CD_PACIENTE FROM INT_INTERNAMENTOS I WHERE I.CD_INTERNAMENTO = "
+                                   "(SELECT CD_INTERNAMENTO FROM PP_INT_GET_OCUPANTE_LEITO(21, 1, CURRENT_TIMESTAMP))"))
+            .toInt(),
+        saved);
 }
 
 void tst_TfrmCadClientesInternacao::registeringOnlyOpensNothing()

@@ -38,8 +38,9 @@ Options parse(const QStringList &args)
     Options o;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        // An option's value is never another option: "--sus --demo" lacks the path.
         auto value = [&](QString &into) {
-            if (i + 1 < args.size())
+            if (i + 1 < args.size() && !args.at(i + 1).startsWith(u"--"))
                 into = args.at(++i);
             else
                 o.unknown = a;

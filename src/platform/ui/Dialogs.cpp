@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "services/Recusa.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -57,6 +59,14 @@ Dialogs *Dialogs::install(Dialogs *dialogs)
     Dialogs *previous = g_installed;
     g_installed = dialogs;
     return previous;
+}
+
+void Dialogs::recusa(const Recusa &r, QWidget *parent)
+{
+    if (r.tipo == Recusa::Tipo::Informacao)
+        information(r.mensagem, r.titulo, parent);
+    else
+        warning(r.mensagem, r.titulo, parent);
 }
 
 void Dialogs::information(const QString &text, const QString &title, QWidget *parent)

@@ -6,6 +6,8 @@ class QWidget;
 
 namespace corvalis {
 
+struct Recusa;
+
 // Every message the user sees goes through here. The program installs the
 // message-box implementation; tests install DialogRecorder, which captures
 // what would be shown and answers questions from a script, so no modal box
@@ -33,6 +35,9 @@ public:
     static void error(const QString &text, const QString &title = {}, QWidget *parent = nullptr);
     static bool question(const QString &text, const QString &title = {}, QWidget *parent = nullptr,
                          Answer defaultAnswer = Answer::Yes, Icon icon = Icon::Question);
+    // Tells a refusal of an operation in its own kind of box and title (the
+    // screen then puts the focus on the refusal's field).
+    static void recusa(const Recusa &recusa, QWidget *parent = nullptr);
 };
 
 // The real message boxes.

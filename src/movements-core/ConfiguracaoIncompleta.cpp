@@ -1,0 +1,24 @@
+#include "ConfiguracaoIncompleta.h"
+
+namespace corvalis {
+
+std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, int medico, int setor, int quarto,
+                                             int leito)
+{
+    using Campo = Recusa::Campo;
+    if (convenio <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do convênio"), Campo::Convenio);
+    if (especialidade <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do especialidade"), Campo::Especialidade);
+    if (medico <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
+    if (setor <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
+    if (quarto <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o código do quarto"), Campo::Quarto);
+    if (leito <= 0)
+        return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
+    return std::nullopt;
+}
+
+} // namespace corvalis

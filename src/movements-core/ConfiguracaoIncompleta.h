@@ -1,0 +1,15 @@
+#pragma once
+
+#include "services/Recusa.h"
+
+#include <optional>
+
+namespace corvalis {
+
+// The configuration a transfer or a correction gives an admission must be
+// whole: insurer, specialty, physician, sector, room and bed, checked in
+// that order. Answers the first one missing.
+std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, int medico, int setor, int quarto,
+                                             int leito);
+
+} // namespace corvalis
