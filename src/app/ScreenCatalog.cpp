@@ -1,6 +1,7 @@
 #include "ScreenCatalog.h"
 
 #include "TfrmAltaPacientes.h"
+#include "TfrmAlteraDadosInternacaoPosAlta.h"
 #include "TfrmCadCidades.h"
 #include "TfrmCadClientes.h"
 #include "TfrmCadClientesInternacao.h"
@@ -61,9 +62,10 @@ void registerScreens()
     registry.add<TfrmStatusCliente>(QStringLiteral("TfrmStatusCliente"));
     registry.add<TfrmConfiguraInternacao>(QStringLiteral("TfrmConfiguraInternacao"));
 
-    // Discharge and return after discharge.
+    // Discharge, return after discharge and corrections after discharge.
     registry.add<TfrmAltaPacientes>(QStringLiteral("TfrmAltaPacientes"));
     registry.add<TfrmRetornoAltaPacientes>(QStringLiteral("TfrmRetornoAltaPacientes"));
+    registry.add<TfrmAlteraDadosInternacaoPosAlta>(QStringLiteral("TfrmAlteraDadosInternacaoPosAlta"));
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));

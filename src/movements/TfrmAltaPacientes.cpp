@@ -781,10 +781,7 @@ QWidget *TfrmAltaPacientes::campo(Recusa::Campo campo) const
 
 void TfrmAltaPacientes::mostrar(const Recusa &recusa)
 {
-    if (recusa.tipo == Recusa::Tipo::Aviso)
-        Dialogs::warning(recusa.mensagem, recusa.titulo, this);
-    else
-        Dialogs::information(recusa.mensagem, recusa.titulo, this);
+    Dialogs::recusa(recusa, this);
     CheckSequence::focar(campo(recusa.campo));
 }
 

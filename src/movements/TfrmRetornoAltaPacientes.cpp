@@ -432,10 +432,7 @@ QWidget *TfrmRetornoAltaPacientes::campo(Recusa::Campo campo) const
 
 void TfrmRetornoAltaPacientes::mostrar(const Recusa &recusa)
 {
-    if (recusa.tipo == Recusa::Tipo::Aviso)
-        Dialogs::warning(recusa.mensagem, recusa.titulo, this);
-    else
-        Dialogs::information(recusa.mensagem, recusa.titulo, this);
+    Dialogs::recusa(recusa, this);
     CheckSequence::focar(campo(recusa.campo));
 }
 
