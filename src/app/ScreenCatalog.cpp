@@ -1,5 +1,7 @@
 #include "ScreenCatalog.h"
 
+#include "TfrmAltaPacientes.h"
+#include "TfrmAlteraDadosInternacaoPosAlta.h"
 #include "TfrmAlteraDataInternamento.h"
 #include "TfrmAlteraInternamento.h"
 #include "TfrmCadCidades.h"
@@ -25,6 +27,7 @@
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
 #include "TfrmInformacoesGerais.h"
+#include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
 #include "TfrmStatusCliente.h"
 #include "TfrmTransferenciaPacientesInternados.h"
@@ -68,6 +71,10 @@ void registerScreens()
     registry.add<TfrmExcluirInternamentoEmAberto>(QStringLiteral("TfrmExcluirInternamentoEmAberto"));
     registry.add<TfrmAlteraInternamento>(QStringLiteral("TfrmAlteraInternamento"));
     registry.add<TfrmAlteraDataInternamento>(QStringLiteral("TfrmAlteraDataInternamento"));
+    // Discharge, return after discharge and corrections after discharge.
+    registry.add<TfrmAltaPacientes>(QStringLiteral("TfrmAltaPacientes"));
+    registry.add<TfrmRetornoAltaPacientes>(QStringLiteral("TfrmRetornoAltaPacientes"));
+    registry.add<TfrmAlteraDadosInternacaoPosAlta>(QStringLiteral("TfrmAlteraDadosInternacaoPosAlta"));
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));

@@ -188,6 +188,7 @@ private slots:
     void laterScreensSayTheyAreNotAvailable();
     void generalInformationShowsTheMachine();
     void closeAllScreensOnRequest();
+    void screenRefusedOnOpeningLeavesNoWindow();
     void loginRefusalDoesNotSayWhichHalfWasWrong();
 
 private:
@@ -312,16 +313,16 @@ void tst_MainWindow::clientRegisterActionIsStoredPerUser()
 
 void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
 {
-    QAction *alta = m_window->acao(QStringLiteral("actAltaClientes"));
-    alta->trigger();
-    alta->trigger(); // one window per screen
+    QAction *exames = m_window->acao(QStringLiteral("actSolicitacaoExamesInternados"));
+    exames->trigger();
+    exames->trigger(); // one window per screen
     const QList<QMdiSubWindow *> windows = m_window->mdiArea()->subWindowList();
     QCOMPARE(windows.size(), 1);
     auto *placeholder = qobject_cast<ScreenNotAvailableWindow *>(windows.first()->widget());
     QVERIFY(placeholder);
-    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Alta de clientes"));
+    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Solicitação de exames dos internados"));
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
-             ScreenNotAvailableWindow::message(QStringLiteral("Alta de clientes")));
+             ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
 
     // Modal and print entries of later screens say the same, as child windows.
     m_window->acao(QStringLiteral("actConfigConexao"))->trigger();
@@ -359,7 +360,7 @@ void tst_MainWindow::closeAllScreensOnRequest()
     });
     m_window->show();
     m_window->acao(QStringLiteral("actGerais"))->trigger();
-    m_window->acao(QStringLiteral("actAltaClientes"))->trigger();
+    m_window->acao(QStringLiteral("actSolicitacaoExamesInternados"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
 
     QSignalSpy received(&instance, &TadpInstanceControl::commandReceived);
@@ -372,6 +373,20 @@ void tst_MainWindow::closeAllScreensOnRequest()
     delete sender;
     QVERIFY(sent);
     QTRY_COMPARE(m_window->mdiArea()->subWindowList().size(), 0);
+}
+
+// The discharge screen with nobody in hospital says so and closes: its
+// window goes with it, and the next try asks again.
+void tst_MainWindow::screenRefusedOnOpeningLeavesNoWindow()
+{
+    DialogRecorder recorder;
+    m_window->show();
+    for (int vez = 1; vez <= 2; ++vez) {
+        m_window->acao(QStringLiteral("actAltaClientes"))->trigger();
+        QCOMPARE(recorder.messages().size(), vez);
+        QCOMPARE(recorder.lastText(), QStringLiteral("Não existem clientes internados nesse momento"));
+        QTRY_COMPARE(m_window->mdiArea()->subWindowList().size(), 0);
+    }
 }
 
 void tst_MainWindow::loginRefusalDoesNotSayWhichHalfWasWrong()

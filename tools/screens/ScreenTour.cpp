@@ -22,6 +22,7 @@
 #include "definitions/CadastroDefinicoes.h"
 #include "services/Session.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/search/TQXSearch.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
@@ -177,8 +178,24 @@ int main(int argc, char *argv[])
         internaWindow->move(10, 10);
         save(internaWindow, out, "interna-cliente");
 
+        // Discharge of a patient in hospital, return after discharge, and the
+        // corrections after discharge on a discharged admission.
+        // What these screens say is printed, not shown: nobody is there to answer.
+        struct DialogosImpressos : Dialogs
+        {
+            void show(Icon, const QString &text, const QString &title, QWidget *) override
+            {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+            }
+            Answer ask(const QString &text, const QString &title, Answer answer, QWidget *, Icon) override
+            {
+                show(Icon::Question, text, title, nullptr);
+                return answer;
+            }
+        } dialogos;
+        Dialogs::install(&dialogos);
+        DemoHistory(conecta, session.GetUserConnected()).gerar(1); // somebody to discharge, a discharge to return
         // Transfer, cancellation and corrections, on an admission in hospital now.
-        DemoHistory(conecta, session.GetUserConnected()).gerar(1);
         const QVariant aberta = conecta.SQLCnPrincipal().scalar(
             QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE DT_ALTA IS NULL "
                            "AND TP_INTERNAMENTO = 'I' ORDER BY CD_INTERNAMENTO"));
@@ -193,6 +210,32 @@ int main(int argc, char *argv[])
             internacao->FindRecord();
             save(sub, out, QByteArray(QByteArray("movimento-") + action).constData());
         }
+        Connection &c = conecta.SQLCnPrincipal();
+        const auto telaComInternacao = [&](const char *acao, const char *nome, const QVariant &internacao) {
+            window.acao(QString::fromLatin1(acao))->trigger();
+            QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
+            if (!sub)
+                return;
+            sub->move(10, 10);
+            if (auto *campo = sub->widget()->findChild<QLineEdit *>(QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"))) {
+                campo->setText(internacao.toString());
+                QTest::keyClick(campo, Qt::Key_Return); // loads it, as leaving the field would
+            }
+            QApplication::processEvents();
+            save(sub, out, nome);
+        };
+        telaComInternacao("actAltaClientes", "alta-clientes",
+                          c.scalar(QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS "
+                                                  "WHERE DT_ALTA IS NULL AND TP_INTERNAMENTO = 'I'")));
+        telaComInternacao("actRetornoAlta", "retorno-alta", QVariant());
+        session.services().config.GloSetConfigSystemValue(QStringLiteral("EMPRESA"),
+                                                          QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"),
+                                                          QStringLiteral("1"), QStringLiteral("T"));
+        telaComInternacao("actAlteracoesAposAlta", "alteracoes-pos-alta",
+                          c.scalar(QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS "
+                                                  "WHERE DT_ALTA IS NOT NULL AND TP_INTERNAMENTO = 'I' "
+                                                  "ORDER BY DT_ALTA DESC")));
+        Dialogs::install(nullptr);
         return 0;
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.detail()));

@@ -1,0 +1,874 @@
+#include "TfrmAltaPacientes.h"
+
+#include "DischargeScreenQueries.h"
+#include "db/DatabaseError.h"
+#include "db/TFrmConecta.h"
+#include "services/BaseServices.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
+#include "ui/Application.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/ScreenNotAvailableWindow.h"
+#include "ui/ScreenRegistry.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/controls/TQXMaskEdit.h"
+#include "ui/search/TfrmPesquisaClientesNovo.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+namespace {
+
+using Kind = LookupDefinition::MessageKind;
+
+TfrmAltaPacientes::RegistroDeParto &registroDeParto()
+{
+    static TfrmAltaPacientes::RegistroDeParto abrir;
+    return abrir;
+}
+
+SearchColumn coluna(const char *field, const QString &caption, int width)
+{
+    return {QString::fromLatin1(field), caption, width};
+}
+
+LookupDefinition lookupMedico()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Médico não localizado, verifique!");
+    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verfiique!");
+    l.notFoundKind = l.inactiveKind = Kind::Information;
+    l.search.caption = QStringLiteral("Pesquisa de MEDICOS");
+    l.search.sql = QStringLiteral("SELECT COD, MEDICO, CPF, CRM, FL_ATIVO FROM MEDICOS");
+    l.search.columns = {coluna("COD", QStringLiteral("Código"), 100), coluna("MEDICO", QStringLiteral("Médico"), 350),
+                        coluna("CPF", QStringLiteral("CPF"), 120), coluna("CRM", QStringLiteral("CRM"), 100)};
+    l.search.returnField = QStringLiteral("COD");
+    l.search.searchField = QStringLiteral("MEDICO");
+    l.search.onlyActive = true;
+    return l;
+}
+
+LookupDefinition lookupTipoAlta()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT NM_TIPO_ALTA FROM INT_TIPO_ALTA WHERE CD_TIPO_ALTA = :CD_TIPO_ALTA");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Motivo da alta, não econtrado, verifique!");
+    l.inactiveMessage = QStringLiteral("Este registro não está ativo, verifique!");
+    l.codeLength = 4;
+    l.search.caption = QStringLiteral("Pesquisando motivos de alta");
+    l.search.sql = QStringLiteral("SELECT * FROM INT_TIPO_ALTA");
+    l.search.columns = {coluna("CD_TIPO_ALTA", QStringLiteral("Código"), 100),
+                        coluna("NM_TIPO_ALTA", QStringLiteral("Descrição"), 350)};
+    l.search.returnField = QStringLiteral("CD_TIPO_ALTA");
+    l.search.searchField = QStringLiteral("NM_TIPO_ALTA");
+    l.search.onlyActive = true;
+    return l;
+}
+
+// A diagnosis field: the patient's opposite sex and the codes the field may
+// not repeat narrow its search list.
+LookupDefinition lookupCid(const QString &sexoOposto, const QString &excluido1, const QString &excluido2)
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT NO_CID, TP_SEXO FROM SUN_TB_CID WHERE CO_CID = :CO_CID");
+    l.nameFields = {QStringLiteral("NO_CID")};
+    l.textCode = true;
+    l.codeLength = 4;
+    l.search.caption = QStringLiteral("Pesquisa de CID");
+    l.search.sql = QStringLiteral("SELECT DISTINCT CO_CID, NO_CID, TP_SEXO FROM SUN_TB_CID "
+                                  "WHERE TP_SEXO IS DISTINCT FROM ? AND CO_CID IS DISTINCT FROM ? "
+                                  "AND CO_CID IS DISTINCT FROM ?");
+    const auto valor = [](const QString &text) {
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed().toUpper());
+    };
+    l.search.params = {sexoOposto, valor(excluido1), valor(excluido2)};
+    l.search.columns = {coluna("CO_CID", QStringLiteral("Código"), 80), coluna("NO_CID", QStringLiteral("CID"), 400),
+                        coluna("TP_SEXO", QStringLiteral("Sexo"), 50)};
+    l.search.returnField = QStringLiteral("CO_CID");
+    l.search.searchField = QStringLiteral("NO_CID");
+    l.search.startOpen = false;
+    return l;
+}
+
+LookupDefinition lookupProcedimento(const QString &sexoOposto, const QString &cid1, const QString &competencia)
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT NO_PROCEDIMENTO FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = :CO_PROCEDIMENTO");
+    l.textCode = true;
+    l.codeLength = 14;
+    l.search.caption = QStringLiteral("Pesquisa de PROCEDIMENTOS");
+    l.search.sql = QStringLiteral("SELECT P.CO_PROCEDIMENTO, P.NO_PROCEDIMENTO, P.TP_SEXO FROM SUN_TB_PROCEDIMENTO P "
+                                  "JOIN SUN_RL_PROCEDIMENTO_CID R ON R.CO_PROCEDIMENTO = P.CO_PROCEDIMENTO "
+                                  "AND R.DT_COMPETENCIA = P.DT_COMPETENCIA "
+                                  "WHERE P.TP_SEXO IS DISTINCT FROM ? AND R.CO_CID = ? AND P.DT_COMPETENCIA = ?");
+    l.search.params = {sexoOposto, cid1.trimmed().toUpper(), competencia};
+    l.search.columns = {coluna("CO_PROCEDIMENTO", QStringLiteral("Código"), 100),
+                        coluna("NO_PROCEDIMENTO", QStringLiteral("Procedimento"), 400),
+                        coluna("TP_SEXO", QStringLiteral("Sexo"), 50)};
+    l.search.returnField = QStringLiteral("CO_PROCEDIMENTO");
+    l.search.searchField = QStringLiteral("NO_PROCEDIMENTO");
+    return l;
+}
+
+LookupDefinition lookupEstado()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT DESCRICAO FROM CEP_UF WHERE UF = :UF");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Estado não localizado, verifique!");
+    l.inactiveMessage = QStringLiteral("Este estado encontra-se desativado, verfique!");
+    l.notFoundKind = l.inactiveKind = Kind::Information;
+    l.textCode = true;
+    l.codeLength = 2;
+    l.search.caption = QStringLiteral("Pesquisa de ESTADOS");
+    l.search.sql = QStringLiteral("SELECT UF, DESCRICAO, FL_ATIVO FROM CEP_UF");
+    l.search.columns = {coluna("UF", QStringLiteral("UF"), 50), coluna("DESCRICAO", QStringLiteral("Estado"), 250)};
+    l.search.returnField = QStringLiteral("UF");
+    l.search.searchField = QStringLiteral("DESCRICAO");
+    return l;
+}
+
+// The cities of the chosen state.
+LookupDefinition lookupCidade(const QString &uf)
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT CIDADE, UF FROM CEP WHERE COD = :CD_CIDADE");
+    l.nameFields = {QStringLiteral("CIDADE")};
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Cidade não localizada, verifique!");
+    l.inactiveMessage = QStringLiteral("Esta cidade encontra-se desativada, verifique!");
+    l.notFoundKind = l.inactiveKind = Kind::Information;
+    l.search.caption = QStringLiteral("Pesquisa de CIDADES");
+    l.search.sql = QStringLiteral("SELECT COD, CIDADE, UF, FL_ATIVO FROM CEP WHERE UF = ?");
+    l.search.params = {uf.trimmed().toUpper()};
+    l.search.columns = {coluna("COD", QStringLiteral("Código"), 100),
+                        coluna("CIDADE", QStringLiteral("Descrição"), 350), coluna("UF", QStringLiteral("Estado"), 50)};
+    l.search.returnField = QStringLiteral("COD");
+    l.search.searchField = QStringLiteral("CIDADE");
+    l.search.onlyActive = true;
+    return l;
+}
+
+QLineEdit *caixa(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *parent, const char *name)
+{
+    auto *l = new TQXLockup(c, definition, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QString texto(TQXLockup *lookup)
+{
+    return lookup->codeEdit()->text().trimmed().toUpper();
+}
+
+// The births screen the program registers, shown modally and freed; without
+// one the clerk is told where the birth is recorded.
+void abrirTelaDePartos(Session &session, QWidget *owner, int internacao)
+{
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    const QString classe = QStringLiteral("TfrmPartos");
+    if (!registry.contains(classe)) {
+        Dialogs::information(QStringLiteral("O procedimento informado é de parto e esta internação não possui parto "
+                                            "registrado.\r\n")
+                                 + ScreenNotAvailableWindow::message(QStringLiteral("Partos")),
+                             DischargePatient::Titulo, owner);
+        return;
+    }
+    std::unique_ptr<QWidget> tela(
+        registry.create(classe, {session, nullptr, {{QStringLiteral("CD_INTERNACAO"), internacao}}}));
+    if (!tela)
+        return;
+    tela->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        tela->move(screen->availableGeometry().center() - tela->rect().center());
+    if (auto *dialog = qobject_cast<QDialog *>(tela.get())) {
+        dialog->exec();
+        return;
+    }
+    tela->setWindowFlag(Qt::Window);
+    tela->setWindowModality(Qt::ApplicationModal);
+    tela->show();
+    while (tela->isVisible())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+void TfrmAltaPacientes::setRegistroDeParto(RegistroDeParto abrir)
+{
+    registroDeParto() = std::move(abrir);
+}
+
+TfrmAltaPacientes::TfrmAltaPacientes(Session &session, QWidget *parent)
+    : TfrmModeloFormInternacao(session, parent)
+    , m_alta(session.conecta(), session.GetUserConnected())
+    , m_lookups(session.conecta().SQLCnPrincipal())
+{
+    setObjectName(QStringLiteral("frmAltaPacientes"));
+    setWindowTitle(QStringLiteral("Alta de clientes"));
+    montarTela();
+
+    // Nobody to discharge: said before anything else, and the screen closes.
+    if (const auto recusa = m_alta.abrir()) {
+        m_recusadaAoAbrir = true;
+        Dialogs::warning(recusa->mensagem, recusa->titulo);
+        QTimer::singleShot(0, this, [this] {
+            // Inside the main window the frame goes too, or an empty one stays.
+            if (auto *janela = qobject_cast<QMdiSubWindow *>(parentWidget()))
+                janela->close();
+            else
+                close();
+        });
+        return;
+    }
+    m_cid1Habilitado = m_alta.cid1Habilitado();
+    m_procedimentoHabilitado = m_alta.procedimentoHabilitado();
+    QXLkpCD_CID1->setEnabled(m_cid1Habilitado);
+    QXLkpCD_PROCEDIMENTO->setEnabled(m_procedimentoHabilitado);
+    m_competencia = m_lookups.competencia();
+    m_sus = false;
+    limparTela();
+}
+
+void TfrmAltaPacientes::montarTela()
+{
+    Connection &c = session().conecta().SQLCnPrincipal();
+    auto *layout = new QVBoxLayout(this);
+
+    // The admission and where the patient is.
+    auto *internacao = new QGroupBox(QStringLiteral("Internação"), this);
+    auto *gi = new QGridLayout(internacao);
+    QXDBEdtBtnCD_INTERNAMENTO = campoTexto(internacao, "QXDBEdtBtnCD_INTERNAMENTO", 9);
+    QXDBEdtBtnCD_INTERNAMENTO->setValidator(new QIntValidator(0, 999999999, QXDBEdtBtnCD_INTERNAMENTO));
+    QXDBEdtBtnCD_INTERNAMENTO->setMaximumWidth(110);
+    btnPesquisaInternacao = new QToolButton(internacao);
+    btnPesquisaInternacao->setObjectName(QStringLiteral("btnPesquisaInternacao"));
+    btnPesquisaInternacao->setText(QStringLiteral("..."));
+    btnPesquisaInternacao->setToolTip(QStringLiteral("Pesquisar clientes internados (F6)"));
+    btnPesquisaInternacao->setFocusPolicy(Qt::NoFocus);
+    edtCliente = caixa(internacao, "edtCliente");
+    edtNascimento = caixa(internacao, "edtNascimento");
+    edtSexo = caixa(internacao, "edtSexo");
+    edtConvenio = caixa(internacao, "edtConvenio");
+    edtEspecialidade = caixa(internacao, "edtEspecialidade");
+    edtDtInternacao = caixa(internacao, "edtDtInternacao");
+    edtSetor = caixa(internacao, "edtSetor");
+    edtQuarto = caixa(internacao, "edtQuarto");
+    edtDescQuarto = caixa(internacao, "edtDescQuarto");
+    edtLeito = caixa(internacao, "edtLeito");
+    edtDescLeito = caixa(internacao, "edtDescLeito");
+    edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
+    QXLkpCD_MEDICO = lookup(c, lookupMedico(), internacao, "QXLkpCD_MEDICO");
+    int row = 0;
+    auto *codigo = new QHBoxLayout;
+    codigo->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
+    codigo->addWidget(btnPesquisaInternacao);
+    codigo->addStretch();
+    gi->addWidget(new QLabel(QStringLiteral("Internação:"), internacao), row, 0);
+    gi->addLayout(codigo, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Data de internação:"), internacao), row, 2);
+    gi->addWidget(edtDtInternacao, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Cliente:"), internacao), row, 0);
+    gi->addWidget(edtCliente, row++, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Data de nascimento:"), internacao), row, 0);
+    gi->addWidget(edtNascimento, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Sexo:"), internacao), row, 2);
+    gi->addWidget(edtSexo, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Convênio:"), internacao), row, 0);
+    gi->addWidget(edtConvenio, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Especialidade:"), internacao), row, 2);
+    gi->addWidget(edtEspecialidade, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Médico:"), internacao), row, 0);
+    gi->addWidget(QXLkpCD_MEDICO, row++, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Setor:"), internacao), row, 0);
+    gi->addWidget(edtSetor, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Tipo do Quarto:"), internacao), row, 2);
+    gi->addWidget(edtTipoQuarto, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Quarto:"), internacao), row, 0);
+    gi->addWidget(edtQuarto, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Descrição do Quarto:"), internacao), row, 2);
+    gi->addWidget(edtDescQuarto, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Leito:"), internacao), row, 0);
+    gi->addWidget(edtLeito, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Descrição do Leito:"), internacao), row, 2);
+    gi->addWidget(edtDescLeito, row++, 3);
+    gi->setColumnStretch(1, 1);
+    gi->setColumnStretch(3, 1);
+    layout->addWidget(internacao);
+
+    // The discharge.
+    auto *alta = new QGroupBox(QStringLiteral("Alta"), this);
+    auto *ga = new QGridLayout(alta);
+    QXLkpCD_CID1 = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCD_CID1");
+    QXLkpCD_CID2 = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCD_CID2");
+    QXLkpCD_TIPO_ALTA = lookup(c, lookupTipoAlta(), alta, "QXLkpCD_TIPO_ALTA");
+    QXDBEditDocObito = campoTexto(alta, "QXDBEditDocObito", 20);
+    QXMaskEdtDT_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraData, alta);
+    QXMaskEdtDT_ALTA->setObjectName(QStringLiteral("QXMaskEdtDT_ALTA"));
+    QXMaskEdtHR_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraHora, alta);
+    QXMaskEdtHR_ALTA->setObjectName(QStringLiteral("QXMaskEdtHR_ALTA"));
+    QXLkpCID10_OBITO = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCID10_OBITO");
+    QXLkpCID10_OBITO_MORTE = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCID10_OBITO_MORTE");
+    for (TQXLockup *l : {QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCID10_OBITO, QXLkpCID10_OBITO_MORTE})
+        l->setMessagesEnabled(false);
+    row = 0;
+    ga->addWidget(new QLabel(QStringLiteral("CID primário:"), alta), row, 0);
+    ga->addWidget(QXLkpCD_CID1, row++, 1, 1, 3);
+    ga->addWidget(new QLabel(QStringLiteral("CID secundário:"), alta), row, 0);
+    ga->addWidget(QXLkpCD_CID2, row++, 1, 1, 3);
+    ga->addWidget(new QLabel(QStringLiteral("Motivo da alta:"), alta), row, 0);
+    ga->addWidget(QXLkpCD_TIPO_ALTA, row++, 1, 1, 3);
+    ga->addWidget(new QLabel(QStringLiteral("Doc. óbito:"), alta), row, 0);
+    ga->addWidget(QXDBEditDocObito, row, 1);
+    auto *momento = new QHBoxLayout;
+    momento->addWidget(QXMaskEdtDT_ALTA);
+    momento->addWidget(QXMaskEdtHR_ALTA);
+    momento->addStretch();
+    ga->addWidget(new QLabel(QStringLiteral("Data/Hora da alta:"), alta), row, 2);
+    ga->addLayout(momento, row++, 3);
+    ga->addWidget(new QLabel(QStringLiteral("CID óbito - Causa Associada:"), alta), row, 0);
+    ga->addWidget(QXLkpCID10_OBITO, row++, 1, 1, 3);
+    ga->addWidget(new QLabel(QStringLiteral("CID óbito - Causa da Morte:"), alta), row, 0);
+    ga->addWidget(QXLkpCID10_OBITO_MORTE, row++, 1, 1, 3);
+    ga->setColumnStretch(1, 1);
+    ga->setColumnStretch(3, 1);
+    layout->addWidget(alta);
+
+    // Where a patient transferred to another institution went.
+    grpTransferencia = new QGroupBox(QStringLiteral(" Dados da transferência: "), this);
+    grpTransferencia->setObjectName(QStringLiteral("grpTransferencia"));
+    auto *gt = new QGridLayout(grpTransferencia);
+    QXLockupEstado = lookup(c, lookupEstado(), grpTransferencia, "QXLockupEstado");
+    QXLockupCidade = lookup(c, lookupCidade(QString()), grpTransferencia, "QXLockupCidade");
+    QXDBEditInstituicao = campoTexto(grpTransferencia, "QXDBEditInstituicao", 100);
+    QXDBEditMotivoTransf = campoTexto(grpTransferencia, "QXDBEditMotivoTransf", 200);
+    row = 0;
+    gt->addWidget(new QLabel(QStringLiteral("Estado:"), grpTransferencia), row, 0);
+    gt->addWidget(QXLockupEstado, row, 1);
+    gt->addWidget(new QLabel(QStringLiteral("Cidade:"), grpTransferencia), row, 2);
+    gt->addWidget(QXLockupCidade, row++, 3);
+    gt->addWidget(new QLabel(QStringLiteral("Instituição:"), grpTransferencia), row, 0);
+    gt->addWidget(QXDBEditInstituicao, row++, 1, 1, 3);
+    gt->addWidget(new QLabel(QStringLiteral("Motivo:"), grpTransferencia), row, 0);
+    gt->addWidget(QXDBEditMotivoTransf, row++, 1, 1, 3);
+    gt->setColumnStretch(1, 1);
+    gt->setColumnStretch(3, 1);
+    layout->addWidget(grpTransferencia);
+
+    // The main procedure: SUS billing or infection control.
+    grpProcedimento = new QGroupBox(QStringLiteral(" Procedimento CIH: "), this);
+    grpProcedimento->setObjectName(QStringLiteral("grpProcedimento"));
+    auto *gp = new QGridLayout(grpProcedimento);
+    QXLkpCD_PROCEDIMENTO
+        = lookup(c, lookupProcedimento(QString(), QString(), QString()), grpProcedimento, "QXLkpCD_PROCEDIMENTO");
+    QXLkpCD_PROCEDIMENTO->setMessagesEnabled(false);
+    gp->addWidget(new QLabel(QStringLiteral("Procedimento:"), grpProcedimento), 0, 0);
+    gp->addWidget(QXLkpCD_PROCEDIMENTO, 0, 1);
+    gp->setColumnStretch(1, 1);
+    layout->addWidget(grpProcedimento);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addWidget(btnConfirmar);
+    botoes->addWidget(btnCancelar);
+    layout->addLayout(botoes);
+    layout->addStretch();
+
+    QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,
+                        QXLkpCD_MEDICO->codeEdit(),
+                        QXLkpCD_CID1->codeEdit(),
+                        QXLkpCD_CID2->codeEdit(),
+                        QXLkpCD_TIPO_ALTA->codeEdit(),
+                        QXDBEditDocObito,
+                        QXMaskEdtDT_ALTA,
+                        QXMaskEdtHR_ALTA,
+                        QXLkpCID10_OBITO->codeEdit(),
+                        QXLkpCID10_OBITO_MORTE->codeEdit(),
+                        QXLockupEstado->codeEdit(),
+                        QXLockupCidade->codeEdit(),
+                        QXDBEditInstituicao,
+                        QXDBEditMotivoTransf,
+                        QXLkpCD_PROCEDIMENTO->codeEdit(),
+                        btnConfirmar,
+                        btnCancelar};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
+    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
+    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::limpo, this, [this] {
+        if (!m_relendo)
+            aplicarRegrasDoTipo(true);
+    });
+    for (TQXLockup *cid : {QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCID10_OBITO, QXLkpCID10_OBITO_MORTE}) {
+        connect(cid, &TQXLockup::encontrado, this, [this, cid] { cidSaiu(cid); });
+        connect(cid, &TQXLockup::naoEncontrado, this, [this, cid] { cidSaiu(cid); });
+        connect(cid, &TQXLockup::limpo, this, [this, cid] { cidSaiu(cid); });
+    }
+    connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::encontrado, this, [this] { procedimentoSaiu(); });
+    connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::naoEncontrado, this, [this] { procedimentoSaiu(); });
+    connect(QXLockupEstado, &TQXLockup::encontrado, this, [this] { estadoMudou(); });
+    connect(QXLockupEstado, &TQXLockup::limpo, this, [this] { estadoMudou(); });
+    connect(QXLockupCidade, &TQXLockup::encontrado, this, [this] { cidadeEncontrada(); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
+}
+
+void TfrmAltaPacientes::limparTela()
+{
+    m_cdAlta = int(GeraProximoRegistro(QStringLiteral("GEN_INT_ALTAS_ID")));
+    QXDBEdtBtnCD_INTERNAMENTO->clear();
+    limparDetalhes();
+    for (TQXLockup *l : {QXLkpCD_MEDICO, QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCD_TIPO_ALTA, QXLkpCID10_OBITO,
+                         QXLkpCID10_OBITO_MORTE, QXLockupEstado, QXLockupCidade, QXLkpCD_PROCEDIMENTO})
+        l->clear();
+    for (QLineEdit *edit : {QXDBEditDocObito, QXDBEditInstituicao, QXDBEditMotivoTransf})
+        edit->clear();
+    const QDateTime agora = QDateTime::currentDateTime();
+    QXMaskEdtDT_ALTA->setDate(agora.date());
+    QXMaskEdtHR_ALTA->setTime(agora.time());
+    QXLkpCD_CID2->setEnabled(false);
+    aplicarRegrasDoTipo(true);
+    const bool medico = m_alta.medicoEditavel();
+    QXLkpCD_MEDICO->setReadOnly(!medico);
+    QXLkpCD_MEDICO->codeEdit()->setFocusPolicy(medico ? Qt::StrongFocus : Qt::NoFocus);
+    m_parto = false;
+    atualizarPesquisas();
+}
+
+void TfrmAltaPacientes::limparDetalhes()
+{
+    m_internacao = 0;
+    m_sus = false;
+    m_sexo.clear();
+    m_idade = 0;
+    for (QLineEdit *edit : {edtCliente, edtNascimento, edtSexo, edtConvenio, edtEspecialidade, edtDtInternacao,
+                            edtSetor, edtQuarto, edtDescQuarto, edtLeito, edtDescLeito, edtTipoQuarto})
+        edit->clear();
+    grpProcedimento->setTitle(QStringLiteral(" Procedimento CIH: "));
+    atualizarPesquisas();
+}
+
+void TfrmAltaPacientes::atualizarPesquisas()
+{
+    const QString oposto = DischargeLookups::sexoOposto(DischargeLookups::letraSexo(m_sexo));
+    const QString cid1 = texto(QXLkpCD_CID1);
+    const QString cid2 = texto(QXLkpCD_CID2);
+    QXLkpCD_CID1->setDefinition(lookupCid(oposto, QString(), QString()));
+    QXLkpCD_CID2->setDefinition(lookupCid(oposto, cid1, QString()));
+    QXLkpCID10_OBITO->setDefinition(lookupCid(oposto, cid2, QString()));
+    QXLkpCID10_OBITO_MORTE->setDefinition(lookupCid(oposto, cid2, QString()));
+    QXLkpCD_PROCEDIMENTO->setDefinition(lookupProcedimento(oposto, cid1, m_competencia));
+    QXLockupCidade->setDefinition(lookupCidade(texto(QXLockupEstado)));
+}
+
+void TfrmAltaPacientes::internacaoExit()
+{
+    const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    if (codigo <= 0 || codigo == m_internacao)
+        return;
+    carregarInternacao(codigo);
+}
+
+void TfrmAltaPacientes::carregarInternacao(int codigo)
+{
+    if (const auto recusa = m_alta.carregar(codigo)) {
+        limparDetalhes();
+        mostrar(*recusa);
+        return;
+    }
+    Connection &c = session().conecta().SQLCnPrincipal();
+    DischargeScreenQueries consultas(c);
+    const RowSet d = consultas.detalhes(codigo);
+    if (d.isEmpty()) {
+        limparDetalhes();
+        return;
+    }
+    const auto valor = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
+    edtCliente->setText(valor("NM_PACIENTE").toString());
+    edtNascimento->setText(DateTimeText::formatDate(valor("DT_NASCIMENTO").toDate()));
+    edtSexo->setText(valor("SEXO").toString());
+    edtConvenio->setText(valor("NM_CONVENIO").toString());
+    edtEspecialidade->setText(valor("NM_ESPECIALIDADE").toString());
+    edtDtInternacao->setText(DateTimeText::formatDateTime(valor("DT_INTERNACAO").toDateTime()));
+    edtSetor->setText(valor("NM_SETOR").toString());
+    edtQuarto->setText(valor("CD_QUARTO").toString());
+    edtDescQuarto->setText(valor("NM_QUARTO").toString());
+    edtLeito->setText(valor("LEITO").toString());
+    edtDescLeito->setText(valor("NM_LEITO").toString());
+    edtTipoQuarto->setText(valor("NM_TIPO_APOSENTO").toString());
+    for (QLineEdit *edit : {edtCliente, edtConvenio, edtEspecialidade, edtSetor, edtDescQuarto, edtDescLeito})
+        edit->setCursorPosition(0);
+
+    m_internacao = codigo;
+    m_sexo = valor("SEXO").toString();
+    m_idade = DischargeScreenQueries::GetIdade(valor("DT_NASCIMENTO").toDate(), valor("DT_INTERNACAO").toDate());
+    m_sus = !services().cadastros.GetConvenioInfo(valor("CD_CONVENIO").toInt()).convenioParticular;
+
+    const bool medico = m_alta.medicoEditavel();
+    QXLkpCD_MEDICO->setCodigo(valor("CD_MEDICO"));
+    QXLkpCD_MEDICO->setReadOnly(!medico);
+    QXLkpCD_MEDICO->codeEdit()->setFocusPolicy(medico ? Qt::StrongFocus : Qt::NoFocus);
+
+    // What the admission already holds: its diagnoses and its procedure.
+    const DischargeScreenQueries::Cids cids = consultas.cids(codigo);
+    QXLkpCD_CID1->setCodigo(cids.cid1);
+    QXLkpCD_CID2->setCodigo(cids.cid2);
+    QXLkpCID10_OBITO->setCodigo(cids.obitoAssociada);
+    QXLkpCID10_OBITO_MORTE->setCodigo(cids.obitoMorte);
+    QXLkpCD_CID2->setEnabled(DischargePatient::cid2Habilitado(m_cid1Habilitado, cids.cid1));
+    aplicarRegrasDoTipo(false);
+    grpProcedimento->setTitle(m_sus ? QStringLiteral("Procedimento SUS") : QStringLiteral("Procedimento CIH"));
+    QXLkpCD_PROCEDIMENTO->setCodigo(consultas.procedimento(codigo, m_sus));
+    atualizarPesquisas();
+
+    QScopedValueRollback<bool> quieto(m_relendo, true);
+    ProcuraRegistrosLockups();
+}
+
+void TfrmAltaPacientes::aplicarRegrasDoTipo(bool limparDesabilitados)
+{
+    const int tipo = QXLkpCD_TIPO_ALTA->codigoInt();
+    if (m_cid1Habilitado) {
+        const bool obito = DischargePatient::obitoHabilitado(true, tipo);
+        QXDBEditDocObito->setEnabled(obito);
+        QXLkpCID10_OBITO->setEnabled(obito);
+        QXLkpCID10_OBITO_MORTE->setEnabled(obito);
+        // Only a death keeps what its fields hold.
+        if (!obito && limparDesabilitados) {
+            QXDBEditDocObito->clear();
+            QXLkpCID10_OBITO->clear();
+            QXLkpCID10_OBITO_MORTE->clear();
+        }
+    } else {
+        QXDBEditDocObito->setEnabled(false);
+        QXLkpCID10_OBITO->setEnabled(false);
+        QXLkpCID10_OBITO_MORTE->setEnabled(false);
+    }
+    const bool transferencia = DischargePatient::transferenciaHabilitada(tipo);
+    for (QWidget *w :
+         std::initializer_list<QWidget *> {QXLockupEstado, QXLockupCidade, QXDBEditInstituicao, QXDBEditMotivoTransf})
+        w->setEnabled(transferencia);
+}
+
+void TfrmAltaPacientes::tipoAltaEncontrado()
+{
+    if (m_relendo)
+        return;
+    aplicarRegrasDoTipo(true);
+    QWidget *proximo = QXDBEditDocObito->isEnabled() ? static_cast<QWidget *>(QXDBEditDocObito) : QXMaskEdtDT_ALTA;
+    QTimer::singleShot(0, proximo, [proximo] { CheckSequence::focar(proximo); });
+}
+
+void TfrmAltaPacientes::cidSaiu(TQXLockup *campo)
+{
+    if (m_relendo)
+        return;
+    const QString codigo = texto(campo);
+    Recusa::Campo qual = Recusa::Campo::Cid1;
+    QString excluido;
+    if (campo == QXLkpCD_CID2) {
+        qual = Recusa::Campo::Cid2;
+        excluido = texto(QXLkpCD_CID1);
+    } else if (campo == QXLkpCID10_OBITO) {
+        qual = Recusa::Campo::CidObitoAssociada;
+        excluido = texto(QXLkpCD_CID2);
+    } else if (campo == QXLkpCID10_OBITO_MORTE) {
+        qual = Recusa::Campo::CidObitoMorte;
+        excluido = texto(QXLkpCD_CID2);
+    }
+    std::optional<Recusa> recusa;
+    if (!codigo.isEmpty()) {
+        const DischargeLookups::Resposta resposta = m_lookups.cid(qual, codigo, m_sexo, excluido);
+        campo->nameEdit()->setText(resposta.nome);
+        campo->nameEdit()->setCursorPosition(0);
+        recusa = resposta.recusa;
+    }
+    if (campo == QXLkpCD_CID1) {
+        // A code of injuries or poisonings (S, T) asks for the external cause.
+        const bool segundo = !recusa && DischargePatient::cid2Habilitado(m_cid1Habilitado, codigo);
+        QXLkpCD_CID2->setEnabled(segundo);
+        if (!segundo)
+            QXLkpCD_CID2->clear();
+        atualizarPesquisas();
+        if (segundo && !recusa)
+            QTimer::singleShot(0, QXLkpCD_CID2, [this] { CheckSequence::focar(QXLkpCD_CID2); });
+    } else if (campo == QXLkpCD_CID2) {
+        atualizarPesquisas();
+    }
+    if (recusa)
+        mostrar(*recusa);
+}
+
+void TfrmAltaPacientes::procedimentoSaiu()
+{
+    if (m_relendo)
+        return;
+    const QString codigo = texto(QXLkpCD_PROCEDIMENTO);
+    if (codigo.isEmpty())
+        return;
+    const DischargeLookups::Resposta resposta
+        = m_lookups.procedimento(codigo, texto(QXLkpCD_CID1), m_competencia, m_idade, m_sexo);
+    QXLkpCD_PROCEDIMENTO->nameEdit()->setText(resposta.nome);
+    QXLkpCD_PROCEDIMENTO->nameEdit()->setCursorPosition(0);
+    if (resposta.recusa)
+        mostrar(*resposta.recusa);
+}
+
+void TfrmAltaPacientes::estadoMudou()
+{
+    if (m_relendo)
+        return;
+    atualizarPesquisas();
+    // The city belongs to the state: another state asks for it again.
+    if (QXLockupCidade->isFound()
+        && QXLockupCidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper() != texto(QXLockupEstado))
+        QXLockupCidade->clear();
+}
+
+void TfrmAltaPacientes::cidadeEncontrada()
+{
+    if (m_relendo)
+        return;
+    if (QXLockupCidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper() == texto(QXLockupEstado))
+        return;
+    QXLockupCidade->ClearResult();
+    Dialogs::information(QStringLiteral("Cidade não localizada, verifique!"), {}, this);
+    CheckSequence::focar(QXLockupCidade);
+}
+
+void TfrmAltaPacientes::abrirPesquisaInternacao()
+{
+    TfrmPesquisaClientesNovo::Opcoes opcoes;
+    opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
+    opcoes.filtro = TFiltroPesquisaCliente::Internados;
+    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+void TfrmAltaPacientes::abrirRegistroDeParto(int internacao)
+{
+    if (registroDeParto())
+        registroDeParto()(this, internacao);
+    else
+        abrirTelaDePartos(session(), this, internacao);
+}
+
+int TfrmAltaPacientes::codigoAtivo(TQXLockup *lookup)
+{
+    if (lookup->codigo().isNull())
+        return 0;
+    QScopedValueRollback<bool> quieto(m_relendo, true);
+    lookup->FindRecord(false);
+    return lookup->ActiveRecord() ? lookup->codigoInt() : 0;
+}
+
+PedidoAlta TfrmAltaPacientes::pedido()
+{
+    PedidoAlta p;
+    p.cdAlta = m_cdAlta;
+    p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    // What is active is read again: another desk may have changed it.
+    p.medico = QXLkpCD_MEDICO->isReadOnly() ? QXLkpCD_MEDICO->codigoInt() : codigoAtivo(QXLkpCD_MEDICO);
+    p.cid1 = texto(QXLkpCD_CID1);
+    p.cid2 = texto(QXLkpCD_CID2);
+    p.cidObitoAssociada = texto(QXLkpCID10_OBITO);
+    p.cidObitoMorte = texto(QXLkpCID10_OBITO_MORTE);
+    p.tipoAlta = codigoAtivo(QXLkpCD_TIPO_ALTA);
+    p.docObito = QXDBEditDocObito->text();
+    p.data = QXMaskEdtDT_ALTA->text();
+    p.hora = QXMaskEdtHR_ALTA->text();
+    if (!texto(QXLockupEstado).isEmpty()) {
+        QScopedValueRollback<bool> quieto(m_relendo, true);
+        QXLockupEstado->FindRecord(false);
+        if (QXLockupEstado->ActiveRecord())
+            p.estado = texto(QXLockupEstado);
+    }
+    const int cidade = codigoAtivo(QXLockupCidade);
+    if (cidade > 0 && !p.estado.isEmpty()
+        && QXLockupCidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper() == p.estado)
+        p.cidade = cidade;
+    p.instituicao = QXDBEditInstituicao->text();
+    p.motivo = QXDBEditMotivoTransf->text();
+    p.procedimento = texto(QXLkpCD_PROCEDIMENTO);
+    return p;
+}
+
+QWidget *TfrmAltaPacientes::campo(Recusa::Campo campo) const
+{
+    using C = Recusa::Campo;
+    switch (campo) {
+    case C::Internacao:
+        return QXDBEdtBtnCD_INTERNAMENTO;
+    case C::Medico:
+        return QXLkpCD_MEDICO;
+    case C::Cid1:
+        return QXLkpCD_CID1;
+    case C::Cid2:
+        return QXLkpCD_CID2;
+    case C::CidObitoAssociada:
+        return QXLkpCID10_OBITO;
+    case C::CidObitoMorte:
+        return QXLkpCID10_OBITO_MORTE;
+    case C::TipoAlta:
+        return QXLkpCD_TIPO_ALTA;
+    case C::DocObito:
+        return QXDBEditDocObito;
+    case C::Data:
+        return QXMaskEdtDT_ALTA;
+    case C::Hora:
+        return QXMaskEdtHR_ALTA;
+    case C::Estado:
+        return QXLockupEstado;
+    case C::Cidade:
+        return QXLockupCidade;
+    case C::Instituicao:
+        return QXDBEditInstituicao;
+    case C::Motivo:
+        return QXDBEditMotivoTransf;
+    case C::Procedimento:
+        return QXLkpCD_PROCEDIMENTO;
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmAltaPacientes::mostrar(const Recusa &recusa)
+{
+    Dialogs::recusa(recusa, this);
+    CheckSequence::focar(campo(recusa.campo));
+}
+
+void TfrmAltaPacientes::btnConfirmarClick()
+{
+    // An admission typed but not yet loaded is loaded first, as leaving its
+    // field would.
+    const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    if (codigo > 0 && codigo != m_internacao) {
+        carregarInternacao(codigo);
+        if (m_internacao != codigo)
+            return;
+    }
+    PedidoAlta p = pedido();
+
+    // A birth procedure on an admission without births: the births screen
+    // first, at every confirmation, whatever it records.
+    m_parto = m_procedimentoHabilitado && DischargePatient::procedimentoDeParto(p.procedimento);
+    if (m_parto && p.internacao > 0 && m_alta.exigeRegistroDeParto(p)) {
+        QPointer<QWidget> foco = QApplication::focusWidget();
+        abrirRegistroDeParto(p.internacao);
+        if (foco)
+            foco->setFocus(Qt::OtherFocusReason);
+    }
+
+    ButtonsBusy busy({btnConfirmar});
+    if (const auto recusa = m_alta.validar(p)) {
+        mostrar(*recusa);
+        return;
+    }
+    ResultadoAlta resultado;
+    try {
+        resultado = m_alta.confirmar(p);
+    } catch (const OperacaoRecusada &recusada) {
+        // Another workstation changed the admission since the checks.
+        mostrar(recusada.recusa());
+        return;
+    } catch (const DatabaseError &erro) {
+        // Nothing was written: the clerk keeps what was typed.
+        Application::reportException(erro);
+        return;
+    }
+    Dialogs::information(DischargePatient::MensagemSucesso, {}, this);
+    if (resultado.exportacaoPendente)
+        Dialogs::warning(
+            QStringLiteral("A alta foi gravada, mas a conta desta internação não pôde ser exportada para o "
+                           "faturamento SUS agora:\r\n%1\r\nA exportação ficou pendente e será concluída "
+                           "na próxima sincronização (ao iniciar o sistema ou na exportação SUS).")
+                .arg(resultado.falhaExportacao),
+            DischargePatient::Titulo, this);
+    limparTela();
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+void TfrmAltaPacientes::btnCancelarClick()
+{
+    bool cancelar = false;
+    {
+        ButtonsBusy busy({btnCancelar});
+        cancelar = confirmar(DischargePatient::PerguntaCancelar);
+    }
+    if (!cancelar)
+        return;
+    limparTela();
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+bool TfrmAltaPacientes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QXDBEdtBtnCD_INTERNAMENTO) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
+                abrirPesquisaInternacao();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                internacaoExit();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                internacaoExit();
+        }
+    }
+    return TfrmModeloFormInternacao::eventFilter(watched, event);
+}
+
+} // namespace corvalis

@@ -1,0 +1,665 @@
+#include "TfrmAlteraDadosInternacaoPosAlta.h"
+
+#include "DischargePatient.h"
+#include "DischargeScreenQueries.h"
+#include "TfrmPesquisaInternacao.h"
+#include "db/DatabaseError.h"
+#include "db/TFrmConecta.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
+#include "ui/Application.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/controls/TQXMaskEdit.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+namespace {
+
+using Kind = LookupDefinition::MessageKind;
+
+SearchColumn coluna(const char *field, const QString &caption, int width)
+{
+    return {QString::fromLatin1(field), caption, width};
+}
+
+LookupDefinition lookupMedico()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Médico não cadastrado, verifique!");
+    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verifique!");
+    l.inactiveKind = Kind::Information;
+    l.search.caption = QStringLiteral("Pesquisa de MEDICOS");
+    l.search.sql = QStringLiteral("SELECT * FROM MEDICOS");
+    l.search.columns
+        = {coluna("COD", QStringLiteral("Código"), 100), coluna("MEDICO", QStringLiteral("Nome do médico"), 400)};
+    l.search.returnField = QStringLiteral("COD");
+    l.search.searchField = QStringLiteral("MEDICO");
+    l.search.onlyActive = true;
+    return l;
+}
+
+LookupDefinition lookupConvenio()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT CONVENIO FROM CONVENIOS WHERE COD = :CD_CONVENIO");
+    l.activeField = QStringLiteral("ATIVO");
+    l.notFoundMessage = QStringLiteral("Convênio não cadastrado");
+    l.inactiveMessage = QStringLiteral("Este convênio encontra-se desativado, verifique!");
+    l.inactiveKind = Kind::Information;
+    l.search.caption = QStringLiteral("Pesquisa de CONVENIOS");
+    l.search.sql = QStringLiteral("SELECT * FROM CONVENIOS");
+    l.search.columns
+        = {coluna("COD", QStringLiteral("Código"), 100), coluna("CONVENIO", QStringLiteral("Convênio"), 400)};
+    l.search.returnField = QStringLiteral("COD");
+    l.search.searchField = QStringLiteral("CONVENIO");
+    l.search.activeField = QStringLiteral("ATIVO");
+    l.search.onlyActive = true;
+    return l;
+}
+
+LookupDefinition lookupEspecialidade()
+{
+    LookupDefinition l;
+    l.sql
+        = QStringLiteral("SELECT NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE CD_ESPECIALIDADE = :CD_ESPECIALIDADE");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Especialidade não localizada, verifique!");
+    l.inactiveMessage = QStringLiteral("Esta especialidade encontra-se desativada, verifique!");
+    l.inactiveKind = Kind::Information;
+    l.search.caption = QStringLiteral("Pesquisa de ESPECIALIDADES");
+    l.search.sql = QStringLiteral("SELECT CD_ESPECIALIDADE, NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES");
+    l.search.columns = {coluna("CD_ESPECIALIDADE", QStringLiteral("Código"), 100),
+                        coluna("NM_ESPECIALIDADE", QStringLiteral("Especialidade"), 400)};
+    l.search.returnField = QStringLiteral("CD_ESPECIALIDADE");
+    l.search.searchField = QStringLiteral("NM_ESPECIALIDADE");
+    l.search.onlyActive = true;
+    return l;
+}
+
+// Its answers are told by the screen: the inactive one has a title of its own.
+LookupDefinition lookupTipoAlta()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT NM_TIPO_ALTA FROM INT_TIPO_ALTA WHERE CD_TIPO_ALTA = :CD_TIPO_ALTA");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.codeLength = 4;
+    l.search.caption = QStringLiteral("Pesquisando motivos de alta");
+    l.search.sql = QStringLiteral("SELECT * FROM INT_TIPO_ALTA");
+    l.search.columns = {coluna("CD_TIPO_ALTA", QStringLiteral("Código"), 100),
+                        coluna("NM_TIPO_ALTA", QStringLiteral("Descrição"), 350)};
+    l.search.returnField = QStringLiteral("CD_TIPO_ALTA");
+    l.search.searchField = QStringLiteral("NM_TIPO_ALTA");
+    l.search.onlyActive = true;
+    return l;
+}
+
+LookupDefinition lookupEstado()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT DESCRICAO FROM CEP_UF WHERE UF = :UF");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Estado não localizado, verifique!");
+    l.inactiveMessage = QStringLiteral("Este estado encontra-se desativado, verfique!");
+    l.notFoundKind = l.inactiveKind = Kind::Information;
+    l.textCode = true;
+    l.codeLength = 2;
+    l.search.caption = QStringLiteral("Pesquisa de ESTADOS");
+    l.search.sql = QStringLiteral("SELECT UF, DESCRICAO FROM CEP_UF");
+    l.search.columns = {coluna("UF", QStringLiteral("UF"), 20), coluna("DESCRICAO", QStringLiteral("Estado"), 500)};
+    l.search.returnField = QStringLiteral("UF");
+    l.search.searchField = QStringLiteral("DESCRICAO");
+    l.search.startOpen = false;
+    return l;
+}
+
+// The cities of the chosen state.
+LookupDefinition lookupCidade(const QString &uf)
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT CIDADE, UF FROM CEP WHERE COD = :CD_CIDADE");
+    l.nameFields = {QStringLiteral("CIDADE")};
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Cidade não localizada, verifique!");
+    l.inactiveMessage = QStringLiteral("Esta cidade encontra-se desativada, verifique!");
+    l.notFoundKind = l.inactiveKind = Kind::Information;
+    l.search.caption = QStringLiteral("Pesquisa de CIDADES");
+    l.search.sql = QStringLiteral("SELECT * FROM CEP WHERE UF = ?");
+    l.search.params = {uf.trimmed().toUpper()};
+    l.search.columns = {coluna("COD", QStringLiteral("Código"), 150),
+                        coluna("CIDADE", QStringLiteral("Descrição"), 350), coluna("UF", QStringLiteral("Estado"), 50)};
+    l.search.returnField = QStringLiteral("COD");
+    l.search.searchField = QStringLiteral("CIDADE");
+    l.search.onlyActive = true;
+    l.search.startOpen = false;
+    return l;
+}
+
+QLineEdit *caixa(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *parent, const char *name)
+{
+    auto *l = new TQXLockup(c, definition, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QString texto(TQXLockup *lookup)
+{
+    return lookup->codeEdit()->text().trimmed().toUpper();
+}
+
+QString ufDaCidade(TQXLockup *cidade)
+{
+    return cidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper();
+}
+
+} // namespace
+
+TfrmAlteraDadosInternacaoPosAlta::TfrmAlteraDadosInternacaoPosAlta(Session &session, QWidget *parent)
+    : TfrmModeloFormInternacao(session, parent)
+    , m_correcao(session.conecta(), session.GetUserConnected())
+{
+    setObjectName(QStringLiteral("frmAlteraDadosInternacaoPosAlta"));
+    setWindowTitle(QStringLiteral("Alteração de dados do internamento pós alta - NÃO GERA HISTÓRICO DA INTERNAÇÃO"));
+    montarTela();
+    reset();
+    if (const auto recusa = m_correcao.abrir()) {
+        m_recusadaAoAbrir = true;
+        Dialogs::recusa(*recusa);
+        QTimer::singleShot(0, this, [this] { fecharJanela(); });
+    }
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::montarTela()
+{
+    Connection &c = session().conecta().SQLCnPrincipal();
+    auto *layout = new QVBoxLayout(this);
+
+    auto *aviso = new QLabel(QStringLiteral("Alteração do Internamento deve ser utilizada para corrigir dados da "
+                                            "última movimentação do cliente após a alta - Não Gera o Histórico da "
+                                            "Internação"),
+                             this);
+    aviso->setObjectName(QStringLiteral("lblAviso"));
+    aviso->setWordWrap(true);
+    aviso->setStyleSheet(QStringLiteral("font-weight: bold; color: #b00000;"));
+    layout->addWidget(aviso);
+
+    // The admission and its patient.
+    auto *internacao = new QGroupBox(QStringLiteral("Internação"), this);
+    auto *gi = new QGridLayout(internacao);
+    QXDBEdtBtnCD_INTERNAMENTO = campoTexto(internacao, "QXDBEdtBtnCD_INTERNAMENTO", 9);
+    QXDBEdtBtnCD_INTERNAMENTO->setValidator(new QIntValidator(0, 999999999, QXDBEdtBtnCD_INTERNAMENTO));
+    QXDBEdtBtnCD_INTERNAMENTO->setMaximumWidth(110);
+    btnPesquisaInternacao = new QToolButton(internacao);
+    btnPesquisaInternacao->setObjectName(QStringLiteral("btnPesquisaInternacao"));
+    btnPesquisaInternacao->setText(QStringLiteral("..."));
+    btnPesquisaInternacao->setToolTip(QStringLiteral("Pesquisar internações (F6)"));
+    btnPesquisaInternacao->setFocusPolicy(Qt::NoFocus);
+    edtCliente = caixa(internacao, "edtCliente");
+    edtNascimento = caixa(internacao, "edtNascimento");
+    edtSexo = caixa(internacao, "edtSexo");
+    edtBairro = caixa(internacao, "edtBairro");
+    edtEndereco = caixa(internacao, "edtEndereco");
+    edtCidade = caixa(internacao, "edtCidade");
+    edtSetor = caixa(internacao, "edtSetor");
+    edtQuarto = caixa(internacao, "edtQuarto");
+    edtLeito = caixa(internacao, "edtLeito");
+    edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
+    QXLkpCD_CONVENIO = lookup(c, lookupConvenio(), internacao, "QXLkpCD_CONVENIO");
+    QXLkpCD_ESPECIALIDADE = lookup(c, lookupEspecialidade(), internacao, "QXLkpCD_ESPECIALIDADE");
+    QXLkpCD_MEDICO = lookup(c, lookupMedico(), internacao, "QXLkpCD_MEDICO");
+    int row = 0;
+    auto *codigo = new QHBoxLayout;
+    codigo->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
+    codigo->addWidget(btnPesquisaInternacao);
+    codigo->addStretch();
+    gi->addWidget(new QLabel(QStringLiteral("Internação:"), internacao), row, 0);
+    gi->addLayout(codigo, row++, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Cliente:"), internacao), row, 0);
+    gi->addWidget(edtCliente, row++, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Nascimento:"), internacao), row, 0);
+    gi->addWidget(edtNascimento, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Sexo:"), internacao), row, 2);
+    gi->addWidget(edtSexo, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Endereço:"), internacao), row, 0);
+    gi->addWidget(edtEndereco, row++, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Bairro:"), internacao), row, 0);
+    gi->addWidget(edtBairro, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Cidade:"), internacao), row, 2);
+    gi->addWidget(edtCidade, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Convênio:"), internacao), row, 0);
+    gi->addWidget(QXLkpCD_CONVENIO, row++, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Espec.:"), internacao), row, 0);
+    gi->addWidget(QXLkpCD_ESPECIALIDADE, row++, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Médico:"), internacao), row, 0);
+    gi->addWidget(QXLkpCD_MEDICO, row++, 1, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Setor:"), internacao), row, 0);
+    gi->addWidget(edtSetor, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Tipo quarto:"), internacao), row, 2);
+    gi->addWidget(edtTipoQuarto, row++, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Quarto:"), internacao), row, 0);
+    gi->addWidget(edtQuarto, row, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Leito:"), internacao), row, 2);
+    gi->addWidget(edtLeito, row++, 3);
+    gi->setColumnStretch(1, 1);
+    gi->setColumnStretch(3, 1);
+    layout->addWidget(internacao);
+
+    // The discharge.
+    auto *alta = new QGroupBox(QStringLiteral("Alta"), this);
+    auto *ga = new QGridLayout(alta);
+    QXLkpCD_TIPO_ALTA = lookup(c, lookupTipoAlta(), alta, "QXLkpCD_TIPO_ALTA");
+    QXLkpCD_TIPO_ALTA->setMessagesEnabled(false);
+    QXDBEditDocObito = campoTexto(alta, "QXDBEditDocObito", 20);
+    QXMaskEdtDT_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraData, alta);
+    QXMaskEdtDT_ALTA->setObjectName(QStringLiteral("QXMaskEdtDT_ALTA"));
+    QXMaskEdtHR_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraHora, alta);
+    QXMaskEdtHR_ALTA->setObjectName(QStringLiteral("QXMaskEdtHR_ALTA"));
+    auto *momento = new QHBoxLayout;
+    momento->addWidget(QXMaskEdtDT_ALTA);
+    momento->addWidget(QXMaskEdtHR_ALTA);
+    momento->addStretch();
+    ga->addWidget(new QLabel(QStringLiteral("Motivo alta:"), alta), 0, 0);
+    ga->addWidget(QXLkpCD_TIPO_ALTA, 0, 1, 1, 3);
+    ga->addWidget(new QLabel(QStringLiteral("Doc. óbito:"), alta), 1, 0);
+    ga->addWidget(QXDBEditDocObito, 1, 1);
+    ga->addWidget(new QLabel(QStringLiteral("Dt./Hr. Alta:"), alta), 1, 2);
+    ga->addLayout(momento, 1, 3);
+    ga->setColumnStretch(1, 1);
+    ga->setColumnStretch(3, 1);
+    layout->addWidget(alta);
+
+    // Where a patient transferred to another institution went.
+    grpTransferencia = new QGroupBox(QStringLiteral(" Dados da transferência: "), this);
+    grpTransferencia->setObjectName(QStringLiteral("grpTransferencia"));
+    auto *gt = new QGridLayout(grpTransferencia);
+    QXLockupEstado = lookup(c, lookupEstado(), grpTransferencia, "QXLockupEstado");
+    QXLockupCidade = lookup(c, lookupCidade(QString()), grpTransferencia, "QXLockupCidade");
+    QXDBEditInstituicao = campoTexto(grpTransferencia, "QXDBEditInstituicao", 100);
+    QXDBEditMotivoTransf = campoTexto(grpTransferencia, "QXDBEditMotivoTransf", 200);
+    gt->addWidget(new QLabel(QStringLiteral("Estado:"), grpTransferencia), 0, 0);
+    gt->addWidget(QXLockupEstado, 0, 1);
+    gt->addWidget(new QLabel(QStringLiteral("Cidade:"), grpTransferencia), 0, 2);
+    gt->addWidget(QXLockupCidade, 0, 3);
+    gt->addWidget(new QLabel(QStringLiteral("Instituição:"), grpTransferencia), 1, 0);
+    gt->addWidget(QXDBEditInstituicao, 1, 1, 1, 3);
+    gt->addWidget(new QLabel(QStringLiteral("Motivo:"), grpTransferencia), 2, 0);
+    gt->addWidget(QXDBEditMotivoTransf, 2, 1, 1, 3);
+    gt->setColumnStretch(1, 1);
+    gt->setColumnStretch(3, 1);
+    layout->addWidget(grpTransferencia);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addWidget(btnConfirmar);
+    botoes->addWidget(btnCancelar);
+    layout->addLayout(botoes);
+    layout->addStretch();
+
+    QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,
+                        QXLkpCD_CONVENIO->codeEdit(),
+                        QXLkpCD_ESPECIALIDADE->codeEdit(),
+                        QXLkpCD_MEDICO->codeEdit(),
+                        QXLkpCD_TIPO_ALTA->codeEdit(),
+                        QXDBEditDocObito,
+                        QXMaskEdtDT_ALTA,
+                        QXMaskEdtHR_ALTA,
+                        QXLockupEstado->codeEdit(),
+                        QXLockupCidade->codeEdit(),
+                        QXDBEditInstituicao,
+                        QXDBEditMotivoTransf,
+                        btnConfirmar,
+                        btnCancelar};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
+    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
+    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::naoEncontrado, this, [this] {
+        if (m_relendo)
+            return;
+        Dialogs::warning(QStringLiteral("Motivo da alta, não econtrado, verifique!"), {}, this);
+        CheckSequence::focar(QXLkpCD_TIPO_ALTA);
+    });
+    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::inativo, this, [this] {
+        if (m_relendo)
+            return;
+        Dialogs::information(QStringLiteral("Este tipo de alta encontra-se inativo, verifique!"),
+                             QStringLiteral("Registro inativo!"), this);
+        CheckSequence::focar(QXLkpCD_TIPO_ALTA);
+    });
+    connect(QXLockupEstado, &TQXLockup::encontrado, this, [this] { estadoMudou(); });
+    connect(QXLockupEstado, &TQXLockup::limpo, this, [this] { estadoMudou(); });
+    connect(QXLockupCidade, &TQXLockup::encontrado, this, [this] { cidadeEncontrada(); });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::reset()
+{
+    m_carregada = false;
+    m_internacao = 0;
+    m_cdAlta = 0;
+    m_idTransferencia = 0;
+    for (QLineEdit *edit :
+         {QXDBEdtBtnCD_INTERNAMENTO, edtCliente, edtNascimento, edtSexo, edtBairro, edtEndereco, edtCidade, edtSetor,
+          edtQuarto, edtLeito, edtTipoQuarto, QXDBEditDocObito, QXDBEditInstituicao, QXDBEditMotivoTransf})
+        edit->clear();
+    for (TQXLockup *l :
+         {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_TIPO_ALTA, QXLockupEstado, QXLockupCidade})
+        l->clear();
+    QXMaskEdtDT_ALTA->clear();
+    QXMaskEdtHR_ALTA->clear();
+    aplicarRegrasDoTipo();
+    QXLockupCidade->setDefinition(lookupCidade(QString()));
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::fecharJanela()
+{
+    // Inside the main window the frame goes too, or an empty one stays.
+    if (auto *janela = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        janela->close();
+    else
+        close();
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::internacaoExit()
+{
+    const QString typed = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed();
+    const int codigo = typed.toInt();
+    if (codigo <= 0) {
+        // A code that names nothing keeps the field; an empty one lets the clerk go.
+        if (!typed.isEmpty())
+            CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+        return;
+    }
+    if (m_carregada && codigo == m_internacao)
+        return;
+    carregarInternacao(codigo);
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::carregarInternacao(int codigo)
+{
+    const DadosPosAlta dados = m_correcao.carregar(codigo);
+    reset();
+    QXDBEdtBtnCD_INTERNAMENTO->setText(QString::number(codigo));
+    if (dados.recusa) {
+        mostrar(*dados.recusa);
+        return;
+    }
+    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
+    const auto valor = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
+    edtCliente->setText(valor("NM_PACIENTE").toString());
+    edtNascimento->setText(DateTimeText::formatDate(valor("DT_NASCIMENTO").toDate()));
+    edtSexo->setText(valor("SEXO").toString());
+    edtBairro->setText(valor("BAIRRO").toString());
+    const QString numero = valor("NUMERO").toString().trimmed();
+    edtEndereco->setText(valor("ENDERECO").toString() + (numero.isEmpty() ? QString() : QStringLiteral(", ") + numero));
+    edtCidade->setText(valor("NM_CIDADE").toString());
+    edtSetor->setText(valor("NM_SETOR").toString());
+    edtQuarto->setText(valor("CD_QUARTO").toString());
+    edtLeito->setText(valor("LEITO").toString());
+    edtTipoQuarto->setText(valor("NM_TIPO_APOSENTO").toString());
+
+    m_carregada = true;
+    m_internacao = codigo;
+    m_cdAlta = dados.cdAlta;
+    m_idTransferencia = dados.idTransferencia;
+    QXLkpCD_CONVENIO->setCodigo(dados.convenio);
+    QXLkpCD_ESPECIALIDADE->setCodigo(dados.especialidade);
+    QXLkpCD_MEDICO->setCodigo(dados.medico);
+    if (dados.cdAlta > 0) {
+        QXLkpCD_TIPO_ALTA->setCodigo(dados.tipoAlta);
+        QXDBEditDocObito->setText(dados.docObito);
+        QXMaskEdtDT_ALTA->setDate(dados.dtAlta.date());
+        QXMaskEdtHR_ALTA->setTime(dados.dtAlta.time());
+        QXLockupEstado->setCodigo(dados.estado);
+        QXLockupCidade->setDefinition(lookupCidade(dados.estado));
+        QXLockupCidade->setCodigo(dados.cidade > 0 ? QVariant(dados.cidade) : QVariant());
+        QXDBEditInstituicao->setText(dados.instituicao);
+        QXDBEditMotivoTransf->setText(dados.motivo);
+    }
+    aplicarRegrasDoTipo();
+    QScopedValueRollback<bool> quieto(m_relendo, true);
+    ProcuraRegistrosLockups();
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::aplicarRegrasDoTipo()
+{
+    const int tipo = QXLkpCD_TIPO_ALTA->codigoInt();
+    QXDBEditDocObito->setEnabled(DischargePatient::obito(tipo));
+    const bool transferencia = DischargePatient::transferenciaHabilitada(tipo);
+    for (QWidget *w :
+         std::initializer_list<QWidget *> {QXLockupEstado, QXLockupCidade, QXDBEditInstituicao, QXDBEditMotivoTransf})
+        w->setEnabled(transferencia);
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::tipoAltaEncontrado()
+{
+    if (m_relendo)
+        return;
+    aplicarRegrasDoTipo();
+    QWidget *proximo = nullptr;
+    if (QXDBEditDocObito->isEnabled())
+        proximo = QXDBEditDocObito;
+    else if (QXLockupEstado->isEnabled())
+        proximo = QXLockupEstado;
+    if (proximo)
+        QTimer::singleShot(0, proximo, [proximo] { CheckSequence::focar(proximo); });
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::estadoMudou()
+{
+    if (m_relendo)
+        return;
+    QXLockupCidade->setDefinition(lookupCidade(texto(QXLockupEstado)));
+    // The city belongs to the state: another state asks for it again.
+    if (QXLockupCidade->isFound() && ufDaCidade(QXLockupCidade) != texto(QXLockupEstado))
+        QXLockupCidade->clear();
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::cidadeEncontrada()
+{
+    if (m_relendo || ufDaCidade(QXLockupCidade) == texto(QXLockupEstado))
+        return;
+    QXLockupCidade->ClearResult();
+    Dialogs::information(QStringLiteral("Cidade não localizada, verifique!"), {}, this);
+    CheckSequence::focar(QXLockupCidade);
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::abrirPesquisaInternacao()
+{
+    TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNAMENTO,
+                                      TPesquisaInternadoTF::tpiTodos);
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+int TfrmAlteraDadosInternacaoPosAlta::codigoAtivo(TQXLockup *lookup)
+{
+    if (lookup->codigo().isNull())
+        return 0;
+    QScopedValueRollback<bool> quieto(m_relendo, true);
+    lookup->FindRecord(false);
+    return lookup->ActiveRecord() ? lookup->codigoInt() : 0;
+}
+
+PedidoPosAlta TfrmAlteraDadosInternacaoPosAlta::pedido()
+{
+    PedidoPosAlta p;
+    p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    p.carregada = m_carregada && p.internacao == m_internacao;
+    // What is active is read again: another desk may have changed it.
+    p.convenio = codigoAtivo(QXLkpCD_CONVENIO);
+    p.especialidade = codigoAtivo(QXLkpCD_ESPECIALIDADE);
+    p.medico = codigoAtivo(QXLkpCD_MEDICO);
+    p.cdAlta = m_cdAlta;
+    p.tipoAlta = codigoAtivo(QXLkpCD_TIPO_ALTA);
+    p.docObito = QXDBEditDocObito->text();
+    p.data = QXMaskEdtDT_ALTA->text();
+    p.hora = QXMaskEdtHR_ALTA->text();
+    p.idTransferencia = m_idTransferencia;
+    if (!texto(QXLockupEstado).isEmpty()) {
+        QScopedValueRollback<bool> quieto(m_relendo, true);
+        QXLockupEstado->FindRecord(false);
+        if (QXLockupEstado->ActiveRecord())
+            p.estado = texto(QXLockupEstado);
+    }
+    const int cidade = codigoAtivo(QXLockupCidade);
+    if (cidade > 0 && !p.estado.isEmpty() && ufDaCidade(QXLockupCidade) == p.estado)
+        p.cidade = cidade;
+    p.instituicao = QXDBEditInstituicao->text();
+    p.motivo = QXDBEditMotivoTransf->text();
+    return p;
+}
+
+QWidget *TfrmAlteraDadosInternacaoPosAlta::campo(Recusa::Campo campo) const
+{
+    using C = Recusa::Campo;
+    switch (campo) {
+    case C::Internacao:
+        return QXDBEdtBtnCD_INTERNAMENTO;
+    case C::Convenio:
+        return QXLkpCD_CONVENIO;
+    case C::Especialidade:
+        return QXLkpCD_ESPECIALIDADE;
+    case C::Medico:
+        return QXLkpCD_MEDICO;
+    case C::TipoAlta:
+        return QXLkpCD_TIPO_ALTA;
+    case C::DocObito:
+        return QXDBEditDocObito;
+    case C::Data:
+        return QXMaskEdtDT_ALTA;
+    case C::Hora:
+        return QXMaskEdtHR_ALTA;
+    case C::Estado:
+        return QXLockupEstado;
+    case C::Cidade:
+        return QXLockupCidade;
+    case C::Instituicao:
+        return QXDBEditInstituicao;
+    case C::Motivo:
+        return QXDBEditMotivoTransf;
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::mostrar(const Recusa &recusa)
+{
+    Dialogs::recusa(recusa, this);
+    CheckSequence::focar(campo(recusa.campo));
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::btnConfirmarClick()
+{
+    ButtonsBusy busy({btnConfirmar});
+    // An admission typed but not yet loaded is loaded first, as leaving its
+    // field would.
+    const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    if (codigo > 0 && !(m_carregada && codigo == m_internacao)) {
+        carregarInternacao(codigo);
+        if (!m_carregada)
+            return;
+    }
+    const PedidoPosAlta p = pedido();
+    if (const auto recusa = m_correcao.validar(p)) {
+        // Nothing to correct: the screen starts again.
+        if (!p.carregada || p.internacao <= 0)
+            reset();
+        mostrar(*recusa);
+        return;
+    }
+    QString exportacaoPendente;
+    try {
+        exportacaoPendente = m_correcao.confirmar(p);
+    } catch (const OperacaoRecusada &recusada) {
+        // The configuration or the admission changed since the checks.
+        mostrar(recusada.recusa());
+        return;
+    } catch (const DatabaseError &erro) {
+        // Nothing was written: the clerk keeps what was typed.
+        Application::reportException(erro);
+        return;
+    }
+    Dialogs::information(CorrectAfterDischarge::MensagemSucesso, {}, this);
+    if (!exportacaoPendente.isEmpty())
+        Dialogs::warning(QStringLiteral("A alteração foi gravada, mas a conta desta internação não pôde ser atualizada "
+                                        "no faturamento SUS agora:\r\n%1\r\nA atualização ficou pendente e será "
+                                        "concluída na próxima sincronização (ao iniciar o sistema ou na exportação "
+                                        "SUS).")
+                             .arg(exportacaoPendente),
+                         QStringLiteral("Alterações pós alta"), this);
+    reset();
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+void TfrmAlteraDadosInternacaoPosAlta::btnCancelarClick()
+{
+    fecharJanela();
+}
+
+bool TfrmAlteraDadosInternacaoPosAlta::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QXDBEdtBtnCD_INTERNAMENTO) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
+                abrirPesquisaInternacao();
+                return true;
+            }
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                internacaoExit();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                internacaoExit();
+        }
+    }
+    return TfrmModeloFormInternacao::eventFilter(watched, event);
+}
+
+} // namespace corvalis

@@ -1,0 +1,518 @@
+#include "TfrmRetornoAltaPacientes.h"
+
+#include "AdmissionScreenQueries.h"
+#include "DischargeScreenQueries.h"
+#include "TfrmPesquisaQuartoLeitoInternamento.h"
+#include "db/DatabaseError.h"
+#include "db/TFrmConecta.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
+#include "ui/Application.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+#include "ui/controls/TQXMaskEdit.h"
+#include "ui/search/TfrmPesquisaClientesNovo.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+namespace {
+
+SearchColumn coluna(const char *field, const QString &caption, int width)
+{
+    return {QString::fromLatin1(field), caption, width};
+}
+
+LookupDefinition lookupMedico()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :VALOR1");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Médico não cadastrado");
+    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verifique!");
+    l.search.caption = QStringLiteral("Pesquisando tabela de \"MÉDICOS\"");
+    l.search.sql = QStringLiteral("SELECT COD, MEDICO, CRM FROM MEDICOS");
+    l.search.columns = {coluna("COD", QStringLiteral("Código"), 100), coluna("MEDICO", QStringLiteral("Médico"), 350),
+                        coluna("CRM", QStringLiteral("CRM"), 100)};
+    l.search.returnField = QStringLiteral("COD");
+    l.search.searchField = QStringLiteral("MEDICO");
+    l.search.onlyActive = true;
+    l.search.startOpen = false;
+    return l;
+}
+
+// The search lists the sectors that have a free bed now.
+LookupDefinition lookupSetor()
+{
+    LookupDefinition l;
+    l.sql = QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :VALOR1");
+    l.activeField = QStringLiteral("FL_ATIVO");
+    l.notFoundMessage = QStringLiteral("Setor não cadastrado");
+    l.inactiveMessage = QStringLiteral("Este setor encontra-se desativado, verifique!");
+    l.search.caption = QStringLiteral("Pesquisando a tabela \"SETORES\"");
+    l.search.sql = QStringLiteral("SELECT M.CD_SETOR, M.NM_SETOR, S.FL_ATIVO "
+                                  "FROM PP_INT_GET_MAPA_SETORES(CURRENT_TIMESTAMP) M "
+                                  "JOIN SETORES S ON S.CODIGO = M.CD_SETOR WHERE M.NUM_DISPONIVEIS > 0");
+    l.search.columns = {coluna("CD_SETOR", QStringLiteral("Código do setor"), 100),
+                        coluna("NM_SETOR", QStringLiteral("Descrição do setor"), 350)};
+    l.search.returnField = QStringLiteral("CD_SETOR");
+    l.search.searchField = QStringLiteral("NM_SETOR");
+    l.search.onlyActive = true;
+    l.search.startOpen = false;
+    return l;
+}
+
+QLineEdit *caixa(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QToolButton *botaoPesquisa(QWidget *parent, const char *name, const QString &dica)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(dica);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TfrmRetornoAltaPacientes::TfrmRetornoAltaPacientes(Session &session, QWidget *parent)
+    : TfrmModeloFormInternacao(session, parent)
+    , m_retorno(session.conecta(), session.GetUserConnected())
+{
+    setObjectName(QStringLiteral("frmRetornoAltaPacientes"));
+    setWindowTitle(QStringLiteral("Retorno de alta"));
+    montarTela();
+    reset();
+}
+
+TfrmRetornoAltaPacientes::~TfrmRetornoAltaPacientes()
+{
+    // Closed without its close step (the program ending): the log entry held
+    // for a return that never came is still removed.
+    try {
+        descartarLog();
+    } catch (const std::exception &) {
+        // The connection is already gone; the entry stays, unused.
+    }
+}
+
+void TfrmRetornoAltaPacientes::montarTela()
+{
+    Connection &c = session().conecta().SQLCnPrincipal();
+    auto *layout = new QVBoxLayout(this);
+
+    auto *cabecalho = new QHBoxLayout;
+    QXDBEdtBtnCD_INTERNAMENTO = new QLineEdit(this);
+    QXDBEdtBtnCD_INTERNAMENTO->setObjectName(QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
+    QXDBEdtBtnCD_INTERNAMENTO->setValidator(new QIntValidator(0, 999999999, QXDBEdtBtnCD_INTERNAMENTO));
+    QXDBEdtBtnCD_INTERNAMENTO->setMaximumWidth(110);
+    btnPesquisaInternacao
+        = botaoPesquisa(this, "btnPesquisaInternacao", QStringLiteral("Pesquisar altas recentes (F6)"));
+    edtCliente = caixa(this, "edtCliente");
+    cabecalho->addWidget(new QLabel(QStringLiteral("Internação:"), this));
+    cabecalho->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
+    cabecalho->addWidget(btnPesquisaInternacao);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Cliente:"), this));
+    cabecalho->addWidget(edtCliente, 1);
+    layout->addLayout(cabecalho);
+
+    // What the admission was when it was discharged.
+    auto *anterior = new QGroupBox(QStringLiteral("Dados da internação anterior:"), this);
+    auto *ga = new QGridLayout(anterior);
+    edtNascimento = caixa(anterior, "edtNascimento");
+    edtSexo = caixa(anterior, "edtSexo");
+    edtMedicoAnterior = caixa(anterior, "edtMedicoAnterior");
+    edtConvenio = caixa(anterior, "edtConvenio");
+    edtEspecialidade = caixa(anterior, "edtEspecialidade");
+    edtSetorAnterior = caixa(anterior, "edtSetorAnterior");
+    edtQuartoAnterior = caixa(anterior, "edtQuartoAnterior");
+    edtDescQuartoAnterior = caixa(anterior, "edtDescQuartoAnterior");
+    edtTipoQuarto = caixa(anterior, "edtTipoQuarto");
+    edtLeitoAnterior = caixa(anterior, "edtLeitoAnterior");
+    edtDescLeitoAnterior = caixa(anterior, "edtDescLeitoAnterior");
+    edtDtInternacao = caixa(anterior, "edtDtInternacao");
+    edtDtAlta = caixa(anterior, "edtDtAlta");
+    const std::pair<QString, QLineEdit *> pares[] = {
+        {QStringLiteral("Data de nascimento:"), edtNascimento},
+        {QStringLiteral("Sexo:"), edtSexo},
+        {QStringLiteral("Médico:"), edtMedicoAnterior},
+        {QStringLiteral("Convênio:"), edtConvenio},
+        {QStringLiteral("Especialidade:"), edtEspecialidade},
+        {QStringLiteral("Setor:"), edtSetorAnterior},
+        {QStringLiteral("Quarto:"), edtQuartoAnterior},
+        {QStringLiteral("Descrição do Quarto:"), edtDescQuartoAnterior},
+        {QStringLiteral("Tipo do Quarto:"), edtTipoQuarto},
+        {QStringLiteral("Leito:"), edtLeitoAnterior},
+        {QStringLiteral("Descrição do Leito:"), edtDescLeitoAnterior},
+        {QStringLiteral("Data de internação:"), edtDtInternacao},
+        {QStringLiteral("Data da alta:"), edtDtAlta},
+    };
+    int i = 0;
+    for (const auto &[rotulo, edit] : pares) {
+        ga->addWidget(new QLabel(rotulo, anterior), i / 2, (i % 2) * 2);
+        ga->addWidget(edit, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    ga->setColumnStretch(1, 1);
+    ga->setColumnStretch(3, 1);
+    layout->addWidget(anterior);
+
+    // Where the patient returns to.
+    auto *retorno = new QGroupBox(QStringLiteral("Retorno"), this);
+    auto *gr = new QGridLayout(retorno);
+    QXLkpCD_MEDICO = new TQXLockup(c, lookupMedico(), retorno);
+    QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
+    QXLkpCD_SETOR = new TQXLockup(c, lookupSetor(), retorno);
+    QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
+    QXMaskEdtDT_RETORNO = new TQXMaskEdit(TQXMaskEdit::MascaraData, retorno);
+    QXMaskEdtDT_RETORNO->setObjectName(QStringLiteral("QXMaskEdtDT_RETORNO"));
+    QXMaskEdtHR_RETORNO = new TQXMaskEdit(TQXMaskEdit::MascaraHora, retorno);
+    QXMaskEdtHR_RETORNO->setObjectName(QStringLiteral("QXMaskEdtHR_RETORNO"));
+    QXDBEdtBtnCD_QUARTO = new QLineEdit(retorno);
+    QXDBEdtBtnCD_QUARTO->setObjectName(QStringLiteral("QXDBEdtBtnCD_QUARTO"));
+    QXDBEdtBtnCD_QUARTO->setValidator(new QIntValidator(0, 999999999, QXDBEdtBtnCD_QUARTO));
+    QXDBEdtBtnCD_QUARTO->setMaximumWidth(90);
+    btnPesquisaQuarto = botaoPesquisa(retorno, "btnPesquisaQuarto", QStringLiteral("Pesquisar leitos livres (F6)"));
+    QXDBEdtBtnLEITO = caixa(retorno, "QXDBEdtBtnLEITO");
+    QXDBEdtBtnLEITO->setMaximumWidth(60);
+    qxEdtDescQuarto = caixa(retorno, "qxEdtDescQuarto");
+    qxEdtDescLeito = caixa(retorno, "qxEdtDescLeito");
+    int row = 0;
+    gr->addWidget(new QLabel(QStringLiteral("Médico:"), retorno), row, 0);
+    gr->addWidget(QXLkpCD_MEDICO, row++, 1, 1, 5);
+    gr->addWidget(new QLabel(QStringLiteral("Setor:"), retorno), row, 0);
+    gr->addWidget(QXLkpCD_SETOR, row++, 1, 1, 5);
+    gr->addWidget(new QLabel(QStringLiteral("Data:"), retorno), row, 0);
+    gr->addWidget(QXMaskEdtDT_RETORNO, row, 1);
+    gr->addWidget(new QLabel(QStringLiteral("Hora:"), retorno), row, 2);
+    gr->addWidget(QXMaskEdtHR_RETORNO, row++, 3);
+    auto *quarto = new QHBoxLayout;
+    quarto->addWidget(QXDBEdtBtnCD_QUARTO);
+    quarto->addWidget(btnPesquisaQuarto);
+    gr->addWidget(new QLabel(QStringLiteral("Quarto:"), retorno), row, 0);
+    gr->addLayout(quarto, row, 1);
+    gr->addWidget(new QLabel(QStringLiteral("Leito:"), retorno), row, 2);
+    gr->addWidget(QXDBEdtBtnLEITO, row++, 3);
+    gr->addWidget(new QLabel(QStringLiteral("Descrição do Quarto:"), retorno), row, 0);
+    gr->addWidget(qxEdtDescQuarto, row, 1, 1, 2);
+    gr->addWidget(new QLabel(QStringLiteral("Descrição do Leito:"), retorno), row, 3);
+    gr->addWidget(qxEdtDescLeito, row++, 4, 1, 2);
+    gr->setColumnStretch(5, 1);
+    layout->addWidget(retorno);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addWidget(btnConfirmar);
+    botoes->addWidget(btnCancelar);
+    layout->addLayout(botoes);
+    layout->addStretch();
+
+    QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,
+                        QXLkpCD_MEDICO->codeEdit(),
+                        QXLkpCD_SETOR->codeEdit(),
+                        QXMaskEdtDT_RETORNO,
+                        QXMaskEdtHR_RETORNO,
+                        QXDBEdtBtnCD_QUARTO,
+                        btnConfirmar,
+                        btnCancelar};
+    for (size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(order[k], order[k + 1]);
+
+    connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
+    connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
+    // The bed comes only from the search: a room typed by hand has none yet.
+    connect(QXDBEdtBtnCD_QUARTO, &QLineEdit::textEdited, this, [this] {
+        for (QLineEdit *edit : {QXDBEdtBtnLEITO, qxEdtDescQuarto, qxEdtDescLeito})
+            edit->clear();
+    });
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
+    QXDBEdtBtnCD_QUARTO->installEventFilter(this);
+}
+
+void TfrmRetornoAltaPacientes::reset()
+{
+    m_cdAlta = int(GeraProximoRegistro(QStringLiteral("GEN_INT_ALTAS_ID")));
+    m_cdLog = m_retorno.reservarLog();
+    QXDBEdtBtnCD_INTERNAMENTO->clear();
+    limparDetalhes();
+    const QDateTime agora = QDateTime::currentDateTime();
+    QXMaskEdtDT_RETORNO->setDate(agora.date());
+    QXMaskEdtHR_RETORNO->setTime(agora.time());
+}
+
+void TfrmRetornoAltaPacientes::limparDetalhes()
+{
+    m_internacao = 0;
+    for (QLineEdit *edit :
+         {edtCliente, edtNascimento, edtSexo, edtMedicoAnterior, edtConvenio, edtEspecialidade, edtSetorAnterior,
+          edtQuartoAnterior, edtDescQuartoAnterior, edtTipoQuarto, edtLeitoAnterior, edtDescLeitoAnterior,
+          edtDtInternacao, edtDtAlta, QXDBEdtBtnCD_QUARTO, QXDBEdtBtnLEITO, qxEdtDescQuarto, qxEdtDescLeito})
+        edit->clear();
+    QXLkpCD_MEDICO->clear();
+    QXLkpCD_SETOR->clear();
+}
+
+void TfrmRetornoAltaPacientes::descartarLog()
+{
+    if (m_cdLog <= 0)
+        return;
+    const int log = m_cdLog;
+    m_cdLog = 0;
+    m_retorno.descartarLog(log);
+}
+
+void TfrmRetornoAltaPacientes::FormClose()
+{
+    descartarLog();
+    TfrmModeloFormInternacao::FormClose();
+}
+
+QDateTime TfrmRetornoAltaPacientes::momento() const
+{
+    return UnionDateTime(QXMaskEdtDT_RETORNO->text(), QXMaskEdtHR_RETORNO->text());
+}
+
+void TfrmRetornoAltaPacientes::internacaoExit()
+{
+    const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    if (codigo <= 0 || codigo == m_internacao)
+        return;
+    carregarInternacao(codigo);
+}
+
+void TfrmRetornoAltaPacientes::carregarInternacao(int codigo)
+{
+    const DadosRetorno dados = m_retorno.carregar(codigo, momento());
+    limparDetalhes();
+    if (dados.recusa) {
+        mostrar(*dados.recusa);
+        return;
+    }
+    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
+    if (d.isEmpty())
+        return;
+    const auto valor = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
+    edtCliente->setText(valor("NM_PACIENTE").toString());
+    edtNascimento->setText(DateTimeText::formatDate(valor("DT_NASCIMENTO").toDate()));
+    edtSexo->setText(valor("SEXO").toString());
+    edtMedicoAnterior->setText(valor("NM_MEDICO").toString());
+    edtConvenio->setText(valor("NM_CONVENIO").toString());
+    edtEspecialidade->setText(valor("NM_ESPECIALIDADE").toString());
+    edtSetorAnterior->setText(valor("NM_SETOR").toString());
+    edtQuartoAnterior->setText(valor("CD_QUARTO").toString());
+    edtDescQuartoAnterior->setText(valor("NM_QUARTO").toString());
+    edtTipoQuarto->setText(valor("NM_TIPO_APOSENTO").toString());
+    edtLeitoAnterior->setText(valor("LEITO").toString());
+    edtDescLeitoAnterior->setText(valor("NM_LEITO").toString());
+    edtDtInternacao->setText(DateTimeText::formatDateTime(valor("DT_INTERNACAO").toDateTime()));
+    edtDtAlta->setText(DateTimeText::formatDateTime(dados.dtAlta));
+    m_internacao = codigo;
+
+    // The return starts where the patient left: the same physician and
+    // sector and, when it is still free, the same bed.
+    QXLkpCD_MEDICO->setCodigo(dados.medico);
+    QXLkpCD_MEDICO->FindRecord();
+    QXLkpCD_SETOR->setCodigo(dados.setor);
+    QXLkpCD_SETOR->FindRecord();
+    if (dados.quarto > 0 && dados.leito > 0) {
+        QXDBEdtBtnCD_QUARTO->setText(QString::number(dados.quarto));
+        QXDBEdtBtnLEITO->setText(QString::number(dados.leito));
+        qxEdtDescQuarto->setText(valor("NM_QUARTO").toString());
+        qxEdtDescLeito->setText(valor("NM_LEITO").toString());
+    }
+}
+
+void TfrmRetornoAltaPacientes::abrirPesquisaInternacao()
+{
+    TfrmPesquisaClientesNovo::Opcoes opcoes;
+    opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
+    opcoes.filtro = TFiltroPesquisaCliente::Altas;
+    opcoes.mensagem = m_retorno.mensagemPesquisa();
+    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+void TfrmRetornoAltaPacientes::abrirPesquisaLeitos()
+{
+    bool escolhido = false;
+    {
+        ButtonsBusy busy({});
+        escolhido = TfrmPesquisaQuartoLeitoInternamento::pesquisar(session(), this, qxEdtDescLeito, qxEdtDescQuarto,
+                                                                   QXDBEdtBtnLEITO, QXDBEdtBtnCD_QUARTO, momento());
+    }
+    if (escolhido)
+        quartoEscolhido();
+}
+
+void TfrmRetornoAltaPacientes::quartoEscolhido()
+{
+    // The sector of the movement is the sector of the room chosen.
+    const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
+    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).dadosQuarto(quarto);
+    if (dados.isEmpty())
+        return;
+    QXLkpCD_SETOR->setCodigo(dados.value(0, QStringLiteral("CD_SETOR")));
+    QXLkpCD_SETOR->FindRecord();
+}
+
+int TfrmRetornoAltaPacientes::codigoAtivo(TQXLockup *lookup)
+{
+    if (lookup->codigo().isNull())
+        return 0;
+    lookup->FindRecord(false);
+    return lookup->ActiveRecord() ? lookup->codigoInt() : 0;
+}
+
+PedidoRetorno TfrmRetornoAltaPacientes::pedido()
+{
+    PedidoRetorno p;
+    p.cdAlta = m_cdAlta;
+    p.cdLog = m_cdLog;
+    p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    // What is active is read again: another desk may have changed it.
+    p.medico = codigoAtivo(QXLkpCD_MEDICO);
+    p.setor = codigoAtivo(QXLkpCD_SETOR);
+    p.quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
+    p.leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
+    p.data = QXMaskEdtDT_RETORNO->text();
+    p.hora = QXMaskEdtHR_RETORNO->text();
+    return p;
+}
+
+QWidget *TfrmRetornoAltaPacientes::campo(Recusa::Campo campo) const
+{
+    using C = Recusa::Campo;
+    switch (campo) {
+    case C::Internacao:
+        return QXDBEdtBtnCD_INTERNAMENTO;
+    case C::Medico:
+        return QXLkpCD_MEDICO;
+    case C::Setor:
+        return QXLkpCD_SETOR;
+    case C::Quarto:
+    case C::Leito:
+        // The bed takes no focus: its room does.
+        return QXDBEdtBtnCD_QUARTO;
+    case C::Data:
+        return QXMaskEdtDT_RETORNO;
+    case C::Hora:
+        return QXMaskEdtHR_RETORNO;
+    default:
+        return nullptr;
+    }
+}
+
+void TfrmRetornoAltaPacientes::mostrar(const Recusa &recusa)
+{
+    Dialogs::recusa(recusa, this);
+    CheckSequence::focar(campo(recusa.campo));
+}
+
+void TfrmRetornoAltaPacientes::btnConfirmarClick()
+{
+    ButtonsBusy busy({btnConfirmar});
+    // An admission typed but not yet loaded is loaded first, as leaving its
+    // field would.
+    const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
+    if (codigo > 0 && codigo != m_internacao) {
+        carregarInternacao(codigo);
+        if (m_internacao != codigo)
+            return;
+    }
+    const PedidoRetorno p = pedido();
+    if (const auto recusa = m_retorno.validar(p)) {
+        mostrar(*recusa);
+        return;
+    }
+    ResultadoRetorno resultado;
+    try {
+        resultado = m_retorno.confirmar(p);
+    } catch (const OperacaoRecusada &recusada) {
+        // Another workstation took the bed or changed the admission meanwhile.
+        mostrar(recusada.recusa());
+        return;
+    } catch (const DatabaseError &erro) {
+        // Nothing was written: the clerk keeps what was typed.
+        Application::reportException(erro);
+        return;
+    }
+    m_cdLog = 0; // the return carries it now
+    Dialogs::information(ReturnAfterDischarge::MensagemSucesso, {}, this);
+    if (resultado.remocaoPendente)
+        Dialogs::warning(QStringLiteral("O retorno foi gravado, mas a conta desta internação não pôde ser retirada do "
+                                        "faturamento SUS agora:\r\n%1\r\nA retirada ficou pendente e será concluída "
+                                        "na próxima sincronização (ao iniciar o sistema ou na exportação SUS).")
+                             .arg(resultado.falhaRemocao),
+                         QStringLiteral("Retorno de alta"), this);
+    reset();
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+void TfrmRetornoAltaPacientes::btnCancelarClick()
+{
+    bool cancelar = false;
+    {
+        ButtonsBusy busy({btnCancelar});
+        cancelar = confirmar(ReturnAfterDischarge::PerguntaCancelar);
+    }
+    if (!cancelar)
+        return;
+    descartarLog();
+    reset();
+    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+}
+
+bool TfrmRetornoAltaPacientes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QXDBEdtBtnCD_INTERNAMENTO || watched == QXDBEdtBtnCD_QUARTO) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
+                if (watched == QXDBEdtBtnCD_INTERNAMENTO)
+                    abrirPesquisaInternacao();
+                else
+                    abrirPesquisaLeitos();
+                return true;
+            }
+            if (watched == QXDBEdtBtnCD_INTERNAMENTO && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                internacaoExit();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut && watched == QXDBEdtBtnCD_INTERNAMENTO) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                internacaoExit();
+        }
+    }
+    return TfrmModeloFormInternacao::eventFilter(watched, event);
+}
+
+} // namespace corvalis

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ReturnAfterDischarge.h"
+#include "TfrmModeloFormInternacao.h"
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace corvalis {
+
+class TQXLockup;
+class TQXMaskEdit;
+
+// "Retorno de alta": a patient discharged a few days ago comes back and the
+// same admission goes on. The screen takes the discharged admission, the
+// physician, sector, room and bed the patient returns to and the moment of
+// the return; the return, its three movements and the reopened admission
+// are written in one transaction, and a SUS account already exported is
+// withdrawn when the configuration says so.
+class TfrmRetornoAltaPacientes : public TfrmModeloFormInternacao
+{
+    Q_OBJECT
+public:
+    TfrmRetornoAltaPacientes(Session &session, QWidget *parent = nullptr);
+    ~TfrmRetornoAltaPacientes() override;
+
+    // The steps of the buttons and of leaving the admission field, also run
+    // by tests.
+    void btnConfirmarClick();
+    void btnCancelarClick();
+    void internacaoExit();
+    void abrirPesquisaLeitos();
+
+    // The return code and the log entry held for the return being prepared.
+    int cdAlta() const { return m_cdAlta; }
+    int cdLog() const { return m_cdLog; }
+    // The admission loaded on the screen, 0 when none.
+    int internacao() const { return m_internacao; }
+    // The return moment from the date and time fields.
+    QDateTime momento() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void FormClose() override;
+
+private:
+    void montarTela();
+    void reset();
+    void limparDetalhes();
+    void carregarInternacao(int codigo);
+    void abrirPesquisaInternacao();
+    void quartoEscolhido();
+    void descartarLog();
+    PedidoRetorno pedido();
+    int codigoAtivo(TQXLockup *lookup);
+    void mostrar(const Recusa &recusa);
+    QWidget *campo(Recusa::Campo campo) const;
+
+    ReturnAfterDischarge m_retorno;
+    int m_cdAlta = 0;
+    int m_cdLog = 0;
+    int m_internacao = 0;
+
+    QLineEdit *QXDBEdtBtnCD_INTERNAMENTO = nullptr;
+    QToolButton *btnPesquisaInternacao = nullptr;
+    QLineEdit *edtCliente = nullptr;
+    QLineEdit *edtNascimento = nullptr;
+    QLineEdit *edtSexo = nullptr;
+    QLineEdit *edtMedicoAnterior = nullptr;
+    QLineEdit *edtConvenio = nullptr;
+    QLineEdit *edtEspecialidade = nullptr;
+    QLineEdit *edtSetorAnterior = nullptr;
+    QLineEdit *edtQuartoAnterior = nullptr;
+    QLineEdit *edtDescQuartoAnterior = nullptr;
+    QLineEdit *edtTipoQuarto = nullptr;
+    QLineEdit *edtLeitoAnterior = nullptr;
+    QLineEdit *edtDescLeitoAnterior = nullptr;
+    QLineEdit *edtDtInternacao = nullptr;
+    QLineEdit *edtDtAlta = nullptr;
+    TQXLockup *QXLkpCD_MEDICO = nullptr;
+    TQXLockup *QXLkpCD_SETOR = nullptr;
+    TQXMaskEdit *QXMaskEdtDT_RETORNO = nullptr;
+    TQXMaskEdit *QXMaskEdtHR_RETORNO = nullptr;
+    QLineEdit *QXDBEdtBtnCD_QUARTO = nullptr;
+    QToolButton *btnPesquisaQuarto = nullptr;
+    QLineEdit *QXDBEdtBtnLEITO = nullptr;
+    QLineEdit *qxEdtDescQuarto = nullptr;
+    QLineEdit *qxEdtDescLeito = nullptr;
+    QPushButton *btnConfirmar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+};
+
+} // namespace corvalis
