@@ -1,5 +1,7 @@
 #include "AdmissionPatientPanel.h"
 
+#include "ScreenFields.h"
+
 #include "TQXLockupInternacao.h"
 #include "services/DateTimeText.h"
 
@@ -9,18 +11,7 @@
 
 namespace corvalis {
 
-namespace {
-
-QLineEdit *caixa(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-} // namespace
+using ScreenFields::caixa;
 
 AdmissionPatientPanel::AdmissionPatientPanel(Session &session, QWidget *owner)
     : QGroupBox(QStringLiteral("Cliente"), owner)

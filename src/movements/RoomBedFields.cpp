@@ -1,5 +1,7 @@
 #include "RoomBedFields.h"
 
+#include "ScreenFields.h"
+
 #include "AdmissionScreenQueries.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "db/TFrmConecta.h"
@@ -17,18 +19,7 @@
 
 namespace corvalis {
 
-namespace {
-
-QLineEdit *caixa(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-} // namespace
+using ScreenFields::caixa;
 
 RoomBedFields::RoomBedFields(Session &session, QWidget *owner)
     : QWidget(owner)

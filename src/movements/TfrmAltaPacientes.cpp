@@ -1,5 +1,8 @@
 #include "TfrmAltaPacientes.h"
 
+#include "ScreenFields.h"
+#include "TransferDestinationFields.h"
+
 #include "DischargeScreenQueries.h"
 #include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
@@ -40,17 +43,18 @@ namespace corvalis {
 
 namespace {
 
+using ScreenFields::caixa;
+using ScreenFields::campoTexto;
+using ScreenFields::coluna;
+using ScreenFields::lookup;
+using ScreenFields::texto;
+
 using Kind = LookupDefinition::MessageKind;
 
 TfrmAltaPacientes::RegistroDeParto &registroDeParto()
 {
     static TfrmAltaPacientes::RegistroDeParto abrir;
     return abrir;
-}
-
-SearchColumn coluna(const char *field, const QString &caption, int width)
-{
-    return {QString::fromLatin1(field), caption, width};
 }
 
 LookupDefinition lookupMedico()
@@ -132,74 +136,6 @@ LookupDefinition lookupProcedimento(const QString &sexoOposto, const QString &ci
     l.search.returnField = QStringLiteral("CO_PROCEDIMENTO");
     l.search.searchField = QStringLiteral("NO_PROCEDIMENTO");
     return l;
-}
-
-LookupDefinition lookupEstado()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT DESCRICAO FROM CEP_UF WHERE UF = :UF");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Estado não localizado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este estado encontra-se desativado, verfique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.textCode = true;
-    l.codeLength = 2;
-    l.search.caption = QStringLiteral("Pesquisa de ESTADOS");
-    l.search.sql = QStringLiteral("SELECT UF, DESCRICAO, FL_ATIVO FROM CEP_UF");
-    l.search.columns = {coluna("UF", QStringLiteral("UF"), 50), coluna("DESCRICAO", QStringLiteral("Estado"), 250)};
-    l.search.returnField = QStringLiteral("UF");
-    l.search.searchField = QStringLiteral("DESCRICAO");
-    return l;
-}
-
-// The cities of the chosen state.
-LookupDefinition lookupCidade(const QString &uf)
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT CIDADE, UF FROM CEP WHERE COD = :CD_CIDADE");
-    l.nameFields = {QStringLiteral("CIDADE")};
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Cidade não localizada, verifique!");
-    l.inactiveMessage = QStringLiteral("Esta cidade encontra-se desativada, verifique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de CIDADES");
-    l.search.sql = QStringLiteral("SELECT COD, CIDADE, UF, FL_ATIVO FROM CEP WHERE UF = ?");
-    l.search.params = {uf.trimmed().toUpper()};
-    l.search.columns = {coluna("COD", QStringLiteral("Código"), 100),
-                        coluna("CIDADE", QStringLiteral("Descrição"), 350), coluna("UF", QStringLiteral("Estado"), 50)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("CIDADE");
-    l.search.onlyActive = true;
-    return l;
-}
-
-QLineEdit *caixa(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *parent, const char *name)
-{
-    auto *l = new TQXLockup(c, definition, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QString texto(TQXLockup *lookup)
-{
-    return lookup->codeEdit()->text().trimmed().toUpper();
 }
 
 // The births screen the program registers, shown modally and freed; without
@@ -376,24 +312,7 @@ void TfrmAltaPacientes::montarTela()
     layout->addWidget(alta);
 
     // Where a patient transferred to another institution went.
-    grpTransferencia = new QGroupBox(QStringLiteral(" Dados da transferência: "), this);
-    grpTransferencia->setObjectName(QStringLiteral("grpTransferencia"));
-    auto *gt = new QGridLayout(grpTransferencia);
-    QXLockupEstado = lookup(c, lookupEstado(), grpTransferencia, "QXLockupEstado");
-    QXLockupCidade = lookup(c, lookupCidade(QString()), grpTransferencia, "QXLockupCidade");
-    QXDBEditInstituicao = campoTexto(grpTransferencia, "QXDBEditInstituicao", 100);
-    QXDBEditMotivoTransf = campoTexto(grpTransferencia, "QXDBEditMotivoTransf", 200);
-    row = 0;
-    gt->addWidget(new QLabel(QStringLiteral("Estado:"), grpTransferencia), row, 0);
-    gt->addWidget(QXLockupEstado, row, 1);
-    gt->addWidget(new QLabel(QStringLiteral("Cidade:"), grpTransferencia), row, 2);
-    gt->addWidget(QXLockupCidade, row++, 3);
-    gt->addWidget(new QLabel(QStringLiteral("Instituição:"), grpTransferencia), row, 0);
-    gt->addWidget(QXDBEditInstituicao, row++, 1, 1, 3);
-    gt->addWidget(new QLabel(QStringLiteral("Motivo:"), grpTransferencia), row, 0);
-    gt->addWidget(QXDBEditMotivoTransf, row++, 1, 1, 3);
-    gt->setColumnStretch(1, 1);
-    gt->setColumnStretch(3, 1);
+    grpTransferencia = new TransferDestinationFields(c, this);
     layout->addWidget(grpTransferencia);
 
     // The main procedure: SUS billing or infection control.
@@ -429,10 +348,10 @@ void TfrmAltaPacientes::montarTela()
                         QXMaskEdtHR_ALTA,
                         QXLkpCID10_OBITO->codeEdit(),
                         QXLkpCID10_OBITO_MORTE->codeEdit(),
-                        QXLockupEstado->codeEdit(),
-                        QXLockupCidade->codeEdit(),
-                        QXDBEditInstituicao,
-                        QXDBEditMotivoTransf,
+                        grpTransferencia->estado()->codeEdit(),
+                        grpTransferencia->cidade()->codeEdit(),
+                        grpTransferencia->instituicao(),
+                        grpTransferencia->motivo(),
                         QXLkpCD_PROCEDIMENTO->codeEdit(),
                         btnConfirmar,
                         btnCancelar};
@@ -452,9 +371,6 @@ void TfrmAltaPacientes::montarTela()
     }
     connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::encontrado, this, [this] { procedimentoSaiu(); });
     connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::naoEncontrado, this, [this] { procedimentoSaiu(); });
-    connect(QXLockupEstado, &TQXLockup::encontrado, this, [this] { estadoMudou(); });
-    connect(QXLockupEstado, &TQXLockup::limpo, this, [this] { estadoMudou(); });
-    connect(QXLockupCidade, &TQXLockup::encontrado, this, [this] { cidadeEncontrada(); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
@@ -466,10 +382,10 @@ void TfrmAltaPacientes::limparTela()
     QXDBEdtBtnCD_INTERNAMENTO->clear();
     limparDetalhes();
     for (TQXLockup *l : {QXLkpCD_MEDICO, QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCD_TIPO_ALTA, QXLkpCID10_OBITO,
-                         QXLkpCID10_OBITO_MORTE, QXLockupEstado, QXLockupCidade, QXLkpCD_PROCEDIMENTO})
+                         QXLkpCID10_OBITO_MORTE, QXLkpCD_PROCEDIMENTO})
         l->clear();
-    for (QLineEdit *edit : {QXDBEditDocObito, QXDBEditInstituicao, QXDBEditMotivoTransf})
-        edit->clear();
+    QXDBEditDocObito->clear();
+    grpTransferencia->limpar();
     const QDateTime agora = QDateTime::currentDateTime();
     QXMaskEdtDT_ALTA->setDate(agora.date());
     QXMaskEdtHR_ALTA->setTime(agora.time());
@@ -505,7 +421,6 @@ void TfrmAltaPacientes::atualizarPesquisas()
     QXLkpCID10_OBITO->setDefinition(lookupCid(oposto, cid2, QString()));
     QXLkpCID10_OBITO_MORTE->setDefinition(lookupCid(oposto, cid2, QString()));
     QXLkpCD_PROCEDIMENTO->setDefinition(lookupProcedimento(oposto, cid1, m_competencia));
-    QXLockupCidade->setDefinition(lookupCidade(texto(QXLockupEstado)));
 }
 
 void TfrmAltaPacientes::internacaoExit()
@@ -569,6 +484,7 @@ void TfrmAltaPacientes::carregarInternacao(int codigo)
     atualizarPesquisas();
 
     QScopedValueRollback<bool> quieto(m_relendo, true);
+    const auto silencio = grpTransferencia->silencio();
     ProcuraRegistrosLockups();
 }
 
@@ -592,9 +508,7 @@ void TfrmAltaPacientes::aplicarRegrasDoTipo(bool limparDesabilitados)
         QXLkpCID10_OBITO_MORTE->setEnabled(false);
     }
     const bool transferencia = DischargePatient::transferenciaHabilitada(tipo);
-    for (QWidget *w :
-         std::initializer_list<QWidget *> {QXLockupEstado, QXLockupCidade, QXDBEditInstituicao, QXDBEditMotivoTransf})
-        w->setEnabled(transferencia);
+    grpTransferencia->habilitar(transferencia);
 }
 
 void TfrmAltaPacientes::tipoAltaEncontrado()
@@ -661,28 +575,6 @@ void TfrmAltaPacientes::procedimentoSaiu()
         mostrar(*resposta.recusa);
 }
 
-void TfrmAltaPacientes::estadoMudou()
-{
-    if (m_relendo)
-        return;
-    atualizarPesquisas();
-    // The city belongs to the state: another state asks for it again.
-    if (QXLockupCidade->isFound()
-        && QXLockupCidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper() != texto(QXLockupEstado))
-        QXLockupCidade->clear();
-}
-
-void TfrmAltaPacientes::cidadeEncontrada()
-{
-    if (m_relendo)
-        return;
-    if (QXLockupCidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper() == texto(QXLockupEstado))
-        return;
-    QXLockupCidade->ClearResult();
-    Dialogs::information(QStringLiteral("Cidade não localizada, verifique!"), {}, this);
-    CheckSequence::focar(QXLockupCidade);
-}
-
 void TfrmAltaPacientes::abrirPesquisaInternacao()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
@@ -724,18 +616,10 @@ PedidoAlta TfrmAltaPacientes::pedido()
     p.docObito = QXDBEditDocObito->text();
     p.data = QXMaskEdtDT_ALTA->text();
     p.hora = QXMaskEdtHR_ALTA->text();
-    if (!texto(QXLockupEstado).isEmpty()) {
-        QScopedValueRollback<bool> quieto(m_relendo, true);
-        QXLockupEstado->FindRecord(false);
-        if (QXLockupEstado->ActiveRecord())
-            p.estado = texto(QXLockupEstado);
-    }
-    const int cidade = codigoAtivo(QXLockupCidade);
-    if (cidade > 0 && !p.estado.isEmpty()
-        && QXLockupCidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper() == p.estado)
-        p.cidade = cidade;
-    p.instituicao = QXDBEditInstituicao->text();
-    p.motivo = QXDBEditMotivoTransf->text();
+    p.estado = grpTransferencia->estadoAtivo();
+    p.cidade = grpTransferencia->cidadeAtiva(p.estado);
+    p.instituicao = grpTransferencia->instituicao()->text();
+    p.motivo = grpTransferencia->motivo()->text();
     p.procedimento = texto(QXLkpCD_PROCEDIMENTO);
     return p;
 }
@@ -765,13 +649,13 @@ QWidget *TfrmAltaPacientes::campo(Recusa::Campo campo) const
     case C::Hora:
         return QXMaskEdtHR_ALTA;
     case C::Estado:
-        return QXLockupEstado;
+        return grpTransferencia->estado();
     case C::Cidade:
-        return QXLockupCidade;
+        return grpTransferencia->cidade();
     case C::Instituicao:
-        return QXDBEditInstituicao;
+        return grpTransferencia->instituicao();
     case C::Motivo:
-        return QXDBEditMotivoTransf;
+        return grpTransferencia->motivo();
     case C::Procedimento:
         return QXLkpCD_PROCEDIMENTO;
     default:

@@ -14,6 +14,7 @@ class QToolButton;
 namespace corvalis {
 
 class TQXLockup;
+class TransferDestinationFields;
 class TQXMaskEdit;
 
 // "Alta de clientes": discharges one admitted patient. The clerk names the
@@ -62,8 +63,6 @@ private:
     void tipoAltaEncontrado();
     void cidSaiu(TQXLockup *campo);
     void procedimentoSaiu();
-    void estadoMudou();
-    void cidadeEncontrada();
     void abrirPesquisaInternacao();
     void abrirRegistroDeParto(int internacao);
     PedidoAlta pedido();
@@ -109,11 +108,7 @@ private:
     TQXMaskEdit *QXMaskEdtHR_ALTA = nullptr;
     TQXLockup *QXLkpCID10_OBITO = nullptr;
     TQXLockup *QXLkpCID10_OBITO_MORTE = nullptr;
-    QGroupBox *grpTransferencia = nullptr;
-    TQXLockup *QXLockupEstado = nullptr;
-    TQXLockup *QXLockupCidade = nullptr;
-    QLineEdit *QXDBEditInstituicao = nullptr;
-    QLineEdit *QXDBEditMotivoTransf = nullptr;
+    TransferDestinationFields *grpTransferencia = nullptr;
     QGroupBox *grpProcedimento = nullptr;
     TQXLockup *QXLkpCD_PROCEDIMENTO = nullptr;
     QPushButton *btnConfirmar = nullptr;

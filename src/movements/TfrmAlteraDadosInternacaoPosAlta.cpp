@@ -1,5 +1,8 @@
 #include "TfrmAlteraDadosInternacaoPosAlta.h"
 
+#include "ScreenFields.h"
+#include "TransferDestinationFields.h"
+
 #include "DischargePatient.h"
 #include "DischargeScreenQueries.h"
 #include "TfrmPesquisaInternacao.h"
@@ -34,12 +37,13 @@ namespace corvalis {
 
 namespace {
 
-using Kind = LookupDefinition::MessageKind;
+using ScreenFields::caixa;
+using ScreenFields::campoTexto;
+using ScreenFields::coluna;
+using ScreenFields::lookup;
+using ScreenFields::texto;
 
-SearchColumn coluna(const char *field, const QString &caption, int width)
-{
-    return {QString::fromLatin1(field), caption, width};
-}
+using Kind = LookupDefinition::MessageKind;
 
 LookupDefinition lookupMedico()
 {
@@ -112,81 +116,6 @@ LookupDefinition lookupTipoAlta()
     l.search.searchField = QStringLiteral("NM_TIPO_ALTA");
     l.search.onlyActive = true;
     return l;
-}
-
-LookupDefinition lookupEstado()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT DESCRICAO FROM CEP_UF WHERE UF = :UF");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Estado não localizado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este estado encontra-se desativado, verfique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.textCode = true;
-    l.codeLength = 2;
-    l.search.caption = QStringLiteral("Pesquisa de ESTADOS");
-    l.search.sql = QStringLiteral("SELECT UF, DESCRICAO FROM CEP_UF");
-    l.search.columns = {coluna("UF", QStringLiteral("UF"), 20), coluna("DESCRICAO", QStringLiteral("Estado"), 500)};
-    l.search.returnField = QStringLiteral("UF");
-    l.search.searchField = QStringLiteral("DESCRICAO");
-    l.search.startOpen = false;
-    return l;
-}
-
-// The cities of the chosen state.
-LookupDefinition lookupCidade(const QString &uf)
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT CIDADE, UF FROM CEP WHERE COD = :CD_CIDADE");
-    l.nameFields = {QStringLiteral("CIDADE")};
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Cidade não localizada, verifique!");
-    l.inactiveMessage = QStringLiteral("Esta cidade encontra-se desativada, verifique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de CIDADES");
-    l.search.sql = QStringLiteral("SELECT * FROM CEP WHERE UF = ?");
-    l.search.params = {uf.trimmed().toUpper()};
-    l.search.columns = {coluna("COD", QStringLiteral("Código"), 150),
-                        coluna("CIDADE", QStringLiteral("Descrição"), 350), coluna("UF", QStringLiteral("Estado"), 50)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("CIDADE");
-    l.search.onlyActive = true;
-    l.search.startOpen = false;
-    return l;
-}
-
-QLineEdit *caixa(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *parent, const char *name)
-{
-    auto *l = new TQXLockup(c, definition, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QString texto(TQXLockup *lookup)
-{
-    return lookup->codeEdit()->text().trimmed().toUpper();
-}
-
-QString ufDaCidade(TQXLockup *cidade)
-{
-    return cidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper();
 }
 
 } // namespace
@@ -306,23 +235,7 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     layout->addWidget(alta);
 
     // Where a patient transferred to another institution went.
-    grpTransferencia = new QGroupBox(QStringLiteral(" Dados da transferência: "), this);
-    grpTransferencia->setObjectName(QStringLiteral("grpTransferencia"));
-    auto *gt = new QGridLayout(grpTransferencia);
-    QXLockupEstado = lookup(c, lookupEstado(), grpTransferencia, "QXLockupEstado");
-    QXLockupCidade = lookup(c, lookupCidade(QString()), grpTransferencia, "QXLockupCidade");
-    QXDBEditInstituicao = campoTexto(grpTransferencia, "QXDBEditInstituicao", 100);
-    QXDBEditMotivoTransf = campoTexto(grpTransferencia, "QXDBEditMotivoTransf", 200);
-    gt->addWidget(new QLabel(QStringLiteral("Estado:"), grpTransferencia), 0, 0);
-    gt->addWidget(QXLockupEstado, 0, 1);
-    gt->addWidget(new QLabel(QStringLiteral("Cidade:"), grpTransferencia), 0, 2);
-    gt->addWidget(QXLockupCidade, 0, 3);
-    gt->addWidget(new QLabel(QStringLiteral("Instituição:"), grpTransferencia), 1, 0);
-    gt->addWidget(QXDBEditInstituicao, 1, 1, 1, 3);
-    gt->addWidget(new QLabel(QStringLiteral("Motivo:"), grpTransferencia), 2, 0);
-    gt->addWidget(QXDBEditMotivoTransf, 2, 1, 1, 3);
-    gt->setColumnStretch(1, 1);
-    gt->setColumnStretch(3, 1);
+    grpTransferencia = new TransferDestinationFields(c, this);
     layout->addWidget(grpTransferencia);
 
     auto *botoes = new QHBoxLayout;
@@ -344,10 +257,10 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
                         QXDBEditDocObito,
                         QXMaskEdtDT_ALTA,
                         QXMaskEdtHR_ALTA,
-                        QXLockupEstado->codeEdit(),
-                        QXLockupCidade->codeEdit(),
-                        QXDBEditInstituicao,
-                        QXDBEditMotivoTransf,
+                        grpTransferencia->estado()->codeEdit(),
+                        grpTransferencia->cidade()->codeEdit(),
+                        grpTransferencia->instituicao(),
+                        grpTransferencia->motivo(),
                         btnConfirmar,
                         btnCancelar};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
@@ -368,9 +281,6 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
                              QStringLiteral("Registro inativo!"), this);
         CheckSequence::focar(QXLkpCD_TIPO_ALTA);
     });
-    connect(QXLockupEstado, &TQXLockup::encontrado, this, [this] { estadoMudou(); });
-    connect(QXLockupEstado, &TQXLockup::limpo, this, [this] { estadoMudou(); });
-    connect(QXLockupCidade, &TQXLockup::encontrado, this, [this] { cidadeEncontrada(); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
@@ -382,17 +292,15 @@ void TfrmAlteraDadosInternacaoPosAlta::reset()
     m_internacao = 0;
     m_cdAlta = 0;
     m_idTransferencia = 0;
-    for (QLineEdit *edit :
-         {QXDBEdtBtnCD_INTERNAMENTO, edtCliente, edtNascimento, edtSexo, edtBairro, edtEndereco, edtCidade, edtSetor,
-          edtQuarto, edtLeito, edtTipoQuarto, QXDBEditDocObito, QXDBEditInstituicao, QXDBEditMotivoTransf})
+    for (QLineEdit *edit : {QXDBEdtBtnCD_INTERNAMENTO, edtCliente, edtNascimento, edtSexo, edtBairro, edtEndereco,
+                            edtCidade, edtSetor, edtQuarto, edtLeito, edtTipoQuarto, QXDBEditDocObito})
         edit->clear();
-    for (TQXLockup *l :
-         {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_TIPO_ALTA, QXLockupEstado, QXLockupCidade})
+    for (TQXLockup *l : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_TIPO_ALTA})
         l->clear();
     QXMaskEdtDT_ALTA->clear();
     QXMaskEdtHR_ALTA->clear();
     aplicarRegrasDoTipo();
-    QXLockupCidade->setDefinition(lookupCidade(QString()));
+    grpTransferencia->limpar();
 }
 
 void TfrmAlteraDadosInternacaoPosAlta::fecharJanela()
@@ -454,14 +362,11 @@ void TfrmAlteraDadosInternacaoPosAlta::carregarInternacao(int codigo)
         QXDBEditDocObito->setText(dados.docObito);
         QXMaskEdtDT_ALTA->setDate(dados.dtAlta.date());
         QXMaskEdtHR_ALTA->setTime(dados.dtAlta.time());
-        QXLockupEstado->setCodigo(dados.estado);
-        QXLockupCidade->setDefinition(lookupCidade(dados.estado));
-        QXLockupCidade->setCodigo(dados.cidade > 0 ? QVariant(dados.cidade) : QVariant());
-        QXDBEditInstituicao->setText(dados.instituicao);
-        QXDBEditMotivoTransf->setText(dados.motivo);
+        grpTransferencia->preencher(dados.estado, dados.cidade, dados.instituicao, dados.motivo);
     }
     aplicarRegrasDoTipo();
     QScopedValueRollback<bool> quieto(m_relendo, true);
+    const auto silencio = grpTransferencia->silencio();
     ProcuraRegistrosLockups();
 }
 
@@ -470,9 +375,7 @@ void TfrmAlteraDadosInternacaoPosAlta::aplicarRegrasDoTipo()
     const int tipo = QXLkpCD_TIPO_ALTA->codigoInt();
     QXDBEditDocObito->setEnabled(DischargePatient::obito(tipo));
     const bool transferencia = DischargePatient::transferenciaHabilitada(tipo);
-    for (QWidget *w :
-         std::initializer_list<QWidget *> {QXLockupEstado, QXLockupCidade, QXDBEditInstituicao, QXDBEditMotivoTransf})
-        w->setEnabled(transferencia);
+    grpTransferencia->habilitar(transferencia);
 }
 
 void TfrmAlteraDadosInternacaoPosAlta::tipoAltaEncontrado()
@@ -483,29 +386,10 @@ void TfrmAlteraDadosInternacaoPosAlta::tipoAltaEncontrado()
     QWidget *proximo = nullptr;
     if (QXDBEditDocObito->isEnabled())
         proximo = QXDBEditDocObito;
-    else if (QXLockupEstado->isEnabled())
-        proximo = QXLockupEstado;
+    else if (grpTransferencia->estado()->isEnabled())
+        proximo = grpTransferencia->estado();
     if (proximo)
         QTimer::singleShot(0, proximo, [proximo] { CheckSequence::focar(proximo); });
-}
-
-void TfrmAlteraDadosInternacaoPosAlta::estadoMudou()
-{
-    if (m_relendo)
-        return;
-    QXLockupCidade->setDefinition(lookupCidade(texto(QXLockupEstado)));
-    // The city belongs to the state: another state asks for it again.
-    if (QXLockupCidade->isFound() && ufDaCidade(QXLockupCidade) != texto(QXLockupEstado))
-        QXLockupCidade->clear();
-}
-
-void TfrmAlteraDadosInternacaoPosAlta::cidadeEncontrada()
-{
-    if (m_relendo || ufDaCidade(QXLockupCidade) == texto(QXLockupEstado))
-        return;
-    QXLockupCidade->ClearResult();
-    Dialogs::information(QStringLiteral("Cidade não localizada, verifique!"), {}, this);
-    CheckSequence::focar(QXLockupCidade);
 }
 
 void TfrmAlteraDadosInternacaoPosAlta::abrirPesquisaInternacao()
@@ -539,17 +423,10 @@ PedidoPosAlta TfrmAlteraDadosInternacaoPosAlta::pedido()
     p.data = QXMaskEdtDT_ALTA->text();
     p.hora = QXMaskEdtHR_ALTA->text();
     p.idTransferencia = m_idTransferencia;
-    if (!texto(QXLockupEstado).isEmpty()) {
-        QScopedValueRollback<bool> quieto(m_relendo, true);
-        QXLockupEstado->FindRecord(false);
-        if (QXLockupEstado->ActiveRecord())
-            p.estado = texto(QXLockupEstado);
-    }
-    const int cidade = codigoAtivo(QXLockupCidade);
-    if (cidade > 0 && !p.estado.isEmpty() && ufDaCidade(QXLockupCidade) == p.estado)
-        p.cidade = cidade;
-    p.instituicao = QXDBEditInstituicao->text();
-    p.motivo = QXDBEditMotivoTransf->text();
+    p.estado = grpTransferencia->estadoAtivo();
+    p.cidade = grpTransferencia->cidadeAtiva(p.estado);
+    p.instituicao = grpTransferencia->instituicao()->text();
+    p.motivo = grpTransferencia->motivo()->text();
     return p;
 }
 
@@ -574,13 +451,13 @@ QWidget *TfrmAlteraDadosInternacaoPosAlta::campo(Recusa::Campo campo) const
     case C::Hora:
         return QXMaskEdtHR_ALTA;
     case C::Estado:
-        return QXLockupEstado;
+        return grpTransferencia->estado();
     case C::Cidade:
-        return QXLockupCidade;
+        return grpTransferencia->cidade();
     case C::Instituicao:
-        return QXDBEditInstituicao;
+        return grpTransferencia->instituicao();
     case C::Motivo:
-        return QXDBEditMotivoTransf;
+        return grpTransferencia->motivo();
     default:
         return nullptr;
     }

@@ -11,6 +11,7 @@ class QToolButton;
 namespace corvalis {
 
 class TQXLockup;
+class TransferDestinationFields;
 class TQXMaskEdit;
 
 // "Alteração de dados do internamento pós alta": corrects, in place and
@@ -47,8 +48,6 @@ private:
     void carregarInternacao(int codigo);
     void aplicarRegrasDoTipo();
     void tipoAltaEncontrado();
-    void estadoMudou();
-    void cidadeEncontrada();
     PedidoPosAlta pedido();
     int codigoAtivo(TQXLockup *lookup);
     void mostrar(const Recusa &recusa);
@@ -81,11 +80,7 @@ private:
     QLineEdit *QXDBEditDocObito = nullptr;
     TQXMaskEdit *QXMaskEdtDT_ALTA = nullptr;
     TQXMaskEdit *QXMaskEdtHR_ALTA = nullptr;
-    QGroupBox *grpTransferencia = nullptr;
-    TQXLockup *QXLockupEstado = nullptr;
-    TQXLockup *QXLockupCidade = nullptr;
-    QLineEdit *QXDBEditInstituicao = nullptr;
-    QLineEdit *QXDBEditMotivoTransf = nullptr;
+    TransferDestinationFields *grpTransferencia = nullptr;
     QPushButton *btnConfirmar = nullptr;
     QPushButton *btnCancelar = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "TfrmExcluirInternamentoEmAberto.h"
 
+#include "ScreenFields.h"
+
 #include "AdmissionPatientPanel.h"
 #include "CancelOpenAdmission.h"
 #include "RecusaNaTela.h"
@@ -22,18 +24,7 @@
 
 namespace corvalis {
 
-namespace {
-
-QLineEdit *caixa(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-} // namespace
+using ScreenFields::caixa;
 
 TfrmExcluirInternamentoEmAberto::TfrmExcluirInternamentoEmAberto(Session &session, QWidget *parent)
     : TfrmModeloFormInternacao(session, parent)

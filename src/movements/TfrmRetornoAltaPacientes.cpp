@@ -1,5 +1,7 @@
 #include "TfrmRetornoAltaPacientes.h"
 
+#include "ScreenFields.h"
+
 #include "AdmissionScreenQueries.h"
 #include "DischargeScreenQueries.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
@@ -32,10 +34,8 @@ namespace corvalis {
 
 namespace {
 
-SearchColumn coluna(const char *field, const QString &caption, int width)
-{
-    return {QString::fromLatin1(field), caption, width};
-}
+using ScreenFields::caixa;
+using ScreenFields::coluna;
 
 LookupDefinition lookupMedico()
 {
@@ -74,15 +74,6 @@ LookupDefinition lookupSetor()
     l.search.onlyActive = true;
     l.search.startOpen = false;
     return l;
-}
-
-QLineEdit *caixa(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
 }
 
 QToolButton *botaoPesquisa(QWidget *parent, const char *name, const QString &dica)

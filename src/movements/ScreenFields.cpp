@@ -1,0 +1,43 @@
+#include "ScreenFields.h"
+
+#include "ui/controls/TQXLockup.h"
+
+#include <QLineEdit>
+
+namespace corvalis::ScreenFields {
+
+SearchColumn coluna(const char *field, const QString &caption, int width)
+{
+    return {QString::fromLatin1(field), caption, width};
+}
+
+QLineEdit *caixa(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *parent, const char *name)
+{
+    auto *l = new TQXLockup(c, definition, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QString texto(TQXLockup *lookup)
+{
+    return lookup->codeEdit()->text().trimmed().toUpper();
+}
+
+} // namespace corvalis::ScreenFields

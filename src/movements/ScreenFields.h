@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/LookupDefinition.h"
+#include "data/SearchDefinition.h"
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace corvalis {
+
+class Connection;
+class TQXLockup;
+
+// The small widgets the movement screens are laid out from, made one way
+// everywhere: named for the tests and for the focus targets of the checks.
+namespace ScreenFields {
+
+// A search list column: field, caption, width in pixels.
+SearchColumn coluna(const char *field, const QString &caption, int width);
+
+// A box that shows a value and takes no focus.
+QLineEdit *caixa(QWidget *parent, const char *name);
+
+// A typed text field of at most maxLength characters.
+QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength);
+
+// A code lookup on the main connection.
+TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *parent, const char *name);
+
+// The code typed in a lookup, trimmed and upper-cased (diagnosis and
+// procedure codes are text).
+QString texto(TQXLockup *lookup);
+
+} // namespace ScreenFields
+} // namespace corvalis

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QList>
+#include <QScopedValueRollback>
+
+class QLineEdit;
+
+namespace corvalis {
+
+class Connection;
+class TQXLockup;
+
+// Where a patient discharged to another institution went: state, city of
+// that state, institution and reason. The discharge screen and the
+// corrections after discharge show the same group.
+class TransferDestinationFields : public QGroupBox
+{
+public:
+    TransferDestinationFields(Connection &connection, QWidget *parent);
+
+    TQXLockup *estado() const { return m_estado; }
+    TQXLockup *cidade() const { return m_cidade; }
+    QLineEdit *instituicao() const { return m_instituicao; }
+    QLineEdit *motivo() const { return m_motivo; }
+
+    // The fields in tab order.
+    QList<QWidget *> ordem() const;
+
+    void limpar();
+    // An admission's stored destination, shown without questions.
+    void preencher(const QString &uf, int cidade, const QString &instituicao, const QString &motivo);
+    // Enabled only for a discharge to another institution.
+    void habilitar(bool habilitado);
+
+    // The state typed, when it is active now; empty otherwise.
+    QString estadoAtivo();
+    // The city typed, when it is active now and belongs to the given state; 0 otherwise.
+    int cidadeAtiva(const QString &uf);
+
+    // Held while the screen re-reads every lookup: the group asks and says nothing.
+    [[nodiscard]] QScopedValueRollback<bool> silencio() { return QScopedValueRollback<bool>(m_quieto, true); }
+
+private:
+    void estadoMudou();
+    void cidadeEncontrada();
+    QString ufDaCidade() const;
+
+    TQXLockup *m_estado = nullptr;
+    TQXLockup *m_cidade = nullptr;
+    QLineEdit *m_instituicao = nullptr;
+    QLineEdit *m_motivo = nullptr;
+    bool m_quieto = false; // re-reading what is typed: no questions, no messages
+};
+
+} // namespace corvalis
