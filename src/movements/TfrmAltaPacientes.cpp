@@ -1,5 +1,6 @@
 #include "TfrmAltaPacientes.h"
 
+#include "CodeFieldKeys.h"
 #include "ScreenFields.h"
 #include "TransferDestinationFields.h"
 
@@ -22,12 +23,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -373,7 +372,8 @@ void TfrmAltaPacientes::montarTela()
     connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::naoEncontrado, this, [this] { procedimentoSaiu(); });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-    QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
+    new CodeFieldKeys(
+        QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
 }
 
 void TfrmAltaPacientes::limparTela()
@@ -731,28 +731,6 @@ void TfrmAltaPacientes::btnCancelarClick()
         return;
     limparTela();
     CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
-}
-
-bool TfrmAltaPacientes::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QXDBEdtBtnCD_INTERNAMENTO) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
-                abrirPesquisaInternacao();
-                return true;
-            }
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                internacaoExit();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                internacaoExit();
-        }
-    }
-    return TfrmModeloFormInternacao::eventFilter(watched, event);
 }
 
 } // namespace corvalis

@@ -51,9 +51,6 @@ public:
     using RegistroDeParto = std::function<void(QWidget *owner, int internacao)>;
     static void setRegistroDeParto(RegistroDeParto abrir);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void montarTela();
     void limparTela();

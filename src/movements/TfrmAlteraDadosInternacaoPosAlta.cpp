@@ -1,5 +1,6 @@
 #include "TfrmAlteraDadosInternacaoPosAlta.h"
 
+#include "CodeFieldKeys.h"
 #include "ScreenFields.h"
 #include "TransferDestinationFields.h"
 
@@ -18,12 +19,10 @@
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -283,7 +282,8 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-    QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
+    new CodeFieldKeys(
+        QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
 }
 
 void TfrmAlteraDadosInternacaoPosAlta::reset()
@@ -515,28 +515,6 @@ void TfrmAlteraDadosInternacaoPosAlta::btnConfirmarClick()
 void TfrmAlteraDadosInternacaoPosAlta::btnCancelarClick()
 {
     fecharJanela();
-}
-
-bool TfrmAlteraDadosInternacaoPosAlta::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QXDBEdtBtnCD_INTERNAMENTO) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
-                abrirPesquisaInternacao();
-                return true;
-            }
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                internacaoExit();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                internacaoExit();
-        }
-    }
-    return TfrmModeloFormInternacao::eventFilter(watched, event);
 }
 
 } // namespace corvalis

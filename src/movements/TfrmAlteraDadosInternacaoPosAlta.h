@@ -38,9 +38,6 @@ public:
     // The configuration does not allow the correction: the screen said so and closes.
     bool recusadaAoAbrir() const { return m_recusadaAoAbrir; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void montarTela();
     void reset();

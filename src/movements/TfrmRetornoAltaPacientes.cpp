@@ -1,5 +1,6 @@
 #include "TfrmRetornoAltaPacientes.h"
 
+#include "CodeFieldKeys.h"
 #include "ScreenFields.h"
 
 #include "AdmissionScreenQueries.h"
@@ -18,12 +19,10 @@
 #include "ui/controls/TQXMaskEdit.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,8 +243,9 @@ void TfrmRetornoAltaPacientes::montarTela()
     });
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-    QXDBEdtBtnCD_INTERNAMENTO->installEventFilter(this);
-    QXDBEdtBtnCD_QUARTO->installEventFilter(this);
+    new CodeFieldKeys(
+        QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
+    new CodeFieldKeys(QXDBEdtBtnCD_QUARTO, [this] { abrirPesquisaLeitos(); });
 }
 
 void TfrmRetornoAltaPacientes::reset()
@@ -479,31 +479,6 @@ void TfrmRetornoAltaPacientes::btnCancelarClick()
     descartarLog();
     reset();
     CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
-}
-
-bool TfrmRetornoAltaPacientes::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == QXDBEdtBtnCD_INTERNAMENTO || watched == QXDBEdtBtnCD_QUARTO) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
-                if (watched == QXDBEdtBtnCD_INTERNAMENTO)
-                    abrirPesquisaInternacao();
-                else
-                    abrirPesquisaLeitos();
-                return true;
-            }
-            if (watched == QXDBEdtBtnCD_INTERNAMENTO && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-                internacaoExit();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut && watched == QXDBEdtBtnCD_INTERNAMENTO) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-                internacaoExit();
-        }
-    }
-    return TfrmModeloFormInternacao::eventFilter(watched, event);
 }
 
 } // namespace corvalis

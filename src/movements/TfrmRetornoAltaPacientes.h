@@ -41,7 +41,6 @@ public:
     QDateTime momento() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void FormClose() override;
 
 private:
