@@ -2,7 +2,9 @@
 
 #include "ui/controls/TQXLockup.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace corvalis::ScreenFields {
 
@@ -38,6 +40,20 @@ TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *pa
 QString texto(TQXLockup *lookup)
 {
     return lookup->codeEdit()->text().trimmed().toUpper();
+}
+
+QHBoxLayout *botoes(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar, const QString &textoConfirmar,
+                    const QString &textoCancelar)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    confirmar = new QPushButton(textoConfirmar, owner);
+    confirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    cancelar = new QPushButton(textoCancelar, owner);
+    cancelar->setObjectName(QStringLiteral("btnCancelar"));
+    row->addWidget(confirmar);
+    row->addWidget(cancelar);
+    return row;
 }
 
 } // namespace corvalis::ScreenFields

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace corvalis {
@@ -32,6 +34,11 @@ TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *pa
 // The code typed in a lookup, trimmed and upper-cased (diagnosis and
 // procedure codes are text).
 QString texto(TQXLockup *lookup);
+
+// The row of a screen's confirm and cancel buttons, on the right.
+QHBoxLayout *botoes(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar,
+                    const QString &textoConfirmar = QStringLiteral("Confirma"),
+                    const QString &textoCancelar = QStringLiteral("Cancela"));
 
 } // namespace ScreenFields
 } // namespace corvalis

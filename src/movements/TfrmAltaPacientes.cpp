@@ -326,15 +326,7 @@ void TfrmAltaPacientes::montarTela()
     gp->setColumnStretch(1, 1);
     layout->addWidget(grpProcedimento);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botoes->addWidget(btnConfirmar);
-    botoes->addWidget(btnCancelar);
-    layout->addLayout(botoes);
+    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
     layout->addStretch();
 
     QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,

@@ -237,15 +237,7 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     grpTransferencia = new TransferDestinationFields(c, this);
     layout->addWidget(grpTransferencia);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botoes->addWidget(btnConfirmar);
-    botoes->addWidget(btnCancelar);
-    layout->addLayout(botoes);
+    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
     layout->addStretch();
 
     QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,

@@ -1,5 +1,7 @@
 #include "TfrmAlteraInternamento.h"
 
+#include "ScreenFields.h"
+
 #include "AdmissionPatientPanel.h"
 #include "CorrectAdmission.h"
 #include "RecusaNaTela.h"
@@ -102,15 +104,7 @@ void TfrmAlteraInternamento::montarTela()
     layout->addWidget(internamento);
     layout->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    buttons->addWidget(btnConfirmar);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
+    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
 
     connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
     connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });

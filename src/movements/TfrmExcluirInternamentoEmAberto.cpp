@@ -86,15 +86,8 @@ void TfrmExcluirInternamentoEmAberto::montarTela()
     layout->addWidget(internamento);
     layout->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnConfirmar = new QPushButton(QStringLiteral("Confirmar cancelamento"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    buttons->addWidget(btnConfirmar);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
+    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar cancelamento"),
+                                           QStringLiteral("Cancelar")));
 
     connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
     connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });

@@ -212,15 +212,7 @@ void TfrmRetornoAltaPacientes::montarTela()
     gr->setColumnStretch(5, 1);
     layout->addWidget(retorno);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botoes->addWidget(btnConfirmar);
-    botoes->addWidget(btnCancelar);
-    layout->addLayout(botoes);
+    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
     layout->addStretch();
 
     QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,

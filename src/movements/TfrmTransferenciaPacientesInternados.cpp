@@ -1,5 +1,7 @@
 #include "TfrmTransferenciaPacientesInternados.h"
 
+#include "ScreenFields.h"
+
 #include "AdmissionPatientPanel.h"
 #include "RecusaNaTela.h"
 #include "RoomBedFields.h"
@@ -79,15 +81,7 @@ void TfrmTransferenciaPacientesInternados::montarTela()
     layout->addWidget(internamento);
     layout->addStretch();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    buttons->addWidget(btnConfirmar);
-    buttons->addWidget(btnCancelar);
-    layout->addLayout(buttons);
+    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
 
     TQXLockupInternacao *internacao = m_cliente->internacao();
     connect(internacao, &TQXLockup::encontrado, this, [this] { carregar(); });
