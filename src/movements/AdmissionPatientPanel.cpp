@@ -57,6 +57,14 @@ QVariant AdmissionPatientPanel::detalhe(const QString &column) const
     return m_internacao->isFound() ? m_internacao->resultValue(column) : QVariant();
 }
 
+void AdmissionPatientPanel::mostrarCodigos(std::initializer_list<std::pair<TQXLockup *, const char *>> campos) const
+{
+    for (const auto &[lookup, coluna] : campos) {
+        lookup->setCodigo(detalhe(QString::fromLatin1(coluna)));
+        lookup->FindRecord(false);
+    }
+}
+
 void AdmissionPatientPanel::mostrar()
 {
     edtCliente->setText(detalhe(QStringLiteral("NM_PACIENTE")).toString());

@@ -3,11 +3,15 @@
 #include <QGroupBox>
 #include <QVariant>
 
+#include <initializer_list>
+#include <utility>
+
 class QLineEdit;
 
 namespace corvalis {
 
 class Session;
+class TQXLockup;
 class TQXLockupInternacao;
 
 // The top of the screens that move, correct or cancel an admission: the
@@ -29,6 +33,9 @@ public:
     void mostrar();
     // Clears the patient; the code stays.
     void limpar();
+    // Puts the admission's codes into lookups, each from its column of the
+    // details row, and looks their names up without messages.
+    void mostrarCodigos(std::initializer_list<std::pair<TQXLockup *, const char *>> campos) const;
 
 private:
     TQXLockupInternacao *m_internacao = nullptr;

@@ -1,5 +1,7 @@
 #include "RoomBedFields.h"
 
+#include "AdmissionPatientPanel.h"
+
 #include "ScreenFields.h"
 
 #include "AdmissionScreenQueries.h"
@@ -71,6 +73,13 @@ int RoomBedFields::quarto() const
 int RoomBedFields::leito() const
 {
     return QXDBEdtBtnLEITO->text().trimmed().toInt();
+}
+
+void RoomBedFields::mostrar(const AdmissionPatientPanel &cliente)
+{
+    mostrar(cliente.detalhe(QStringLiteral("CD_QUARTO")).toInt(), cliente.detalhe(QStringLiteral("LEITO")).toInt(),
+            cliente.detalhe(QStringLiteral("NM_QUARTO")).toString(),
+            cliente.detalhe(QStringLiteral("NM_LEITO")).toString());
 }
 
 void RoomBedFields::mostrar(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito)

@@ -7,6 +7,7 @@ class QToolButton;
 
 namespace corvalis {
 
+class AdmissionPatientPanel;
 class Session;
 
 // The room and bed of an admission screen: "Quarto:" with its button (or
@@ -26,6 +27,8 @@ public:
 
     // The room and bed the admission is in, with their descriptions.
     void mostrar(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito);
+    // The same, read from the admission the panel found.
+    void mostrar(const AdmissionPatientPanel &cliente);
     void limpar();
     void setReadOnly(bool readOnly);
 

@@ -1,5 +1,7 @@
 #include "ScreenFields.h"
 
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
 #include "ui/controls/TQXLockup.h"
 
 #include <QHBoxLayout>
@@ -40,6 +42,18 @@ TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *pa
 QString texto(TQXLockup *lookup)
 {
     return lookup->codeEdit()->text().trimmed().toUpper();
+}
+
+bool codigosCadastrados(std::initializer_list<TQXLockup *> lookups, QWidget *owner)
+{
+    for (TQXLockup *lookup : lookups) {
+        if (!lookup->FindRecord(false)) {
+            Dialogs::warning(lookup->definition().notFoundMessage, lookup->definition().messageTitle, owner);
+            CheckSequence::focar(lookup);
+            return false;
+        }
+    }
+    return true;
 }
 
 QHBoxLayout *botoes(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar, const QString &textoConfirmar,

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +36,11 @@ TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *pa
 // The code typed in a lookup, trimmed and upper-cased (diagnosis and
 // procedure codes are text).
 QString texto(TQXLockup *lookup);
+
+// Every lookup's code still names a record; the first that does not is told
+// with its own not-found message and takes the focus. A code refused on
+// leaving its field can still reach the confirm button.
+bool codigosCadastrados(std::initializer_list<TQXLockup *> lookups, QWidget *owner);
 
 // The row of a screen's confirm and cancel buttons, on the right.
 QHBoxLayout *botoes(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar,

@@ -171,18 +171,11 @@ void TfrmAlteraDataInternamento::carregar()
     limparDetalhes();
     if (m_cliente->internacao()->isFound()) {
         m_cliente->mostrar();
-        const QList<QPair<TQXLockup *, const char *>> codigos {{QXLkpCD_CONVENIO, "CD_CONVENIO"},
-                                                               {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
-                                                               {QXLkpCD_MEDICO, "CD_MEDICO"},
-                                                               {QXLkpCD_SETOR, "CD_SETOR"}};
-        for (const auto &[lookup, coluna] : codigos) {
-            lookup->setCodigo(m_cliente->detalhe(QString::fromLatin1(coluna)));
-            lookup->FindRecord(false);
-        }
-        m_leito->mostrar(m_cliente->detalhe(QStringLiteral("CD_QUARTO")).toInt(),
-                         m_cliente->detalhe(QStringLiteral("LEITO")).toInt(),
-                         m_cliente->detalhe(QStringLiteral("NM_QUARTO")).toString(),
-                         m_cliente->detalhe(QStringLiteral("NM_LEITO")).toString());
+        m_cliente->mostrarCodigos({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
+                                   {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
+                                   {QXLkpCD_MEDICO, "CD_MEDICO"},
+                                   {QXLkpCD_SETOR, "CD_SETOR"}});
+        m_leito->mostrar(*m_cliente);
         const QDateTime inicio = m_cliente->detalhe(QStringLiteral("DT_INTERNACAO")).toDateTime();
         for (TQXMaskEdit *dia : {edtDataAtual, QXMaskEdtDT_INTERNAMENTO})
             dia->setDate(inicio.date());

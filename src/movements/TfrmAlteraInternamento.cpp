@@ -144,18 +144,11 @@ void TfrmAlteraInternamento::carregar()
     limparDetalhes();
     if (m_cliente->internacao()->isFound()) {
         m_cliente->mostrar();
-        const QList<QPair<TQXLockup *, const char *>> codigos {{QXLkpCD_CONVENIO, "CD_CONVENIO"},
-                                                               {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
-                                                               {QXLkpCD_MEDICO, "CD_MEDICO"},
-                                                               {QXLkpCD_SETOR, "CD_SETOR"}};
-        for (const auto &[lookup, coluna] : codigos) {
-            lookup->setCodigo(m_cliente->detalhe(QString::fromLatin1(coluna)));
-            lookup->FindRecord(false);
-        }
-        m_leito->mostrar(m_cliente->detalhe(QStringLiteral("CD_QUARTO")).toInt(),
-                         m_cliente->detalhe(QStringLiteral("LEITO")).toInt(),
-                         m_cliente->detalhe(QStringLiteral("NM_QUARTO")).toString(),
-                         m_cliente->detalhe(QStringLiteral("NM_LEITO")).toString());
+        m_cliente->mostrarCodigos({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
+                                   {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
+                                   {QXLkpCD_MEDICO, "CD_MEDICO"},
+                                   {QXLkpCD_SETOR, "CD_SETOR"}});
+        m_leito->mostrar(*m_cliente);
         const QDateTime inicio = m_cliente->detalhe(QStringLiteral("DT_INTERNACAO")).toDateTime();
         QXMaskEdtDT_INTERNAMENTO->setDate(inicio.date());
         QXMaskEdtHR_INTERNAMENTO->setTime(inicio.time());
@@ -204,20 +197,6 @@ QWidget *TfrmAlteraInternamento::campo(Recusa::Campo campo) const
     }
 }
 
-bool TfrmAlteraInternamento::codigosCadastrados()
-{
-    // A code refused on leaving its field could still reach the button;
-    // it must never be written into the admission.
-    for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR}) {
-        if (!lookup->FindRecord(false)) {
-            Dialogs::warning(lookup->definition().notFoundMessage, lookup->definition().messageTitle, this);
-            CheckSequence::focar(lookup);
-            return false;
-        }
-    }
-    return true;
-}
-
 void TfrmAlteraInternamento::btnConfirmarClick()
 {
     confirmar();
@@ -236,7 +215,8 @@ void TfrmAlteraInternamento::confirmar()
         RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
         return;
     }
-    if (!codigosCadastrados())
+    if (!ScreenFields::codigosCadastrados({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
+                                          this))
         return;
     try {
         correcao.confirmar(p);

@@ -35,7 +35,6 @@ private:
     void carregar();
     void confirmar();
     PedidoCorrecao pedido() const;
-    bool codigosCadastrados();
     QWidget *campo(Recusa::Campo campo) const;
 
     AdmissionPatientPanel *m_cliente = nullptr;

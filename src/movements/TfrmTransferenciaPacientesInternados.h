@@ -34,7 +34,6 @@ private:
     void carregar();
     void confirmar();
     PedidoTransferencia pedido() const;
-    bool codigosCadastrados();
     QWidget *campo(Recusa::Campo campo) const;
 
     AdmissionPatientPanel *m_cliente = nullptr;
