@@ -33,6 +33,9 @@
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
+// Reports and printed forms.
+#include "ReportScreens.h"
+
 namespace corvalis {
 
 void registerScreens()
@@ -78,6 +81,9 @@ void registerScreens()
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));
+
+    // Reports, printed forms, the printing screen and the form-set configuration.
+    registerReportScreens();
 }
 
 } // namespace corvalis

@@ -4,6 +4,7 @@
 #include "DemoHistory.h"
 #include "DemoHospital.h"
 #include "PasswordPrompt.h"
+#include "ReportCommand.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
@@ -103,7 +104,8 @@ int AdminCli::usage(const QString &problem)
              "  corvalis-admin status [--quiet]\n"
              "  corvalis-admin passwd [CAMINHO] USUARIO [--password-stdin]\n"
              "  corvalis-admin env\n"
-             "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
+          << ReportCommand::usageText()
+          << "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
              "Sem CAMINHO, usa os bancos das configurações desta estação.\n";
     m_err.flush();
     return ExitUsage;
@@ -133,6 +135,8 @@ int AdminCli::run(const QStringList &arguments)
             return passwd(rest);
         if (command == u"env")
             return env();
+        if (command == u"report")
+            return report(rest);
     } catch (const DatabaseError &error) {
         m_err << error.message() << '\n';
         if (!error.detail().isEmpty())
@@ -392,6 +396,21 @@ int AdminCli::passwd(const QStringList &args)
     m_out << QStringLiteral("Senha de %1 alterada.\n").arg(account.name);
     m_out.flush();
     return ExitOk;
+}
+
+int AdminCli::report(const QStringList &args)
+{
+    ReportCommand command(m_out, m_err, [this](const QString &path, DatabaseTarget &target, int &exitCode) {
+        DatabaseTarget sus;
+        if (!targets(path.isEmpty() ? QStringList() : QStringList {path}, {}, target, sus, exitCode))
+            return false;
+        if (!withServerPassword(target, false)) {
+            exitCode = ExitUsage;
+            return false;
+        }
+        return true;
+    });
+    return command.run(args);
 }
 
 int AdminCli::env()
