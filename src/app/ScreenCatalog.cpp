@@ -33,6 +33,15 @@
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
+#include "TfrmAlteraProntuarioCliente.h"
+#include "TfrmAlteraSenhaUsuario.h"
+#include "TfrmBackup.h"
+#include "TfrmConfigUsuario.h"
+#include "TfrmConfiguraConexao.h"
+#include "TfrmConfiguraServidor.h"
+#include "TfrmCorrigeProntuariosAntigos.h"
+#include "TfrmManutencaoSistema.h"
+
 namespace corvalis {
 
 void registerScreens()
@@ -78,6 +87,16 @@ void registerScreens()
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));
+
+    // Administration: connection and server, backup, maintenance, users.
+    registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));
+    registry.add<TfrmConfiguraServidor>(QStringLiteral("TfrmConfiguraServidor"));
+    registry.add<TfrmBackup>(QStringLiteral("TfrmBackup"));
+    registry.add<TfrmManutencaoSistema>(QStringLiteral("TfrmManutencaoSistema"));
+    registry.add<TfrmCorrigeProntuariosAntigos>(QStringLiteral("TfrmCorrigeProntuariosAntigos"));
+    registry.add<TfrmAlteraProntuarioCliente>(QStringLiteral("TfrmAlteraProntuarioCliente"));
+    registry.add<TfrmConfigUsuario>(QStringLiteral("TfrmConfigUsuario"));
+    registry.add<TfrmAlteraSenhaUsuario>(QStringLiteral("TfrmAlteraSenhaUsuario"));
 }
 
 } // namespace corvalis
