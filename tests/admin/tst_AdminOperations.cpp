@@ -21,13 +21,13 @@
 #include "auth/UserDirectory.h"
 #include "config/SecretStore.h"
 #include "data/RegisterStore.h"
+#include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
 #include "definitions/CadastroDefinicoes.h"
 #include "services/BaseServices.h"
 #include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "services/SystemLog.h"
-#include "db/DatabaseError.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,7 +172,8 @@ void tst_AdminOperations::rights()
     QFETCH(bool, allowed);
     TestDatabase db;
     Connection &c = db.connection();
-    const int user = UserDirectory(c).createUser(QStringLiteral("fulano"), QStringLiteral("senha-do-fulano"), superUser);
+    const int user
+        = UserDirectory(c).createUser(QStringLiteral("fulano"), QStringLiteral("senha-do-fulano"), superUser);
     c.execute(QStringLiteral("UPDATE USUARIO SET FL_ATIVO = ? WHERE COD = ?"),
               {active ? QStringLiteral("T") : QStringLiteral("F"), user});
     if (!status.isEmpty())
@@ -189,10 +190,10 @@ void tst_AdminOperations::rights()
     }
     // Every right the program asks for is in the catalogue of this program.
     for (const AccessRights::Right right : AccessRights::all())
-        QCOMPARE(c.scalar(QStringLiteral("SELECT SISTEMA FROM PARAMETROS WHERE NM_CHAVE = ?"),
-                          {AccessRights::key(right)})
-                     .toInt(),
-                 AccessRights::SystemNumber);
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT SISTEMA FROM PARAMETROS WHERE NM_CHAVE = ?"), {AccessRights::key(right)})
+                .toInt(),
+            AccessRights::SystemNumber);
 }
 
 void tst_AdminOperations::operationsRefuseWithoutTheRight_data()
@@ -212,32 +213,29 @@ void tst_AdminOperations::operationsRefuseWithoutTheRight_data()
                                            == 1;
                                    })
                                 << false;
-    QTest::newRow("medical-record format") << AccessRights::Right::MedicalRecords
-                                           << Operation([](TestSession &s, int user, const QString &) {
-                                                  MedicalRecordCorrection(s.connection(), user).reformat();
-                                              })
-                                           << Untouched([](TestSession &s, const QString &) {
-                                                  return s.count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "
-                                                                                "PRONTUARIO = '77'"))
-                                                      == 1;
-                                              })
-                                           << false;
-    QTest::newRow("one medical record") << AccessRights::Right::MedicalRecords
-                                        << Operation([](TestSession &s, int user, const QString &) {
-                                               const int patient
-                                                   = s.connection()
-                                                         .scalar(QStringLiteral(
-                                                             "SELECT REGISTRO FROM CLIENTES WHERE PRONTUARIO = '77'"))
-                                                         .toInt();
-                                               MedicalRecordChange(s.session().conecta(), user)
-                                                   .confirm(patient, QStringLiteral("555"));
-                                           })
-                                        << Untouched([](TestSession &s, const QString &) {
-                                               return s.count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "
-                                                                             "PRONTUARIO = '77'"))
-                                                   == 1;
-                                           })
-                                        << false;
+    QTest::newRow("medical-record format")
+        << AccessRights::Right::MedicalRecords << Operation([](TestSession &s, int user, const QString &) {
+               MedicalRecordCorrection(s.connection(), user).reformat();
+           })
+        << Untouched([](TestSession &s, const QString &) {
+               return s.count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "
+                                             "PRONTUARIO = '77'"))
+                   == 1;
+           })
+        << false;
+    QTest::newRow("one medical record")
+        << AccessRights::Right::MedicalRecords << Operation([](TestSession &s, int user, const QString &) {
+               const int patient = s.connection()
+                                       .scalar(QStringLiteral("SELECT REGISTRO FROM CLIENTES WHERE PRONTUARIO = '77'"))
+                                       .toInt();
+               MedicalRecordChange(s.session().conecta(), user).confirm(patient, QStringLiteral("555"));
+           })
+        << Untouched([](TestSession &s, const QString &) {
+               return s.count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "
+                                             "PRONTUARIO = '77'"))
+                   == 1;
+           })
+        << false;
     QTest::newRow("system settings") << AccessRights::Right::SystemSettings
                                      << Operation([](TestSession &s, int user, const QString &) {
                                             ConfiguracaoInternacao c = ConfiguracaoInternacao::carregar(s.connection());
@@ -341,13 +339,15 @@ void tst_AdminOperations::userRegister_data()
     QTest::newRow("clerk creates a super user") << false << "new super" << UserAdministration::SuperUserOnly;
     QTest::newRow("clerk promotes himself") << false << "promote self" << UserAdministration::SuperUserOnly;
     QTest::newRow("clerk deactivates a user") << false << "deactivate other" << UserAdministration::SuperUserOnly;
-    QTest::newRow("clerk changes the admin's record")
-        << false << "rename admin" << UserAdministration::SuperUserOnly;
+    QTest::newRow("clerk changes the admin's record") << false << "rename admin" << UserAdministration::SuperUserOnly;
     QTest::newRow("clerk deletes a user") << false << "delete other" << UserAdministration::SuperUserOnly;
-    QTest::newRow("super user creates a super user") << true << "new super" << "";
-    QTest::newRow("super user deactivates a clerk") << true << "deactivate other" << "";
+    QTest::newRow("super user creates a super user") << true << "new super"
+                                                     << "";
+    QTest::newRow("super user deactivates a clerk") << true << "deactivate other"
+                                                    << "";
     QTest::newRow("super user demotes himself") << true << "demote self" << UserAdministration::SelfDemotion;
-    QTest::newRow("super user deactivates himself") << true << "deactivate self" << UserAdministration::SelfDeactivation;
+    QTest::newRow("super user deactivates himself")
+        << true << "deactivate self" << UserAdministration::SelfDeactivation;
     QTest::newRow("super user deletes himself") << true << "delete self" << UserAdministration::SelfDeletion;
 }
 
@@ -437,8 +437,9 @@ void tst_AdminOperations::twoAdministratorsCannotRemoveEachOther()
     QVERIFY(other->wait(60000));
     delete other;
     QVERIFY(secondRefused);
-    QCOMPARE(first.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE FL_SUPER_USUARIO = 'T' "
-                                         "AND FL_ATIVO = 'T'"))
+    QCOMPARE(first
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE FL_SUPER_USUARIO = 'T' "
+                                        "AND FL_ATIVO = 'T'"))
                  .toInt(),
              1);
 }
@@ -448,23 +449,43 @@ void tst_AdminOperations::aliasValues_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("alias");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "principal = /srv/qxdados.fdb\n" << "principal" << "/srv/qxdados.fdb";
-    QTest::newRow("no blanks") << "sus=/srv/hospital.fdb\n" << "sus" << "/srv/hospital.fdb";
-    QTest::newRow("comment line") << "# sus = /antigo.fdb\nsus = /novo.fdb\n" << "sus" << "/novo.fdb";
-    QTest::newRow("only a comment") << "#sus = /antigo.fdb\n" << "sus" << "";
-    QTest::newRow("trailing comment") << "sus = /novo.fdb # atual\n" << "sus" << "/novo.fdb";
-    QTest::newRow("a key that contains another key")
-        << "sisaih_sus = /sisaih.fdb\nsus_antigo = /x.fdb\n"
-        << "sus" << "";
-    QTest::newRow("contained key, then the key") << "sus_antigo = /x.fdb\nsus = /h.fdb\n" << "sus" << "/h.fdb";
-    QTest::newRow("the last line wins") << "bpa = /um.gdb\nbpa = /dois.gdb\n" << "bpa" << "/dois.gdb";
-    QTest::newRow("other case") << "PRINCIPAL = /srv/q.fdb\n" << "principal" << "/srv/q.fdb";
+    QTest::newRow("plain") << "principal = /srv/qxdados.fdb\n"
+                           << "principal"
+                           << "/srv/qxdados.fdb";
+    QTest::newRow("no blanks") << "sus=/srv/hospital.fdb\n"
+                               << "sus"
+                               << "/srv/hospital.fdb";
+    QTest::newRow("comment line") << "# sus = /antigo.fdb\nsus = /novo.fdb\n"
+                                  << "sus"
+                                  << "/novo.fdb";
+    QTest::newRow("only a comment") << "#sus = /antigo.fdb\n"
+                                    << "sus"
+                                    << "";
+    QTest::newRow("trailing comment") << "sus = /novo.fdb # atual\n"
+                                      << "sus"
+                                      << "/novo.fdb";
+    QTest::newRow("a key that contains another key") << "sisaih_sus = /sisaih.fdb\nsus_antigo = /x.fdb\n"
+                                                     << "sus"
+                                                     << "";
+    QTest::newRow("contained key, then the key") << "sus_antigo = /x.fdb\nsus = /h.fdb\n"
+                                                 << "sus"
+                                                 << "/h.fdb";
+    QTest::newRow("the last line wins") << "bpa = /um.gdb\nbpa = /dois.gdb\n"
+                                        << "bpa"
+                                        << "/dois.gdb";
+    QTest::newRow("other case") << "PRINCIPAL = /srv/q.fdb\n"
+                                << "principal"
+                                << "/srv/q.fdb";
     QTest::newRow("block on the same line") << "cih = /db.fdb {\n  DefaultDbCachePages = 50\n}\n"
-                                            << "cih" << "/db.fdb";
+                                            << "cih"
+                                            << "/db.fdb";
     QTest::newRow("a setting inside a block is no alias")
         << "security.db = $(dir_secDb)/security3.fdb\n{\n  sus = nada\n}\n"
-        << "sus" << "";
-    QTest::newRow("empty path") << "sigtap=\n" << "sigtap" << "";
+        << "sus"
+        << "";
+    QTest::newRow("empty path") << "sigtap=\n"
+                                << "sigtap"
+                                << "";
 }
 
 void tst_AdminOperations::aliasValues()
@@ -483,18 +504,29 @@ void tst_AdminOperations::aliasWrites_data()
     QTest::addColumn<QString>("alias");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("replaced") << "# aliases\nsus = /velho.fdb\n" << "sus" << "/novo.fdb"
+    QTest::newRow("replaced") << "# aliases\nsus = /velho.fdb\n"
+                              << "sus"
+                              << "/novo.fdb"
                               << "# aliases\nsus=/novo.fdb\n";
-    QTest::newRow("appended") << "principal=/q.fdb\n" << "sigtap" << "" << "principal=/q.fdb\nsigtap=\n";
-    QTest::newRow("comments and other keys untouched")
-        << "#sus = /a.fdb\nsus_antigo = /b.fdb\nsus = /c.fdb\n"
-        << "sus" << " /d.fdb "
-        << "#sus = /a.fdb\nsus_antigo = /b.fdb\nsus=/d.fdb\n";
-    QTest::newRow("every line of the alias") << "bpa=/1.gdb\nbpa=/2.gdb\n" << "bpa" << "/3.gdb"
+    QTest::newRow("appended") << "principal=/q.fdb\n"
+                              << "sigtap"
+                              << ""
+                              << "principal=/q.fdb\nsigtap=\n";
+    QTest::newRow("comments and other keys untouched") << "#sus = /a.fdb\nsus_antigo = /b.fdb\nsus = /c.fdb\n"
+                                                       << "sus"
+                                                       << " /d.fdb "
+                                                       << "#sus = /a.fdb\nsus_antigo = /b.fdb\nsus=/d.fdb\n";
+    QTest::newRow("every line of the alias") << "bpa=/1.gdb\nbpa=/2.gdb\n"
+                                             << "bpa"
+                                             << "/3.gdb"
                                              << "bpa=/3.gdb\nbpa=/3.gdb\n";
-    QTest::newRow("block kept") << "cih = /db.fdb {\n  X = 1\n}\n" << "cih" << "/outro.fdb"
+    QTest::newRow("block kept") << "cih = /db.fdb {\n  X = 1\n}\n"
+                                << "cih"
+                                << "/outro.fdb"
                                 << "cih=/outro.fdb {\n  X = 1\n}\n";
-    QTest::newRow("file without final newline") << "principal=/q.fdb" << "sus" << "/h.fdb"
+    QTest::newRow("file without final newline") << "principal=/q.fdb"
+                                                << "sus"
+                                                << "/h.fdb"
                                                 << "principal=/q.fdb\nsus=/h.fdb";
 }
 
@@ -513,8 +545,8 @@ void tst_AdminOperations::aliasWrites()
 void tst_AdminOperations::aliasFileMissingOrReadOnly()
 {
     QTemporaryDir dir;
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     AliasFile file;
     QString error;
     QVERIFY(!file.load(dir.filePath(QStringLiteral("nada.conf")), &error));
@@ -537,8 +569,8 @@ void tst_AdminOperations::serverAliasesStoreFlagsAfterTheFile()
 {
     TestSession s;
     QTemporaryDir dir;
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const QString path = dir.filePath(QStringLiteral("databases.conf"));
     const QString main = dir.filePath(QStringLiteral("qxdados.fdb"));
     writeFile(main, QStringLiteral("x"));
@@ -580,14 +612,30 @@ void tst_AdminOperations::telephones_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("corrected");
-    QTest::newRow("eight digits get the area code") << "3333-4444" << "41" << "(41)3333-4444";
-    QTest::newRow("ten digits with blanks") << "41 3333 4444" << "41" << "(41)3333-4444";
-    QTest::newRow("already formatted") << "(41)3333-4444" << "41" << "(41)3333-4444";
-    QTest::newRow("no digits") << "não tem" << "41" << "";
-    QTest::newRow("empty") << "" << "41" << "";
-    QTest::newRow("eleven-digit mobile kept") << "(41) 99999-8888" << "41" << "(41) 99999-8888";
-    QTest::newRow("eight digits, no area code known") << "3333-4444" << "" << "3333-4444";
-    QTest::newRow("another area code kept") << "11 3333 4444" << "41" << "(11)3333-4444";
+    QTest::newRow("eight digits get the area code") << "3333-4444"
+                                                    << "41"
+                                                    << "(41)3333-4444";
+    QTest::newRow("ten digits with blanks") << "41 3333 4444"
+                                            << "41"
+                                            << "(41)3333-4444";
+    QTest::newRow("already formatted") << "(41)3333-4444"
+                                       << "41"
+                                       << "(41)3333-4444";
+    QTest::newRow("no digits") << "não tem"
+                               << "41"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "41"
+                           << "";
+    QTest::newRow("eleven-digit mobile kept") << "(41) 99999-8888"
+                                              << "41"
+                                              << "(41) 99999-8888";
+    QTest::newRow("eight digits, no area code known") << "3333-4444"
+                                                      << ""
+                                                      << "3333-4444";
+    QTest::newRow("another area code kept") << "11 3333 4444"
+                                            << "41"
+                                            << "(11)3333-4444";
 }
 
 void tst_AdminOperations::telephones()
@@ -611,8 +659,10 @@ void tst_AdminOperations::telephoneCorrectionWritesAllInOneGo()
               {ana});
     c.execute(QStringLiteral("UPDATE CLIENTES SET TELEFONE = '(41)3333-6666' WHERE REGISTRO = ?"), {bia});
     QList<int> seen;
-    const TelephoneCorrection::Outcome outcome = TelephoneCorrection(c, s.session().GetUserConnected())
-                                                     .run([&](int, int, int code, const QString &) { seen << code; });
+    const TelephoneCorrection::Outcome outcome
+        = TelephoneCorrection(c, s.session().GetUserConnected()).run([&](int, int, int code, const QString &) {
+              seen << code;
+          });
     QCOMPARE(outcome.changed, 1);
     QVERIFY(seen.contains(ana) && seen.contains(bia));
     const RowSet row = c.select(
@@ -718,15 +768,28 @@ void tst_AdminOperations::passwordChecks_data()
     const int current = int(PasswordChange::Field::Current);
     const int typed = int(PasswordChange::Field::New);
     const int repeated = int(PasswordChange::Field::Repeated);
-    QTest::newRow("wrong current") << true << "errada" << "nova-senha" << "nova-senha" << PasswordChange::WrongCurrent
-                                   << current;
-    QTest::newRow("different repetition") << true << "senha-antiga" << "nova-senha" << "nova-senhA"
+    QTest::newRow("wrong current") << true << "errada"
+                                   << "nova-senha"
+                                   << "nova-senha" << PasswordChange::WrongCurrent << current;
+    QTest::newRow("different repetition") << true << "senha-antiga"
+                                          << "nova-senha"
+                                          << "nova-senhA"
                                           << "As senhas informadas não coincidem, verifique!" << typed;
-    QTest::newRow("blanks only") << true << "senha-antiga" << "        " << "        "
+    QTest::newRow("blanks only") << true << "senha-antiga"
+                                 << "        "
+                                 << "        "
                                  << "A senha informada deverá conter um valor, verifique!" << typed;
-    QTest::newRow("too short") << true << "senha-antiga" << "curta" << "curta" << PasswordPolicy::TooShort << typed;
-    QTest::newRow("right") << true << "senha-antiga" << "nova-senha" << "nova-senha" << "" << current;
-    QTest::newRow("no password yet: nothing asked") << false << "" << "nova-senha" << "nova-senha" << "" << current;
+    QTest::newRow("too short") << true << "senha-antiga"
+                               << "curta"
+                               << "curta" << PasswordPolicy::TooShort << typed;
+    QTest::newRow("right") << true << "senha-antiga"
+                           << "nova-senha"
+                           << "nova-senha"
+                           << "" << current;
+    QTest::newRow("no password yet: nothing asked") << false << ""
+                                                    << "nova-senha"
+                                                    << "nova-senha"
+                                                    << "" << current;
     Q_UNUSED(repeated);
 }
 
@@ -770,8 +833,7 @@ void tst_AdminOperations::connectionPasswordsGoToTheKeyring()
     settings.mainDetails.charset = QStringLiteral("UTF8");
     settings.sus.path = QStringLiteral("/srv/sus.fdb");
     settings.aliasFile = QStringLiteral("/etc/firebird/3.0/databases.conf");
-    const QStringList problems
-        = ConnectionCheck::store(settings, file, s.connection(), s.session().GetUserConnected());
+    const QStringList problems = ConnectionCheck::store(settings, file, s.connection(), s.session().GetUserConnected());
     QVERIFY(problems.isEmpty());
     const QString written = readFile(file);
     QVERIFY(!written.contains(u"segredo"));

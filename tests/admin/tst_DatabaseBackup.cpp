@@ -33,8 +33,8 @@ Pairs pairs(Connection &c)
 {
     Transaction snapshot(c);
     Pairs p;
-    p.logs = c.scalar(QStringLiteral("SELECT COUNT(*) FROM LOG_SISTEMA WHERE DESCRICAO STARTING WITH 'ESTACAO'"))
-                 .toInt();
+    p.logs
+        = c.scalar(QStringLiteral("SELECT COUNT(*) FROM LOG_SISTEMA WHERE DESCRICAO STARTING WITH 'ESTACAO'")).toInt();
     p.patients = c.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NOME STARTING WITH 'ESTACAO'")).toInt();
     snapshot.commit();
     return p;

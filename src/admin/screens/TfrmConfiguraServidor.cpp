@@ -131,6 +131,14 @@ TfrmConfiguraServidor::TfrmConfiguraServidor(Session &session, QWidget *parent)
     }
 }
 
+TfrmConfiguraServidor::~TfrmConfiguraServidor()
+{
+    // A path field losing the focus while the window goes would bring the
+    // view up to date on a half-destroyed screen.
+    for (const Linha &linha : std::as_const(m_linhas))
+        disconnect(linha.caminho, nullptr, this, nullptr);
+}
+
 void TfrmConfiguraServidor::aplicarCaixa(int alias)
 {
     const Linha &linha = m_linhas.at(alias);

@@ -24,6 +24,7 @@ class TfrmConfiguraServidor : public QDialog
     Q_OBJECT
 public:
     explicit TfrmConfiguraServidor(Session &session, QWidget *parent = nullptr);
+    ~TfrmConfiguraServidor() override;
 
     QString caminhoArquivo() const { return m_caminho; }
     QLineEdit *caminho(int alias) const { return m_linhas.at(alias).caminho; }
