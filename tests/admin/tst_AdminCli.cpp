@@ -25,6 +25,17 @@ struct Result
     QString err;
 };
 
+// The workstation's settings naming the two embedded databases.
+void writeSettings(const QString &dir, const QString &main, const QString &sus = {})
+{
+    QFile out(QDir(dir).filePath(QStringLiteral("conexao.json")));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QString json = QStringLiteral("{\"principal\": {\"arquivo\": \"%1\"}").arg(main);
+    if (!sus.isEmpty())
+        json += QStringLiteral(", \"sus\": {\"arquivo\": \"%1\"}").arg(sus);
+    out.write((json + u'}').toUtf8());
+}
+
 } // namespace
 
 class tst_AdminCli : public QObject
@@ -275,24 +286,12 @@ void tst_AdminCli::helpAndQuiet()
     TestDatabase db;
     db.connection().close();
     QTemporaryDir config;
-    {
-        QFile out(config.filePath(QStringLiteral("conexao.json")));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("{\"principal\": {\"arquivo\": \"%1\"}, \"sus\": {\"arquivo\": \"%2\"}}")
-                      .arg(db.mainTarget().path, db.susTarget().path)
-                      .toUtf8());
-    }
+    writeSettings(config.path(), db.mainTarget().path, db.susTarget().path);
     const Result ok = run({QStringLiteral("status"), QStringLiteral("--quiet")}, {}, config.path());
     QCOMPARE(ok.code, 0);
     QVERIFY2(ok.out.isEmpty() && ok.err.isEmpty(), qPrintable(ok.out + ok.err));
     QTemporaryDir empty;
-    {
-        QFile out(empty.filePath(QStringLiteral("conexao.json")));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("{\"principal\": {\"arquivo\": \"%1\"}}")
-                      .arg(empty.filePath(QStringLiteral("nada.fdb")))
-                      .toUtf8());
-    }
+    writeSettings(empty.path(), empty.filePath(QStringLiteral("nada.fdb")));
     const Result missing = run({QStringLiteral("status"), QStringLiteral("-q")}, {}, empty.path());
     QCOMPARE(missing.code, 4);
     QVERIFY(missing.out.isEmpty() && missing.err.isEmpty());
@@ -308,14 +307,7 @@ void tst_AdminCli::statusTellsBothDatabases()
     TestDatabase db;
     db.connection().close();
     QTemporaryDir config;
-    const auto settings = [&config](const QString &main, const QString &sus) {
-        QFile out(config.filePath(QStringLiteral("conexao.json")));
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(QStringLiteral("{\"principal\": {\"arquivo\": \"%1\"}, \"sus\": {\"arquivo\": \"%2\"}}")
-                      .arg(main, sus)
-                      .toUtf8());
-    };
-    settings(db.mainTarget().path, db.susTarget().path);
+    writeSettings(config.path(), db.mainTarget().path, db.susTarget().path);
     Result r = run({QStringLiteral("status")}, {}, config.path());
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(u"Banco principal") && r.out.contains(db.mainTarget().path), qPrintable(r.out));
@@ -323,7 +315,7 @@ void tst_AdminCli::statusTellsBothDatabases()
 
     // The main database is fine, the SUS billing one is missing: told, and
     // the exit code says so.
-    settings(db.mainTarget().path, m_dir.filePath(QStringLiteral("sem-sus.fdb")));
+    writeSettings(config.path(), db.mainTarget().path, m_dir.filePath(QStringLiteral("sem-sus.fdb")));
     r = run({QStringLiteral("status")}, {}, config.path());
     QCOMPARE(r.code, 4);
     QVERIFY(r.out.contains(u"Banco principal"));
@@ -362,13 +354,7 @@ void tst_AdminCli::backupAndRestore()
                                            "GEN_CLIENTES_ID, 'PACIENTE DO BACKUP')"));
     db.connection().close();
     QTemporaryDir config;
-    {
-        QFile out(config.filePath(QStringLiteral("conexao.json")));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("{\"principal\": {\"arquivo\": \"%1\"}, \"sus\": {\"arquivo\": \"%2\"}}")
-                      .arg(db.mainTarget().path, db.susTarget().path)
-                      .toUtf8());
-    }
+    writeSettings(config.path(), db.mainTarget().path, db.susTarget().path);
     QTemporaryDir folder;
     const Result backup = run({QStringLiteral("backup"), folder.path(), QStringLiteral("--quiet")}, {}, config.path());
     QVERIFY2(backup.code == 0, qPrintable(backup.err));

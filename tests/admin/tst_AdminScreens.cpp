@@ -3,6 +3,7 @@
 // permissions, password change, and the menu following the rights.
 
 #include "DialogRecorder.h"
+#include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
 #include "AliasFile.h"
@@ -49,36 +50,6 @@ using namespace corvalis;
 using namespace corvalis::test;
 
 namespace {
-
-template<typename T = QWidget> T *child(QWidget *screen, const char *name)
-{
-    T *found = screen->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s on the screen", name);
-    return found;
-}
-
-void click(QWidget *screen, const char *button)
-{
-    child<QPushButton>(screen, button)->click();
-}
-
-void showActive(QWidget *screen)
-{
-    screen->show();
-    QApplication::setActiveWindow(screen);
-    QVERIFY(QTest::qWaitForWindowActive(screen));
-}
-
-QString focused()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (!w)
-        return QStringLiteral("<nenhum>");
-    if (w->objectName() == u"edtCodigo" && w->parentWidget())
-        return w->parentWidget()->objectName();
-    return w->objectName();
-}
 
 void typeCode(TQXLockup *lookup, int code)
 {

@@ -46,7 +46,7 @@ public:
     Writers(const DatabaseTarget &target, int count)
     {
         const QString program = QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR"))
-                                    .filePath(QStringLiteral("tests/admin/backup_load_writer"));
+                                    .filePath(QStringLiteral("tests/platform/shared_database_writer"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!target.password.isEmpty())
             env.insert(QStringLiteral("ISC_PASSWORD"), target.password);
@@ -73,6 +73,13 @@ public:
 private:
     QList<QProcess *> m_processes;
 };
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+}
 
 } // namespace
 
@@ -184,11 +191,7 @@ void tst_DatabaseBackup::failedBackupKeepsThePreviousOne()
     TestDatabase db;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("qxdados.fbk"));
-    {
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("backup de ontem");
-    }
+    writeFile(file, "backup de ontem");
     DatabaseTarget missing;
     missing.path = dir.filePath(QStringLiteral("nao-existe.fdb"));
     QStringList log;
@@ -231,11 +234,7 @@ void tst_DatabaseBackup::restoreNeverReplacesADatabase()
     QVERIFY(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO")).toInt() > 0);
     // A backup file that is not one is told, and leaves no database behind.
     const QString junk = dir.filePath(QStringLiteral("lixo.fbk"));
-    {
-        QFile f(junk);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("isto não é um backup");
-    }
+    writeFile(junk, "isto não é um backup");
     DatabaseTarget target;
     target.path = dir.filePath(QStringLiteral("novo.fdb"));
     const DatabaseBackup::Result bad = gbak.restore(junk, target, {});

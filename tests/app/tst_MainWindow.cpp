@@ -324,8 +324,8 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
              ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
 
-    // Modal and print entries of later screens say the same, as child windows.
-    m_window->acao(QStringLiteral("actConfigConexao"))->trigger();
+    // Run and print entries of later screens say the same, as child windows.
+    m_window->acao(QStringLiteral("actOcupacaoLeitos"))->trigger();
     m_window->acao(QStringLiteral("actMapaDietas"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 3);
 }

@@ -1,6 +1,7 @@
 #include "TFrameConfiguraBancoDados.h"
 
 #include "ConnectionCheck.h"
+#include "ScreenParts.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
@@ -108,9 +109,7 @@ TFrameConfiguraBancoDados::TFrameConfiguraBancoDados(const QString &caption, QWi
     m_charset->addItems(CharSets);
     campo(QStringLiteral("CharSet:"), m_charset);
 
-    m_testar = new QPushButton(QStringLiteral("Testar Conexão"), this);
-    m_testar->setObjectName(QStringLiteral("btnTestarConexao"));
-    m_testar->setAutoDefault(false);
+    m_testar = ScreenParts::button(QStringLiteral("Testar Conexão"), "btnTestarConexao", this);
     m_status = new QLabel(StatusAguardando, this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "TfrmAlteraProntuarioCliente.h"
 
+#include "ScreenParts.h"
 #include "data/DocumentNumbers.h"
 #include "db/TFrmConecta.h"
 #include "services/MedicalRecordNumbers.h"
@@ -77,17 +78,9 @@ TfrmAlteraProntuarioCliente::TfrmAlteraProntuarioCliente(Session &session, QWidg
     layout->addLayout(grade);
     layout->addStretch(1);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    m_gravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    m_gravar->setObjectName(QStringLiteral("btnGravar"));
-    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton *b : {m_gravar, m_cancelar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    layout->addLayout(botoes);
+    m_gravar = ScreenParts::button(QStringLiteral("&Gravar"), "btnGravar", this);
+    m_cancelar = ScreenParts::button(QStringLiteral("&Cancelar"), "btnCancelar", this);
+    ScreenParts::buttonRow(layout, {m_gravar, m_cancelar});
     setTabOrder(m_cliente, m_novo);
     setTabOrder(m_novo, m_gravar);
     setTabOrder(m_gravar, m_cancelar);

@@ -1,6 +1,6 @@
 #include "TfrmAlteraSenhaUsuario.h"
 
-#include "ScreenBanner.h"
+#include "ScreenParts.h"
 #include "auth/PasswordPolicy.h"
 #include "db/TFrmConecta.h"
 #include "services/OperacaoRecusada.h"
@@ -41,7 +41,7 @@ TfrmAlteraSenhaUsuario::TfrmAlteraSenhaUsuario(Session &session, QWidget *parent
     setObjectName(QStringLiteral("frmAlteraSenhaUsuario"));
     setWindowTitle(QStringLiteral("Alteração de senha"));
     auto *layout = new QVBoxLayout(this);
-    m_banner = screenBanner(QStringLiteral("Usuário logado no sistema"), QStringLiteral("lblUsuario"), this);
+    m_banner = ScreenParts::banner(QStringLiteral("Usuário logado no sistema"), QStringLiteral("lblUsuario"), this);
     layout->addWidget(m_banner);
 
     auto *grade = new QGridLayout;
@@ -67,17 +67,9 @@ TfrmAlteraSenhaUsuario::TfrmAlteraSenhaUsuario(Session &session, QWidget *parent
     layout->addWidget(nota);
     layout->addStretch(1);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    m_alterar = new QPushButton(QStringLiteral("&Alterar"), this);
-    m_alterar->setObjectName(QStringLiteral("btnAlterar"));
-    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton *b : {m_alterar, m_cancelar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    layout->addLayout(botoes);
+    m_alterar = ScreenParts::button(QStringLiteral("&Alterar"), "btnAlterar", this);
+    m_cancelar = ScreenParts::button(QStringLiteral("&Cancelar"), "btnCancelar", this);
+    ScreenParts::buttonRow(layout, {m_alterar, m_cancelar});
     connect(m_alterar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::btnAlterarClick);
     connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::fecharTela);
 

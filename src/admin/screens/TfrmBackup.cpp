@@ -1,7 +1,7 @@
 #include "TfrmBackup.h"
 
 #include "BackupJob.h"
-#include "ScreenBanner.h"
+#include "ScreenParts.h"
 #include "config/AppPaths.h"
 #include "config/SecretStore.h"
 #include "db/TFrmConecta.h"
@@ -62,7 +62,7 @@ TfrmBackup::TfrmBackup(Session &session, QWidget *parent)
     setWindowTitle(QStringLiteral("Backup dos bancos de dados Corvalis"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(
-        screenBanner(QStringLiteral("[ BANCOS DE DADOS PARA O BACKUP ]"), QStringLiteral("lblFaixa"), this));
+        ScreenParts::banner(QStringLiteral("[ BANCOS DE DADOS PARA O BACKUP ]"), QStringLiteral("lblFaixa"), this));
 
     auto *grade = new QGridLayout;
     m_principal = new QCheckBox(QStringLiteral("Banco Principal"), this);
@@ -98,9 +98,7 @@ TfrmBackup::TfrmBackup(Session &session, QWidget *parent)
     grade->setColumnStretch(1, 1);
     layout->addLayout(grade);
 
-    m_backup = new QPushButton(QStringLiteral("Backup"), this);
-    m_backup->setObjectName(QStringLiteral("btnBackup"));
-    m_backup->setAutoDefault(false);
+    m_backup = ScreenParts::button(QStringLiteral("Backup"), "btnBackup", this);
     layout->addWidget(m_backup, 0, Qt::AlignLeft);
 
     m_log = new QPlainTextEdit(this);
@@ -143,9 +141,7 @@ TfrmBackup::TfrmBackup(Session &session, QWidget *parent)
     m_novoBanco = new QLineEdit(restauracao);
     m_novoBanco->setObjectName(QStringLiteral("edtNovoBanco"));
     m_novoBanco->setPlaceholderText(QStringLiteral("/pasta/novo.fdb ou servidor/porta:/pasta/novo.fdb"));
-    m_restaurar = new QPushButton(QStringLiteral("Restaurar"), restauracao);
-    m_restaurar->setObjectName(QStringLiteral("btnRestaurar"));
-    m_restaurar->setAutoDefault(false);
+    m_restaurar = ScreenParts::button(QStringLiteral("Restaurar"), "btnRestaurar", restauracao);
     gradeRestauracao->addWidget(new QLabel(QStringLiteral("Arquivo de backup:"), restauracao), 0, 0);
     gradeRestauracao->addWidget(arquivo, 0, 1);
     gradeRestauracao->addWidget(new QLabel(QStringLiteral("Novo banco:"), restauracao), 1, 0);

@@ -1,6 +1,6 @@
 #include "TfrmConfigUsuario.h"
 
-#include "ScreenBanner.h"
+#include "ScreenParts.h"
 #include "auth/AccessRights.h"
 #include "db/TFrmConecta.h"
 #include "services/OperacaoRecusada.h"
@@ -27,14 +27,6 @@ namespace {
 
 enum Coluna { ColunaCodigo = 0, ColunaDescricao = 1, ColunaStatus = 2 };
 
-QPushButton *botao(const QString &texto, const char *nome, QWidget *parent)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
@@ -44,8 +36,8 @@ TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("frmConfigUsuario"));
     setWindowTitle(QStringLiteral("Configuração de permissões dos usuários"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(
-        screenBanner(QStringLiteral("CONFIGURAÇÃO DE PERMISSÕES DOS USUÁRIOS"), QStringLiteral("lblFaixa"), this));
+    layout->addWidget(ScreenParts::banner(QStringLiteral("CONFIGURAÇÃO DE PERMISSÕES DOS USUÁRIOS"),
+                                          QStringLiteral("lblFaixa"), this));
 
     auto *topo = new QHBoxLayout;
     auto *rotulo = new QLabel(QStringLiteral("Usuário:"), this);
@@ -53,7 +45,7 @@ TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
     m_usuario->setObjectName(QStringLiteral("QXLkpCOD"));
     m_usuario->setSearchOnEmptyEnter(true);
     rotulo->setBuddy(m_usuario->codeEdit());
-    m_ok = botao(QStringLiteral("OK"), "btnOK", this);
+    m_ok = ScreenParts::button(QStringLiteral("OK"), "btnOK", this);
     topo->addWidget(rotulo);
     topo->addWidget(m_usuario, 1);
     topo->addWidget(m_ok);
@@ -76,16 +68,16 @@ TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
     m_usuarios = new QListWidget(this);
     m_usuarios->setObjectName(QStringLiteral("lstUsuarios"));
     lado->addWidget(m_usuarios, 1);
-    m_importar = botao(QStringLiteral("Importar Conf."), "btnImportar", this);
+    m_importar = ScreenParts::button(QStringLiteral("Importar Conf."), "btnImportar", this);
     lado->addWidget(m_importar);
     meio->addLayout(lado, 1);
     layout->addLayout(meio, 1);
 
     auto *botoes = new QHBoxLayout;
-    auto *marcar = botao(QStringLiteral("Marcar todas"), "btnMarcarTodas", this);
-    auto *desmarcar = botao(QStringLiteral("Desmarcar todas"), "btnDesmarcarTodas", this);
-    m_gravar = botao(QStringLiteral("Gravar Alterações"), "btnGravar", this);
-    m_cancelar = botao(QStringLiteral("Cancelar Alterações"), "btnCancelar", this);
+    auto *marcar = ScreenParts::button(QStringLiteral("Marcar todas"), "btnMarcarTodas", this);
+    auto *desmarcar = ScreenParts::button(QStringLiteral("Desmarcar todas"), "btnDesmarcarTodas", this);
+    m_gravar = ScreenParts::button(QStringLiteral("Gravar Alterações"), "btnGravar", this);
+    m_cancelar = ScreenParts::button(QStringLiteral("Cancelar Alterações"), "btnCancelar", this);
     botoes->addWidget(marcar);
     botoes->addWidget(desmarcar);
     botoes->addStretch(1);

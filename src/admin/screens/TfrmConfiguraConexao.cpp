@@ -1,6 +1,7 @@
 #include "TfrmConfiguraConexao.h"
 
 #include "ConnectionCheck.h"
+#include "ScreenParts.h"
 #include "TFrameConfiguraBancoDados.h"
 #include "config/AppPaths.h"
 #include "db/DatabaseError.h"
@@ -54,17 +55,9 @@ TfrmConfiguraConexao::TfrmConfiguraConexao(Session &session, QWidget *parent, in
     m_sus->habilitar(faturamento);
     m_cih->habilitar(faturamento);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    m_gravar = new QPushButton(QStringLiteral("Gravar Configuração"), this);
-    m_gravar->setObjectName(QStringLiteral("btnGravar"));
-    m_gravar->setAutoDefault(false);
-    auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
-    fechar->setObjectName(QStringLiteral("btnFechar"));
-    fechar->setAutoDefault(false);
-    botoes->addWidget(m_gravar);
-    botoes->addWidget(fechar);
-    layout->addLayout(botoes);
+    m_gravar = ScreenParts::button(QStringLiteral("Gravar Configuração"), "btnGravar", this);
+    auto *fechar = ScreenParts::button(QStringLiteral("Fechar"), "btnFechar", this);
+    ScreenParts::buttonRow(layout, {m_gravar, fechar});
 
     connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraConexao::btnGravarClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);

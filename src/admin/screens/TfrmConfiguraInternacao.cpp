@@ -3,7 +3,7 @@
 #include "ConfiguracaoInternacao.h"
 #include "ConfiguracaoInternacaoBuscas.h"
 #include "MedicalRecordOperations.h"
-#include "ScreenBanner.h"
+#include "ScreenParts.h"
 #include "auth/AccessRights.h"
 #include "db/Connection.h"
 #include "services/BaseServices.h"
@@ -83,7 +83,7 @@ Pagina pagina(QTabWidget *tabs, const QString &titulo, const char *nome, const Q
     p.widget = new QWidget(tabs);
     p.widget->setObjectName(QString::fromLatin1(nome));
     auto *layout = new QVBoxLayout(p.widget);
-    layout->addWidget(screenBanner(textoFaixa, QString::fromLatin1(nomeFaixa), p.widget));
+    layout->addWidget(ScreenParts::banner(textoFaixa, QString::fromLatin1(nomeFaixa), p.widget));
     p.grade = new QGridLayout;
     p.grade->setHorizontalSpacing(8);
     p.grade->setVerticalSpacing(6);
@@ -109,7 +109,8 @@ void TfrmConfiguraInternacao::montarTela()
 {
     Connection &connection = services().connection;
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(screenBanner(QStringLiteral("CONFIGURAÇÕES DE INTERNAMENTOS"), QStringLiteral("lblFaixa"), this));
+    layout->addWidget(
+        ScreenParts::banner(QStringLiteral("CONFIGURAÇÕES DE INTERNAMENTOS"), QStringLiteral("lblFaixa"), this));
 
     m_paginas = new QTabWidget(this);
     m_paginas->setObjectName(QStringLiteral("pgcConfiguracoes"));
@@ -225,9 +226,7 @@ void TfrmConfiguraInternacao::montarTela()
     TQXNumberEdit::KeySomenteNumeros(m_sequencia, MedicalRecordNumbers::Width + 1);
     m_sequencia->setFixedWidth(m_sequencia->fontMetrics().horizontalAdvance(QString(12, u'0')) + 12);
     m_sequencia->installEventFilter(this);
-    m_gravarSequencia = new QPushButton(QStringLiteral("Gravar seqüência"), prontuario);
-    m_gravarSequencia->setObjectName(QStringLiteral("btnGravarSequencia"));
-    m_gravarSequencia->setAutoDefault(false);
+    m_gravarSequencia = ScreenParts::button(QStringLiteral("Gravar seqüência"), "btnGravarSequencia", prontuario);
     m_editaProntuario
         = caixa(QStringLiteral("Permitir alterar o número do prontuário"), "chkFL_EDITA_PRONTUARIO", prontuario);
     auto *rotuloSequencia = new QLabel(QStringLiteral("Sequência inicial:"), prontuario);
@@ -264,9 +263,7 @@ void TfrmConfiguraInternacao::montarTela()
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    m_gravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    m_gravar->setObjectName(QStringLiteral("btnGravar"));
-    m_gravar->setAutoDefault(false);
+    m_gravar = ScreenParts::button(QStringLiteral("&Gravar"), "btnGravar", this);
     botoes->addWidget(m_gravar);
     layout->addLayout(botoes);
 

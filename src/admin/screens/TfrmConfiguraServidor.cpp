@@ -1,5 +1,6 @@
 #include "TfrmConfiguraServidor.h"
 
+#include "ScreenParts.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
 #include "db/DatabaseError.h"
@@ -94,17 +95,9 @@ TfrmConfiguraServidor::TfrmConfiguraServidor(Session &session, QWidget *parent)
     layout->addWidget(rotuloVisao);
     layout->addWidget(m_view, 1);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    m_gravar = new QPushButton(QStringLiteral("Gravar alias"), this);
-    m_gravar->setObjectName(QStringLiteral("btnGravarAlias"));
-    m_gravar->setAutoDefault(false);
-    auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
-    fechar->setObjectName(QStringLiteral("btnFechar"));
-    fechar->setAutoDefault(false);
-    botoes->addWidget(m_gravar);
-    botoes->addWidget(fechar);
-    layout->addLayout(botoes);
+    m_gravar = ScreenParts::button(QStringLiteral("Gravar alias"), "btnGravarAlias", this);
+    auto *fechar = ScreenParts::button(QStringLiteral("Fechar"), "btnFechar", this);
+    ScreenParts::buttonRow(layout, {m_gravar, fechar});
     connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraServidor::btnGravarAliasClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,6 +1,7 @@
 #include "TfrmCorrigeProntuariosAntigos.h"
 
 #include "MedicalRecordCorrection.h"
+#include "ScreenParts.h"
 #include "db/TFrmConecta.h"
 #include "services/OperacaoRecusada.h"
 #include "services/Session.h"
@@ -26,9 +27,7 @@ TfrmCorrigeProntuariosAntigos::TfrmCorrigeProntuariosAntigos(Session &session, Q
     m_cliente->setObjectName(QStringLiteral("lblCliente"));
     m_prontuario = new QLabel(QStringLiteral("Prontuário:"), this);
     m_prontuario->setObjectName(QStringLiteral("lblProntuario"));
-    m_acertar = new QPushButton(QStringLiteral("Acertar prontuários"), this);
-    m_acertar->setObjectName(QStringLiteral("btnAcertar"));
-    m_acertar->setAutoDefault(false);
+    m_acertar = ScreenParts::button(QStringLiteral("Acertar prontuários"), "btnAcertar", this);
     for (QWidget *w : std::initializer_list<QWidget *> {m_operacao, m_cliente, m_prontuario})
         layout->addWidget(w);
     layout->addStretch(1);

@@ -1,5 +1,6 @@
 #include "TfrmManutencaoSistema.h"
 
+#include "ScreenParts.h"
 #include "TelephoneCorrection.h"
 #include "db/TFrmConecta.h"
 #include "services/OperacaoRecusada.h"
@@ -31,9 +32,7 @@ TfrmManutencaoSistema::TfrmManutencaoSistema(Session &session, QWidget *parent)
     auto *layoutItens = new QVBoxLayout(itens);
     m_telefone = new QCheckBox(QStringLiteral("Clientes - Telefone"), itens);
     m_telefone->setObjectName(QStringLiteral("chkClientesTelefone"));
-    m_corrigir = new QPushButton(QStringLiteral("Corrigir"), itens);
-    m_corrigir->setObjectName(QStringLiteral("btnCorrigir"));
-    m_corrigir->setAutoDefault(false);
+    m_corrigir = ScreenParts::button(QStringLiteral("Corrigir"), "btnCorrigir", itens);
     layoutItens->addWidget(m_telefone);
     layoutItens->addWidget(m_corrigir, 0, Qt::AlignLeft);
     layoutItens->addStretch(1);
