@@ -302,9 +302,12 @@ void tst_Schema::olderDatabaseIsBroughtUpToDate()
     const SchemaScripts current = SchemaScripts::mainDatabase();
     QDir().mkpath(older.filePath(QStringLiteral("migrations")));
     QDir().mkpath(older.filePath(QStringLiteral("routines")));
+    // Migration numbers leave gaps (each part of the program has its range).
+    int previous = 0;
     for (const SchemaScripts::Migration &m : current.migrations()) {
         if (m.version == current.latestVersion())
             continue;
+        previous = qMax(previous, m.version);
         QFile out(older.filePath(QStringLiteral("migrations/") + m.fileName));
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(m.text.toUtf8());
@@ -315,7 +318,7 @@ void tst_Schema::olderDatabaseIsBroughtUpToDate()
     DatabaseCreator::create(target, SchemaScripts(older.path()));
 
     const MigrationRunner::Report report = DatabaseCreator::migrate(target, current);
-    QCOMPARE(report.fromVersion, current.latestVersion() - 1);
+    QCOMPARE(report.fromVersion, previous);
     QCOMPARE(report.toVersion, current.latestVersion());
     QCOMPARE(report.migrationsApplied, 1);
     QCOMPARE(report.routinesApplied, int(current.routines().size()));
