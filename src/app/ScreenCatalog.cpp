@@ -33,6 +33,8 @@
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
+// Reports and printed forms.
+#include "ReportScreens.h"
 #include "TfrmAlteraProntuarioCliente.h"
 #include "TfrmAlteraSenhaUsuario.h"
 #include "TfrmBackup.h"
@@ -87,6 +89,9 @@ void registerScreens()
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));
+
+    // Reports, printed forms, the printing screen and the form-set configuration.
+    registerReportScreens();
 
     // Administration: connection and server, backup, maintenance, users.
     registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));

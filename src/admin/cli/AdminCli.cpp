@@ -4,6 +4,7 @@
 #include "DemoHistory.h"
 #include "DemoHospital.h"
 #include "PasswordPrompt.h"
+#include "ReportCommand.h"
 #include "auth/PasswordPolicy.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
@@ -117,6 +118,7 @@ QString usageText()
                           "  corvalis-admin backup PASTA [--quiet]\n"
                           "  corvalis-admin restore ARQUIVO NOVO_CAMINHO [--password-stdin] [--quiet]\n"
                           "  corvalis-admin env\n"
+                          "%2"
                           "  corvalis-admin --help\n"
                           "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
                           "Sem CAMINHO, usa os bancos das configurações desta estação.\n"
@@ -127,7 +129,8 @@ QString usageText()
                           "Códigos de saída: 0 feito; 1 argumentos errados; 2 erro do banco ou do servidor;\n"
                           "3 banco mais novo que o programa; 4 banco inexistente; 5 banco precisa de migrate;\n"
                           "6 create encontrou um banco no lugar; 7 configurações inutilizáveis.\n")
-        .arg(PasswordPolicy::MinimumLength);
+        .arg(PasswordPolicy::MinimumLength)
+        .arg(ReportCommand::usageText());
 }
 
 } // namespace
@@ -184,6 +187,8 @@ int AdminCli::run(const QStringList &arguments)
             return backup(rest);
         if (command == u"restore")
             return restore(rest);
+        if (command == u"report")
+            return report(rest);
     } catch (const DatabaseError &error) {
         m_err << error.message() << '\n';
         if (!error.detail().isEmpty())
@@ -503,6 +508,21 @@ bool AdminCli::exists(const DatabaseTarget &target)
             return true;
         throw;
     }
+}
+
+int AdminCli::report(const QStringList &args)
+{
+    ReportCommand command(m_out, m_err, [this](const QString &path, DatabaseTarget &target, int &exitCode) {
+        DatabaseTarget sus;
+        if (!targets(path.isEmpty() ? QStringList() : QStringList {path}, {}, target, sus, exitCode))
+            return false;
+        if (!withServerPassword(target, false)) {
+            exitCode = ExitUsage;
+            return false;
+        }
+        return true;
+    });
+    return command.run(args);
 }
 
 int AdminCli::env()

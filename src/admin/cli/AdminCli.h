@@ -23,6 +23,7 @@ private:
     int status(const QStringList &args);
     int passwd(const QStringList &args);
     int env();
+    int report(const QStringList &args);
     int backup(const QStringList &args);
     int restore(const QStringList &args);
     int usage(const QString &problem = {});
