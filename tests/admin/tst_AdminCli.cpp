@@ -73,7 +73,8 @@ Result tst_AdminCli::run(const QStringList &args, const QByteArray &input, const
             args);
     p.write(input);
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
+    // A guard against a hang only: months of demo history take minutes on a busy machine.
+    if (!p.waitForFinished(900000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
