@@ -1,5 +1,7 @@
 #include "MainMenuDefinition.h"
 
+#include "auth/AccessRights.h"
+
 namespace corvalis {
 
 namespace {
@@ -308,6 +310,28 @@ MainMenuDefinition build()
     // Actions kept without handler and without menu entry.
     act("actSumarizaMovimentosInternacao", u"Sumariza movimentos internação", Opens::Nothing);
     act("actAlteraCartaoCliente", u"Alterar Cartão do Convênio", Opens::Nothing);
+
+    // The rights the screens' operations ask for; the menu disables an
+    // entry whose right the connected user does not hold.
+    const auto needs = [&d](const char *name, const QString &right) {
+        for (MainMenuDefinition::Action &a : d.actions) {
+            if (a.name == QLatin1String(name))
+                a.right = right;
+        }
+    };
+    using Right = AccessRights::Right;
+    for (const char *name :
+         {"ActionEspecialidades", "ActionSetores", "ActionQuarto", "ActionTiposDeAltas", "ActionCidades"})
+        needs(name, AccessRights::key(Right::StructureRegisters));
+    for (const char *name : {"actCadUsuario", "actCadastraRestricoes", "actConfiguraRestricoes"})
+        needs(name, AccessRights::SuperUserKey);
+    needs("actConfigSistema", AccessRights::key(Right::SystemSettings));
+    needs("actConfigConexao", AccessRights::key(Right::ConnectionSettings));
+    needs("actConfigServidor", AccessRights::key(Right::ServerSettings));
+    needs("actBackup", AccessRights::key(Right::Backup));
+    needs("actManutencaoSistema", AccessRights::key(Right::Maintenance));
+    needs("actCorrecaoProntuarios", AccessRights::key(Right::MedicalRecords));
+    needs("actAlteraProntuarioCliente", AccessRights::key(Right::MedicalRecords));
     return d;
 }
 

@@ -35,6 +35,9 @@ struct MainMenuDefinition
         int clientAction = 0; // FL_ACAO_CADASTRO_CLIENTE value for Opens::ClientRegister
         bool hourglass = false;
         bool ownerless = false;
+        // The right its screen's operations ask for (a key of AccessRights,
+        // or its SuperUserKey); the menu follows it. Empty: everyone.
+        QString right;
     };
 
     struct Entry

@@ -35,6 +35,14 @@
 
 // Reports and printed forms.
 #include "ReportScreens.h"
+#include "TfrmAlteraProntuarioCliente.h"
+#include "TfrmAlteraSenhaUsuario.h"
+#include "TfrmBackup.h"
+#include "TfrmConfigUsuario.h"
+#include "TfrmConfiguraConexao.h"
+#include "TfrmConfiguraServidor.h"
+#include "TfrmCorrigeProntuariosAntigos.h"
+#include "TfrmManutencaoSistema.h"
 
 namespace corvalis {
 
@@ -84,6 +92,16 @@ void registerScreens()
 
     // Reports, printed forms, the printing screen and the form-set configuration.
     registerReportScreens();
+
+    // Administration: connection and server, backup, maintenance, users.
+    registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));
+    registry.add<TfrmConfiguraServidor>(QStringLiteral("TfrmConfiguraServidor"));
+    registry.add<TfrmBackup>(QStringLiteral("TfrmBackup"));
+    registry.add<TfrmManutencaoSistema>(QStringLiteral("TfrmManutencaoSistema"));
+    registry.add<TfrmCorrigeProntuariosAntigos>(QStringLiteral("TfrmCorrigeProntuariosAntigos"));
+    registry.add<TfrmAlteraProntuarioCliente>(QStringLiteral("TfrmAlteraProntuarioCliente"));
+    registry.add<TfrmConfigUsuario>(QStringLiteral("TfrmConfigUsuario"));
+    registry.add<TfrmAlteraSenhaUsuario>(QStringLiteral("TfrmAlteraSenhaUsuario"));
 }
 
 } // namespace corvalis

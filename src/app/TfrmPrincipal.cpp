@@ -51,6 +51,7 @@ void TfrmPrincipal::criarAcoes()
         auto *action = new QAction(definition.caption, this);
         action->setObjectName(definition.name);
         action->setProperty("tag", definition.tag);
+        action->setProperty("direito", definition.right);
         action->setVisible(definition.visible);
         action->setEnabled(definition.enabled);
         if (!definition.shortcut.isEmpty()) {

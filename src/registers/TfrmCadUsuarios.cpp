@@ -1,5 +1,6 @@
 #include "TfrmCadUsuarios.h"
 
+#include "auth/PasswordPolicy.h"
 #include "auth/UserDirectory.h"
 #include "data/RecordBuffer.h"
 #include "definitions/CadastroDefinicoes.h"
@@ -14,13 +15,6 @@
 #include <QPushButton>
 
 namespace corvalis {
-
-namespace {
-
-// Passwords of every program of the suite share this limit.
-constexpr int TamanhoMaximoSenha = 20;
-
-} // namespace
 
 TfrmCadUsuarios::TfrmCadUsuarios(Session &session, QWidget *parent)
     : TfrmModeloCadastro(session, CadastroDefinicoes::usuarios(session.GetUserConnected()), parent)
@@ -37,7 +31,7 @@ TfrmCadUsuarios::TfrmCadUsuarios(Session &session, QWidget *parent)
     m_confirma->setObjectName(QStringLiteral("edtConfirmaSenha"));
     for (QLineEdit *edit : {m_senha, m_confirma}) {
         edit->setEchoMode(QLineEdit::Password);
-        edit->setMaxLength(TamanhoMaximoSenha);
+        edit->setMaxLength(PasswordPolicy::MaximumLength);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(22, u'M')));
     }
     form->addRow(m_situacao);
@@ -93,7 +87,9 @@ void TfrmCadUsuarios::validarTela(CheckSequence &checks)
             },
             m_senha)
         .failIf([this] { return !m_senha->text().isEmpty() && m_senha->text().trimmed().isEmpty(); },
-                QStringLiteral("A senha informada deverá conter um valor, verifique!"), m_senha);
+                QStringLiteral("A senha informada deverá conter um valor, verifique!"), m_senha)
+        .failIf([this] { return !m_senha->text().isEmpty() && !PasswordPolicy::isLongEnough(m_senha->text()); },
+                PasswordPolicy::TooShort, m_senha);
 }
 
 void TfrmCadUsuarios::btnGravarClick()

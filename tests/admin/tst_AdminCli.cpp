@@ -25,6 +25,17 @@ struct Result
     QString err;
 };
 
+// The workstation's settings naming the two embedded databases.
+void writeSettings(const QString &dir, const QString &main, const QString &sus = {})
+{
+    QFile out(QDir(dir).filePath(QStringLiteral("conexao.json")));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QString json = QStringLiteral("{\"principal\": {\"arquivo\": \"%1\"}").arg(main);
+    if (!sus.isEmpty())
+        json += QStringLiteral(", \"sus\": {\"arquivo\": \"%1\"}").arg(sus);
+    out.write((json + u'}').toUtf8());
+}
+
 } // namespace
 
 class tst_AdminCli : public QObject
@@ -39,6 +50,11 @@ private slots:
     void passwd();
     void refusals_data();
     void refusals();
+    void helpAndQuiet();
+    void statusTellsBothDatabases();
+    void shortPasswordsAreRefused_data();
+    void shortPasswordsAreRefused();
+    void backupAndRestore();
 
 private:
     Result run(const QStringList &args, const QByteArray &input = {}, const QString &configDir = {});
@@ -57,7 +73,8 @@ Result tst_AdminCli::run(const QStringList &args, const QByteArray &input, const
             args);
     p.write(input);
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
+    // A guard against a hang only: months of demo history take minutes on a busy machine.
+    if (!p.waitForFinished(900000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -133,7 +150,7 @@ void tst_AdminCli::createRefusesAnExistingFile()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("nao e um banco");
     }
-    const Result r = run({QStringLiteral("create"), path, QStringLiteral("--password-stdin")}, "x\n");
+    const Result r = run({QStringLiteral("create"), path, QStringLiteral("--password-stdin")}, "senha longa\n");
     QCOMPARE(r.code, 6);
     QVERIFY(r.err.contains(u"Já existe"));
     QFile f(path);
@@ -145,7 +162,7 @@ void tst_AdminCli::createRefusesAnExistingFile()
 void tst_AdminCli::statusAndMigrate()
 {
     QCOMPARE(run({QStringLiteral("status")}).code, 4); // no database at the default place yet
-    const Result created = run({QStringLiteral("create"), QStringLiteral("--password-stdin")}, "abc\n");
+    const Result created = run({QStringLiteral("create"), QStringLiteral("--password-stdin")}, "senha longa\n");
     QVERIFY2(created.code == 0, qPrintable(created.err));
     QCOMPARE(run({QStringLiteral("status")}).code, 0);
 
@@ -193,7 +210,7 @@ void tst_AdminCli::passwd()
     db.connection().close();
     QCOMPARE(run({QStringLiteral("passwd"), db.mainTarget().path, QStringLiteral("fulano"),
                   QStringLiteral("--password-stdin")},
-                 "x\n")
+                 "senha longa\n")
                  .code,
              4);
 }
@@ -222,6 +239,20 @@ void tst_AdminCli::refusals_data()
         << "não respondeu";
     QTest::newRow("damaged settings") << QStringList {QStringLiteral("status")} << QByteArray("{ nada") << 7
                                       << "danificado";
+    QTest::newRow("unknown option of status")
+        << QStringList {QStringLiteral("status"), QStringLiteral("--bogus")} << QByteArray() << 1 << "--bogus";
+    QTest::newRow("an option another command takes")
+        << QStringList {QStringLiteral("status"), QStringLiteral("--demo")} << QByteArray() << 1 << "--demo";
+    QTest::newRow("unknown option of passwd")
+        << QStringList {QStringLiteral("passwd"), QStringLiteral("admin"), QStringLiteral("--force")} << QByteArray()
+        << 1 << "--force";
+    QTest::newRow("backup without a folder")
+        << QStringList {QStringLiteral("backup")} << QByteArray() << 1 << "pasta de destino";
+    QTest::newRow("backup into a folder that does not exist")
+        << QStringList {QStringLiteral("backup"), QStringLiteral("/nao/existe")} << QByteArray() << 1 << "não existe";
+    QTest::newRow("restore of a missing file")
+        << QStringList {QStringLiteral("restore"), QStringLiteral("/nao/existe.fbk"), QStringLiteral("/tmp/novo.fdb")}
+        << QByteArray() << 1 << "não existe";
 }
 
 void tst_AdminCli::refusals()
@@ -239,6 +270,112 @@ void tst_AdminCli::refusals()
     const Result r = run(args, "senha\n", config.path());
     QVERIFY2(r.code == code, qPrintable(QString::number(r.code) + u' ' + r.err));
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+void tst_AdminCli::helpAndQuiet()
+{
+    for (const QStringList &args :
+         {QStringList {QStringLiteral("--help")}, QStringList {QStringLiteral("status"), QStringLiteral("--help")},
+          QStringList {QStringLiteral("-h")}}) {
+        const Result r = run(args);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(u"Uso:"));
+        QVERIFY(r.out.contains(u"backup PASTA"));
+        QVERIFY(r.err.isEmpty());
+    }
+    // Quiet: nothing at all, whatever the outcome; the exit code tells.
+    TestDatabase db;
+    db.connection().close();
+    QTemporaryDir config;
+    writeSettings(config.path(), db.mainTarget().path, db.susTarget().path);
+    const Result ok = run({QStringLiteral("status"), QStringLiteral("--quiet")}, {}, config.path());
+    QCOMPARE(ok.code, 0);
+    QVERIFY2(ok.out.isEmpty() && ok.err.isEmpty(), qPrintable(ok.out + ok.err));
+    QTemporaryDir empty;
+    writeSettings(empty.path(), empty.filePath(QStringLiteral("nada.fdb")));
+    const Result missing = run({QStringLiteral("status"), QStringLiteral("-q")}, {}, empty.path());
+    QCOMPARE(missing.code, 4);
+    QVERIFY(missing.out.isEmpty() && missing.err.isEmpty());
+    const Result passwd = run({QStringLiteral("passwd"), db.mainTarget().path, QStringLiteral("admin"),
+                               QStringLiteral("--password-stdin"), QStringLiteral("--quiet")},
+                              "outra senha longa\n");
+    QCOMPARE(passwd.code, 0);
+    QVERIFY(passwd.out.isEmpty());
+}
+
+void tst_AdminCli::statusTellsBothDatabases()
+{
+    TestDatabase db;
+    db.connection().close();
+    QTemporaryDir config;
+    writeSettings(config.path(), db.mainTarget().path, db.susTarget().path);
+    Result r = run({QStringLiteral("status")}, {}, config.path());
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(u"Banco principal") && r.out.contains(db.mainTarget().path), qPrintable(r.out));
+    QVERIFY2(r.out.contains(u"Banco do faturamento SUS") && r.out.contains(db.susTarget().path), qPrintable(r.out));
+
+    // The main database is fine, the SUS billing one is missing: told, and
+    // the exit code says so.
+    writeSettings(config.path(), db.mainTarget().path, m_dir.filePath(QStringLiteral("sem-sus.fdb")));
+    r = run({QStringLiteral("status")}, {}, config.path());
+    QCOMPARE(r.code, 4);
+    QVERIFY(r.out.contains(u"Banco principal"));
+    QVERIFY(r.out.contains(u"não há banco em"));
+}
+
+void tst_AdminCli::shortPasswordsAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("create") << "create";
+    QTest::newRow("passwd") << "passwd";
+}
+
+void tst_AdminCli::shortPasswordsAreRefused()
+{
+    QFETCH(QString, command);
+    TestDatabase db;
+    db.connection().close();
+    const QString path = command == u"create" ? m_dir.filePath(QStringLiteral("curta.fdb")) : db.mainTarget().path;
+    QStringList args {command, path};
+    if (command == u"passwd")
+        args << QStringLiteral("admin");
+    args << QStringLiteral("--password-stdin");
+    const Result r = run(args, "1234567\n");
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(u"mínimo 8 caracteres"), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("curta.fdb"))));
+    QVERIFY(
+        UserDirectory(db.connection()).authenticate(TestDatabase::AdminName, TestDatabase::AdminPassword).isValid());
+}
+
+void tst_AdminCli::backupAndRestore()
+{
+    TestDatabase db;
+    db.connection().execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (NEXT VALUE FOR "
+                                           "GEN_CLIENTES_ID, 'PACIENTE DO BACKUP')"));
+    db.connection().close();
+    QTemporaryDir config;
+    writeSettings(config.path(), db.mainTarget().path, db.susTarget().path);
+    QTemporaryDir folder;
+    const Result backup = run({QStringLiteral("backup"), folder.path(), QStringLiteral("--quiet")}, {}, config.path());
+    QVERIFY2(backup.code == 0, qPrintable(backup.err));
+    QVERIFY(backup.out.isEmpty());
+    const QString main = folder.filePath(QStringLiteral("qxdados.fbk"));
+    QVERIFY(QFileInfo(main).size() > 0);
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("hospital.fbk"))).size() > 0);
+
+    const QString restored = folder.filePath(QStringLiteral("restaurado.fdb"));
+    const Result restore = run({QStringLiteral("restore"), main, restored}, {}, config.path());
+    QVERIFY2(restore.code == 0, qPrintable(restore.err));
+    QVERIFY2(restore.out.contains(u"restaurado e conferido"), qPrintable(restore.out));
+    DatabaseTarget target;
+    target.path = restored;
+    Connection c(QStringLiteral("restaurado"), target);
+    c.open();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE NOME = 'PACIENTE DO BACKUP'")).toInt(), 1);
+    c.close();
+    // Never over an existing database.
+    QCOMPARE(run({QStringLiteral("restore"), main, restored}, {}, config.path()).code, 6);
 }
 
 QTEST_GUILESS_MAIN(tst_AdminCli)

@@ -37,7 +37,7 @@ void tst_ConfiguracaoInternacao::savingWhatWasLoadedChangesNothing()
 {
     TestDatabase db;
     db.connection().execute(QStringLiteral("DELETE FROM CONFIG_SISTEMA"));
-    ConfiguracaoInternacao::carregar(db.connection()).gravar(db.connection());
+    ConfiguracaoInternacao::carregar(db.connection()).gravar(db.connection(), 1);
     ConfigStore store(db.connection());
     for (const char *key : {"FL_ALTA_CID1", "FL_ALTA_PROC_CIH", "FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS"})
         QVERIFY2(store.empresa(QString::fromLatin1(key)) != u"F", key);
@@ -55,7 +55,7 @@ void tst_ConfiguracaoInternacao::roundTrip()
     c.copiasLaudoSus = 3;
     c.impressosTipoInternamento = true;
     c.sequenciaInicial = QStringLiteral("123");
-    c.gravar(db.connection());
+    c.gravar(db.connection(), 1);
     const ConfiguracaoInternacao read = ConfiguracaoInternacao::carregar(db.connection());
     QCOMPARE(read.medicoPrincipal, 7);
     QCOMPARE(read.especialidadePsiquiatria, 3);

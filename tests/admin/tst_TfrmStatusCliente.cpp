@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
+#include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
 #include "ScreenCatalog.h"
@@ -24,31 +25,6 @@ using namespace corvalis;
 using namespace corvalis::test;
 
 namespace {
-
-template<typename T = QWidget> T *child(QWidget *screen, const char *name)
-{
-    T *found = screen->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s on the screen", name);
-    return found;
-}
-
-void showActive(QWidget *screen)
-{
-    screen->show();
-    QApplication::setActiveWindow(screen);
-    QVERIFY(QTest::qWaitForWindowActive(screen));
-}
-
-QString focused()
-{
-    QWidget *w = QApplication::focusWidget();
-    if (!w)
-        return QStringLiteral("<nenhum>");
-    if (w->objectName() == u"edtCodigo" && w->parentWidget())
-        return w->parentWidget()->objectName();
-    return w->objectName();
-}
 
 // The patient field: the code typed, then Tab, as the clerk does.
 void choosePatient(TfrmStatusCliente &screen, int code)

@@ -325,8 +325,8 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
              ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
 
-    // Modal entries of later screens say the same, as child windows.
-    m_window->acao(QStringLiteral("actConfigConexao"))->trigger();
+    // Other entries of later screens say the same, as child windows.
+    m_window->acao(QStringLiteral("actIniciaInterdicao"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
 
     // A print entry of a screen this build has prints at once, without a window.

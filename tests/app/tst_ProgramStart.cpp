@@ -3,6 +3,8 @@
 
 #include "TestDatabase.h"
 
+#include "system/TadpInstanceControl.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -145,8 +147,8 @@ void tst_ProgramStart::secondCopyAndCloseAll()
     first.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName});
     first.write(TestDatabase::AdminPassword.toUtf8() + '\n');
     first.closeWriteChannel();
-    const QString lock
-        = QDir(QDir::tempPath()).filePath(env.value(QStringLiteral("CORVALIS_INSTANCE_KEY")) + QStringLiteral(".lock"));
+    qputenv("CORVALIS_INSTANCE_KEY", env.value(QStringLiteral("CORVALIS_INSTANCE_KEY")).toUtf8());
+    const QString lock = TadpInstanceControl::lockFilePath();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 30000);
 
     QProcess second;

@@ -1,6 +1,8 @@
 // A second workstation process for the shared-database tests: writes COUNT
 // patients, one transaction each, into the database given on the command
-// line (a path, or host/port:path with the password in ISC_PASSWORD).
+// line (a path, or host/port:path with the password in ISC_PASSWORD). Each
+// patient carries the log entry written in its transaction, so a consistent
+// copy of the database (a backup) holds as many entries as patients of a tag.
 
 #include "config/AppPaths.h"
 #include "db/Connection.h"
@@ -30,10 +32,17 @@ int main(int argc, char *argv[])
         Connection connection(QStringLiteral("escritor"), target);
         connection.open();
         for (int i = 0; i < count; ++i) {
+            const QString text = QStringLiteral("%1 %2").arg(tag).arg(i);
             Transaction t(connection);
-            connection.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) "
-                                              "VALUES (NEXT VALUE FOR GEN_CLIENTES_ID, ?)"),
-                               {QStringLiteral("%1 %2").arg(tag).arg(i)});
+            const int log = connection
+                                .scalar(QStringLiteral("INSERT INTO LOG_SISTEMA (CD_LOG, DT_LOG, DESCRICAO) VALUES "
+                                                       "(NEXT VALUE FOR GEN_LOG_SISTEMA_ID, CURRENT_TIMESTAMP, ?) "
+                                                       "RETURNING CD_LOG"),
+                                        {text})
+                                .toInt();
+            connection.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME, CD_LOG) "
+                                              "VALUES (NEXT VALUE FOR GEN_CLIENTES_ID, ?, ?)"),
+                               {text, log});
             t.commit();
         }
     } catch (const DatabaseError &error) {

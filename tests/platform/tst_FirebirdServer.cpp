@@ -138,14 +138,33 @@ void tst_FirebirdServer::adminToolCreatesOnTheServer()
                 QStringLiteral("--password-stdin")});
     tool.write("senha do admin\n");
     tool.closeWriteChannel();
-    QVERIFY(tool.waitForFinished(120000));
+    // Months of history, one transaction each, through the server: minutes
+    // on a busy machine.
+    QVERIFY(tool.waitForFinished(900000));
     QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
 
     tool.start(admin, {QStringLiteral("create"), target.connectionString(), QStringLiteral("--password-stdin")});
-    tool.write("x\n");
+    tool.write("outra senha\n");
     tool.closeWriteChannel();
     QVERIFY(tool.waitForFinished(120000));
-    QCOMPARE(tool.exitCode(), 2); // the server refuses to create over an existing file
+    QCOMPARE(tool.exitCode(), 6); // a database is already there: nothing is touched
+    QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains(u"Já existe"));
+
+    // Both passwords through standard input, in one go: the server's, then
+    // the administrator's.
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    tool.setProcessEnvironment(env);
+    const DatabaseTarget second = m_server.target(QStringLiteral("cli-stdin.fdb"));
+    tool.start(admin, {QStringLiteral("create"), second.connectionString(), QStringLiteral("--password-stdin")});
+    tool.write(m_server.password().toUtf8() + "\nsenha do segundo\n");
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(120000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    {
+        Connection c(QStringLiteral("servidor-cli-stdin"), second);
+        c.open();
+        QVERIFY(UserDirectory(c).authenticate(QStringLiteral("admin"), QStringLiteral("senha do segundo")).isValid());
+    }
 
     Connection c(QStringLiteral("servidor-cli"), target);
     c.open();

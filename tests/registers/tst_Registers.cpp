@@ -643,15 +643,15 @@ void tst_Registers::userPasswordsAreStoredHashed()
     QCOMPARE(recorder.lastText(), QStringLiteral("Informe a senha do novo usuário, verifique!"));
     QCOMPARE(focused(), QStringLiteral("edtSenha"));
 
-    type(screen.edtSenha(), QStringLiteral("s3nh@'Ç"));
+    type(screen.edtSenha(), QStringLiteral("s3nh@'Ç!"));
     type(screen.edtConfirmaSenha(), QStringLiteral("outra"));
     click(&screen, "btnGravar");
     QCOMPARE(recorder.lastText(), QStringLiteral("As senhas informadas não coincidem, verifique!"));
     QVERIFY(screen.edtSenha()->text().isEmpty() && screen.edtConfirmaSenha()->text().isEmpty());
     QCOMPARE(focused(), QStringLiteral("edtSenha"));
 
-    type(screen.edtSenha(), QStringLiteral("s3nh@'Ç"));
-    type(screen.edtConfirmaSenha(), QStringLiteral("s3nh@'Ç"));
+    type(screen.edtSenha(), QStringLiteral("s3nh@'Ç!"));
+    type(screen.edtConfirmaSenha(), QStringLiteral("s3nh@'Ç!"));
     QVariantList key;
     connect(&screen, &TfrmModeloCadastro::registroGravado, this, [&](const QVariantList &k) { key = k; });
     click(&screen, "btnGravar");
@@ -661,14 +661,14 @@ void tst_Registers::userPasswordsAreStoredHashed()
     QVERIFY(PasswordHasher::isHash(stored));
     QVERIFY(!stored.contains(u"s3nh@"));
     UserDirectory users(s.connection());
-    QCOMPARE(users.authenticate(QStringLiteral("RECEPCAO"), QStringLiteral("s3nh@'Ç")).code, key.first().toInt());
+    QCOMPARE(users.authenticate(QStringLiteral("RECEPCAO"), QStringLiteral("s3nh@'Ç!")).code, key.first().toInt());
 
     // A reset by the administrator: only the password changes, and it is logged.
     screen.carregarRegistro(key);
     type(screen.edtSenha(), QStringLiteral("nova-senha"));
     type(screen.edtConfirmaSenha(), QStringLiteral("nova-senha"));
     click(&screen, "btnGravar");
-    QVERIFY(!users.authenticate(QStringLiteral("recepcao"), QStringLiteral("s3nh@'Ç")).isValid());
+    QVERIFY(!users.authenticate(QStringLiteral("recepcao"), QStringLiteral("s3nh@'Ç!")).isValid());
     QVERIFY(users.authenticate(QStringLiteral("recepcao"), QStringLiteral("nova-senha")).isValid());
     QVERIFY(s.connection().scalar(QStringLiteral("SELECT CD_LOG FROM USUARIO WHERE COD = ?"), key).toInt() > 0);
 

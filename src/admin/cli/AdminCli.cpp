@@ -5,9 +5,11 @@
 #include "DemoHospital.h"
 #include "PasswordPrompt.h"
 #include "ReportCommand.h"
+#include "auth/PasswordPolicy.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
+#include "config/SecretStore.h"
 #include "db/Connection.h"
 #include "db/DatabaseCreator.h"
 #include "db/DatabaseError.h"
@@ -32,6 +34,7 @@ struct Options
     bool passwordStdin = false;
     bool quiet = false;
     QString unknown;
+    QStringList given; // the options named, in order
 };
 
 Options parse(const QStringList &args)
@@ -39,6 +42,8 @@ Options parse(const QStringList &args)
     Options o;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        if (a.startsWith(u"-") && a.size() > 1)
+            o.given << a;
         // An option's value is never another option: "--sus --demo" lacks the path.
         auto value = [&](QString &into) {
             if (i + 1 < args.size() && !args.at(i + 1).startsWith(u"--"))
@@ -66,8 +71,24 @@ Options parse(const QStringList &args)
     return o;
 }
 
+// The first option a command does not take ("status --bogus"), or empty.
+QString notAccepted(const Options &o, const QStringList &accepted)
+{
+    if (!o.unknown.isEmpty())
+        return o.unknown;
+    for (const QString &option : o.given) {
+        if (!accepted.contains(option) && !(option == u"-q" && accepted.contains(QStringLiteral("--quiet"))))
+            return option;
+    }
+    return {};
+}
+
 int exitCodeFor(const DatabaseError &error)
 {
+    // A create that found a database there, whoever noticed it (this
+    // program, or the server refusing to create over a file).
+    if (error.message().startsWith(u"Já existe"))
+        return ExitExists;
     switch (error.kind()) {
     case DatabaseError::Kind::Schema:
         return error.message().contains(u"mais nova") ? ExitNewerSchema : ExitDatabase;
@@ -86,6 +107,32 @@ QString susPathBeside(const QString &mainPath)
     return dir == u"." && !mainPath.contains(u'/') ? name : dir + u'/' + name;
 }
 
+QString usageText()
+{
+    return QStringLiteral("Uso:\n"
+                          "  corvalis-admin create [CAMINHO] [--sus CAMINHO_SUS] [--demo] [--admin-user NOME]\n"
+                          "                        [--db-user USUARIO] [--password-stdin] [--quiet]\n"
+                          "  corvalis-admin migrate [CAMINHO] [--sus CAMINHO_SUS] [--db-user USUARIO] [--quiet]\n"
+                          "  corvalis-admin status [--quiet]\n"
+                          "  corvalis-admin passwd [CAMINHO] USUARIO [--password-stdin] [--quiet]\n"
+                          "  corvalis-admin backup PASTA [--quiet]\n"
+                          "  corvalis-admin restore ARQUIVO NOVO_CAMINHO [--password-stdin] [--quiet]\n"
+                          "  corvalis-admin env\n"
+                          "%2"
+                          "  corvalis-admin --help\n"
+                          "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
+                          "Sem CAMINHO, usa os bancos das configurações desta estação.\n"
+                          "backup grava qxdados.fbk (banco principal) e hospital.fbk (faturamento SUS) na PASTA;\n"
+                          "restore cria um banco novo a partir do ARQUIVO e o confere antes de dizer que terminou.\n"
+                          "Senhas têm no mínimo %1 caracteres e nunca são passadas na linha de comando:\n"
+                          "a do servidor vem do chaveiro ou de ISC_PASSWORD, ou é perguntada.\n"
+                          "Códigos de saída: 0 feito; 1 argumentos errados; 2 erro do banco ou do servidor;\n"
+                          "3 banco mais novo que o programa; 4 banco inexistente; 5 banco precisa de migrate;\n"
+                          "6 create encontrou um banco no lugar; 7 configurações inutilizáveis.\n")
+        .arg(PasswordPolicy::MinimumLength)
+        .arg(ReportCommand::usageText());
+}
+
 } // namespace
 
 AdminCli::AdminCli(QTextStream &out, QTextStream &err)
@@ -97,24 +144,25 @@ int AdminCli::usage(const QString &problem)
 {
     if (!problem.isEmpty())
         m_err << problem << '\n';
-    m_err << "Uso:\n"
-             "  corvalis-admin create [CAMINHO] [--sus CAMINHO_SUS] [--demo] [--admin-user NOME]\n"
-             "                        [--db-user USUARIO] [--password-stdin]\n"
-             "  corvalis-admin migrate [CAMINHO] [--sus CAMINHO_SUS] [--db-user USUARIO]\n"
-             "  corvalis-admin status [--quiet]\n"
-             "  corvalis-admin passwd [CAMINHO] USUARIO [--password-stdin]\n"
-             "  corvalis-admin env\n"
-          << ReportCommand::usageText()
-          << "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
-             "Sem CAMINHO, usa os bancos das configurações desta estação.\n";
+    m_err << usageText();
     m_err.flush();
     return ExitUsage;
+}
+
+int AdminCli::help()
+{
+    m_out << usageText();
+    m_out.flush();
+    return ExitOk;
 }
 
 int AdminCli::run(const QStringList &arguments)
 {
     if (arguments.isEmpty())
         return usage();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))
+        || arguments.first() == u"help")
+        return help();
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
 
@@ -135,6 +183,10 @@ int AdminCli::run(const QStringList &arguments)
             return passwd(rest);
         if (command == u"env")
             return env();
+        if (command == u"backup")
+            return backup(rest);
+        if (command == u"restore")
+            return restore(rest);
         if (command == u"report")
             return report(rest);
     } catch (const DatabaseError &error) {
@@ -182,7 +234,8 @@ bool AdminCli::withServerPassword(DatabaseTarget &target, bool fromStdin)
 {
     if (target.isEmbedded())
         return true;
-    target.password = qEnvironmentVariable("ISC_PASSWORD");
+    // The workstation's keyring, else ISC_PASSWORD.
+    target.password = SecretStore::databasePassword(target);
     if (!target.password.isEmpty())
         return true;
     QString error;
@@ -198,9 +251,12 @@ bool AdminCli::withServerPassword(DatabaseTarget &target, bool fromStdin)
 int AdminCli::create(const QStringList &args)
 {
     const Options o = parse(args);
-    if (!o.unknown.isEmpty() || o.positional.size() > 1)
-        return usage(
-            QStringLiteral("Argumento inválido: %1").arg(o.unknown.isEmpty() ? o.positional.last() : o.unknown));
+    const QString refused
+        = notAccepted(o,
+                      {QStringLiteral("--sus"), QStringLiteral("--demo"), QStringLiteral("--admin-user"),
+                       QStringLiteral("--db-user"), QStringLiteral("--password-stdin"), QStringLiteral("--quiet")});
+    if (!refused.isEmpty() || o.positional.size() > 1)
+        return usage(QStringLiteral("Argumento inválido: %1").arg(refused.isEmpty() ? o.positional.last() : refused));
 
     DatabaseTarget main;
     DatabaseTarget sus;
@@ -220,22 +276,17 @@ int AdminCli::create(const QStringList &args)
     else if (!withServerPassword(sus, o.passwordStdin))
         return ExitUsage;
 
-    if (main.isEmbedded() && QFileInfo::exists(main.path)) {
-        m_err << QStringLiteral("Já existe um arquivo em %1; nada foi alterado.").arg(main.path) << '\n';
-        return ExitExists;
-    }
-    if (sus.isEmbedded() && QFileInfo::exists(sus.path)) {
-        m_err << QStringLiteral("Já existe um arquivo em %1; nada foi alterado.").arg(sus.path) << '\n';
-        return ExitExists;
+    for (const DatabaseTarget *target : {&main, &sus}) {
+        if (exists(*target)) {
+            m_err << QStringLiteral("Já existe um banco em %1; nada foi alterado.").arg(target->displayText()) << '\n';
+            return ExitExists;
+        }
     }
 
-    QString passwordError;
-    const QString adminPassword = PasswordPrompt::read(QStringLiteral("Senha do administrador %1").arg(o.adminUser),
-                                                       true, o.passwordStdin, &passwordError);
-    if (adminPassword.isEmpty()) {
-        m_err << passwordError << '\n';
+    const QString adminPassword
+        = newPassword(QStringLiteral("Senha do administrador %1").arg(o.adminUser), o.passwordStdin);
+    if (adminPassword.isEmpty())
         return ExitUsage;
-    }
 
     const MigrationRunner::Report report = DatabaseCreator::create(main, SchemaScripts::mainDatabase());
     bool susCreated = false;
@@ -308,8 +359,11 @@ int AdminCli::create(const QStringList &args)
 int AdminCli::migrate(const QStringList &args)
 {
     const Options o = parse(args);
-    if (!o.unknown.isEmpty() || o.positional.size() > 1)
-        return usage(QStringLiteral("Argumento inválido."));
+    const QString refused = notAccepted(o,
+                                        {QStringLiteral("--sus"), QStringLiteral("--db-user"),
+                                         QStringLiteral("--password-stdin"), QStringLiteral("--quiet")});
+    if (!refused.isEmpty() || o.positional.size() > 1)
+        return usage(QStringLiteral("Argumento inválido: %1").arg(refused.isEmpty() ? o.positional.last() : refused));
     DatabaseTarget main;
     DatabaseTarget sus;
     int code = ExitOk;
@@ -347,37 +401,61 @@ int AdminCli::migrate(const QStringList &args)
 int AdminCli::status(const QStringList &args)
 {
     const Options o = parse(args);
+    const QString refused = notAccepted(o, {QStringLiteral("--quiet")});
+    if (!refused.isEmpty() || !o.positional.isEmpty())
+        return usage(QStringLiteral("Argumento inválido: %1").arg(refused.isEmpty() ? o.positional.first() : refused));
     DatabaseTarget main;
     DatabaseTarget sus;
     int code = ExitOk;
     if (!targets(o.positional, o.sus, main, sus, code))
         return code;
-    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
-        if (!o.quiet)
-            m_out << QStringLiteral("Não há banco em %1.\n").arg(main.path);
-        return ExitNotFound;
-    }
-    withServerPassword(main, false);
-    Connection connection(QStringLiteral("admin-status"), main);
-    connection.open();
-    MigrationRunner runner(connection, SchemaScripts::mainDatabase());
-    const int database = runner.databaseVersion();
-    const int program = runner.programVersion();
-    if (!o.quiet) {
-        m_out << QStringLiteral("%1: versão %2 (programa: %3)\n").arg(main.displayText()).arg(database).arg(program);
-    }
+
+    // Both databases are told; the exit code is the first problem found.
+    int result = ExitOk;
+    const auto report = [&](DatabaseTarget target, const QString &label, const SchemaScripts &scripts) {
+        int outcome = ExitOk;
+        if (target.isEmbedded() && !QFileInfo::exists(target.path)) {
+            if (!o.quiet)
+                m_out << QStringLiteral("%1: não há banco em %2.\n").arg(label, target.path);
+            outcome = ExitNotFound;
+        } else {
+            withServerPassword(target, false);
+            try {
+                Connection connection(QStringLiteral("admin-status"), target);
+                connection.open();
+                MigrationRunner runner(connection, scripts);
+                const int database = runner.databaseVersion();
+                const int program = runner.programVersion();
+                if (!o.quiet) {
+                    m_out << QStringLiteral("%1: %2: versão %3 (programa: %4)\n")
+                                 .arg(label, target.displayText())
+                                 .arg(database)
+                                 .arg(program);
+                }
+                outcome = database > program ? ExitNewerSchema : database < program ? ExitOutdated : ExitOk;
+            } catch (const DatabaseError &error) {
+                if (!o.quiet)
+                    m_err << label << QStringLiteral(": ") << error.message() << '\n';
+                outcome = exitCodeFor(error);
+            }
+        }
+        if (result == ExitOk)
+            result = outcome;
+    };
+    report(main, QStringLiteral("Banco principal"), SchemaScripts::mainDatabase());
+    report(sus, QStringLiteral("Banco do faturamento SUS"), SchemaScripts::susDatabase());
     m_out.flush();
-    if (database > program)
-        return ExitNewerSchema;
-    if (database < program)
-        return ExitOutdated;
-    return ExitOk;
+    m_err.flush();
+    return result;
 }
 
 int AdminCli::passwd(const QStringList &args)
 {
     const Options o = parse(args);
-    if (!o.unknown.isEmpty() || o.positional.isEmpty() || o.positional.size() > 2)
+    const QString refused = notAccepted(o, {QStringLiteral("--password-stdin"), QStringLiteral("--quiet")});
+    if (!refused.isEmpty())
+        return usage(QStringLiteral("Argumento inválido: %1").arg(refused));
+    if (o.positional.isEmpty() || o.positional.size() > 2)
         return usage(QStringLiteral("Informe o usuário."));
     const QString user = o.positional.last();
     DatabaseTarget main;
@@ -396,17 +474,51 @@ int AdminCli::passwd(const QStringList &args)
         m_err << QStringLiteral("O usuário %1 não existe.").arg(user) << '\n';
         return ExitNotFound;
     }
-    QString error;
-    const QString password
-        = PasswordPrompt::read(QStringLiteral("Nova senha de %1").arg(account.name), true, o.passwordStdin, &error);
-    if (password.isEmpty()) {
-        m_err << error << '\n';
+    const QString password = newPassword(QStringLiteral("Nova senha de %1").arg(account.name), o.passwordStdin);
+    if (password.isEmpty())
         return ExitUsage;
-    }
     users.setPassword(account.code, password);
-    m_out << QStringLiteral("Senha de %1 alterada.\n").arg(account.name);
+    if (!o.quiet)
+        m_out << QStringLiteral("Senha de %1 alterada.\n").arg(account.name);
     m_out.flush();
     return ExitOk;
+}
+
+QString AdminCli::newPassword(const QString &prompt, bool fromStdin)
+{
+    QString error;
+    const QString password = PasswordPrompt::read(prompt, true, fromStdin, &error);
+    if (password.isEmpty()) {
+        m_err << error << '\n';
+        return {};
+    }
+    if (!PasswordPolicy::isLongEnough(password)) {
+        m_err << QStringLiteral("A senha deve ter no mínimo %1 caracteres; nada foi alterado.")
+                     .arg(PasswordPolicy::MinimumLength)
+              << '\n';
+        return {};
+    }
+    return password;
+}
+
+bool AdminCli::exists(const DatabaseTarget &target)
+{
+    if (target.isEmbedded())
+        return QFileInfo::exists(target.path);
+    // The server alone knows its files: a database that opens is there; one
+    // it cannot find is not. Any other refusal (password, server down) is
+    // the real problem and is reported as such.
+    Connection probe(QStringLiteral("admin-existe"), target);
+    try {
+        probe.open();
+        return true;
+    } catch (const DatabaseError &error) {
+        if (error.detail().contains(u"No such file") || error.detail().contains(u"I/O error"))
+            return false;
+        if (error.message().contains(u"não é um banco de dados"))
+            return true;
+        throw;
+    }
 }
 
 int AdminCli::report(const QStringList &args)

@@ -10,6 +10,14 @@ namespace corvalis {
 
 namespace {
 
+// One stream for the whole process: a stream reads ahead, so a second one
+// would never see the lines the first had already taken.
+QTextStream &standardInput()
+{
+    static QTextStream in(stdin);
+    return in;
+}
+
 QString readLine(bool echo)
 {
     termios saved {};
@@ -19,8 +27,7 @@ QString readLine(bool echo)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
+    const QString line = standardInput().readLine();
     if (tty && !echo) {
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::fputs("\n", stderr);

@@ -1,5 +1,6 @@
 #include "ConfiguracaoInternacao.h"
 
+#include "auth/AccessRights.h"
 #include "db/Connection.h"
 #include "services/ConfigStore.h"
 #include "services/KeyGenerator.h"
@@ -77,10 +78,10 @@ ConfiguracaoInternacao ConfiguracaoInternacao::carregar(Connection &connection)
     return c;
 }
 
-void ConfiguracaoInternacao::gravar(Connection &connection) const
+void ConfiguracaoInternacao::gravar(Connection &connection, int userCode) const
 {
     Transaction transaction(connection);
-    gravarValores(connection);
+    gravarValores(connection, userCode);
     ConfigStore store(connection);
     auto set = [&store](const char *key, const QString &value) {
         store.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key), QStringLiteral("1"), value);
@@ -93,8 +94,9 @@ void ConfiguracaoInternacao::gravar(Connection &connection) const
     transaction.commit();
 }
 
-void ConfiguracaoInternacao::gravarValores(Connection &connection) const
+void ConfiguracaoInternacao::gravarValores(Connection &connection, int userCode) const
 {
+    AccessRights(connection, userCode).require(AccessRights::Right::SystemSettings);
     ConfigStore store(connection);
     auto set = [&store](const char *key, const QString &value) {
         store.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key), QStringLiteral("1"), value);

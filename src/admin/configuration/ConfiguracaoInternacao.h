@@ -41,12 +41,13 @@ struct ConfiguracaoInternacao
     bool estatisticaAltaInt = false;
 
     static ConfiguracaoInternacao carregar(Connection &connection);
-    // Writes every key in one transaction: all of them or none.
-    void gravar(Connection &connection) const;
+    // Writes every key in one transaction: all of them or none. The user
+    // must hold the right to change the system's settings (OperacaoRecusada).
+    void gravar(Connection &connection, int userCode) const;
     // Writes every key but the five flags of the bound boxes, which the
     // screen stores through its boxes; call it inside the transaction that
-    // also writes those.
-    void gravarValores(Connection &connection) const;
+    // also writes those. Checks the right too.
+    void gravarValores(Connection &connection, int userCode) const;
 
     // Number fields: the text read as a whole number, or the default.
     static int numero(const QString &text, int padrao);

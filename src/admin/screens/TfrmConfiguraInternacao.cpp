@@ -3,9 +3,13 @@
 #include "ConfiguracaoInternacao.h"
 #include "ConfiguracaoInternacaoBuscas.h"
 #include "MedicalRecordOperations.h"
+#include "ScreenParts.h"
+#include "auth/AccessRights.h"
 #include "db/Connection.h"
 #include "services/BaseServices.h"
 #include "services/MedicalRecordNumbers.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
@@ -33,24 +37,6 @@ namespace {
 
 const QString Empresa = QStringLiteral("EMPRESA");
 const QString RegistroEmpresa = QStringLiteral("1");
-
-// The title band at the top of the screen and of each tab.
-QLabel *faixa(const QString &texto, const QString &nome, QWidget *parent)
-{
-    auto *label = new QLabel(texto, parent);
-    label->setObjectName(nome);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(6);
-    label->setAutoFillBackground(true);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x60));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
-    return label;
-}
 
 QCheckBox *caixa(const QString &texto, const char *nome, QWidget *parent)
 {
@@ -97,7 +83,7 @@ Pagina pagina(QTabWidget *tabs, const QString &titulo, const char *nome, const Q
     p.widget = new QWidget(tabs);
     p.widget->setObjectName(QString::fromLatin1(nome));
     auto *layout = new QVBoxLayout(p.widget);
-    layout->addWidget(faixa(textoFaixa, QString::fromLatin1(nomeFaixa), p.widget));
+    layout->addWidget(ScreenParts::banner(textoFaixa, QString::fromLatin1(nomeFaixa), p.widget));
     p.grade = new QGridLayout;
     p.grade->setHorizontalSpacing(8);
     p.grade->setVerticalSpacing(6);
@@ -123,7 +109,8 @@ void TfrmConfiguraInternacao::montarTela()
 {
     Connection &connection = services().connection;
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(faixa(QStringLiteral("CONFIGURAÇÕES DE INTERNAMENTOS"), QStringLiteral("lblFaixa"), this));
+    layout->addWidget(
+        ScreenParts::banner(QStringLiteral("CONFIGURAÇÕES DE INTERNAMENTOS"), QStringLiteral("lblFaixa"), this));
 
     m_paginas = new QTabWidget(this);
     m_paginas->setObjectName(QStringLiteral("pgcConfiguracoes"));
@@ -239,9 +226,7 @@ void TfrmConfiguraInternacao::montarTela()
     TQXNumberEdit::KeySomenteNumeros(m_sequencia, MedicalRecordNumbers::Width + 1);
     m_sequencia->setFixedWidth(m_sequencia->fontMetrics().horizontalAdvance(QString(12, u'0')) + 12);
     m_sequencia->installEventFilter(this);
-    m_gravarSequencia = new QPushButton(QStringLiteral("Gravar seqüência"), prontuario);
-    m_gravarSequencia->setObjectName(QStringLiteral("btnGravarSequencia"));
-    m_gravarSequencia->setAutoDefault(false);
+    m_gravarSequencia = ScreenParts::button(QStringLiteral("Gravar seqüência"), "btnGravarSequencia", prontuario);
     m_editaProntuario
         = caixa(QStringLiteral("Permitir alterar o número do prontuário"), "chkFL_EDITA_PRONTUARIO", prontuario);
     auto *rotuloSequencia = new QLabel(QStringLiteral("Sequência inicial:"), prontuario);
@@ -278,9 +263,7 @@ void TfrmConfiguraInternacao::montarTela()
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    m_gravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    m_gravar->setObjectName(QStringLiteral("btnGravar"));
-    m_gravar->setAutoDefault(false);
+    m_gravar = ScreenParts::button(QStringLiteral("&Gravar"), "btnGravar", this);
     botoes->addWidget(m_gravar);
     layout->addLayout(botoes);
 
@@ -412,16 +395,25 @@ void TfrmConfiguraInternacao::btnGravarClick()
     // Every key in one transaction, the bound boxes' flags last: a failure
     // leaves the configuration as it was, never half saved.
     Connection &connection = services().connection;
-    Transaction transaction(connection);
-    c.gravarValores(connection);
-    for (TQXParamCheckBox *box : caixasVinculadas())
-        box->Gravar();
-    transaction.commit();
+    try {
+        Transaction transaction(connection);
+        c.gravarValores(connection, session().GetUserConnected());
+        for (TQXParamCheckBox *box : caixasVinculadas())
+            box->Gravar();
+        transaction.commit();
+    } catch (const OperacaoRecusada &recusada) {
+        Dialogs::recusa(recusada.recusa(), this);
+    }
 }
 
 void TfrmConfiguraInternacao::btnGravarSequenciaClick()
 {
     ButtonsBusy busy({m_gravarSequencia});
+    if (const auto recusa = AccessRights(services().connection, session().GetUserConnected())
+                                .refusal(AccessRights::Right::SystemSettings)) {
+        Dialogs::recusa(*recusa, this);
+        return;
+    }
     prontuarios().SetProntuarioValue(m_sequencia->text());
 }
 

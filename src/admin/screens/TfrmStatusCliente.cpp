@@ -1,6 +1,7 @@
 #include "TfrmStatusCliente.h"
 
 #include "AdmissionStatus.h"
+#include "ScreenParts.h"
 #include "data/RecordBuffer.h"
 #include "services/BaseServices.h"
 #include "ui/ButtonsBusy.h"
@@ -85,17 +86,9 @@ TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
     layout->addLayout(grade);
     layout->addStretch(1);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    m_gravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    m_gravar->setObjectName(QStringLiteral("btnGravar"));
-    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton *b : {m_gravar, m_cancelar}) {
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-    }
-    layout->addLayout(botoes);
+    m_gravar = ScreenParts::button(QStringLiteral("&Gravar"), "btnGravar", this);
+    m_cancelar = ScreenParts::button(QStringLiteral("&Cancelar"), "btnCancelar", this);
+    ScreenParts::buttonRow(layout, {m_gravar, m_cancelar});
 
     setTabOrder(m_cliente, m_ativo);
     setTabOrder(m_ativo, m_gravar);

@@ -22,6 +22,26 @@ DatabaseError damaged(const QString &file, const QString &why)
                          DatabaseError::Kind::Configuration);
 }
 
+ConnectionSettings::Details readDetails(const QJsonObject &object, const QString &key, const QString &file)
+{
+    ConnectionSettings::Details details;
+    const QJsonObject set = object.value(key).toObject();
+    const QJsonValue version = set.value(u"versao_firebird");
+    if (!version.isUndefined()) {
+        const double value = version.toDouble(-1);
+        if (!version.isDouble() || value < 1 || value > 3 || value != int(value))
+            throw damaged(file, QStringLiteral("\"%1.versao_firebird\" deve ser 1, 2 ou 3").arg(key));
+        details.firebirdVersion = int(value);
+    }
+    const QJsonValue charset = set.value(u"charset");
+    if (!charset.isUndefined()) {
+        if (!charset.isString() || charset.toString().trimmed().isEmpty())
+            throw damaged(file, QStringLiteral("\"%1.charset\" deve ser um texto").arg(key));
+        details.charset = charset.toString().trimmed();
+    }
+    return details;
+}
+
 DatabaseTarget readTarget(const QJsonObject &object, const QString &key, const QString &file,
                           const DatabaseTarget &fallback)
 {
@@ -63,7 +83,7 @@ DatabaseTarget readTarget(const QJsonObject &object, const QString &key, const Q
     return target;
 }
 
-QJsonObject writeTarget(const DatabaseTarget &target)
+QJsonObject writeTarget(const DatabaseTarget &target, const ConnectionSettings::Details &details)
 {
     QJsonObject set;
     set.insert(u"arquivo", target.path);
@@ -72,6 +92,8 @@ QJsonObject writeTarget(const DatabaseTarget &target)
         set.insert(u"porta", target.port);
     }
     set.insert(u"usuario", target.user);
+    set.insert(u"versao_firebird", details.firebirdVersion);
+    set.insert(u"charset", details.charset);
     return set;
 }
 
@@ -105,6 +127,16 @@ ConnectionSettings ConnectionSettings::load(const QString &file)
     ConnectionSettings settings;
     settings.main = readTarget(root, QStringLiteral("principal"), file, fallback.main);
     settings.sus = readTarget(root, QStringLiteral("sus"), file, fallback.sus);
+    settings.cih = readTarget(root, QStringLiteral("cih"), file, fallback.cih);
+    settings.mainDetails = readDetails(root, QStringLiteral("principal"), file);
+    settings.susDetails = readDetails(root, QStringLiteral("sus"), file);
+    settings.cihDetails = readDetails(root, QStringLiteral("cih"), file);
+    const QJsonValue aliases = root.value(u"arquivo_aliases");
+    if (!aliases.isUndefined()) {
+        if (!aliases.isString())
+            throw damaged(file, QStringLiteral("\"arquivo_aliases\" deve ser um texto"));
+        settings.aliasFile = aliases.toString().trimmed();
+    }
     return settings;
 }
 
@@ -112,8 +144,12 @@ void ConnectionSettings::save(const QString &file) const
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QJsonObject root;
-    root.insert(u"principal", writeTarget(main));
-    root.insert(u"sus", writeTarget(sus));
+    root.insert(u"principal", writeTarget(main, mainDetails));
+    root.insert(u"sus", writeTarget(sus, susDetails));
+    if (cih.isValid())
+        root.insert(u"cih", writeTarget(cih, cihDetails));
+    if (!aliasFile.isEmpty())
+        root.insert(u"arquivo_aliases", aliasFile);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0
         || !out.commit()) {

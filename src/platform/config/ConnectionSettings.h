@@ -18,11 +18,28 @@ namespace corvalis {
 //
 // A set without "servidor" is an embedded file. Without a settings file both
 // databases are the embedded ones of the data folder.
+//
+// Each set may also say which Firebird it was set up for ("versao_firebird":
+// 1 for 1.5, 2 for 2.5, 3 for 3.0) and its character set ("charset"); the
+// connection screen keeps them. A third set, "cih", names the infection-control
+// database other programs of the suite use. "arquivo_aliases" names the
+// server's alias file (databases.conf) when it is not in Debian's folder.
 class ConnectionSettings
 {
 public:
+    struct Details
+    {
+        int firebirdVersion = 3;
+        QString charset = QStringLiteral("WIN1252");
+    };
+
     DatabaseTarget main;
     DatabaseTarget sus;
+    DatabaseTarget cih; // no path when the workstation has none
+    Details mainDetails;
+    Details susDetails;
+    Details cihDetails;
+    QString aliasFile;
 
     static ConnectionSettings defaults();
 

@@ -10,6 +10,7 @@
 
 namespace corvalis {
 
+class Connection;
 class RecordBuffer;
 
 // The kind of editor a register field gets and the type of its value.
@@ -99,6 +100,10 @@ struct RegisterDefinition
     std::function<void(RecordBuffer &record)> beforePost;
     QList<RecordCheck> checks;
     QList<RecordCheck> deleteChecks; // rules that keep a record from being deleted
+    // Who may write to the register, asked of the connected user's rights
+    // before every save and delete: the refusal text, or empty when allowed.
+    // Empty function: anyone who can open the screen.
+    std::function<QString(Connection &connection, int userCode)> writeAccess;
     QList<ConstraintMessage> constraints;
     SearchDefinition search; // the register's own search list (F6 on the code)
     QString notFoundMessage = QStringLiteral("Registro não localizado, verifique!");

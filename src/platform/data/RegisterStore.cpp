@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "services/KeyGenerator.h"
+#include "services/OperacaoRecusada.h"
 #include "services/SqlIdentifier.h"
 #include "services/SystemLog.h"
 
@@ -227,8 +228,20 @@ std::optional<RegisterStore::Refusal> RegisterStore::checkRecord()
     return std::nullopt;
 }
 
+std::optional<RegisterStore::Refusal> RegisterStore::accessRefusal()
+{
+    if (!m_definition.writeAccess)
+        return std::nullopt;
+    const QString refused = m_definition.writeAccess(m_connection, m_log.userCode());
+    if (refused.isEmpty())
+        return std::nullopt;
+    return Refusal {QString(), refused};
+}
+
 std::optional<RegisterStore::Refusal> RegisterStore::validate()
 {
+    if (auto refusal = accessRefusal())
+        return refusal;
     for (const RegisterField &field : std::as_const(m_definition.fields)) {
         if (auto refusal = checkField(field))
             return refusal;
@@ -262,6 +275,8 @@ void RegisterStore::drawKey()
 
 std::optional<RegisterStore::Refusal> RegisterStore::save(bool validateFirst)
 {
+    if (auto refusal = accessRefusal())
+        return refusal;
     if (validateFirst) {
         if (auto refusal = validate())
             return refusal;
@@ -273,6 +288,11 @@ std::optional<RegisterStore::Refusal> RegisterStore::save(bool validateFirst)
         if (inserting)
             drawKey();
         m_buffer.post();
+    } catch (const OperacaoRecusada &refused) {
+        // A rule checked again inside the writing transaction: nothing was written.
+        if (inserting && m_definition.keyColumns().size() == 1)
+            m_buffer.setValue(m_definition.keyColumns().first(), keyBefore);
+        return Refusal {QString(), refused.recusa().mensagem};
     } catch (const DatabaseError &error) {
         if (inserting && m_definition.keyColumns().size() == 1)
             m_buffer.setValue(m_definition.keyColumns().first(), keyBefore);
@@ -290,6 +310,8 @@ std::optional<RegisterStore::Refusal> RegisterStore::remove()
     if (isNew() || m_buffer.isEmpty())
         return Refusal {keys.value(0),
                         QStringLiteral("Nenhum registro gravado foi escolhido para excluir, verifique!")};
+    if (auto refusal = accessRefusal())
+        return refusal;
     for (const RecordCheck &check : std::as_const(m_definition.deleteChecks)) {
         const QString message = check.check(m_buffer);
         if (!message.isEmpty())

@@ -67,6 +67,7 @@ public:
     static bool isBlank(const RegisterField &field, const QVariant &value);
 
 private:
+    std::optional<Refusal> accessRefusal();
     QString selectSql() const;
     QVariantList emptyKey() const;
     void drawKey();

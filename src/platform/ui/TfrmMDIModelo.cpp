@@ -3,6 +3,7 @@
 #include "ApplicationIcon.h"
 #include "ScreenNotAvailableWindow.h"
 #include "ScreenRegistry.h"
+#include "auth/AccessRights.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
@@ -157,11 +158,15 @@ void TfrmMDIModelo::fecharTodasAsTelas()
 
 void TfrmMDIModelo::aplicarDireitosDeAcesso()
 {
-    const bool superUser = m_session.user().superUser;
+    AccessRights rights(m_session.conecta().SQLCnPrincipal(), m_session.GetUserConnected());
+    const bool superUser = rights.isSuperUser();
     const QList<QAction *> actions = findChildren<QAction *>();
     for (QAction *action : actions) {
+        const QString right = action->property("direito").toString();
         const int tag = action->property("tag").toInt();
-        if ((tag == -1 || tag == 9999) && !superUser)
+        const bool allowed
+            = !right.isEmpty() ? superUser || rights.allows(right) : superUser || (tag != -1 && tag != 9999);
+        if (!allowed)
             action->setEnabled(false);
     }
 }

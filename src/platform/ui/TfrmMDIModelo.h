@@ -45,8 +45,10 @@ public:
     QMdiSubWindow *janelaDaClasse(const QString &className) const;
 
 protected:
-    // Actions tagged -1 (registers and settings) and 9999 (connection
-    // settings) are for super users only.
+    // An action that names a right (property "direito", a key of
+    // AccessRights) is disabled unless the user holds it; the other actions
+    // tagged -1 (registers and settings) and 9999 (connection settings) are
+    // for super users only. The screens' operations ask the same rights.
     void aplicarDireitosDeAcesso();
     QMdiSubWindow *adicionarJanela(QWidget *screen, const QString &className);
 

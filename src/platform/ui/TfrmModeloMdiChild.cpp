@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 
 namespace corvalis {
 
@@ -151,6 +152,14 @@ void TfrmModeloMdiChild::FormClose()
 {
     for (RecordBuffer *buffer : std::as_const(m_buffers))
         buffer->close();
+}
+
+void TfrmModeloMdiChild::fecharTela()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void TfrmModeloMdiChild::closeEvent(QCloseEvent *event)

@@ -53,6 +53,10 @@ public:
     void LimpaTodosOsLockups();
     void ProcuraRegistrosLockups();
 
+    // Closes the screen, and its frame when it lives in the main window
+    // (otherwise an empty frame would stay behind).
+    void fecharTela();
+
     // A Yes/No question; No is the default answer.
     bool confirmar(const QString &pergunta, const QString &titulo = {});
 

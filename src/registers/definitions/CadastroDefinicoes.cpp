@@ -1,5 +1,7 @@
 #include "CadastroDefinicoes.h"
 
+#include "auth/AccessRights.h"
+#include "auth/UserAdministration.h"
 #include "data/DocumentNumbers.h"
 #include "data/RecordBuffer.h"
 #include "db/Connection.h"
@@ -16,6 +18,24 @@ const QList<int> CadastroDefinicoes::TiposAltaDoSistema = {12, 31, 41, 42, 43};
 namespace {
 
 const QString Ativo = QStringLiteral("FL_ATIVO");
+
+// The registers behind the menu's restricted entries ask the user's rights
+// on every write, not only through the menu.
+std::function<QString(Connection &, int)> exigeDireito(AccessRights::Right direito)
+{
+    return [direito](Connection &connection, int usuario) {
+        const auto recusa = AccessRights(connection, usuario).refusal(direito);
+        return recusa ? recusa->mensagem : QString();
+    };
+}
+
+std::function<QString(Connection &, int)> somenteSuperUsuario()
+{
+    return [](Connection &connection, int usuario) {
+        const auto recusa = AccessRights(connection, usuario).superUserRefusal();
+        return recusa ? recusa->mensagem : QString();
+    };
+}
 
 RegisterField campo(const char *column, const QString &caption, FieldKind kind = FieldKind::Text, bool required = false)
 {
@@ -570,8 +590,11 @@ RegisterDefinition CadastroDefinicoes::medicos()
 
 RegisterDefinition CadastroDefinicoes::especialidades()
 {
-    return simples(QStringLiteral("Cadastro de especialidades"), "GLO_ESPECIALIDADES", "CD_ESPECIALIDADE",
-                   "NM_ESPECIALIDADE", QStringLiteral("Especialidade:"), QStringLiteral("Pesquisa de ESPECIALIDADES"));
+    RegisterDefinition d
+        = simples(QStringLiteral("Cadastro de especialidades"), "GLO_ESPECIALIDADES", "CD_ESPECIALIDADE",
+                  "NM_ESPECIALIDADE", QStringLiteral("Especialidade:"), QStringLiteral("Pesquisa de ESPECIALIDADES"));
+    d.writeAccess = exigeDireito(AccessRights::Right::StructureRegisters);
+    return d;
 }
 
 RegisterDefinition CadastroDefinicoes::setores()
@@ -587,6 +610,7 @@ RegisterDefinition CadastroDefinicoes::setores()
                                                                                "possui internações ou interdições, "
                                                                                "verifique!"));
                                    }};
+    d.writeAccess = exigeDireito(AccessRights::Right::StructureRegisters);
     return d;
 }
 
@@ -620,6 +644,7 @@ RegisterDefinition CadastroDefinicoes::quartos()
     d.search = lookupQuarto().search;
     d.search.onlyActive = false;
     d.search.columns << SearchColumn {Ativo, QStringLiteral("Ativo"), 50};
+    d.writeAccess = exigeDireito(AccessRights::Right::StructureRegisters);
     return d;
 }
 
@@ -713,6 +738,7 @@ RegisterDefinition CadastroDefinicoes::tiposAlta()
                                                             "excluído, verifique!")
                                            : QString();
                                    }};
+    d.writeAccess = exigeDireito(AccessRights::Right::StructureRegisters);
     return d;
 }
 
@@ -744,6 +770,7 @@ RegisterDefinition CadastroDefinicoes::cidades()
                     {QStringLiteral("UF"), QStringLiteral("UF"), 50},
                     {QStringLiteral("FL_ATIVO"), QStringLiteral("Ativo"), 50}},
                    QStringLiteral("COD"), QStringLiteral("CIDADE"));
+    d.writeAccess = exigeDireito(AccessRights::Right::StructureRegisters);
     return d;
 }
 
@@ -818,6 +845,23 @@ RegisterDefinition CadastroDefinicoes::hospital()
     return d;
 }
 
+namespace {
+
+UserAdministration::Change mudancaDeUsuario(const RecordBuffer &r, bool excluindo)
+{
+    UserAdministration::Change change;
+    const bool novo = r.state() == RecordBuffer::State::Insert;
+    change.code = novo ? 0 : r.value(QStringLiteral("COD")).toInt();
+    change.wasActive = !novo && r.oldValue(Ativo).toString() == u"T";
+    change.wasSuperUser = !novo && r.oldValue(QStringLiteral("FL_SUPER_USUARIO")).toString() == u"T";
+    change.active = r.value(Ativo).toString() == u"T";
+    change.superUser = r.value(QStringLiteral("FL_SUPER_USUARIO")).toString() == u"T";
+    change.deleting = excluindo;
+    return change;
+}
+
+} // namespace
+
 RegisterDefinition CadastroDefinicoes::usuarios(int usuarioConectado)
 {
     RegisterDefinition d;
@@ -840,43 +884,22 @@ RegisterDefinition CadastroDefinicoes::usuarios(int usuarioConectado)
                                                                          "%1), verifique!")
                                                               .arg(other.at(0).toString());
                              }}
-             << RecordCheck {Ativo,
-                             [usuarioConectado](const RecordBuffer &r) {
-                                 return r.value(QStringLiteral("COD")).toInt() == usuarioConectado
-                                         && r.value(Ativo).toString() != u"T"
-                                     ? QStringLiteral("Não é possível desativar o usuário conectado, verifique!")
-                                     : QString();
-                             }}
-             << RecordCheck {QStringLiteral("FL_SUPER_USUARIO"),
-                             [usuarioConectado](const RecordBuffer &r) {
-                                 return r.value(QStringLiteral("COD")).toInt() == usuarioConectado
-                                         && r.oldValue(QStringLiteral("FL_SUPER_USUARIO")).toString() == u"T"
-                                         && r.value(QStringLiteral("FL_SUPER_USUARIO")).toString() != u"T"
-                                     ? QStringLiteral("Não é possível retirar os privilégios de super usuário do "
-                                                      "usuário conectado, verifique!")
-                                     : QString();
-                             }}
-             << RecordCheck {QStringLiteral("FL_SUPER_USUARIO"), [](const RecordBuffer &r) {
-                                 // Someone must still be able to reach the registers and settings.
-                                 const bool losing = r.state() == RecordBuffer::State::Edit
-                                     && r.oldValue(QStringLiteral("FL_SUPER_USUARIO")).toString() == u"T"
-                                     && r.oldValue(Ativo).toString() == u"T"
-                                     && (r.value(QStringLiteral("FL_SUPER_USUARIO")).toString() != u"T"
-                                         || r.value(Ativo).toString() != u"T");
-                                 if (!losing)
-                                     return QString();
-                                 const QVariantList other = outroRegistro(
-                                     r, QStringLiteral("USUARIO"), QStringLiteral("COD"), QStringLiteral("COD, NOME"),
-                                     QStringLiteral("FL_SUPER_USUARIO = 'T' AND FL_ATIVO = 'T'"), {});
-                                 return other.isEmpty()
-                                     ? QStringLiteral("Deve existir ao menos um super usuário ativo, verifique!")
-                                     : QString();
-                             }};
-    d.deleteChecks << RecordCheck {QString(), [usuarioConectado](const RecordBuffer &r) {
-                                       return r.value(QStringLiteral("COD")).toInt() == usuarioConectado
-                                           ? QStringLiteral("Não é possível excluir o usuário conectado, verifique!")
-                                           : QString();
-                                   }};
+             << RecordCheck {
+                    Ativo, [usuarioConectado](const RecordBuffer &r) {
+                        return UserAdministration(r.connection(), usuarioConectado).refusal(mudancaDeUsuario(r, false));
+                    }};
+    // Only super users write here (a password reset hands over the account);
+    // the rules run again inside the writing transaction, under lock.
+    d.writeAccess = [](Connection &connection, int usuario) {
+        return AccessRights(connection, usuario).isSuperUser() ? QString() : UserAdministration::SuperUserOnly;
+    };
+    d.beforePost = [usuarioConectado](RecordBuffer &r) {
+        UserAdministration(r.connection(), usuarioConectado).confirm(mudancaDeUsuario(r, false));
+    };
+    d.deleteChecks << RecordCheck {
+        QString(), [usuarioConectado](const RecordBuffer &r) {
+            return UserAdministration(r.connection(), usuarioConectado).refusal(mudancaDeUsuario(r, true));
+        }};
     d.constraints << ConstraintMessage {QStringLiteral("UK_USUARIO_NOME"), QStringLiteral("NOME"),
                                         QStringLiteral("Já existe um usuário com este nome, verifique!")};
     d.inUseMessage = QStringLiteral("Este usuário não pode ser excluído, pois já registrou operações no "
@@ -919,6 +942,7 @@ RegisterDefinition CadastroDefinicoes::restricoes()
                          {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 380},
                          {QStringLiteral("SISTEMA"), QStringLiteral("Sistema"), 70}},
                         QStringLiteral("CD_RESTRICAO"), QStringLiteral("DESCRICAO"));
+    d.writeAccess = somenteSuperUsuario();
     return d;
 }
 
