@@ -1,6 +1,7 @@
 // corvalis-admin as scripts use it: exit codes, messages, and what it writes.
 
 #include "MovementHistoryCheck.h"
+#include "SigtapArchive.h"
 #include "TestDatabase.h"
 
 #include "auth/UserDirectory.h"
@@ -39,6 +40,7 @@ private slots:
     void passwd();
     void refusals_data();
     void refusals();
+    void importsTheSusTables();
 
 private:
     Result run(const QStringList &args, const QByteArray &input = {}, const QString &configDir = {});
@@ -123,6 +125,11 @@ void tst_AdminCli::createDemoHospital()
     sus.open();
     QVERIFY(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt() >= 100);
     QVERIFY2(check.exportacaoConcorda(sus).isEmpty(), qPrintable(check.exportacaoConcorda(sus)));
+
+    // The CID and procedure lookups of a first discharge have rows.
+    QCOMPARE(count("SELECT COUNT(*) FROM SUN_TB_CID WHERE FL_STATUS = 'T'"), 14230);
+    QCOMPARE(count("SELECT COUNT(*) FROM SUN_RL_PROCEDIMENTO_CID WHERE DT_COMPETENCIA = '202012'"), 79786);
+    QVERIFY(r.out.contains(u"Tabela unificada da competência 202012 importada."));
 }
 
 void tst_AdminCli::createRefusesAnExistingFile()
@@ -239,6 +246,48 @@ void tst_AdminCli::refusals()
     const Result r = run(args, "senha\n", config.path());
     QVERIFY2(r.code == code, qPrintable(QString::number(r.code) + u' ' + r.err));
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+void tst_AdminCli::importsTheSusTables()
+{
+    corvalis::test::TestDatabase db;
+    const QString database = db.mainTarget().path;
+    QTemporaryDir files;
+
+    const QString archive = corvalis::test::SigtapArchive(QStringLiteral("202005"))
+                                .write(files.filePath(QStringLiteral("TabelaUnificada_202005.zip")));
+    Result r = run({QStringLiteral("import-sigtap"), archive, database});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.contains(u"Carregando metadados."));
+    QVERIFY2(r.out.contains(u"Competência 202005: 5 tabelas, 13 registros (2 tabelas criadas, 0 colunas incluídas); "
+                            u"mantidas as competências desde 201911."),
+             qPrintable(r.out));
+    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM SUN_TB_PROCEDIMENTO")).toInt(), 3);
+
+    // Refused archives change nothing and say why, with their own exit code.
+    corvalis::test::SigtapArchive unsafe(QStringLiteral("202006"));
+    unsafe.setMember(QStringLiteral("../fora.txt"), "x");
+    r = run({QStringLiteral("import-sigtap"), unsafe.write(files.filePath(QStringLiteral("inseguro.zip"))), database});
+    QCOMPARE(r.code, 8);
+    QVERIFY2(r.err.contains(u"o membro \"../fora.txt\" sairia da pasta de extração"), qPrintable(r.err));
+    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT MAX(DT_COMPETENCIA) FROM SUN_TB_PROCEDIMENTO")).toString(),
+             QStringLiteral("202005"));
+    r = run({QStringLiteral("import-sigtap"), files.filePath(QStringLiteral("nao-existe.zip")), database});
+    QCOMPARE(r.code, 8);
+    QVERIFY(r.err.contains(u"não existe"));
+
+    const QString prices = QDir(qEnvironmentVariable("CORVALIS_SOURCE_DIR"))
+                               .filePath(QStringLiteral("tests/sus-core/data/brasindice_amostra.txt"));
+    r = run({QStringLiteral("import-prices"), prices, database, QStringLiteral("--quiet")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(u"Aviso: Linha 5: o laboratório 002 já veio diferente na linha 3; ficou o da linha 3."),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains(u"Aviso: preços que não são números, gravados como 0: 1."));
+    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM FAT_BR_LAB_ITEM_APR")).toInt(), 4);
+
+    QCOMPARE(run({QStringLiteral("import-prices")}).code, 1);
+    QCOMPARE(run({QStringLiteral("import-sigtap"), archive, m_dir.filePath(QStringLiteral("nenhum.fdb"))}).code, 4);
 }
 
 QTEST_GUILESS_MAIN(tst_AdminCli)

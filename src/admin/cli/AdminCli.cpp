@@ -1,9 +1,14 @@
 #include "AdminCli.h"
 
 #include "AdminExitCode.h"
+#include "BrasindiceImport.h"
 #include "DemoHistory.h"
 #include "DemoHospital.h"
+#include "DemoSigtap.h"
+#include "ImportProgress.h"
+#include "ImportRefused.h"
 #include "PasswordPrompt.h"
+#include "TQXImportaTabelaUnificada.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
@@ -16,6 +21,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace corvalis {
 
@@ -103,6 +111,8 @@ int AdminCli::usage(const QString &problem)
              "  corvalis-admin status [--quiet]\n"
              "  corvalis-admin passwd [CAMINHO] USUARIO [--password-stdin]\n"
              "  corvalis-admin env\n"
+             "  corvalis-admin import-sigtap ARQUIVO.zip [CAMINHO] [--quiet]\n"
+             "  corvalis-admin import-prices ARQUIVO.txt [CAMINHO] [--quiet]\n"
              "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
              "Sem CAMINHO, usa os bancos das configurações desta estação.\n";
     m_err.flush();
@@ -133,6 +143,10 @@ int AdminCli::run(const QStringList &arguments)
             return passwd(rest);
         if (command == u"env")
             return env();
+        if (command == u"import-sigtap")
+            return importSigtap(rest);
+        if (command == u"import-prices")
+            return importPrices(rest);
     } catch (const DatabaseError &error) {
         m_err << error.message() << '\n';
         if (!error.detail().isEmpty())
@@ -267,6 +281,14 @@ int AdminCli::create(const QStringList &args)
                              .arg(h.retornos)
                              .arg(h.cancelamentos)
                              .arg(h.internados);
+            // So that a first discharge finds its CIDs and procedures.
+            if (!o.quiet) {
+                m_out << "Importando a tabela unificada de procedimentos do SUS...\n";
+                m_out.flush();
+            }
+            const QString competencia = DemoSigtap::import(connection, terminalProgress(o.quiet));
+            if (!o.quiet)
+                m_out << QStringLiteral("Tabela unificada da competência %1 importada.\n").arg(competencia);
         }
     } catch (...) {
         // All or nothing: a database without its administrator or its SUS
@@ -397,6 +419,128 @@ int AdminCli::passwd(const QStringList &args)
 int AdminCli::env()
 {
     m_out << FirebirdEnvironment::exportCommands();
+    m_out.flush();
+    return ExitOk;
+}
+
+ImportProgress AdminCli::terminalProgress(bool quiet)
+{
+    ImportProgress progress;
+    if (quiet)
+        return progress;
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    // Steps that repeat many times only show on a terminal, over one line.
+    auto transient = [](const QString &status) {
+        return status.contains(u"(Registro ") || status.startsWith(u"Formatando estrutura da tabela")
+            || status.startsWith(u"Gerando acerto");
+    };
+    progress.status = [this, terminal, transient](const QString &status) {
+        if (transient(status)) {
+            if (terminal)
+                m_out << '\r' << status.leftJustified(78, u' ', true);
+        } else {
+            m_out << (terminal ? QStringLiteral("\r%1\n").arg(status, -78) : status + u'\n');
+        }
+        m_out.flush();
+    };
+    if (terminal) {
+        progress.progress = [this](qint64 done, qint64 total) {
+            m_out << QStringLiteral("\r%1%").arg(total > 0 ? done * 100 / total : 0, 3);
+            m_out.flush();
+        };
+    }
+    return progress;
+}
+
+bool AdminCli::openForImport(const QStringList &positional, DatabaseTarget &main, int &exitCode)
+{
+    DatabaseTarget sus;
+    if (!targets(positional, {}, main, sus, exitCode))
+        return false;
+    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
+        m_err << QStringLiteral("Não há banco em %1.").arg(main.path) << '\n';
+        exitCode = ExitNotFound;
+        return false;
+    }
+    if (!withServerPassword(main, false)) {
+        exitCode = ExitUsage;
+        return false;
+    }
+    return true;
+}
+
+int AdminCli::importSigtap(const QStringList &args)
+{
+    const Options o = parse(args);
+    if (!o.unknown.isEmpty() || o.positional.isEmpty() || o.positional.size() > 2)
+        return usage(QStringLiteral("Informe o arquivo da tabela unificada (.zip)."));
+    DatabaseTarget main;
+    int code = ExitOk;
+    if (!openForImport(o.positional.mid(1), main, code))
+        return code;
+    Connection connection(QStringLiteral("admin-sigtap"), main);
+    connection.open();
+    MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
+    try {
+        const TQXImportaTabelaUnificada::Resultado r
+            = TQXImportaTabelaUnificada(connection, terminalProgress(o.quiet)).importar(o.positional.first());
+        if (!o.quiet) {
+            m_out << QStringLiteral("Competência %1: %2 tabelas, %3 registros (%4 tabelas criadas, %5 colunas "
+                                    "incluídas); mantidas as competências desde %6.\n")
+                         .arg(r.competencia)
+                         .arg(r.tabelas)
+                         .arg(r.registros)
+                         .arg(r.tabelasCriadas.size())
+                         .arg(r.colunasIncluidas.size())
+                         .arg(r.limite);
+        }
+    } catch (const ImportRefused &refused) {
+        m_err << refused.message() << '\n';
+        m_err.flush();
+        return ExitRefused;
+    }
+    m_out.flush();
+    return ExitOk;
+}
+
+int AdminCli::importPrices(const QStringList &args)
+{
+    const Options o = parse(args);
+    if (!o.unknown.isEmpty() || o.positional.isEmpty() || o.positional.size() > 2)
+        return usage(QStringLiteral("Informe o arquivo da tabela de preços (.txt)."));
+    DatabaseTarget main;
+    int code = ExitOk;
+    if (!openForImport(o.positional.mid(1), main, code))
+        return code;
+    Connection connection(QStringLiteral("admin-precos"), main);
+    connection.open();
+    MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
+    try {
+        const BrasindiceImport::Resultado r
+            = BrasindiceImport(connection, terminalProgress(o.quiet)).importar(o.positional.first());
+        for (const QString &divergence : r.divergencias)
+            m_err << QStringLiteral("Aviso: ") << divergence << '\n';
+        if (r.precosNaoNumericos > 0)
+            m_err << QStringLiteral("Aviso: preços que não são números, gravados como 0: %1.").arg(r.precosNaoNumericos)
+                  << '\n';
+        m_err.flush();
+        if (!o.quiet) {
+            m_out << QStringLiteral("%1 linhas (%2 ignoradas): %3 apresentações, %4 laboratórios, %5 itens, %6 preços; "
+                                    "%7 itens atualizados em %8 tabelas.\n")
+                         .arg(r.linhas)
+                         .arg(r.ignoradas)
+                         .arg(r.apresentacoes)
+                         .arg(r.laboratorios)
+                         .arg(r.itens)
+                         .arg(r.precos)
+                         .arg(r.itensAtualizados)
+                         .arg(r.tabelasAtualizadas.size());
+        }
+    } catch (const ImportRefused &refused) {
+        m_err << refused.message() << '\n';
+        m_err.flush();
+        return ExitRefused;
+    }
     m_out.flush();
     return ExitOk;
 }

@@ -6,6 +6,7 @@
 namespace corvalis {
 
 struct DatabaseTarget;
+struct ImportProgress;
 
 // The administrators' command line: creates, migrates and checks databases
 // and sets user passwords. run() answers the process exit code
@@ -24,6 +25,13 @@ private:
     int passwd(const QStringList &args);
     int env();
     int usage(const QString &problem = {});
+
+    // Imports of the SUS unified procedure table and of the drug and
+    // material price list, with their progress on the terminal.
+    int importSigtap(const QStringList &args);
+    int importPrices(const QStringList &args);
+    bool openForImport(const QStringList &positional, DatabaseTarget &main, int &exitCode);
+    ImportProgress terminalProgress(bool quiet);
 
     // The main and SUS targets named by the arguments, or the workstation's
     // settings when no path is given.

@@ -12,6 +12,7 @@ enum AdminExitCode {
     ExitOutdated = 5, // status: the database needs "migrate"
     ExitExists = 6, // create: the target already exists
     ExitSettings = 7, // the settings file cannot be used
+    ExitRefused = 8, // import: the file was refused, nothing was changed
 };
 
 } // namespace corvalis

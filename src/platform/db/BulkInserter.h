@@ -33,6 +33,8 @@ public:
     int prepare(const QString &sql);
     // Runs a prepared statement with values converted to its parameters' types.
     void execute(int statement, const QVariantList &values);
+    // Rows the last run of a statement inserted, updated or deleted.
+    qint64 affectedRows(int statement);
 
     qint64 rowsWritten() const { return m_rows; }
 
