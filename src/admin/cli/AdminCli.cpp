@@ -452,97 +452,83 @@ ImportProgress AdminCli::terminalProgress(bool quiet)
     return progress;
 }
 
-bool AdminCli::openForImport(const QStringList &positional, DatabaseTarget &main, int &exitCode)
+int AdminCli::runImport(const QStringList &args, const QString &missingFile,
+                        const std::function<void(Connection &, const QString &, bool quiet)> &work)
 {
+    const Options o = parse(args);
+    if (!o.unknown.isEmpty() || o.positional.isEmpty() || o.positional.size() > 2)
+        return usage(missingFile);
+    DatabaseTarget main;
     DatabaseTarget sus;
-    if (!targets(positional, {}, main, sus, exitCode))
-        return false;
+    int code = ExitOk;
+    if (!targets(o.positional.mid(1), {}, main, sus, code))
+        return code;
     if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
         m_err << QStringLiteral("Não há banco em %1.").arg(main.path) << '\n';
-        exitCode = ExitNotFound;
-        return false;
+        return ExitNotFound;
     }
-    if (!withServerPassword(main, false)) {
-        exitCode = ExitUsage;
-        return false;
+    if (!withServerPassword(main, false))
+        return ExitUsage;
+    Connection connection(QStringLiteral("admin-importacao"), main);
+    connection.open();
+    MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
+    try {
+        work(connection, o.positional.first(), o.quiet);
+    } catch (const ImportRefused &refused) {
+        m_err << refused.message() << '\n';
+        m_err.flush();
+        return ExitRefused;
     }
-    return true;
+    m_out.flush();
+    m_err.flush();
+    return ExitOk;
 }
 
 int AdminCli::importSigtap(const QStringList &args)
 {
-    const Options o = parse(args);
-    if (!o.unknown.isEmpty() || o.positional.isEmpty() || o.positional.size() > 2)
-        return usage(QStringLiteral("Informe o arquivo da tabela unificada (.zip)."));
-    DatabaseTarget main;
-    int code = ExitOk;
-    if (!openForImport(o.positional.mid(1), main, code))
-        return code;
-    Connection connection(QStringLiteral("admin-sigtap"), main);
-    connection.open();
-    MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
-    try {
-        const TQXImportaTabelaUnificada::Resultado r
-            = TQXImportaTabelaUnificada(connection, terminalProgress(o.quiet)).importar(o.positional.first());
-        if (!o.quiet) {
-            m_out << QStringLiteral("Competência %1: %2 tabelas, %3 registros (%4 tabelas criadas, %5 colunas "
-                                    "incluídas); mantidas as competências desde %6.\n")
-                         .arg(r.competencia)
-                         .arg(r.tabelas)
-                         .arg(r.registros)
-                         .arg(r.tabelasCriadas.size())
-                         .arg(r.colunasIncluidas.size())
-                         .arg(r.limite);
-        }
-    } catch (const ImportRefused &refused) {
-        m_err << refused.message() << '\n';
-        m_err.flush();
-        return ExitRefused;
-    }
-    m_out.flush();
-    return ExitOk;
+    return runImport(args, QStringLiteral("Informe o arquivo da tabela unificada (.zip)."),
+                     [this](Connection &connection, const QString &file, bool quiet) {
+                         const TQXImportaTabelaUnificada::Resultado r
+                             = TQXImportaTabelaUnificada(connection, terminalProgress(quiet)).importar(file);
+                         if (quiet)
+                             return;
+                         m_out << QStringLiteral("Competência %1: %2 tabelas, %3 registros (%4 tabelas criadas, "
+                                                 "%5 colunas incluídas); mantidas as competências desde %6.\n")
+                                      .arg(r.competencia)
+                                      .arg(r.tabelas)
+                                      .arg(r.registros)
+                                      .arg(r.tabelasCriadas.size())
+                                      .arg(r.colunasIncluidas.size())
+                                      .arg(r.limite);
+                     });
 }
 
 int AdminCli::importPrices(const QStringList &args)
 {
-    const Options o = parse(args);
-    if (!o.unknown.isEmpty() || o.positional.isEmpty() || o.positional.size() > 2)
-        return usage(QStringLiteral("Informe o arquivo da tabela de preços (.txt)."));
-    DatabaseTarget main;
-    int code = ExitOk;
-    if (!openForImport(o.positional.mid(1), main, code))
-        return code;
-    Connection connection(QStringLiteral("admin-precos"), main);
-    connection.open();
-    MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
-    try {
-        const BrasindiceImport::Resultado r
-            = BrasindiceImport(connection, terminalProgress(o.quiet)).importar(o.positional.first());
-        for (const QString &divergence : r.divergencias)
-            m_err << QStringLiteral("Aviso: ") << divergence << '\n';
-        if (r.precosNaoNumericos > 0)
-            m_err << QStringLiteral("Aviso: preços que não são números, gravados como 0: %1.").arg(r.precosNaoNumericos)
-                  << '\n';
-        m_err.flush();
-        if (!o.quiet) {
-            m_out << QStringLiteral("%1 linhas (%2 ignoradas): %3 apresentações, %4 laboratórios, %5 itens, %6 preços; "
-                                    "%7 itens atualizados em %8 tabelas.\n")
-                         .arg(r.linhas)
-                         .arg(r.ignoradas)
-                         .arg(r.apresentacoes)
-                         .arg(r.laboratorios)
-                         .arg(r.itens)
-                         .arg(r.precos)
-                         .arg(r.itensAtualizados)
-                         .arg(r.tabelasAtualizadas.size());
-        }
-    } catch (const ImportRefused &refused) {
-        m_err << refused.message() << '\n';
-        m_err.flush();
-        return ExitRefused;
-    }
-    m_out.flush();
-    return ExitOk;
+    return runImport(args, QStringLiteral("Informe o arquivo da tabela de preços (.txt)."),
+                     [this](Connection &connection, const QString &file, bool quiet) {
+                         const BrasindiceImport::Resultado r
+                             = BrasindiceImport(connection, terminalProgress(quiet)).importar(file);
+                         for (const QString &divergence : r.divergencias)
+                             m_err << QStringLiteral("Aviso: ") << divergence << '\n';
+                         if (r.precosNaoNumericos > 0) {
+                             m_err << QStringLiteral("Aviso: preços que não são números, gravados como 0: %1.")
+                                          .arg(r.precosNaoNumericos)
+                                   << '\n';
+                         }
+                         if (quiet)
+                             return;
+                         m_out << QStringLiteral("%1 linhas (%2 ignoradas): %3 apresentações, %4 laboratórios, "
+                                                 "%5 itens, %6 preços; %7 itens atualizados em %8 tabelas.\n")
+                                      .arg(r.linhas)
+                                      .arg(r.ignoradas)
+                                      .arg(r.apresentacoes)
+                                      .arg(r.laboratorios)
+                                      .arg(r.itens)
+                                      .arg(r.precos)
+                                      .arg(r.itensAtualizados)
+                                      .arg(r.tabelasAtualizadas.size());
+                     });
 }
 
 } // namespace corvalis

@@ -3,8 +3,11 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 namespace corvalis {
 
+class Connection;
 struct DatabaseTarget;
 struct ImportProgress;
 
@@ -30,7 +33,10 @@ private:
     // material price list, with their progress on the terminal.
     int importSigtap(const QStringList &args);
     int importPrices(const QStringList &args);
-    bool openForImport(const QStringList &positional, DatabaseTarget &main, int &exitCode);
+    // The arguments "FILE [CAMINHO] [--quiet]", the database opened and
+    // checked, a refused file told with its own exit code.
+    int runImport(const QStringList &args, const QString &missingFile,
+                  const std::function<void(Connection &, const QString &file, bool quiet)> &work);
     ImportProgress terminalProgress(bool quiet);
 
     // The main and SUS targets named by the arguments, or the workstation's
