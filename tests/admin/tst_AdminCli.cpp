@@ -1,11 +1,13 @@
 // corvalis-admin as scripts use it: exit codes, messages, and what it writes.
 
+#include "DischargeLookups.h"
 #include "MovementHistoryCheck.h"
 #include "SigtapArchive.h"
 #include "TestDatabase.h"
 
 #include "auth/UserDirectory.h"
 #include "db/MigrationRunner.h"
+#include "services/ConfigStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +61,8 @@ Result tst_AdminCli::run(const QStringList &args, const QByteArray &input, const
             args);
     p.write(input);
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
+    // Making a demo hospital takes minutes on a busy machine.
+    if (!p.waitForFinished(400000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -130,6 +133,23 @@ void tst_AdminCli::createDemoHospital()
     QCOMPARE(count("SELECT COUNT(*) FROM SUN_TB_CID WHERE FL_STATUS = 'T'"), 14230);
     QCOMPARE(count("SELECT COUNT(*) FROM SUN_RL_PROCEDIMENTO_CID WHERE DT_COMPETENCIA = '202012'"), 79786);
     QVERIFY(r.out.contains(u"Tabela unificada da competência 202012 importada."));
+    // A newcomer's first discharge with the default settings asks for the
+    // primary CID and the procedure: both are found for a patient in hospital.
+    QCOMPARE(ConfigStore(c).empresa(QStringLiteral("FL_ALTA_CID1")), QStringLiteral("T"));
+    const RowSet internado = c.select(QStringLiteral(
+        "SELECT FIRST 1 C.SEXO, DATEDIFF(YEAR FROM C.NASCIMENTO TO I.DT_INTERNACAO) FROM INT_INTERNAMENTOS I "
+        "JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE WHERE I.DT_ALTA IS NULL ORDER BY I.CD_INTERNAMENTO"));
+    QVERIFY(!internado.isEmpty());
+    const QString sexo = internado.value(0, 0).toString();
+    DischargeLookups lookups(c);
+    QCOMPARE(lookups.competencia(), QStringLiteral("202012"));
+    const DischargeLookups::Resposta cid = lookups.cid(Recusa::Campo::Cid1, QStringLiteral("J189"), sexo);
+    QVERIFY(!cid.recusa);
+    QCOMPARE(cid.nome, QStringLiteral("PNEUMONIA NAO ESPECIFICADA"));
+    QVERIFY(!lookups
+                 .procedimento(QStringLiteral("0303140151"), QStringLiteral("J189"), lookups.competencia(),
+                               internado.value(0, 1).toInt(), sexo)
+                 .recusa);
 }
 
 void tst_AdminCli::createRefusesAnExistingFile()
