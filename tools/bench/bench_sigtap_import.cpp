@@ -135,6 +135,7 @@ int main(int argc, char *argv[])
     QList<std::pair<QString, double>> steps;
     double before = 0;
     double peak = 0;
+    double firstRunMs = 0;
     for (int round = 0; round < rounds; ++round) {
         const DatabaseTarget importTarget = newDatabase(dir, QStringLiteral("importacao%1.fdb").arg(round));
         Connection importing(QStringLiteral("importacao%1").arg(round), importTarget);
@@ -150,6 +151,8 @@ int main(int argc, char *argv[])
         clock.restart();
         TQXImportaTabelaUnificada(importing, progress).importar(archive);
         news << double(clock.nsecsElapsed()) / 1e6;
+        if (round == 0)
+            firstRunMs = news.last();
         clock.restart();
         TQXImportaTabelaUnificada(importing).importar(archive);
         agains << double(clock.nsecsElapsed()) / 1e6;
@@ -201,7 +204,7 @@ int main(int argc, char *argv[])
     }());
     line("import into a new database (38 tables created)", news);
     for (int i = 0; i < steps.size(); ++i) {
-        const double end = i + 1 < steps.size() ? steps.at(i + 1).second : news.first();
+        const double end = i + 1 < steps.size() ? steps.at(i + 1).second : firstRunMs;
         std::printf("    %-58s %9.1f ms   (first run)\n", qPrintable(steps.at(i).first), end - steps.at(i).second);
     }
     line("import again (its competence replaced: every row deleted)", agains);
