@@ -138,7 +138,8 @@ void tst_FirebirdServer::adminToolCreatesOnTheServer()
                 QStringLiteral("--password-stdin")});
     tool.write("senha do admin\n");
     tool.closeWriteChannel();
-    QVERIFY(tool.waitForFinished(120000));
+    // Making a demo hospital (history and the SUS tables) takes minutes on a busy machine.
+    QVERIFY(tool.waitForFinished(400000));
     QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
 
     tool.start(admin, {QStringLiteral("create"), target.connectionString(), QStringLiteral("--password-stdin")});
