@@ -127,7 +127,7 @@ bool FixedWidthFile::next(QVariantList &values)
     values.reserve(m_fields.size());
     const QByteArrayView line(m_bytes);
     for (const Field &f : std::as_const(m_fields))
-        values << (f.number ? number(f) : QVariant(TextCleanup::unifiedTableField(line.sliced(f.offset, f.kept))));
+        values << (f.number ? number(f) : QVariant(TextCleanup::unifiedTableFieldUtf8(line.sliced(f.offset, f.kept))));
     return true;
 }
 

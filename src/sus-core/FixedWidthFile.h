@@ -19,7 +19,9 @@ class FixedWidthFile
 public:
     FixedWidthFile(const QString &path, const QString &displayName, const TableLayout &layout);
 
-    // The next record's values, in layout order. False at the end.
+    // The next record's values, in layout order: numbers as doubles, texts
+    // as UTF-8 bytes (QByteArray), as the client API takes them. False at
+    // the end.
     bool next(QVariantList &values);
     // Checks the next record (width and numbers) without converting it.
     // False at the end.

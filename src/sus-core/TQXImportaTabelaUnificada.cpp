@@ -140,7 +140,7 @@ TQXImportaTabelaUnificada::Resultado TQXImportaTabelaUnificada::importar(const Q
     {
         BulkInserter out(m_c.target());
         out.open();
-        writeData(out, files, r.competencia, r.limite, totalRows);
+        r.semCompetencia = writeData(out, files, r.competencia, r.limite, totalRows);
         out.commit();
     }
 
@@ -181,8 +181,8 @@ void TQXImportaTabelaUnificada::checkAll(QList<DataFile> &files)
     checkCancel();
 }
 
-void TQXImportaTabelaUnificada::writeData(BulkInserter &out, QList<DataFile> &files, const QString &competence,
-                                          const QString &threshold, qint64 totalRows)
+qint64 TQXImportaTabelaUnificada::writeData(BulkInserter &out, QList<DataFile> &files, const QString &competence,
+                                            const QString &threshold, qint64 totalRows)
 {
     m_progress.tell(QStringLiteral("Gravando dados no banco."));
     m_progress.tell(QStringLiteral("Limpando registros..."));
@@ -191,10 +191,12 @@ void TQXImportaTabelaUnificada::writeData(BulkInserter &out, QList<DataFile> &fi
         if (f.layout.hasCompetence()) {
             out.execute(out.prepare(QStringLiteral("DELETE FROM %1 WHERE DT_COMPETENCIA = ?").arg(table)),
                         {competence});
-            out.execute(
-                out.prepare(
-                    QStringLiteral("DELETE FROM %1 WHERE DT_COMPETENCIA IS NULL OR DT_COMPETENCIA < ?").arg(table)),
-                {threshold});
+            // Older than six months, or no competence a reader could use (not
+            // six characters): one pass over the rows kept so far.
+            out.execute(out.prepare(QStringLiteral("DELETE FROM %1 WHERE DT_COMPETENCIA IS NULL "
+                                                   "OR DT_COMPETENCIA < ? OR CHAR_LENGTH(TRIM(DT_COMPETENCIA)) <> 6")
+                                        .arg(table)),
+                        {threshold});
         } else {
             out.execute(out.prepare(QStringLiteral("DELETE FROM %1").arg(table)), {});
         }
@@ -212,6 +214,7 @@ void TQXImportaTabelaUnificada::writeData(BulkInserter &out, QList<DataFile> &fi
 
     m_progress.tell(QStringLiteral("Gravando registros..."));
     qint64 done = 0;
+    qint64 skipped = 0;
     QVariantList values;
     for (const DataFile &f : files) {
         QStringList columns;
@@ -220,8 +223,15 @@ void TQXImportaTabelaUnificada::writeData(BulkInserter &out, QList<DataFile> &fi
         const int insert
             = out.prepare(QStringLiteral("INSERT INTO %1 (%2, FL_STATUS) VALUES (%3, 'T')")
                               .arg(f.layout.tableName(), columns.join(u','), placeholders(columns.size())));
+        const int competenceColumn = f.layout.columnIndex(QStringLiteral("DT_COMPETENCIA"));
         FixedWidthFile reader(f.path, f.fileName, f.layout);
         while (reader.next(values)) {
+            // A new row without a usable competence would only be cleaned
+            // away with the old ones: it is not written.
+            if (competenceColumn >= 0 && values.at(competenceColumn).toString().trimmed().size() != 6) {
+                ++skipped;
+                continue;
+            }
             try {
                 out.execute(insert, values);
             } catch (const DatabaseError &e) {
@@ -237,24 +247,7 @@ void TQXImportaTabelaUnificada::writeData(BulkInserter &out, QList<DataFile> &fi
     }
     m_progress.advance(done, totalRows);
     checkCancel();
-
-    // Rows whose competence is not a six-character month are of no use to
-    // any reader: they go from every table of the archive.
-    m_progress.tell(QStringLiteral("Limpando lixo das tabelas."));
-    m_progress.tell(QStringLiteral("Procurando inconsistências..."));
-    QList<int> cleanups;
-    for (const DataFile &f : files) {
-        if (!f.layout.hasCompetence())
-            continue;
-        m_progress.tell(QStringLiteral("Gerando acerto de inconsistências..."));
-        cleanups << out.prepare(QStringLiteral("DELETE FROM %1 WHERE DT_COMPETENCIA IS NULL "
-                                               "OR CHAR_LENGTH(TRIM(DT_COMPETENCIA)) <> 6")
-                                    .arg(f.layout.tableName()));
-    }
-    m_progress.tell(QStringLiteral("Corrigindo inconsistências..."));
-    for (const int statement : cleanups)
-        out.execute(statement, {});
-    checkCancel();
+    return skipped;
 }
 
 void TQXImportaTabelaUnificada::updateStatistics(const QStringList &tables)

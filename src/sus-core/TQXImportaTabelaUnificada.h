@@ -20,11 +20,11 @@ class Connection;
 // archive (ImportRefused, naming the file and line). Then the structure is
 // brought up to the layout (created or widened, never dropped), and the data
 // is written in one transaction on Firebird's client API: the archive's own
-// competence and those older than six months removed (tables with
-// DT_COMPETENCIA; the others emptied), the rows kept marked "F", the new
-// ones inserted with "T", invalid competences cleaned. A failure or a cancel
-// leaves the competences held before untouched. Only the tables of this
-// archive are touched.
+// competence, those older than six months and those that are no usable
+// competence (not six characters) removed (tables with DT_COMPETENCIA; the
+// others emptied), the rows kept marked "F", the new ones inserted with "T".
+// A failure or a cancel leaves the competences held before untouched. Only
+// the tables of this archive are touched.
 class TQXImportaTabelaUnificada
 {
 public:
@@ -39,7 +39,8 @@ public:
         QString competencia; // "yyyymm"
         QString limite; // oldest competence kept
         int tabelas = 0; // tables described by the layout
-        qint64 registros = 0; // rows inserted
+        qint64 registros = 0; // records read
+        qint64 semCompetencia = 0; // of them, left out: no usable competence
         QList<TableCount> porTabela;
         QStringList tabelasCriadas;
         QStringList colunasIncluidas; // "TABLE.COLUMN"
@@ -60,8 +61,9 @@ private:
     };
 
     void checkAll(QList<DataFile> &files);
-    void writeData(BulkInserter &out, QList<DataFile> &files, const QString &competence, const QString &threshold,
-                   qint64 totalRows);
+    // Answers the new rows left out for want of a usable competence.
+    qint64 writeData(BulkInserter &out, QList<DataFile> &files, const QString &competence, const QString &threshold,
+                     qint64 totalRows);
     void updateStatistics(const QStringList &tables);
     void checkCancel() const;
 

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace corvalis {
@@ -49,16 +50,16 @@ bool droppedFromUnifiedTable(QChar c)
     }
 }
 
-// What each byte of a code page 1252 field becomes once cleaned: nothing,
-// one character or (ß upper-cased) two; and whether it is a blank.
+// What each byte of a code page 1252 field becomes once cleaned, as UTF-8:
+// nothing, one character or (ß upper-cased) two; and whether a field's
+// ends skip it (a blank, or a character the clean-up drops).
 struct ByteTable
 {
     struct Entry
     {
-        char16_t first = 0;
-        char16_t second = 0;
+        char utf8[8] {};
         qsizetype length = 0;
-        bool space = false;
+        bool skippedAtEnds = false;
     };
     std::array<Entry, 256> entries;
 
@@ -67,39 +68,32 @@ struct ByteTable
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
             const QString decoded = AnsiText::decode(QByteArrayView(&byte, 1));
-            const QString cleaned = TextCleanup::unifiedTableField(decoded);
+            const QByteArray cleaned = TextCleanup::unifiedTableField(decoded).toUtf8();
             Entry &e = entries[size_t(b)];
             e.length = cleaned.size();
-            e.first = e.length > 0 ? cleaned.at(0).unicode() : 0;
-            e.second = e.length > 1 ? cleaned.at(1).unicode() : 0;
-            e.space = decoded.at(0).isSpace();
+            std::copy(cleaned.cbegin(), cleaned.cend(), e.utf8);
+            e.skippedAtEnds = cleaned.isEmpty() || decoded.at(0).isSpace();
         }
     }
 };
 
 } // namespace
 
-QString TextCleanup::unifiedTableField(QByteArrayView ansiBytes)
+QByteArray TextCleanup::unifiedTableFieldUtf8(QByteArrayView ansiBytes)
 {
     static const ByteTable table;
     qsizetype begin = 0;
     qsizetype end = ansiBytes.size();
-    while (begin < end && table.entries[uchar(ansiBytes[begin])].space)
+    while (begin < end && table.entries[uchar(ansiBytes[begin])].skippedAtEnds)
         ++begin;
-    while (end > begin && table.entries[uchar(ansiBytes[end - 1])].space)
+    while (end > begin && table.entries[uchar(ansiBytes[end - 1])].skippedAtEnds)
         --end;
-    QString out;
+    QByteArray out;
     out.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
         const ByteTable::Entry &e = table.entries[uchar(ansiBytes[i])];
-        if (e.length > 0)
-            out.append(QChar(e.first));
-        if (e.length > 1)
-            out.append(QChar(e.second));
+        out.append(e.utf8, e.length);
     }
-    // A character dropped at either end may have left a blank there.
-    if (!out.isEmpty() && (out.front().isSpace() || out.back().isSpace()))
-        return out.trimmed();
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -16,10 +17,10 @@ public:
     // A field of the unified procedure table: also without apostrophes,
     // loose accent signs and ordinal indicators ("º", "ª"), upper-cased.
     static QString unifiedTableField(const QString &text);
-    // The same, trimmed, straight from the file's bytes (code page 1252):
-    // one table lookup per byte, for the hundreds of thousands of fields of
-    // an archive.
-    static QString unifiedTableField(QByteArrayView ansiBytes);
+    // The same, trimmed, straight from the file's bytes (code page 1252)
+    // to UTF-8: one table lookup per byte, for the hundreds of thousands of
+    // fields of an archive.
+    static QByteArray unifiedTableFieldUtf8(QByteArrayView ansiBytes);
 };
 
 } // namespace corvalis

@@ -58,6 +58,8 @@ private slots:
     void unifiedTableText_data();
     void unifiedTableText();
     void accentsOnlyKeepEverythingElse();
+    void fieldsFromTheFileBytes_data();
+    void fieldsFromTheFileBytes();
     void windowsCodePage();
     void competences_data();
     void competences();
@@ -95,6 +97,28 @@ void tst_UnifiedTableFiles::unifiedTableText()
 void tst_UnifiedTableFiles::accentsOnlyKeepEverythingElse()
 {
     QCOMPARE(TextCleanup::withoutAccents(u"D'Ávila, São João º"_qs), u"D'Avila, Sao Joao º"_qs);
+}
+
+void tst_UnifiedTableFiles::fieldsFromTheFileBytes_data()
+{
+    QTest::addColumn<QByteArray>("field"); // as in the file, code page 1252
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("padded") << QByteArray("  C\xf3lera  ") << u"COLERA"_qs;
+    QTest::newRow("dropped sign at an end leaves no blank") << QByteArray("'Nome' \xba") << u"NOME"_qs;
+    QTest::newRow("dropped sign inside keeps the blanks") << QByteArray("N\xba 1") << u"N 1"_qs;
+    QTest::newRow("sharp s grows") << QByteArray("stra\xdf"
+                                                 "e")
+                                   << u"STRASSE"_qs;
+    QTest::newRow("euro sign kept") << QByteArray("\x80 10") << u"€ 10"_qs;
+    QTest::newRow("only blanks") << QByteArray("    ") << QString();
+}
+
+void tst_UnifiedTableFiles::fieldsFromTheFileBytes()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, stored);
+    QCOMPARE(QString::fromUtf8(TextCleanup::unifiedTableFieldUtf8(field)), stored);
+    QCOMPARE(TextCleanup::unifiedTableField(AnsiText::decode(field)).trimmed(), stored);
 }
 
 void tst_UnifiedTableFiles::windowsCodePage()
@@ -238,10 +262,17 @@ void tst_UnifiedTableFiles::records()
             + SigtapArchive::record({{u"N40"_qs, 4}, {u"Próstata"_qs, 12}, {u"M"_qs, 1}, {u""_qs, 4}}) + "\r\n\r\n");
     FixedWidthFile file(path, u"tb_cid.txt"_qs, cidLayout());
     QVariantList values;
+    auto texts = [&values] {
+        QStringList out;
+        for (int i = 0; i < 3; ++i)
+            out << QString::fromUtf8(values.at(i).toByteArray());
+        return out;
+    };
     QVERIFY(file.next(values));
-    QCOMPARE(values, (QVariantList {u"A09"_qs, u"DAGUA N 2"_qs, u"I"_qs, 12.0}));
+    QCOMPARE(texts(), (QStringList {u"A09"_qs, u"DAGUA N 2"_qs, u"I"_qs}));
+    QCOMPARE(values.at(3), QVariant(12.0));
     QVERIFY(file.next(values));
-    QCOMPARE(values.mid(0, 3), (QVariantList {u"N40"_qs, u"PROSTATA"_qs, u"M"_qs}));
+    QCOMPARE(texts(), (QStringList {u"N40"_qs, u"PROSTATA"_qs, u"M"_qs}));
     QVERIFY(values.at(3).isNull());
     QVERIFY(!file.next(values));
 }
@@ -288,7 +319,7 @@ void tst_UnifiedTableFiles::tussNamesAreCut()
     FixedWidthFile file(path, u"tb_tuss.txt"_qs, tuss);
     QVariantList values;
     QVERIFY(file.next(values));
-    QCOMPARE(values.at(1).toString(), name.left(149));
+    QCOMPARE(QString::fromUtf8(values.at(1).toByteArray()), name.left(149));
 }
 
 QTEST_GUILESS_MAIN(tst_UnifiedTableFiles)

@@ -40,6 +40,17 @@ struct ParsedTable
     QList<QVariantList> rows;
 };
 
+// Processor time of the whole process (the embedded engine's threads
+// included), in milliseconds: unlike the wall clock it does not grow when
+// other programs take the processors.
+double cpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3)
+        + (double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
 double peakMegabytes()
 {
     rusage usage {};
@@ -132,6 +143,10 @@ int main(int argc, char *argv[])
     QList<double> news;
     QList<double> agains;
     QList<double> floors;
+    QList<double> newsCpu;
+    QList<double> againsCpu;
+    QList<double> floorsCpu;
+    double cpu = 0;
     QList<std::pair<QString, double>> steps;
     double before = 0;
     double peak = 0;
@@ -143,19 +158,23 @@ int main(int argc, char *argv[])
         // Where the time of the first import goes, step by step.
         ImportProgress progress;
         progress.status = [&](const QString &status) {
-            if (round == 0 && !status.startsWith(u"Formatando estrutura") && !status.startsWith(u"Gerando acerto"))
+            if (round == 0 && !status.startsWith(u"Formatando estrutura"))
                 steps << std::pair {status, double(clock.nsecsElapsed()) / 1e6};
         };
         if (round == 0)
             before = peakMegabytes();
         clock.restart();
+        cpu = cpuMs();
         TQXImportaTabelaUnificada(importing, progress).importar(archive);
         news << double(clock.nsecsElapsed()) / 1e6;
+        newsCpu << cpuMs() - cpu;
         if (round == 0)
             firstRunMs = news.last();
         clock.restart();
+        cpu = cpuMs();
         TQXImportaTabelaUnificada(importing).importar(archive);
         agains << double(clock.nsecsElapsed()) / 1e6;
+        againsCpu << cpuMs() - cpu;
         if (round == 0) {
             peak = peakMegabytes();
             clock.restart();
@@ -170,6 +189,7 @@ int main(int argc, char *argv[])
             makeStructure(c, zip, parsed);
         }
         clock.restart();
+        cpu = cpuMs();
         {
             BulkInserter out(floorTarget);
             out.open();
@@ -188,13 +208,13 @@ int main(int argc, char *argv[])
             out.commit();
         }
         floors << double(clock.nsecsElapsed()) / 1e6;
+        floorsCpu << cpuMs() - cpu;
     }
-    std::sort(news.begin(), news.end());
-    std::sort(agains.begin(), agains.end());
-    std::sort(floors.begin(), floors.end());
-    auto line = [&](const char *label, const QList<double> &times) {
-        std::printf("%-62s best %9.1f ms   median %9.1f ms   (%d runs)\n", label, times.first(),
-                    times.at(times.size() / 2), int(times.size()));
+    for (QList<double> *times : {&news, &agains, &floors, &newsCpu, &againsCpu, &floorsCpu})
+        std::sort(times->begin(), times->end());
+    auto line = [&](const char *label, const QList<double> &times, const QList<double> &cpus) {
+        std::printf("%-62s best %9.1f ms   median %9.1f ms   processor best %9.1f ms   (%d runs)\n", label,
+                    times.first(), times.at(times.size() / 2), cpus.first(), int(times.size()));
     };
     std::printf("%d rows in 41 tables\n", [&] {
         int n = 0;
@@ -202,13 +222,13 @@ int main(int argc, char *argv[])
             n += int(t.rows.size());
         return n;
     }());
-    line("import into a new database (38 tables created)", news);
+    line("import into a new database (38 tables created)", news, newsCpu);
     for (int i = 0; i < steps.size(); ++i) {
         const double end = i + 1 < steps.size() ? steps.at(i + 1).second : firstRunMs;
         std::printf("    %-58s %9.1f ms   (first run)\n", qPrintable(steps.at(i).first), end - steps.at(i).second);
     }
-    line("import again (its competence replaced: every row deleted)", agains);
-    line("floor: the same parsed rows through the client API", floors);
+    line("import again (its competence replaced: every row deleted)", agains, againsCpu);
+    line("floor: the same parsed rows through the client API", floors, floorsCpu);
     std::printf("%-62s %9.1f ms\n", "(parsing the archive into memory for the floor)", parseMs);
     std::printf("%-62s %9.1f MB   (%.1f MB before them)\n",
                 "peak resident memory of the process after the first imports", peak, before);
@@ -245,6 +265,8 @@ int main(int argc, char *argv[])
 
     std::printf("\nnew database / floor: %.2f (goal: at most 1.3)   import again / floor: %.2f\n",
                 news.first() / floors.first(), agains.first() / floors.first());
+    std::printf("by processor time: new database / floor: %.2f   import again / floor: %.2f\n",
+                newsCpu.first() / floorsCpu.first(), againsCpu.first() / floorsCpu.first());
     std::printf("statement text / import into a new database: %.1f (goal: at least 5)\n", textMs / news.first());
     return 0;
 }

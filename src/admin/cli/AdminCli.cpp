@@ -431,8 +431,7 @@ ImportProgress AdminCli::terminalProgress(bool quiet)
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     // Steps that repeat many times only show on a terminal, over one line.
     auto transient = [](const QString &status) {
-        return status.contains(u"(Registro ") || status.startsWith(u"Formatando estrutura da tabela")
-            || status.startsWith(u"Gerando acerto");
+        return status.contains(u"(Registro ") || status.startsWith(u"Formatando estrutura da tabela");
     };
     progress.status = [this, terminal, transient](const QString &status) {
         if (transient(status)) {

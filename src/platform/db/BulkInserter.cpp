@@ -206,7 +206,9 @@ void BulkInserter::execute(int statement, const QVariantList &values)
             break;
         case SQL_VARYING:
         case SQL_TEXT: {
-            QByteArray bytes = value.toString().toUtf8();
+            // Bytes are taken as UTF-8 text already (imports read them so).
+            const QByteArray bytes
+                = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
             if (bytes.size() > var.sqllen)
                 throw DatabaseError(QStringLiteral("Texto longo demais para a carga: %1").arg(value.toString()));
             if (type == SQL_VARYING) {
