@@ -15,6 +15,8 @@ packages=(
     firebird3.0-server-core firebird3.0-utils fonts-dejavu-core
     # tests: a real Firebird server on loopback, screenshots and PDF checks
     firebird3.0-server xvfb xauth imagemagick poppler-utils
+    # reports: bar codes, spreadsheets, and a bar-code reader for the tests
+    libzint-dev libxlsxwriter-dev zbar-tools
 )
 
 missing=()

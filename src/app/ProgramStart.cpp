@@ -1,7 +1,10 @@
 #include "ProgramStart.h"
 
+#include "MachineRegister.h"
+#include "ReportFormPrinter.h"
 #include "ScreenCatalog.h"
 #include "SusExportOperations.h"
+#include "TfrmModeloFormInternacao.h"
 #include "TfrmPrincipal.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
@@ -135,6 +138,15 @@ int ProgramStart::run(int &argc, char **argv)
 
     registerScreens();
     Session session(conecta, account);
+    // Forms printed after an admission go to this workstation's printer.
+    ReportFormPrinter formPrinter(session);
+    TfrmModeloFormInternacao::setFormPrinter(&formPrinter);
+    try {
+        MachineRegister(conecta.SQLCnPrincipal()).recordThisWorkstation(account.name);
+    } catch (const DatabaseError &error) {
+        // The list of workstations is for support; it never stops a start.
+        qWarning("%s", qPrintable(error.message()));
+    }
     TfrmPrincipal frmPrincipal(session);
     QObject::connect(&instance, &TadpInstanceControl::commandReceived, &frmPrincipal,
                      [&frmPrincipal](const QString &command) {

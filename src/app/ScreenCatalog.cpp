@@ -35,6 +35,9 @@
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
+// Reports and printed forms.
+#include "ReportScreens.h"
+
 namespace corvalis {
 
 void registerScreens()
@@ -84,6 +87,9 @@ void registerScreens()
     // SUS and external tables: the imports and the specialty mapping.
     registry.add<TfrmImportaTabelasExternas>(QStringLiteral("TfrmImportaTabelasExternas"));
     registry.add<TfrmRelacionaEspHospEspSus>(QStringLiteral("TfrmRelacionaEspHospEspSus"));
+
+    // Reports, printed forms, the printing screen and the form-set configuration.
+    registerReportScreens();
 }
 
 } // namespace corvalis

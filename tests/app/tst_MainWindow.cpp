@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "ReportOutputRecorder.h"
 #include "TestDatabase.h"
 
 #include "ScreenCatalog.h"
@@ -324,10 +325,16 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
              ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
 
-    // Modal and print entries of later screens say the same, as child windows.
+    // Modal entries of later screens say the same, as child windows.
     m_window->acao(QStringLiteral("actConfigConexao"))->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+
+    // A print entry of a screen this build has prints at once, without a window.
+    test::ReportOutputRecorder reports;
     m_window->acao(QStringLiteral("actMapaDietas"))->trigger();
-    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 3);
+    QTRY_COMPARE(reports.outputs().size(), 1);
+    QVERIFY(reports.last().printed);
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
 }
 
 void tst_MainWindow::generalInformationShowsTheMachine()

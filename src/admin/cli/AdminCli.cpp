@@ -8,6 +8,7 @@
 #include "ImportProgress.h"
 #include "ImportRefused.h"
 #include "PasswordPrompt.h"
+#include "ReportCommand.h"
 #include "TQXImportaTabelaUnificada.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
@@ -113,7 +114,8 @@ int AdminCli::usage(const QString &problem)
              "  corvalis-admin env\n"
              "  corvalis-admin import-sigtap ARQUIVO.zip [CAMINHO] [--quiet]\n"
              "  corvalis-admin import-prices ARQUIVO.txt [CAMINHO] [--quiet]\n"
-             "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
+          << ReportCommand::usageText()
+          << "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
              "Sem CAMINHO, usa os bancos das configurações desta estação.\n";
     m_err.flush();
     return ExitUsage;
@@ -143,6 +145,8 @@ int AdminCli::run(const QStringList &arguments)
             return passwd(rest);
         if (command == u"env")
             return env();
+        if (command == u"report")
+            return report(rest);
         if (command == u"import-sigtap")
             return importSigtap(rest);
         if (command == u"import-prices")
@@ -414,6 +418,21 @@ int AdminCli::passwd(const QStringList &args)
     m_out << QStringLiteral("Senha de %1 alterada.\n").arg(account.name);
     m_out.flush();
     return ExitOk;
+}
+
+int AdminCli::report(const QStringList &args)
+{
+    ReportCommand command(m_out, m_err, [this](const QString &path, DatabaseTarget &target, int &exitCode) {
+        DatabaseTarget sus;
+        if (!targets(path.isEmpty() ? QStringList() : QStringList {path}, {}, target, sus, exitCode))
+            return false;
+        if (!withServerPassword(target, false)) {
+            exitCode = ExitUsage;
+            return false;
+        }
+        return true;
+    });
+    return command.run(args);
 }
 
 int AdminCli::env()

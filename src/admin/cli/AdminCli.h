@@ -27,6 +27,7 @@ private:
     int status(const QStringList &args);
     int passwd(const QStringList &args);
     int env();
+    int report(const QStringList &args);
     int usage(const QString &problem = {});
 
     // Imports of the SUS unified procedure table and of the drug and

@@ -1,0 +1,10 @@
+#include "ReportError.h"
+
+namespace corvalis {
+
+ReportError::ReportError(const QString &message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{ }
+
+} // namespace corvalis

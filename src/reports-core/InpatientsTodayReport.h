@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ReportSpec.h"
+
+namespace corvalis {
+
+// "Relatório de Clientes Internados no Dia": who is in hospital today (no
+// discharge, death or transfer today), by patient name. No values.
+class InpatientsTodayReport : public ReportSpec
+{
+public:
+    QString screenClass() const override { return QStringLiteral("TfrmRelClientesInternados"); }
+    QString title() const override { return QStringLiteral("Relatório de Clientes Internados no Dia"); }
+    ReportDefinition build(const ReportValues &values, ReportContext &context) const override;
+};
+
+} // namespace corvalis

@@ -1,0 +1,33 @@
+#include "ReportChecks.h"
+
+namespace corvalis {
+
+ReportChecks::ReportChecks(const QString &title, ReportRefusal::Kind kind)
+    : m_title(title)
+    , m_kind(kind)
+{ }
+
+ReportChecks &ReportChecks::refuseIf(const std::function<bool()> &refused, const QString &message,
+                                     const QString &parameter)
+{
+    if (!m_first && refused())
+        m_first = ReportRefusal {message, m_kind, m_title, parameter, std::nullopt};
+    return *this;
+}
+
+ReportChecks &ReportChecks::refuseAndReset(const std::function<bool()> &refused, const QString &message,
+                                           const QString &parameter, const QString &resetTo)
+{
+    if (!m_first && refused())
+        m_first = ReportRefusal {message, m_kind, m_title, parameter, resetTo};
+    return *this;
+}
+
+ReportChecks &ReportChecks::then(const std::function<std::optional<ReportRefusal>()> &check)
+{
+    if (!m_first)
+        m_first = check();
+    return *this;
+}
+
+} // namespace corvalis
