@@ -303,9 +303,11 @@ void tst_Schema::olderDatabaseIsBroughtUpToDate()
     const SchemaScripts current = SchemaScripts::mainDatabase();
     QDir().mkpath(older.filePath(QStringLiteral("migrations")));
     QDir().mkpath(older.filePath(QStringLiteral("routines")));
+    int previousVersion = 0;
     for (const SchemaScripts::Migration &m : current.migrations()) {
         if (m.version == current.latestVersion())
             continue;
+        previousVersion = qMax(previousVersion, m.version);
         QFile out(older.filePath(QStringLiteral("migrations/") + m.fileName));
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(m.text.toUtf8());
@@ -316,8 +318,7 @@ void tst_Schema::olderDatabaseIsBroughtUpToDate()
     DatabaseCreator::create(target, SchemaScripts(older.path()));
 
     const MigrationRunner::Report report = DatabaseCreator::migrate(target, current);
-    // Versions are numbered in ranges, not one after another.
-    QCOMPARE(report.fromVersion, current.migrations().at(current.migrations().size() - 2).version);
+    QCOMPARE(report.fromVersion, previousVersion);
     QCOMPARE(report.toVersion, current.latestVersion());
     QCOMPARE(report.migrationsApplied, 1);
     QCOMPARE(report.routinesApplied, int(current.routines().size()));

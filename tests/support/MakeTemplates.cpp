@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseCreator.h"
 #include "db/DatabaseError.h"
+#include "db/FirebirdClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,8 @@ static void make(const QString &path, bool demo)
     DatabaseTarget target;
     target.path = path;
     DatabaseCreator::create(target, SchemaScripts::mainDatabase());
+    // Test copies are thrown away: no sync to disk at every commit.
+    FirebirdClient::setForcedWrites(target, false);
     Connection connection(QStringLiteral("modelo"), target);
     connection.open();
     UserDirectory(connection).createUser(test::TestDatabase::AdminName, test::TestDatabase::AdminPassword, true);
@@ -43,6 +46,7 @@ int main(int argc, char *argv[])
         sus.path = dir.filePath(QStringLiteral("sus.fdb"));
         QFile::remove(sus.path);
         DatabaseCreator::create(sus, SchemaScripts::susDatabase());
+        FirebirdClient::setForcedWrites(sus, false);
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.detail()));
         return 1;

@@ -256,6 +256,13 @@ int AdminCli::create(const QStringList &args)
     try {
         DatabaseCreator::create(sus, SchemaScripts::susDatabase());
         susCreated = true;
+        // Months of history are thousands of commits: no sync to disk at each
+        // one while they are made (a failure drops the files anyway); the
+        // databases are made safe again below.
+        if (o.demo) {
+            FirebirdClient::setForcedWrites(main, false);
+            FirebirdClient::setForcedWrites(sus, false);
+        }
         Connection connection(QStringLiteral("admin-criacao"), main);
         connection.open();
         const int admin = UserDirectory(connection).createUser(o.adminUser, adminPassword, true);
@@ -306,6 +313,10 @@ int AdminCli::create(const QStringList &args)
             }
         }
         throw;
+    }
+    if (o.demo) {
+        FirebirdClient::setForcedWrites(main, true);
+        FirebirdClient::setForcedWrites(sus, true);
     }
     if (!o.quiet) {
         m_out << QStringLiteral("Banco criado na versão %1: %2\n").arg(report.toVersion).arg(main.displayText());

@@ -51,7 +51,9 @@ void FirebirdClient::createDatabase(const DatabaseTarget &target)
     isc_detach_database(detachStatus, &db);
 }
 
-void FirebirdClient::dropDatabase(const DatabaseTarget &target)
+namespace {
+
+QByteArray credentials(const DatabaseTarget &target)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -61,6 +63,30 @@ void FirebirdClient::dropDatabase(const DatabaseTarget &target)
         const QByteArray password = target.password.toUtf8();
         dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
     }
+    return dpb;
+}
+
+} // namespace
+
+void FirebirdClient::setForcedWrites(const DatabaseTarget &target, bool on)
+{
+    QByteArray dpb = credentials(target);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(on ? 1 : 0));
+    const QByteArray name = target.connectionString().toUtf8();
+
+    ISC_STATUS_ARRAY status {};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData())) {
+        const QString detail = statusText(status);
+        throw ConnectionFailure::classify(detail, target, ConnectionFailure::Opening);
+    }
+    ISC_STATUS_ARRAY detachStatus {};
+    isc_detach_database(detachStatus, &db);
+}
+
+void FirebirdClient::dropDatabase(const DatabaseTarget &target)
+{
+    const QByteArray dpb = credentials(target);
     const QByteArray name = target.connectionString().toUtf8();
 
     ISC_STATUS_ARRAY status {};

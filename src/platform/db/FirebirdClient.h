@@ -16,6 +16,12 @@ public:
     // Removes a database through the engine (it must not be in use). Throws DatabaseError.
     static void dropDatabase(const DatabaseTarget &target);
 
+    // Switches the database's forced writes (a sync to disk at every commit)
+    // on or off. Off is only for databases that can be made again: the test
+    // templates, and a demo database while its history is being generated.
+    // Throws DatabaseError.
+    static void setForcedWrites(const DatabaseTarget &target, bool on);
+
     // Text of a Firebird status vector, one message per line.
     static QString statusText(const long *status);
 
