@@ -26,7 +26,9 @@
 #include "TfrmConfiguraInternacao.h"
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
+#include "TfrmImportaTabelasExternas.h"
 #include "TfrmInformacoesGerais.h"
+#include "TfrmRelacionaEspHospEspSus.h"
 #include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
 #include "TfrmStatusCliente.h"
@@ -89,6 +91,10 @@ void registerScreens()
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));
+
+    // SUS and external tables: the imports and the specialty mapping.
+    registry.add<TfrmImportaTabelasExternas>(QStringLiteral("TfrmImportaTabelasExternas"));
+    registry.add<TfrmRelacionaEspHospEspSus>(QStringLiteral("TfrmRelacionaEspHospEspSus"));
 
     // Reports, printed forms, the printing screen and the form-set configuration.
     registerReportScreens();

@@ -1,7 +1,7 @@
 #include "DischargeLookups.h"
 
+#include "UnifiedTableCodes.h"
 #include "db/Connection.h"
-#include "services/BillingServices.h"
 
 namespace corvalis {
 
@@ -27,7 +27,7 @@ QString DischargeLookups::sexoOposto(const QString &letra)
 
 QString DischargeLookups::competencia()
 {
-    const QString vigente = BillingServices(m_c).GloGetCompetenciaSIGTAP();
+    const QString vigente = UnifiedTableCodes(m_c).competenceInForce();
     return vigente.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyyMM")) : vigente;
 }
 
@@ -35,18 +35,17 @@ DischargeLookups::Resposta DischargeLookups::cid(Recusa::Campo campo, const QStr
                                                  const QString &sexoPaciente, const QString &excluido)
 {
     Resposta r;
-    const RowSet rows
-        = m_c.select(QStringLiteral("SELECT FIRST 1 NO_CID, TP_SEXO FROM SUN_TB_CID WHERE CO_CID = ? "
-                                    "AND CO_CID IS DISTINCT FROM ? ORDER BY FL_STATUS DESC"),
-                     {codigo.trimmed().toUpper(),
-                      excluido.trimmed().isEmpty() ? QVariant() : QVariant(excluido.trimmed().toUpper())});
-    if (rows.isEmpty()) {
+    const UnifiedTableCodes::Cid cid = UnifiedTableCodes(m_c).cid(codigo, excluido);
+    if (!cid.found) {
         r.recusa = Recusa::aviso(QStringLiteral("CID não localizado, verifique!"), campo);
         return r;
     }
-    r.nome = rows.value(0, 0).toString();
-    const QString sexo = rows.value(0, 1).toString().trimmed().toUpper();
-    if (!sexo.isEmpty() && sexo != letraSexo(sexoPaciente) && sexo != u"I") {
+    r.nome = cid.name;
+    if (!cid.active) {
+        r.recusa = Recusa::aviso(QStringLiteral("Este CID encontra-se desativado!"), campo);
+        return r;
+    }
+    if (!UnifiedTableCodes::cidFitsSex(cid.sex, letraSexo(sexoPaciente))) {
         r.recusa = Recusa::informacao(
             QStringLiteral(
                 "O sexo informado do paciente não coincide com o sexo previsto no CID, por favor verifique!"),
@@ -60,28 +59,26 @@ DischargeLookups::Resposta DischargeLookups::procedimento(const QString &codigo,
                                                           const QString &sexoPaciente)
 {
     Resposta r;
-    const RowSet rows = m_c.select(QStringLiteral("SELECT FIRST 1 NM_PROCEDIMENTO, TP_SEXO, IDADE_MINIMA, IDADE_MAXIMA "
-                                                  "FROM VW_GLO_SRC_PROC_CID_SUS WHERE CD_PROCEDIMENTO = ? "
-                                                  "AND CD_CID = ? AND DT_COMPETENCIA = ?"),
-                                   {codigo.trimmed(), cid1.trimmed().toUpper(), competencia});
-    if (rows.isEmpty()) {
+    const UnifiedTableCodes::Procedure p = UnifiedTableCodes(m_c).procedure(codigo, cid1, competencia);
+    if (!p.found) {
         r.recusa
             = Recusa::aviso(QStringLiteral("Procedimento não localizado, verifique!"), Recusa::Campo::Procedimento);
         return r;
     }
-    r.nome = rows.value(0, 0).toString();
-    // The table keeps ages in months; whole years at both ends count.
-    const int minima = int(rows.value(0, 2).toDouble()) / 12;
-    const int maxima = int(rows.value(0, 3).toDouble()) / 12;
-    if (idade < minima || idade > maxima) {
+    r.nome = p.name;
+    if (!p.active) {
+        r.recusa = Recusa::aviso(QStringLiteral("Este procedimento encontra-se desativado, verifique!"),
+                                 Recusa::Campo::Procedimento);
+        return r;
+    }
+    if (!UnifiedTableCodes::fitsAge(idade, p.minimumAgeMonths, p.maximumAgeMonths)) {
         r.recusa
             = Recusa::informacao(QStringLiteral("A idade informada do paciente não coincide com a idade prevista no "
                                                 "PROCEDIMENTO, por favor verifique!"),
                                  Recusa::Campo::Procedimento, QStringLiteral("Idade inválida!"));
         return r;
     }
-    const QString sexo = rows.value(0, 1).toString().trimmed().toUpper();
-    if (!sexo.isEmpty() && sexo != letraSexo(sexoPaciente) && !sexo.startsWith(u'I') && !sexo.startsWith(u'N')) {
+    if (!UnifiedTableCodes::procedureFitsSex(p.sex, letraSexo(sexoPaciente))) {
         r.recusa = Recusa::informacao(QStringLiteral("O sexo informado do paciente não coincide com o sexo previsto no "
                                                      "PROCEDIMENTO, por favor verifique!"),
                                       Recusa::Campo::Procedimento, SexoInvalido);

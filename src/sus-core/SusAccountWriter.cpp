@@ -1,5 +1,6 @@
 #include "SusAccountWriter.h"
 
+#include "UnifiedTableCodes.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/LockRetry.h"
@@ -208,16 +209,10 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao)
         if (!cih.isEmpty())
             procedimentos << Procedimento {cih, 1};
     }
-    auto nomeProcedimento = [this](const QString &codigo) {
-        return m_principal.scalar(QStringLiteral("SELECT FIRST 1 NO_PROCEDIMENTO FROM SUN_TB_PROCEDIMENTO "
-                                                 "WHERE CO_PROCEDIMENTO = ? ORDER BY DT_COMPETENCIA DESC"),
-                                  {codigo});
-    };
-    auto nomeCid = [this](const QVariant &codigo) {
-        return m_principal.scalar(QStringLiteral("SELECT FIRST 1 NO_CID FROM SUN_TB_CID WHERE CO_CID = ? "
-                                                 "ORDER BY FL_STATUS DESC"),
-                                  {codigo.toString().trimmed()});
-    };
+    // The names in force in the unified table, or the newest it had.
+    UnifiedTableCodes codes(m_principal);
+    auto nomeProcedimento = [&codes](const QString &codigo) { return codes.procedureName(codigo); };
+    auto nomeCid = [&codes](const QString &codigo) { return codes.cidName(codigo); };
 
     const QDate nascimento = a.at(2).toDate();
     const QString nascimentoSus = nascimento.isValid() ? nascimento.toString(QStringLiteral("yyyyMMdd")) : QString();

@@ -1,10 +1,13 @@
 // corvalis-admin as scripts use it: exit codes, messages, and what it writes.
 
+#include "DischargeLookups.h"
 #include "MovementHistoryCheck.h"
+#include "SigtapArchive.h"
 #include "TestDatabase.h"
 
 #include "auth/UserDirectory.h"
 #include "db/MigrationRunner.h"
+#include "services/ConfigStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +58,7 @@ private slots:
     void shortPasswordsAreRefused_data();
     void shortPasswordsAreRefused();
     void backupAndRestore();
+    void importsTheSusTables();
 
 private:
     Result run(const QStringList &args, const QByteArray &input = {}, const QString &configDir = {});
@@ -73,7 +77,8 @@ Result tst_AdminCli::run(const QStringList &args, const QByteArray &input, const
             args);
     p.write(input);
     p.closeWriteChannel();
-    // A guard against a hang only: months of demo history take minutes on a busy machine.
+    // A guard against a hang only: making a demo hospital (months of history
+    // and the SUS tables) takes minutes on a busy machine.
     if (!p.waitForFinished(900000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -140,6 +145,28 @@ void tst_AdminCli::createDemoHospital()
     sus.open();
     QVERIFY(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt() >= 100);
     QVERIFY2(check.exportacaoConcorda(sus).isEmpty(), qPrintable(check.exportacaoConcorda(sus)));
+
+    // The CID and procedure lookups of a first discharge have rows.
+    QCOMPARE(count("SELECT COUNT(*) FROM SUN_TB_CID WHERE FL_STATUS = 'T'"), 14230);
+    QCOMPARE(count("SELECT COUNT(*) FROM SUN_RL_PROCEDIMENTO_CID WHERE DT_COMPETENCIA = '202012'"), 79786);
+    QVERIFY(r.out.contains(u"Tabela unificada da competência 202012 importada."));
+    // A newcomer's first discharge with the default settings asks for the
+    // primary CID and the procedure: both are found for a patient in hospital.
+    QCOMPARE(ConfigStore(c).empresa(QStringLiteral("FL_ALTA_CID1")), QStringLiteral("T"));
+    const RowSet internado = c.select(QStringLiteral(
+        "SELECT FIRST 1 C.SEXO, DATEDIFF(YEAR FROM C.NASCIMENTO TO I.DT_INTERNACAO) FROM INT_INTERNAMENTOS I "
+        "JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE WHERE I.DT_ALTA IS NULL ORDER BY I.CD_INTERNAMENTO"));
+    QVERIFY(!internado.isEmpty());
+    const QString sexo = internado.value(0, 0).toString();
+    DischargeLookups lookups(c);
+    QCOMPARE(lookups.competencia(), QStringLiteral("202012"));
+    const DischargeLookups::Resposta cid = lookups.cid(Recusa::Campo::Cid1, QStringLiteral("J189"), sexo);
+    QVERIFY(!cid.recusa);
+    QCOMPARE(cid.nome, QStringLiteral("PNEUMONIA NAO ESPECIFICADA"));
+    QVERIFY(!lookups
+                 .procedimento(QStringLiteral("0303140151"), QStringLiteral("J189"), lookups.competencia(),
+                               internado.value(0, 1).toInt(), sexo)
+                 .recusa);
 }
 
 void tst_AdminCli::createRefusesAnExistingFile()
@@ -376,6 +403,46 @@ void tst_AdminCli::backupAndRestore()
     c.close();
     // Never over an existing database.
     QCOMPARE(run({QStringLiteral("restore"), main, restored}, {}, config.path()).code, 6);
+void tst_AdminCli::importsTheSusTables()
+{
+    corvalis::test::TestDatabase db;
+    const QString database = db.mainTarget().path;
+    QTemporaryDir files;
+
+    const QString archive = corvalis::test::SigtapArchive(QStringLiteral("202005"))
+                                .write(files.filePath(QStringLiteral("TabelaUnificada_202005.zip")));
+    Result r = run({QStringLiteral("import-sigtap"), archive, database});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.contains(u"Carregando metadados."));
+    QVERIFY2(r.out.contains(u"Competência 202005: 5 tabelas, 13 registros (2 tabelas criadas, 0 colunas incluídas); "
+                            u"mantidas as competências desde 201911."),
+             qPrintable(r.out));
+    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM SUN_TB_PROCEDIMENTO")).toInt(), 3);
+
+    // Refused archives change nothing and say why, with their own exit code.
+    corvalis::test::SigtapArchive unsafe(QStringLiteral("202006"));
+    unsafe.setMember(QStringLiteral("../fora.txt"), "x");
+    r = run({QStringLiteral("import-sigtap"), unsafe.write(files.filePath(QStringLiteral("inseguro.zip"))), database});
+    QCOMPARE(r.code, 8);
+    QVERIFY2(r.err.contains(u"o membro \"../fora.txt\" sairia da pasta de extração"), qPrintable(r.err));
+    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT MAX(DT_COMPETENCIA) FROM SUN_TB_PROCEDIMENTO")).toString(),
+             QStringLiteral("202005"));
+    r = run({QStringLiteral("import-sigtap"), files.filePath(QStringLiteral("nao-existe.zip")), database});
+    QCOMPARE(r.code, 8);
+    QVERIFY(r.err.contains(u"não existe"));
+
+    const QString prices = QDir(qEnvironmentVariable("CORVALIS_SOURCE_DIR"))
+                               .filePath(QStringLiteral("tests/sus-core/data/brasindice_amostra.txt"));
+    r = run({QStringLiteral("import-prices"), prices, database, QStringLiteral("--quiet")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(u"Aviso: Linha 5: o laboratório 002 já veio diferente na linha 3; ficou o da linha 3."),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains(u"Aviso: preços que não são números, gravados como 0: 1."));
+    QCOMPARE(db.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM FAT_BR_LAB_ITEM_APR")).toInt(), 4);
+
+    QCOMPARE(run({QStringLiteral("import-prices")}).code, 1);
+    QCOMPARE(run({QStringLiteral("import-sigtap"), archive, m_dir.filePath(QStringLiteral("nenhum.fdb"))}).code, 4);
 }
 
 QTEST_GUILESS_MAIN(tst_AdminCli)

@@ -571,6 +571,25 @@ void tst_Discharge::lookups()
         l.procedimento(QStringLiteral("0409030040"), QStringLiteral("N40"), c, 50, QStringLiteral("M")).recusa,
         QStringLiteral("Procedimento não localizado, verifique!"), Recusa::Tipo::Aviso, QString(),
         Recusa::Campo::Procedimento);
+
+    // Deactivated: a CID the newest import did not bring, a procedure that
+    // only an older competence relates to the CID.
+    h.c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO, FL_STATUS) VALUES "
+                               "('A08', 'INFECCOES INTESTINAIS VIRAIS', 'I', 'F')"));
+    h.c.execute(QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_SEXO, "
+                               "VL_IDADE_MINIMA, VL_IDADE_MAXIMA, DT_COMPETENCIA, FL_STATUS) VALUES "
+                               "('0303010045', 'TRATAMENTO ANTIGO', 'I', 0, 1560, '202602', 'F')"));
+    h.c.execute(QStringLiteral("INSERT INTO SUN_RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID, DT_COMPETENCIA) "
+                               "VALUES ('0303010045', 'A09', '202602')"));
+    const DischargeLookups::Resposta desativado
+        = l.cid(Recusa::Campo::CidObitoMorte, QStringLiteral("a08"), QStringLiteral("MASCULINO"));
+    QCOMPARE_RECUSA(desativado.recusa, QStringLiteral("Este CID encontra-se desativado!"), Recusa::Tipo::Aviso,
+                    QString(), Recusa::Campo::CidObitoMorte);
+    QCOMPARE(desativado.nome, QStringLiteral("INFECCOES INTESTINAIS VIRAIS"));
+    QCOMPARE_RECUSA(
+        l.procedimento(QStringLiteral("0303010045"), QStringLiteral("A09"), c, 50, QStringLiteral("M")).recusa,
+        QStringLiteral("Este procedimento encontra-se desativado, verifique!"), Recusa::Tipo::Aviso, QString(),
+        Recusa::Campo::Procedimento);
 }
 
 QTEST_GUILESS_MAIN(tst_Discharge)

@@ -55,6 +55,15 @@ struct Desk
             c.execute(QStringLiteral("INSERT INTO SUN_RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID, DT_COMPETENCIA) "
                                      "VALUES (?, ?, '202603')"),
                       {QString::fromLatin1(r[0]), QString::fromLatin1(r[1])});
+        // Deactivated by the SUS: a CID the newest import did not bring, a
+        // procedure only the competence before related to A09.
+        c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO, FL_STATUS) VALUES "
+                                 "('A08', 'INFECCOES INTESTINAIS VIRAIS', 'I', 'F')"));
+        c.execute(QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_SEXO, "
+                                 "VL_IDADE_MINIMA, VL_IDADE_MAXIMA, DT_COMPETENCIA, FL_STATUS) VALUES "
+                                 "('0303010045', 'TRATAMENTO ANTIGO', 'I', 0, 1560, '202602', 'F')"));
+        c.execute(QStringLiteral("INSERT INTO SUN_RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID, DT_COMPETENCIA) "
+                                 "VALUES ('0303010045', 'A09', '202602')"));
     }
 
     std::unique_ptr<TfrmAltaPacientes> tela()
@@ -513,6 +522,14 @@ void tst_AltaPacientes::lookupsRefuseWhatDoesNotFitThePatient_data()
                                               << "A idade informada do paciente não coincide com a idade prevista no "
                                                  "PROCEDIMENTO, por favor verifique!"
                                               << QStringLiteral("Idade inválida!") << "QXLkpCD_PROCEDIMENTO";
+    QTest::newRow("CID deactivated") << "QXLkpCD_CID1"
+                                     << "A08"
+                                     << "Este CID encontra-se desativado!" << QStringLiteral("Atenção")
+                                     << "QXLkpCD_CID1";
+    QTest::newRow("procedure deactivated") << "QXLkpCD_PROCEDIMENTO"
+                                           << "0303010045"
+                                           << "Este procedimento encontra-se desativado, verifique!"
+                                           << QStringLiteral("Atenção") << "QXLkpCD_PROCEDIMENTO";
     QTest::newRow("procedure of the other sex")
         << "QXLkpCD_PROCEDIMENTO"
         << "0409030040"

@@ -138,8 +138,8 @@ void tst_FirebirdServer::adminToolCreatesOnTheServer()
                 QStringLiteral("--password-stdin")});
     tool.write("senha do admin\n");
     tool.closeWriteChannel();
-    // Months of history, one transaction each, through the server: minutes
-    // on a busy machine.
+    // Making a demo hospital (months of history, one transaction each, and the
+    // SUS tables) through the server takes minutes on a busy machine.
     QVERIFY(tool.waitForFinished(900000));
     QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
 

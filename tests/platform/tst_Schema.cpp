@@ -60,6 +60,7 @@ private slots:
     void newerDatabaseIsRefusedUntouched();
     void olderDatabaseMustBeMigrated();
     void olderDatabaseIsBroughtUpToDate();
+    void aMigrationNumberedBelowTheNewestIsStillApplied();
     void createRefusesBadTargetsAndLeavesNothing();
 };
 
@@ -321,6 +322,40 @@ void tst_Schema::olderDatabaseIsBroughtUpToDate()
     QCOMPARE(report.toVersion, current.latestVersion());
     QCOMPARE(report.migrationsApplied, 1);
     QCOMPARE(report.routinesApplied, int(current.routines().size()));
+}
+
+void tst_Schema::aMigrationNumberedBelowTheNewestIsStillApplied()
+{
+    // A database made while a later-numbered migration had already landed
+    // lacks one numbered below it (the ranges land in any order): here the
+    // price list tables.
+    TestDatabase db;
+    Connection &c = db.connection();
+    const SchemaScripts current = SchemaScripts::mainDatabase();
+    int version = 0;
+    for (const SchemaScripts::Migration &m : current.migrations()) {
+        if (m.fileName.startsWith(u"0041_"))
+            version = m.version;
+    }
+    QVERIFY(version > 0 && version < current.latestVersion());
+    for (const char *table : {"FAT_CONF_TABELAS_DET_VALOR", "FAT_CONF_TABELAS", "FAT_BR_LAB_ITEM_APR",
+                              "FAT_BR_APRESENTACAO", "FAT_BR_ITEM", "FAT_BR_LABORATORIO"})
+        c.executeDefinition(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(table)));
+    c.execute(QStringLiteral("DELETE FROM SCHEMA_VERSION WHERE VERSION = ?"), {version});
+
+    MigrationRunner runner(c, current);
+    QVERIFY(runner.databaseVersion() < version);
+    try {
+        runner.ensureCompatible();
+        QFAIL("a database without one of the migrations was accepted");
+    } catch (const DatabaseError &error) {
+        QVERIFY(error.message().contains(u"precisa ser atualizado"));
+    }
+    const MigrationRunner::Report report = runner.migrate();
+    QCOMPARE(report.migrationsApplied, 1);
+    QCOMPARE(report.toVersion, current.latestVersion());
+    runner.ensureCompatible();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM FAT_BR_ITEM")).toInt(), 0);
 }
 
 void tst_Schema::createRefusesBadTargetsAndLeavesNothing()

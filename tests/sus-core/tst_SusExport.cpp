@@ -75,6 +75,7 @@ private slots:
     void exportScreenList();
     void periodChecks_data();
     void periodChecks();
+    void accountsNameTheCodesInForce();
 };
 
 void tst_SusExport::exportAgainOverwritesNeverDuplicates()
@@ -346,6 +347,27 @@ void tst_SusExport::periodChecks()
     }
     QCOMPARE_RECUSA(recusa, mensagem, Recusa::Tipo::Informacao, QStringLiteral("Informação inválida!"),
                     Recusa::Campo(campo));
+}
+
+void tst_SusExport::accountsNameTheCodesInForce()
+{
+    TestDatabase db;
+    Hospital h(db);
+    // The procedure as the newest import has it, beside an older competence
+    // and a later one nobody imported.
+    const QString procedimento = QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, "
+                                                "DT_COMPETENCIA, FL_STATUS) VALUES ('0303010037', ?, ?, ?)");
+    h.c.execute(procedimento, {QStringLiteral("NOME ANTIGO"), QStringLiteral("202004"), QStringLiteral("F")});
+    h.c.execute(procedimento, {QStringLiteral("NOME VIGENTE"), QStringLiteral("202005"), QStringLiteral("T")});
+    h.c.execute(procedimento, {QStringLiteral("NOME AVULSO"), QStringLiteral("202112"), QStringLiteral("F")});
+    h.c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, FL_STATUS) VALUES ('A09', 'DIARREIA', 'T')"));
+    const int internacao = h.admit(h.paciente(QStringLiteral("JOANA")), 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    Connection &sus = db.sus();
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT NM_PROCEDIMENTO FROM CONTAS_INTERNACAO_PROCEDIMENTOS")).toString(),
+             QStringLiteral("NOME VIGENTE"));
+    QCOMPARE(sus.scalar(QStringLiteral("SELECT NM_CID FROM CONTAS_INTERNACAO_DIAGNOSTICOS")).toString(),
+             QStringLiteral("DIARREIA"));
 }
 
 QTEST_GUILESS_MAIN(tst_SusExport)

@@ -1,11 +1,16 @@
 #include "AdminCli.h"
 
 #include "AdminExitCode.h"
+#include "BrasindiceImport.h"
 #include "DemoHistory.h"
 #include "DemoHospital.h"
+#include "DemoSigtap.h"
+#include "ImportProgress.h"
+#include "ImportRefused.h"
 #include "PasswordPrompt.h"
 #include "ReportCommand.h"
 #include "auth/PasswordPolicy.h"
+#include "TQXImportaTabelaUnificada.h"
 #include "auth/UserDirectory.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
@@ -19,6 +24,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace corvalis {
 
@@ -118,6 +126,8 @@ QString usageText()
                           "  corvalis-admin backup PASTA [--quiet]\n"
                           "  corvalis-admin restore ARQUIVO NOVO_CAMINHO [--password-stdin] [--quiet]\n"
                           "  corvalis-admin env\n"
+                          "  corvalis-admin import-sigtap ARQUIVO.zip [CAMINHO] [--quiet]\n"
+                          "  corvalis-admin import-prices ARQUIVO.txt [CAMINHO] [--quiet]\n"
                           "%2"
                           "  corvalis-admin --help\n"
                           "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
@@ -128,7 +138,8 @@ QString usageText()
                           "a do servidor vem do chaveiro ou de ISC_PASSWORD, ou é perguntada.\n"
                           "Códigos de saída: 0 feito; 1 argumentos errados; 2 erro do banco ou do servidor;\n"
                           "3 banco mais novo que o programa; 4 banco inexistente; 5 banco precisa de migrate;\n"
-                          "6 create encontrou um banco no lugar; 7 configurações inutilizáveis.\n")
+                          "6 create encontrou um banco no lugar; 7 configurações inutilizáveis;\n"
+                          "8 o arquivo importado foi recusado e nada foi gravado.\n")
         .arg(PasswordPolicy::MinimumLength)
         .arg(ReportCommand::usageText());
 }
@@ -189,6 +200,10 @@ int AdminCli::run(const QStringList &arguments)
             return restore(rest);
         if (command == u"report")
             return report(rest);
+        if (command == u"import-sigtap")
+            return importSigtap(rest);
+        if (command == u"import-prices")
+            return importPrices(rest);
     } catch (const DatabaseError &error) {
         m_err << error.message() << '\n';
         if (!error.detail().isEmpty())
@@ -329,6 +344,14 @@ int AdminCli::create(const QStringList &args)
                              .arg(h.retornos)
                              .arg(h.cancelamentos)
                              .arg(h.internados);
+            // So that a first discharge finds its CIDs and procedures.
+            if (!o.quiet) {
+                m_out << "Importando a tabela unificada de procedimentos do SUS...\n";
+                m_out.flush();
+            }
+            const QString competencia = DemoSigtap::import(connection, terminalProgress(o.quiet));
+            if (!o.quiet)
+                m_out << QStringLiteral("Tabela unificada da competência %1 importada.\n").arg(competencia);
         }
     } catch (...) {
         // All or nothing: a database without its administrator or its SUS
@@ -541,6 +564,115 @@ int AdminCli::env()
     m_out << FirebirdEnvironment::exportCommands();
     m_out.flush();
     return ExitOk;
+}
+
+ImportProgress AdminCli::terminalProgress(bool quiet)
+{
+    ImportProgress progress;
+    if (quiet)
+        return progress;
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    // Steps that repeat many times only show on a terminal, over one line.
+    auto transient = [](const QString &status) {
+        return status.contains(u"(Registro ") || status.startsWith(u"Formatando estrutura da tabela");
+    };
+    progress.status = [this, terminal, transient](const QString &status) {
+        if (transient(status)) {
+            if (terminal)
+                m_out << '\r' << status.leftJustified(78, u' ', true);
+        } else {
+            m_out << (terminal ? QStringLiteral("\r%1\n").arg(status, -78) : status + u'\n');
+        }
+        m_out.flush();
+    };
+    if (terminal) {
+        progress.progress = [this](qint64 done, qint64 total) {
+            m_out << QStringLiteral("\r%1%").arg(total > 0 ? done * 100 / total : 0, 3);
+            m_out.flush();
+        };
+    }
+    return progress;
+}
+
+int AdminCli::runImport(const QStringList &args, const QString &missingFile,
+                        const std::function<void(Connection &, const QString &, bool quiet)> &work)
+{
+    const Options o = parse(args);
+    if (const QString refused = notAccepted(o, {QStringLiteral("--quiet")}); !refused.isEmpty())
+        return usage(QStringLiteral("Argumento inválido: %1").arg(refused));
+    if (o.positional.isEmpty() || o.positional.size() > 2)
+        return usage(missingFile);
+    DatabaseTarget main;
+    DatabaseTarget sus;
+    int code = ExitOk;
+    if (!targets(o.positional.mid(1), {}, main, sus, code))
+        return code;
+    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
+        m_err << QStringLiteral("Não há banco em %1.").arg(main.path) << '\n';
+        return ExitNotFound;
+    }
+    if (!withServerPassword(main, false))
+        return ExitUsage;
+    Connection connection(QStringLiteral("admin-importacao"), main);
+    connection.open();
+    MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
+    try {
+        work(connection, o.positional.first(), o.quiet);
+    } catch (const ImportRefused &refused) {
+        m_err << refused.message() << '\n';
+        m_err.flush();
+        return ExitRefused;
+    }
+    m_out.flush();
+    m_err.flush();
+    return ExitOk;
+}
+
+int AdminCli::importSigtap(const QStringList &args)
+{
+    return runImport(args, QStringLiteral("Informe o arquivo da tabela unificada (.zip)."),
+                     [this](Connection &connection, const QString &file, bool quiet) {
+                         const TQXImportaTabelaUnificada::Resultado r
+                             = TQXImportaTabelaUnificada(connection, terminalProgress(quiet)).importar(file);
+                         if (quiet)
+                             return;
+                         m_out << QStringLiteral("Competência %1: %2 tabelas, %3 registros (%4 tabelas criadas, "
+                                                 "%5 colunas incluídas); mantidas as competências desde %6.\n")
+                                      .arg(r.competencia)
+                                      .arg(r.tabelas)
+                                      .arg(r.registros)
+                                      .arg(r.tabelasCriadas.size())
+                                      .arg(r.colunasIncluidas.size())
+                                      .arg(r.limite);
+                     });
+}
+
+int AdminCli::importPrices(const QStringList &args)
+{
+    return runImport(args, QStringLiteral("Informe o arquivo da tabela de preços (.txt)."),
+                     [this](Connection &connection, const QString &file, bool quiet) {
+                         const BrasindiceImport::Resultado r
+                             = BrasindiceImport(connection, terminalProgress(quiet)).importar(file);
+                         for (const QString &divergence : r.divergencias)
+                             m_err << QStringLiteral("Aviso: ") << divergence << '\n';
+                         if (r.precosNaoNumericos > 0) {
+                             m_err << QStringLiteral("Aviso: preços que não são números, gravados como 0: %1.")
+                                          .arg(r.precosNaoNumericos)
+                                   << '\n';
+                         }
+                         if (quiet)
+                             return;
+                         m_out << QStringLiteral("%1 linhas (%2 ignoradas): %3 apresentações, %4 laboratórios, "
+                                                 "%5 itens, %6 preços; %7 itens atualizados em %8 tabelas.\n")
+                                      .arg(r.linhas)
+                                      .arg(r.ignoradas)
+                                      .arg(r.apresentacoes)
+                                      .arg(r.laboratorios)
+                                      .arg(r.itens)
+                                      .arg(r.precos)
+                                      .arg(r.itensAtualizados)
+                                      .arg(r.tabelasAtualizadas.size());
+                     });
 }
 
 } // namespace corvalis

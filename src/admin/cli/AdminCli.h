@@ -3,9 +3,13 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 namespace corvalis {
 
+class Connection;
 struct DatabaseTarget;
+struct ImportProgress;
 
 // The administrators' command line: creates, migrates, checks, backs up and
 // restores databases and sets user passwords. run() answers the process exit
@@ -28,6 +32,16 @@ private:
     int restore(const QStringList &args);
     int usage(const QString &problem = {});
     int help();
+
+    // Imports of the SUS unified procedure table and of the drug and
+    // material price list, with their progress on the terminal.
+    int importSigtap(const QStringList &args);
+    int importPrices(const QStringList &args);
+    // The arguments "FILE [CAMINHO] [--quiet]", the database opened and
+    // checked, a refused file told with its own exit code.
+    int runImport(const QStringList &args, const QString &missingFile,
+                  const std::function<void(Connection &, const QString &file, bool quiet)> &work);
+    ImportProgress terminalProgress(bool quiet);
 
     // The main and SUS targets named by the arguments, or the workstation's
     // settings when no path is given.

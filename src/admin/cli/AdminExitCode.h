@@ -12,7 +12,8 @@ enum AdminExitCode {
     ExitOutdated = 5, // status: the database needs "migrate"
     ExitExists = 6, // create: the target already exists
     ExitSettings = 7, // the settings file cannot be used
-    ExitRefused = 8, // report: the report's checks refused the values given
+    ExitRefused = 8, // report: the report's checks refused the values given; import: the file was refused,
+                     // nothing was changed
     ExitFile = 9, // report: the file could not be written
 };
 

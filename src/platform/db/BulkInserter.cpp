@@ -206,7 +206,9 @@ void BulkInserter::execute(int statement, const QVariantList &values)
             break;
         case SQL_VARYING:
         case SQL_TEXT: {
-            QByteArray bytes = value.toString().toUtf8();
+            // Bytes are taken as UTF-8 text already (imports read them so).
+            const QByteArray bytes
+                = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
             if (bytes.size() > var.sqllen)
                 throw DatabaseError(QStringLiteral("Texto longo demais para a carga: %1").arg(value.toString()));
             if (type == SQL_VARYING) {
@@ -226,6 +228,31 @@ void BulkInserter::execute(int statement, const QVariantList &values)
     if (isc_dsql_execute(m_handles->status, &m_handles->tr, &s.handle, SQL_DIALECT_V6, sqlda))
         fail(QStringLiteral("A carga foi recusada pelo banco de dados."));
     ++m_rows;
+}
+
+qint64 BulkInserter::affectedRows(int statement)
+{
+    Statement &s = *m_statements.at(statement);
+    static const char items[] = {isc_info_sql_records};
+    char buffer[64] {};
+    if (isc_dsql_sql_info(m_handles->status, &s.handle, sizeof items, items, sizeof buffer, buffer))
+        fail(QStringLiteral("Não foi possível contar os registros da carga."));
+    if (buffer[0] != isc_info_sql_records)
+        return 0;
+    qint64 total = 0;
+    // isc_info_sql_records, its length, then one counter per kind of change.
+    const char *p = buffer + 3;
+    const char *end = buffer + sizeof buffer;
+    while (p < end && *p != isc_info_end) {
+        const char kind = *p++;
+        const auto length = short(isc_vax_integer(p, 2));
+        p += 2;
+        const qint64 value = isc_portable_integer(reinterpret_cast<const ISC_UCHAR *>(p), length);
+        p += length;
+        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count || kind == isc_info_req_delete_count)
+            total += value;
+    }
+    return total;
 }
 
 } // namespace corvalis

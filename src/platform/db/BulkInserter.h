@@ -31,8 +31,11 @@ public:
 
     // Prepares a statement with "?" parameters; answers its handle.
     int prepare(const QString &sql);
-    // Runs a prepared statement with values converted to its parameters' types.
+    // Runs a prepared statement with values converted to its parameters' types
+    // (a QByteArray given for a text parameter is taken as UTF-8).
     void execute(int statement, const QVariantList &values);
+    // Rows the last run of a statement inserted, updated or deleted.
+    qint64 affectedRows(int statement);
 
     qint64 rowsWritten() const { return m_rows; }
 

@@ -5,6 +5,9 @@
 #include "SqlScriptSplitter.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace corvalis {
 
@@ -23,11 +26,34 @@ MigrationRunner::MigrationRunner(Connection &connection, SchemaScripts scripts)
     , m_scripts(std::move(scripts))
 { }
 
+QSet<int> MigrationRunner::appliedVersions()
+{
+    QSet<int> versions;
+    if (!tableExists(m_connection, QStringLiteral("SCHEMA_VERSION")))
+        return versions;
+    const RowSet rows = m_connection.select(QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION"));
+    for (const QVariantList &row : rows.rows())
+        versions.insert(row.at(0).toInt());
+    return versions;
+}
+
 int MigrationRunner::databaseVersion()
 {
-    if (!tableExists(m_connection, QStringLiteral("SCHEMA_VERSION")))
-        return 0;
-    return m_connection.scalar(QStringLiteral("SELECT MAX(VERSION) FROM SCHEMA_VERSION")).toInt();
+    const QSet<int> applied = appliedVersions();
+    int newest = 0;
+    for (const int version : applied)
+        newest = std::max(newest, version);
+    if (newest > programVersion())
+        return newest;
+    // Migrations are numbered in ranges that land in any order: a database
+    // is at the last version up to which it has every migration.
+    int version = 0;
+    for (const SchemaScripts::Migration &migration : m_scripts.migrations()) {
+        if (!applied.contains(migration.version))
+            break;
+        version = migration.version;
+    }
+    return version;
 }
 
 void MigrationRunner::ensureCompatible()
@@ -144,8 +170,9 @@ MigrationRunner::Report MigrationRunner::migrate(const Progress &progress)
         ensureCompatible(); // throws: never touch a newer database
 
     ensureBookkeeping();
+    const QSet<int> applied = appliedVersions();
     for (const SchemaScripts::Migration &migration : m_scripts.migrations()) {
-        if (migration.version <= report.fromVersion)
+        if (applied.contains(migration.version))
             continue;
         if (progress)
             progress(migration.fileName);

@@ -2,6 +2,8 @@
 
 #include "SchemaScripts.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace corvalis {
@@ -28,7 +30,9 @@ public:
 
     MigrationRunner(Connection &connection, SchemaScripts scripts);
 
-    // Version recorded in the database, 0 when it has no schema yet.
+    // The last version up to which the database has every migration of this
+    // program (or its newest one when that is newer than the program); 0
+    // when it has no schema yet.
     int databaseVersion();
     int programVersion() const { return m_scripts.latestVersion(); }
 
@@ -42,6 +46,7 @@ public:
     Report migrate(const Progress &progress = {});
 
 private:
+    QSet<int> appliedVersions();
     void ensureBookkeeping();
     void applyMigration(const SchemaScripts::Migration &migration);
     int applyRoutines(const Progress &progress);

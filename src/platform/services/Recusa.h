@@ -41,6 +41,7 @@ struct Recusa
         Procedimento,
         DataInicial,
         DataFinal,
+        EspecialidadeSus,
     };
 
     QString mensagem;
