@@ -1,5 +1,7 @@
 #include "ConfiguracaoIncompleta.h"
 
+#include "AdmissionMovements.h"
+
 namespace corvalis {
 
 std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, int medico, int setor, int quarto,
@@ -19,6 +21,14 @@ std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, in
     if (leito <= 0)
         return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
     return std::nullopt;
+}
+
+std::optional<Recusa> roomOfAnotherSector(Connection &connection, int quarto, int setor)
+{
+    if (AdmissionMovements::roomInSector(connection, quarto, setor))
+        return std::nullopt;
+    return Recusa::aviso(QStringLiteral("Este quarto não pertence ao setor informado, escolha outro"),
+                         Recusa::Campo::Quarto);
 }
 
 } // namespace corvalis

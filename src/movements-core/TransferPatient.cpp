@@ -70,6 +70,8 @@ std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, con
         return jaTeveAlta();
     if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
         return falta;
+    if (auto outroSetor = roomOfAnotherSector(m_c, p.quarto, p.setor))
+        return outroSetor;
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
     if (p.quarto == atual.CD_QUARTO && p.leito == atual.LEITO)
         return std::nullopt; // staying in the same bed, which this admission occupies
@@ -91,6 +93,8 @@ QDateTime TransferPatient::confirmar(const PedidoTransferencia &p, const QDateTi
             .TransfereInternacao(p.internacao, p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito,
                                  momento);
     } catch (const AdmissionRefused &refused) {
+        if (refused.field() == AdmissionRefused::Field::Sector)
+            throw OperacaoRecusada(*roomOfAnotherSector(m_c, p.quarto, p.setor));
         if (refused.field() != AdmissionRefused::Field::Room)
             throw OperacaoRecusada(jaTeveAlta());
         // Taken by another workstation since the check, or by a stay that

@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
         DischargePatient alta(conecta, 1);
         ReturnAfterDischarge retorno(conecta, 1);
         TransferPatient transferencia(c, 1);
-        CancelOpenAdmission cancelamento(c, 1);
+        CancelOpenAdmission cancelamento(conecta, 1);
 
         QElapsedTimer clock;
         clock.start();

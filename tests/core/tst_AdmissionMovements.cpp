@@ -325,11 +325,12 @@ void tst_AdmissionMovements::statusQueries()
     QVERIFY(!status.isInternacaoComRetorno(cd));
     QCOMPARE(status.GetStatusPacienteComLimiteRetorno(w.patient), TStatusPaciente::RetornoRecente);
     QCOMPARE(status.GetQtDiasUltimaInternacaoPaciente(w.patient, QDate::currentDate()), 1);
+    const QDateTime volta = AdmissionMovements::minuto(discharge.addSecs(3 * 3600));
     c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA) "
                              "VALUES (NEXT VALUE FOR GEN_INT_ALTAS_ID, ?, 'R', ?)"),
-              {cd, at(9, 9)});
+              {cd, volta});
     QVERIFY(status.isInternacaoComRetorno(cd));
-    QCOMPARE(status.GetDataRetornoInternacao(cd), at(9, 9));
+    QCOMPARE(status.GetDataRetornoInternacao(cd), volta);
 }
 
 void tst_AdmissionMovements::correctionsAfterDischarge()

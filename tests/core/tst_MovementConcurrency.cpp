@@ -40,8 +40,10 @@ void prepareWard(Connection &c)
     c.execute(QStringLiteral("INSERT INTO INT_TIPO_ALTA (CD_TIPO_ALTA, NM_TIPO_ALTA) VALUES (11, 'ALTA')"));
     c.execute(QStringLiteral("UPDATE OR INSERT INTO CEP_UF (UF, DESCRICAO) VALUES ('PR', 'Paraná') MATCHING (UF)"));
     c.execute(QStringLiteral("INSERT INTO CEP (COD, CIDADE, UF) VALUES (7, 'Curitiba', 'PR')"));
-    // Returns of SUS admissions remove their accounts.
-    c.execute(QStringLiteral("UPDATE CONFIG_SISTEMA SET VALOR = 'T' WHERE CAMPO = 'FL_EXPORTA_SUS'"));
+    // The codes the workers' discharges carry.
+    f.susCode(QStringLiteral("A09"), QStringLiteral("0303010037"));
+    f.susCode(QStringLiteral("I10"));
+    f.susCode(QStringLiteral("I21"));
 }
 
 QStringList argumentos(TestDatabase &db, int segundos, int semente, qint64 inicio)

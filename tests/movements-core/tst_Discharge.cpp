@@ -57,10 +57,11 @@ void tst_Discharge::dischargeOfAPrivateAdmissionWritesItsRows()
     const QDateTime momento = minutosAtras(5);
     PedidoAlta pedido = h.alta(internacao, momento);
     pedido.medico = h.medico2;
-    pedido.cdAlta = h.c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_ALTAS_ID FROM RDB$DATABASE")).toInt();
+    const int antes = h.c.scalar(QStringLiteral("SELECT GEN_ID(GEN_INT_ALTAS_ID, 0) FROM RDB$DATABASE")).toInt();
     const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(pedido);
 
-    QCOMPARE(r.cdAlta, pedido.cdAlta);
+    // The key is drawn when the discharge is written.
+    QCOMPARE(r.cdAlta, antes + 1);
     QVERIFY(!r.sus);
     const RowSet a = h.c.select(QStringLiteral("SELECT TIPO_ALTA, CD_TIPO_ALTA, DT_ALTA, NR_DOC_OBITO, CD_LOG, "
                                                "TP_INTERNAMENTO, CD_INTERNAMENTO FROM INT_ALTAS"));

@@ -176,8 +176,6 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
     const int internacao = h.admit(h.paciente(QStringLiteral("MARIA DAS DORES")), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
-    const int cdAlta = w->cdAlta();
-    QVERIFY(cdAlta > 0);
     Desk::preencher(*w, internacao, minutosAtras(5));
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("MARIA DAS DORES"));
     QCOMPARE(Desk::campo(*w, "edtQuarto")->text(), QStringLiteral("10"));
@@ -197,7 +195,7 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
         QStringLiteral("SELECT CD_ALTA, CD_TIPO_ALTA, TIPO_ALTA, DT_ALTA FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?"),
         {internacao});
     QCOMPARE(alta.size(), 1);
-    QCOMPARE(alta.value(0, 0).toInt(), cdAlta);
+    QVERIFY(alta.value(0, 0).toInt() > 0);
     QCOMPARE(alta.value(0, 1).toInt(), 11);
     QCOMPARE(alta.value(0, 3).toDateTime(), minutosAtras(5));
     QCOMPARE(h.c.select(QStringLiteral("SELECT CD_PROCEDIMENTO, CD_CID FROM INT_PROCEDIMENTO_CIH")).rows().value(0),
@@ -207,10 +205,9 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_CIH_INTERNACAO WHERE CD_INTERNACAO = ?", {internacao}), 1);
     QCOMPARE(desk.s.db().sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 0);
 
-    // Cleared for the next discharge, with a new code.
+    // Cleared for the next discharge.
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QVERIFY(Desk::campo(*w, "edtCliente")->text().isEmpty());
-    QVERIFY(w->cdAlta() > cdAlta);
     QCOMPARE(w->internacao(), 0);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
@@ -672,7 +669,6 @@ void tst_AltaPacientes::cancelAsksFirst()
     DialogRecorder recorder;
     auto w = desk.tela();
     Desk::preencher(*w, internacao, minutosAtras(1));
-    const int cdAlta = w->cdAlta();
     recorder.clear();
     recorder.answer({Dialogs::Answer::No});
     w->btnCancelarClick();
@@ -680,14 +676,12 @@ void tst_AltaPacientes::cancelAsksFirst()
     QVERIFY(recorder.messages().last().question);
     QCOMPARE(recorder.lastText(), QStringLiteral("Confirma o cancelamento da alta?"));
     QCOMPARE(w->internacao(), internacao);
-    QCOMPARE(w->cdAlta(), cdAlta);
 
     recorder.answer({Dialogs::Answer::Yes});
     w->btnCancelarClick();
     QCOMPARE(w->internacao(), 0);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QVERIFY(Desk::campo<TQXLockup>(*w, "QXLkpCD_TIPO_ALTA")->codeEdit()->text().isEmpty());
-    QVERIFY(w->cdAlta() > cdAlta);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
     QCOMPARE(desk.altas(), 0);

@@ -106,9 +106,10 @@ void tst_RetornoAltaPacientes::returnOfASusAdmissionRemovesItsAccount()
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
     DialogRecorder recorder;
     auto w = desk.tela();
-    const int cdAlta = w->cdAlta();
     const int cdLog = w->cdLog();
-    QVERIFY(cdAlta > 0 && cdLog > 0);
+    QVERIFY(cdLog > 0);
+    // The return's key is drawn when it is written, after the discharge's.
+    const int cdAlta = h.count("SELECT GEN_ID(GEN_INT_ALTAS_ID, 0) FROM RDB$DATABASE") + 1;
     desk.carregar(*w);
     QVERIFY(recorder.messages().isEmpty());
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("JOÃO DE DEUS"));
@@ -135,8 +136,7 @@ void tst_RetornoAltaPacientes::returnOfASusAdmissionRemovesItsAccount()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_LOG = ?", {cdLog}), 3);
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 0);
 
-    // Ready for the next return, with a new code and log entry.
-    QVERIFY(w->cdAlta() > cdAlta);
+    // Ready for the next return, with a new log entry.
     QVERIFY(w->cdLog() > cdLog);
     QCOMPARE(desk.logs(w->cdLog()), 1);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
@@ -367,7 +367,6 @@ void tst_RetornoAltaPacientes::cancelAsksAndDropsTheHeldLog()
     auto w = desk.tela();
     desk.carregar(*w);
     const int cdLog = w->cdLog();
-    const int cdAlta = w->cdAlta();
     recorder.answer({Dialogs::Answer::No});
     w->btnCancelarClick();
     QCOMPARE(recorder.messages().size(), 1);
@@ -380,7 +379,6 @@ void tst_RetornoAltaPacientes::cancelAsksAndDropsTheHeldLog()
     w->btnCancelarClick();
     QCOMPARE(desk.logs(cdLog), 0);
     QVERIFY(w->cdLog() > cdLog);
-    QVERIFY(w->cdAlta() > cdAlta);
     QCOMPARE(desk.logs(w->cdLog()), 1);
     QCOMPARE(w->internacao(), 0);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
