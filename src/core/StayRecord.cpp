@@ -176,9 +176,9 @@ std::optional<StayRecord::Conflict> StayRecord::rewrite(int admission)
     // Locked before looking: whoever else puts someone into these beds, or
     // this patient into hospital, waits for this transaction and then sees
     // it (or this one, having waited, fails and starts again).
-    const int patient = m_c.scalar(QStringLiteral("SELECT CD_PACIENTE FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"),
-                                   {admission})
-                            .toInt();
+    const int patient
+        = m_c.scalar(QStringLiteral("SELECT CD_PACIENTE FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {admission})
+              .toInt();
     QList<QPair<int, int>> locked;
     for (const Gain &g : beds) {
         if (!locked.contains({g.room, g.bed})) {

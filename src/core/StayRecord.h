@@ -48,8 +48,7 @@ public:
 
     // Would [start, end) on the bed, or of the patient, overlap a stay of
     // another admission than `except`? An invalid end is open.
-    std::optional<Conflict> conflictOnBed(int room, int bed, const QDateTime &start, const QDateTime &end,
-                                          int except);
+    std::optional<Conflict> conflictOnBed(int room, int bed, const QDateTime &start, const QDateTime &end, int except);
     std::optional<Conflict> conflictOfPatient(int patient, const QDateTime &start, const QDateTime &end, int except);
 
     QList<Stay> stays(int admission);

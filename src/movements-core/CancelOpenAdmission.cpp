@@ -8,8 +8,8 @@
 #include "SusExportOperations.h"
 #include "db/LockRetry.h"
 #include "db/TFrmConecta.h"
-#include "services/DateTimeText.h"
 #include "services/BillingServices.h"
+#include "services/DateTimeText.h"
 #include "services/OperacaoRecusada.h"
 #include "services/SystemLog.h"
 

@@ -1,6 +1,7 @@
 #include "ConfiguracaoIncompleta.h"
 
 #include "AdmissionMovements.h"
+#include "db/Connection.h"
 
 namespace corvalis {
 
@@ -25,7 +26,14 @@ std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, in
 
 std::optional<Recusa> roomOfAnotherSector(Connection &connection, int quarto, int setor)
 {
-    if (AdmissionMovements::roomInSector(connection, quarto, setor))
+    // A sector that does not exist, or a room that does not, is told by
+    // its own check.
+    const bool conhecidos = connection
+                                .scalar(QStringLiteral("SELECT 1 FROM INT_QUARTO Q JOIN SETORES S ON S.CODIGO = ? "
+                                                       "WHERE Q.CD_QUARTO = ?"),
+                                        {setor, quarto})
+                                .isValid();
+    if (!conhecidos || AdmissionMovements::roomInSector(connection, quarto, setor))
         return std::nullopt;
     return Recusa::aviso(QStringLiteral("Este quarto não pertence ao setor informado, escolha outro"),
                          Recusa::Campo::Quarto);

@@ -15,7 +15,8 @@ std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, in
                                              int leito);
 
 // The room chosen belongs to another sector than the one given: the sector
-// in force is always the room's.
+// in force is always the room's. (An unknown room or sector is left to the
+// checks that name it.)
 std::optional<Recusa> roomOfAnotherSector(Connection &connection, int quarto, int setor);
 
 } // namespace corvalis

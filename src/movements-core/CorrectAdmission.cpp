@@ -69,8 +69,6 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
                              Campo::Internacao);
     if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
         return falta;
-    if (auto outroSetor = roomOfAnotherSector(m_c, p.quarto, p.setor))
-        return outroSetor;
     // The new bed is looked at the admission's start: a start that cannot be
     // read is refused first, with the date's own message.
     if (!DateTimeText::IsDataValida(p.data))
@@ -90,7 +88,7 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
         if (leito != TStatusLeito::Livre)
             return leitoOcupado(leito);
     }
-    return std::nullopt;
+    return roomOfAnotherSector(m_c, p.quarto, p.setor);
 }
 
 void CorrectAdmission::confirmar(const PedidoCorrecao &p)

@@ -96,7 +96,8 @@ std::optional<Recusa> CorrectAdmissionDate::verificar(int internacao, const QDat
             return outraInternacao();
         const Abertura a = abertura(m_c, internacao);
         const TStatusLeito status = BedStatus(m_c).GetStatusLeito(a.quarto, a.leito, novo);
-        if (status != TStatusLeito::Livre || estadias.conflictOnBed(a.quarto, a.leito, novo, d.dtInternacao, internacao))
+        if (status != TStatusLeito::Livre
+            || estadias.conflictOnBed(a.quarto, a.leito, novo, d.dtInternacao, internacao))
             return leitoNaData(status == TStatusLeito::Livre ? TStatusLeito::Ocupado : status);
     }
     return std::nullopt;

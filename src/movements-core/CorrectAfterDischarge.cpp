@@ -42,8 +42,8 @@ struct LeitoNaAlta
 
 LeitoNaAlta leitoNaAlta(Connection &c, int internacao, const QDateTime &alta)
 {
-    const RowSet rows = c.select(QStringLiteral("SELECT VALOR1, VALOR2 FROM PP_INT_GET_MOV_VIGENTE(?, 'L', ?)"),
-                                 {internacao, alta});
+    const RowSet rows
+        = c.select(QStringLiteral("SELECT VALOR1, VALOR2 FROM PP_INT_GET_MOV_VIGENTE(?, 'L', ?)"), {internacao, alta});
     return LeitoNaAlta {rows.value(0, 0).toInt(), rows.value(0, 1).toInt()};
 }
 

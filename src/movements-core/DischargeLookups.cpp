@@ -60,10 +60,17 @@ DischargeLookups::Resposta DischargeLookups::procedimento(const QString &codigo,
                                                           const QString &sexoPaciente)
 {
     Resposta r;
-    const RowSet rows = m_c.select(QStringLiteral("SELECT FIRST 1 NM_PROCEDIMENTO, TP_SEXO, IDADE_MINIMA, IDADE_MAXIMA "
-                                                  "FROM VW_GLO_SRC_PROC_CID_SUS WHERE CD_PROCEDIMENTO = ? "
-                                                  "AND CD_CID = ? AND DT_COMPETENCIA = ?"),
-                                   {codigo.trimmed(), cid1.trimmed().toUpper(), competencia});
+    // Without a primary diagnosis (FL_ALTA_CID1 "F") there is nothing to
+    // relate the procedure to: it must exist in the competence and fit the
+    // patient.
+    const RowSet rows = cid1.trimmed().isEmpty()
+        ? m_c.select(QStringLiteral("SELECT FIRST 1 NO_PROCEDIMENTO, TP_SEXO, VL_IDADE_MINIMA, VL_IDADE_MAXIMA "
+                                    "FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = ? AND DT_COMPETENCIA = ?"),
+                     {codigo.trimmed(), competencia})
+        : m_c.select(QStringLiteral("SELECT FIRST 1 NM_PROCEDIMENTO, TP_SEXO, IDADE_MINIMA, IDADE_MAXIMA "
+                                    "FROM VW_GLO_SRC_PROC_CID_SUS WHERE CD_PROCEDIMENTO = ? "
+                                    "AND CD_CID = ? AND DT_COMPETENCIA = ?"),
+                     {codigo.trimmed(), cid1.trimmed().toUpper(), competencia});
     if (rows.isEmpty()) {
         r.recusa
             = Recusa::aviso(QStringLiteral("Procedimento não localizado, verifique!"), Recusa::Campo::Procedimento);

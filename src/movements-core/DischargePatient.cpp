@@ -218,8 +218,7 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
     }
     if (procedimentoHabilitado()) {
         const int idade = DischargeScreenQueries::GetIdade(d.nascimento, d.dtInternacao.date());
-        if (auto recusa
-            = codigos.procedimento(p.procedimento, p.cid1, codigos.competencia(), idade, d.sexo).recusa)
+        if (auto recusa = codigos.procedimento(p.procedimento, p.cid1, codigos.competencia(), idade, d.sexo).recusa)
             return recusa;
     }
     if (status.isInternacaoComRetorno(p.internacao)) {

@@ -70,15 +70,15 @@ std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, con
         return jaTeveAlta();
     if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
         return falta;
-    if (auto outroSetor = roomOfAnotherSector(m_c, p.quarto, p.setor))
-        return outroSetor;
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
-    if (p.quarto == atual.CD_QUARTO && p.leito == atual.LEITO)
-        return std::nullopt; // staying in the same bed, which this admission occupies
-    const TStatusLeito leito = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, momento);
-    if (leito != TStatusLeito::Livre)
-        return leitoOcupado(leito);
-    return std::nullopt;
+    // Staying in the same bed, which this admission occupies, needs no look
+    // at the bed.
+    if (p.quarto != atual.CD_QUARTO || p.leito != atual.LEITO) {
+        const TStatusLeito leito = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, momento);
+        if (leito != TStatusLeito::Livre)
+            return leitoOcupado(leito);
+    }
+    return roomOfAnotherSector(m_c, p.quarto, p.setor);
 }
 
 QDateTime TransferPatient::confirmar(const PedidoTransferencia &p, const QDateTime &dado)

@@ -124,8 +124,7 @@ void TfrmExcluirInternamentoEmAberto::carregar()
     limparDetalhes();
     if (m_cliente->internacao()->isFound())
         mostrar();
-    const auto recusa
-        = CancelOpenAdmission(session().conecta(), session().GetUserConnected()).carregar(codigo);
+    const auto recusa = CancelOpenAdmission(session().conecta(), session().GetUserConnected()).carregar(codigo);
     if (recusa)
         RecusaNaTela::mostrar(*recusa, this, m_cliente->internacao());
 }

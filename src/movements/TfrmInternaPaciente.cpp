@@ -2,11 +2,11 @@
 
 #include "AdmissionRefused.h"
 #include "AdmissionScreenQueries.h"
-#include "StayRecord.h"
 #include "AdmissionStatus.h"
 #include "AdmitPatient.h"
 #include "InsuranceCardRules.h"
 #include "MedicalRecordOperations.h"
+#include "StayRecord.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "data/DocumentNumbers.h"
 #include "db/TFrmConecta.h"

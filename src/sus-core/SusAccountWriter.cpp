@@ -71,9 +71,8 @@ SusAccountWriter::Situacao SusAccountWriter::situacao(int cdInternamento)
 
 bool SusAccountWriter::takenUp(int cdInternamento)
 {
-    return isTakenUp(
-        m_sus.scalar(QStringLiteral("SELECT FL_SITUACAO FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
-                     {cdInternamento}));
+    return isTakenUp(m_sus.scalar(QStringLiteral("SELECT FL_SITUACAO FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
+                                  {cdInternamento}));
 }
 
 SusAccountWriter::Situacao SusAccountWriter::aplicar(int cdInternamento, int versao, bool exportar)

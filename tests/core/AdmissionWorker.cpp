@@ -4,8 +4,8 @@
 
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
-#include "StayRecord.h"
 #include "MedicalRecordOperations.h"
+#include "StayRecord.h"
 #include "config/AppPaths.h"
 #include "db/DatabaseError.h"
 #include "db/FirebirdEnvironment.h"

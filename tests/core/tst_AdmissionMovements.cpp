@@ -5,6 +5,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
+#include "StayRecord.h"
 #include "db/DatabaseError.h"
 
 #include <QTest>
@@ -64,6 +65,7 @@ private slots:
     void bedIsCheckedAgainWhenWriting();
     void patientAlreadyAdmittedIsRefused();
     void aWorkstationThatLookedEarlierCannotTakeTheBed();
+    void aBedHeldByAHungWorkstationIsReportedBusy();
     void statusQueries();
     void correctionsAfterDischarge();
 };
@@ -297,6 +299,34 @@ void tst_AdmissionMovements::aWorkstationThatLookedEarlierCannotTakeTheBed()
     } catch (const DatabaseError &error) {
         QVERIFY2(error.isLockConflict(), qPrintable(error.detail())); // inside its own transaction: not retried
     } catch (const AdmissionRefused &) { }
+}
+
+// A workstation that hangs inside its write holds the bed; another one
+// admitting into it waits the lock timeout, not for ever, and then tells the
+// clerk the bed is busy, having written nothing.
+void tst_AdmissionMovements::aBedHeldByAHungWorkstationIsReportedBusy()
+{
+    TestDatabase db;
+    Connection &hung = db.connection();
+    Ward w(hung);
+    const int otherPatient = w.f.patient(QStringLiteral("BEATRIZ"));
+    Connection desk(QStringLiteral("outra-mesa"), db.mainTarget());
+    desk.open();
+    desk.setLockTimeout(1);
+
+    Transaction held(hung);
+    StayRecord::lockBed(hung, 10, 1);
+    try {
+        AdmissionMovements(desk, 1).NovaInternacao(otherPatient, 1, w.specialty, w.doctor, w.sector, 10, 1,
+                                                   QDateTime::currentDateTime().addSecs(-600), false, 0);
+        QFAIL("admitted into a bed another workstation holds");
+    } catch (const DatabaseError &error) {
+        QVERIFY(error.isLockTimeout());
+        QVERIFY(error.message().startsWith(u"O leito ou a internação está em uso em outra estação de trabalho."));
+    }
+    held.commit();
+    QCOMPARE(count(desk, "SELECT COUNT(*) FROM INT_INTERNAMENTOS"), 0);
+    QCOMPARE(count(desk, "SELECT COUNT(*) FROM INT_INTERNAMENTOS_ESTADIA"), 0);
 }
 
 void tst_AdmissionMovements::statusQueries()

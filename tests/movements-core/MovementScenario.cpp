@@ -179,9 +179,10 @@ void MovementScenario::step(const QStringList &w)
         // As a return screen opened before the discharge wrote it: its key
         // below the discharge's, the admission reopened in its last bed.
         const QDateTime at = moment(w.at(2));
-        c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA, TP_INTERNAMENTO) "
-                                 "VALUES ((SELECT MIN(CD_ALTA) - 1 FROM INT_ALTAS), ?, 'R', ?, 'I')"),
-                  {adm, at});
+        c.execute(
+            QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA, TP_INTERNAMENTO) "
+                           "VALUES ((SELECT MIN(CD_ALTA) - 1 FROM INT_ALTAS), ?, 'R', ?, 'I')"),
+            {adm, at});
         const TConfiguracaoAtualInternacao cfg = AdmissionStatus(c).GetConfiguracaoAtualInternacao(adm);
         m_h.f.move(adm, 'M', cfg.CD_MEDICO, 0, at);
         m_h.f.move(adm, 'S', cfg.CD_SETOR, 0, at);

@@ -116,6 +116,8 @@ void tst_Discharge::dischargeOfASusAdmissionExportsIt()
     PedidoAlta pedido = h.alta(internacao, minutosAtras(1));
     pedido.cid1 = QStringLiteral("S72");
     pedido.cid2 = QStringLiteral("W19");
+    h.f.susCode(pedido.cid1, pedido.procedimento);
+    h.f.susCode(pedido.cid2);
     const ResultadoAlta r = alta.confirmar(pedido);
     QVERIFY(r.sus);
     QVERIFY2(!r.exportacaoPendente, qPrintable(r.falhaExportacao));
@@ -309,7 +311,7 @@ void tst_Discharge::checksInOrder()
     else if (caso == u"cid1")
         p.cid1 = QStringLiteral("  ");
     else if (caso == u"cid2")
-        p.cid1 = QStringLiteral("T14");
+        p.cid1 = QStringLiteral("T14"), h.f.susCode(p.cid1);
     else if (caso == u"tipo")
         p.tipoAlta = 0;
     else if (caso == u"data")
@@ -381,7 +383,7 @@ void tst_Discharge::dischargeMomentEdges()
     PedidoRetorno r;
     r.internacao = cedo;
     r.medico = h.medico;
-    r.setor = h.setor;
+    r.setor = h.outro;
     r.quarto = 20;
     r.leito = 1;
     r.data = data(diasAtras(1));

@@ -44,8 +44,8 @@ void tst_EventOrder::readers_data()
         << lines({"admit P1 10/1 -300", "discharge P1 -200", "staleReturn P1 -100", "staleDischarge P1 -50"})
         << QString() << "ALTA" << false << "-50" << true << "LIBERADO";
     QTest::newRow("a death undone by a return, then a discharge")
-        << lines({"admit P1 10/1 -300", "death P1 -200", "staleReturn P1 -100", "staleDischarge P1 -50"})
-        << QString() << "ALTA" << false << "-50" << true << "LIBERADO";
+        << lines({"admit P1 10/1 -300", "death P1 -200", "staleReturn P1 -100", "staleDischarge P1 -50"}) << QString()
+        << "ALTA" << false << "-50" << true << "LIBERADO";
 }
 
 void tst_EventOrder::readers()
@@ -78,18 +78,18 @@ void tst_EventOrder::readers()
     const QString inForce = cdAlta <= 0
         ? QStringLiteral("-")
         : QString::number(minutosAtras(0).secsTo(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_ALTAS "
-                                                                            "WHERE CD_ALTA = ?"),
-                                                             {cdAlta})
-                                                      .toDateTime())
+                                                                           "WHERE CD_ALTA = ?"),
+                                                            {cdAlta})
+                                                     .toDateTime())
                           / 60);
     QCOMPARE(inForce, emForca);
     QCOMPARE(readers.InternacaoPodeRetornar(adm), podeRetornar);
     const int codigoPaciente
         = h.c.scalar(QStringLiteral("SELECT CD_PACIENTE FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {adm})
               .toInt();
-    QCOMPARE(h.c.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_PACIENTE(?)"), {codigoPaciente})
-                 .toString(),
-             paciente);
+    QCOMPARE(
+        h.c.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_PACIENTE(?)"), {codigoPaciente}).toString(),
+        paciente);
     const QString broken = MovementHistoryCheck(h.c).historyHolds();
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }

@@ -35,14 +35,13 @@ void tst_SusAccounts::accounts_data()
         << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "billing P1 A", "physician P1"}) << QString()
         << lines({aih, "FL_SITUACAO=A", "CD_MEDICO=second"});
     QTest::newRow("a discharge moved is exported again in place")
-        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "billing P1 A", "dischargeAt P1 -50"})
-        << QString() << lines({aih, "DT_ALTA=-50"});
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "billing P1 A", "dischargeAt P1 -50"}) << QString()
+        << lines({aih, "DT_ALTA=-50"});
     QTest::newRow("a corrected start reaches the account")
         << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "start P1 -400"}) << QString()
         << lines({"DT_INTERNACAO=-400"});
     QTest::newRow("an insurer changed from SUS to private removes the account")
-        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "insurer P1 private"}) << QString()
-        << lines({"none"});
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "insurer P1 private"}) << QString() << lines({"none"});
     QTest::newRow("an insurer changed from private to SUS writes the account")
         << lines({"admit P1 10/1 -300", "discharge P1 -100", "insurer P1 sus"}) << QString()
         << lines({"CD_CONVENIO=1"});

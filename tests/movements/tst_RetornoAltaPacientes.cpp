@@ -209,6 +209,11 @@ void tst_RetornoAltaPacientes::checksInTheirOrder_data()
     QTest::newRow("9 taken meanwhile") << "ocupado"
                                        << "Este leito não esta disponível"
                                        << "QXDBEdtBtnCD_QUARTO";
+    // A return moment that cannot be read is refused with its own message
+    // before the bed is looked at it.
+    QTest::newRow("10 an empty date before the bed checks") << "datavazia"
+                                                            << "A data do retorno não é válida"
+                                                            << "QXMaskEdtDT_RETORNO";
     QTest::newRow("10 date") << "data"
                              << "A data do retorno não é válida"
                              << "QXMaskEdtDT_RETORNO";
@@ -221,6 +226,10 @@ void tst_RetornoAltaPacientes::checksInTheirOrder_data()
     QTest::newRow("13 future") << "futuro"
                                << "A data do retorno, é maior que a data de hoje"
                                << "QXMaskEdtDT_RETORNO";
+    // The sector in force is the room's.
+    QTest::newRow("14 a room of another sector") << "outrosetor"
+                                                 << "Este quarto não pertence ao setor informado"
+                                                 << "QXDBEdtBtnCD_QUARTO";
 }
 
 void tst_RetornoAltaPacientes::checksInTheirOrder()
@@ -262,6 +271,13 @@ void tst_RetornoAltaPacientes::checksInTheirOrder()
         Desk::momento(*w, desk.saida);
     else if (caso == u"futuro")
         Desk::momento(*w, QDateTime::currentDateTime().addSecs(180));
+    else if (caso == u"datavazia") {
+        h.c.execute(QStringLiteral("UPDATE INT_LEITO SET DT_CADASTRO = ?"), {diasAtras(400)});
+        Desk::campo<TQXMaskEdit>(*w, "QXMaskEdtDT_RETORNO")->clear();
+    } else if (caso == u"outrosetor") {
+        Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->setCodigo(h.outro);
+        Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->FindRecord();
+    }
     recorder.clear();
 
     w->btnConfirmarClick();

@@ -152,8 +152,9 @@ int Fixtures::discharge(int admission, const QDateTime &at, int type)
 void Fixtures::susCode(const QString &cid, const QString &procedure)
 {
     if (!m_c.scalar(QStringLiteral("SELECT 1 FROM SUN_TB_CID WHERE CO_CID = ?"), {cid}).isValid())
-        m_c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO, FL_STATUS) VALUES (?, ?, 'I', 'T')"),
-                    {cid, QStringLiteral("CID %1").arg(cid)});
+        m_c.execute(
+            QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO, FL_STATUS) VALUES (?, ?, 'I', 'T')"),
+            {cid, QStringLiteral("CID %1").arg(cid)});
     if (procedure.isEmpty())
         return;
     QString competence
@@ -162,8 +163,9 @@ void Fixtures::susCode(const QString &cid, const QString &procedure)
               .trimmed();
     if (competence.isEmpty())
         competence = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
-    if (!m_c.scalar(QStringLiteral("SELECT 1 FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = ? AND DT_COMPETENCIA = ?"),
-                    {procedure, competence})
+    if (!m_c.scalar(
+                QStringLiteral("SELECT 1 FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = ? AND DT_COMPETENCIA = ?"),
+                {procedure, competence})
              .isValid())
         m_c.execute(QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_SEXO, "
                                    "VL_IDADE_MINIMA, VL_IDADE_MAXIMA, DT_COMPETENCIA, FL_STATUS) "

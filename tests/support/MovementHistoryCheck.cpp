@@ -103,8 +103,7 @@ QList<MovementHistoryCheck::Stay> MovementHistoryCheck::computedStays()
 namespace {
 
 // The first two stays of different admissions that overlap within a group.
-template<typename Key>
-QString overlap(const QList<MovementHistoryCheck::Stay> &stays, Key key, const char *what)
+template<typename Key> QString overlap(const QList<MovementHistoryCheck::Stay> &stays, Key key, const char *what)
 {
     QMap<decltype(key(stays.value(0))), QList<MovementHistoryCheck::Stay>> groups;
     for (const MovementHistoryCheck::Stay &s : stays)
@@ -128,12 +127,14 @@ QString overlap(const QList<MovementHistoryCheck::Stay> &stays, Key key, const c
 
 QString MovementHistoryCheck::leitosNuncaCompartilhados()
 {
-    return overlap(computedStays(), [](const Stay &s) { return qMakePair(s.room, s.bed); }, "a bed");
+    return overlap(
+        computedStays(), [](const Stay &s) { return qMakePair(s.room, s.bed); }, "a bed");
 }
 
 QString MovementHistoryCheck::patientsNeverTwice()
 {
-    return overlap(computedStays(), [](const Stay &s) { return s.patient; }, "their patient");
+    return overlap(
+        computedStays(), [](const Stay &s) { return s.patient; }, "their patient");
 }
 
 QString MovementHistoryCheck::stayRecordMatches()
@@ -152,8 +153,8 @@ QString MovementHistoryCheck::stayRecordMatches()
     const RowSet rows = m_c.select(QStringLiteral("SELECT CD_INTERNAMENTO, CD_PACIENTE, CD_QUARTO, CD_LEITO, "
                                                   "DT_INICIO, DT_FIM FROM INT_INTERNAMENTOS_ESTADIA"));
     for (const QVariantList &r : rows.rows())
-        recorded << text(Stay {r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt(),
-                               r.at(4).toDateTime(), r.at(5).isNull() ? QDateTime() : r.at(5).toDateTime()});
+        recorded << text(Stay {r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt(), r.at(4).toDateTime(),
+                               r.at(5).isNull() ? QDateTime() : r.at(5).toDateTime()});
     computed.sort();
     recorded.sort();
     for (const QString &s : computed)

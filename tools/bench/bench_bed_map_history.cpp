@@ -82,8 +82,8 @@ static void measureHospital(const QString &dir, double years)
     });
     // Goals: a past moment costs no more than 1.2 times now, however long
     // the history; the map now no more than 5 times a plain SELECT of the beds.
-    std::printf("  past moment / now: %.2f (goal <= 1.2)   now / plain SELECT: %.2f (goal <= 5)\n",
-                past_ms / now_ms, now_ms / plain_ms);
+    std::printf("  past moment / now: %.2f (goal <= 1.2)   now / plain SELECT: %.2f (goal <= 5)\n", past_ms / now_ms,
+                now_ms / plain_ms);
 }
 
 int main(int argc, char *argv[])

@@ -91,8 +91,9 @@ void registerSusCodes(Connection &c)
     if (competencia.isEmpty())
         competencia = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
     const auto cid = [&c](const char *codigo) {
-        if (codigo && !c.scalar(QStringLiteral("SELECT 1 FROM SUN_TB_CID WHERE CO_CID = ?"), {QString::fromLatin1(codigo)})
-                           .isValid())
+        if (codigo
+            && !c.scalar(QStringLiteral("SELECT 1 FROM SUN_TB_CID WHERE CO_CID = ?"), {QString::fromLatin1(codigo)})
+                    .isValid())
             c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO, FL_STATUS) "
                                      "VALUES (?, ?, 'I', 'T')"),
                       {QString::fromLatin1(codigo), QStringLiteral("CID %1").arg(QString::fromLatin1(codigo))});

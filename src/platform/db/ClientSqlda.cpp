@@ -252,15 +252,14 @@ void ClientSqlda::bind(const QVariantList &values, const BlobWriter &writeBlob)
             *reinterpret_cast<FB_BOOLEAN *>(data) = value.toBool() ? FB_TRUE : FB_FALSE;
             break;
         case SQL_BLOB:
-            writeBlob(value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8(),
-                      data);
+            writeBlob(value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8(), data);
             break;
         case SQL_NULL:
             break; // "? IS NULL": only the null flag counts
         case SQL_VARYING:
         case SQL_TEXT: {
-            const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                              : value.toString().toUtf8();
+            const QByteArray bytes
+                = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
             if (bytes.size() > var.sqllen)
                 throw DatabaseError(QStringLiteral("O banco de dados recusou a operação."),
                                     DatabaseError::Kind::Statement,
@@ -278,8 +277,7 @@ void ClientSqlda::bind(const QVariantList &values, const BlobWriter &writeBlob)
             break;
         }
         default:
-            throw DatabaseError(
-                QStringLiteral("Tipo de parâmetro sem suporte (%1).").arg(var.sqltype & ~1));
+            throw DatabaseError(QStringLiteral("Tipo de parâmetro sem suporte (%1).").arg(var.sqltype & ~1));
         }
     }
 }

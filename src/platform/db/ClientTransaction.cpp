@@ -12,19 +12,43 @@ namespace corvalis {
 
 struct ClientTransaction::Handles
 {
+    QSqlDatabase database;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
 };
 
 namespace {
 
-[[noreturn]] void fail(const ISC_STATUS *status, const QString &sql = {})
+// Firebird 3 ends a wait for a row that has outlived the lock timeout with
+// the same update conflict it reports when the other transaction committed
+// meanwhile. The other transaction's number comes with it: still running, it
+// holds the row yet (a timeout); ended, running again will see its work.
+qint64 concurrentTransaction(const ISC_STATUS *status)
+{
+    bool conflict = false;
+    for (const ISC_STATUS *s = status; s[0] == isc_arg_gds && s[1] != 0;) {
+        const ISC_STATUS code = s[1];
+        conflict = conflict || code == isc_update_conflict || code == isc_deadlock || code == isc_lock_conflict;
+        s += 2;
+        if (code == isc_concurrent_transaction && s[0] == isc_arg_number)
+            return conflict ? qint64(s[1]) : 0;
+        // Numbers past 32 bits come as text.
+        if (code == isc_concurrent_transaction && s[0] == isc_arg_string)
+            return conflict ? QByteArray(reinterpret_cast<const char *>(s[1])).toLongLong() : 0;
+        while (s[0] != isc_arg_end && s[0] != isc_arg_gds)
+            s += s[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return 0;
+}
+
+[[noreturn]] void fail(const ISC_STATUS *status, const QString &sql = {}, bool timedOut = false)
 {
     QString detail = FirebirdClient::statusText(status);
+    if (timedOut)
+        detail = QStringLiteral("lock time-out: ") + detail;
     if (!sql.isEmpty())
         detail += u"\n\n" + sql.simplified();
-    DatabaseError error(QStringLiteral("O banco de dados recusou a operação."), DatabaseError::Kind::Statement,
-                        detail);
+    DatabaseError error(QStringLiteral("O banco de dados recusou a operação."), DatabaseError::Kind::Statement, detail);
     if (error.isLockTimeout())
         throw DatabaseError(QStringLiteral("O leito ou a internação está em uso em outra estação de trabalho. Nada "
                                            "foi gravado; tente novamente em instantes."),
@@ -83,8 +107,7 @@ int rowsAffected(isc_stmt_handle *statement, const QString &sql)
         const char item = *p;
         const short length = short(isc_vax_integer(p + 1, 2));
         const int value = int(isc_vax_integer(p + 3, length));
-        if (item == isc_info_req_insert_count || item == isc_info_req_update_count
-            || item == isc_info_req_delete_count)
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count || item == isc_info_req_delete_count)
             count += value;
         p += 3 + length;
     }
@@ -118,6 +141,7 @@ ClientTransaction::ClientTransaction(const QSqlDatabase &database, int lockTimeo
     if (!database.isOpen() || !handle.canConvert<uint>())
         throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."),
                             DatabaseError::Kind::Connection);
+    m_handles->database = database;
     m_handles->db = isc_db_handle(handle.toUInt());
 
     QByteArray tpb;
@@ -188,6 +212,18 @@ void ClientTransaction::executeImmediate(const QString &sql)
         fail(status, sql);
 }
 
+bool ClientTransaction::stillRunning(const QSqlDatabase &database, qint64 transaction)
+{
+    try {
+        ClientTransaction look(database, 0);
+        return look.select(QStringLiteral("SELECT 1 FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = ?"), {transaction})
+                   .size()
+            > 0;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
 RowSet ClientTransaction::run(const QString &sql, const QVariantList &values, int *affected)
 {
     Handles &h = *m_handles;
@@ -248,21 +284,25 @@ RowSet ClientTransaction::run(const QString &sql, const QVariantList &values, in
             row << out.value(i, readBlob);
         rows << std::move(row);
     };
+    const auto failed = [&] {
+        const qint64 other = concurrentTransaction(status);
+        fail(status, sql, other > 0 && stillRunning(h.database, other));
+    };
     if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
         if (isc_dsql_execute(status, &h.tr, statement.get(), SQL_DIALECT_V6, input))
-            fail(status, sql);
+            failed();
         ISC_STATUS rc = 0;
         while ((rc = isc_dsql_fetch(status, statement.get(), SQL_DIALECT_V6, output)) == 0)
             readRow();
         if (rc != 100)
-            fail(status, sql);
+            failed();
     } else if (out.count() > 0) {
         // EXECUTE PROCEDURE, INSERT ... RETURNING: one row at most.
         if (isc_dsql_execute2(status, &h.tr, statement.get(), SQL_DIALECT_V6, input, output))
-            fail(status, sql);
+            failed();
         readRow();
     } else if (isc_dsql_execute(status, &h.tr, statement.get(), SQL_DIALECT_V6, input)) {
-        fail(status, sql);
+        failed();
     }
     if (affected)
         *affected = rowsAffected(statement.get(), sql);

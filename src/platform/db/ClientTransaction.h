@@ -39,10 +39,11 @@ public:
     void commit();
     void rollback(); // never throws
 
-
 private:
     struct Handles;
     RowSet run(const QString &sql, const QVariantList &values, int *affected);
+    // Whether a transaction of the database is running now.
+    static bool stillRunning(const QSqlDatabase &database, qint64 transaction);
 
     std::unique_ptr<Handles> m_handles;
 };

@@ -26,11 +26,9 @@ QString firstLine(const QString &statement)
 // commit) rather than reads or writes rows.
 bool isDefinition(const QString &statement)
 {
-    static const QStringList verbs = {QStringLiteral("CREATE"), QStringLiteral("ALTER"),
-                                      QStringLiteral("DROP"),   QStringLiteral("RECREATE"),
-                                      QStringLiteral("COMMENT"), QStringLiteral("GRANT"),
-                                      QStringLiteral("REVOKE"), QStringLiteral("DECLARE"),
-                                      QStringLiteral("SET")};
+    static const QStringList verbs = {QStringLiteral("CREATE"),   QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+                                      QStringLiteral("RECREATE"), QStringLiteral("COMMENT"), QStringLiteral("GRANT"),
+                                      QStringLiteral("REVOKE"),   QStringLiteral("DECLARE"), QStringLiteral("SET")};
     const QString verb = firstLine(statement).section(u' ', 0, 0).toUpper();
     return verbs.contains(verb);
 }
@@ -111,10 +109,10 @@ void MigrationRunner::applyMigration(const SchemaScripts::Migration &migration)
     QStringList data;
     for (const QString &statement : SqlScriptSplitter::split(migration.text))
         (isDefinition(statement) ? definitions : data) << statement;
-    const bool definitionsIn = m_connection
-                                   .scalar(QStringLiteral("SELECT 1 FROM SCHEMA_VERSION_DEFINICOES WHERE VERSION = ?"),
-                                           {migration.version})
-                                   .isValid();
+    const bool definitionsIn
+        = m_connection
+              .scalar(QStringLiteral("SELECT 1 FROM SCHEMA_VERSION_DEFINICOES WHERE VERSION = ?"), {migration.version})
+              .isValid();
     const auto run = [&](const QStringList &statements, bool last) {
         Transaction transaction(m_connection);
         for (const QString &statement : statements) {
