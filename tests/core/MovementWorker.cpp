@@ -107,9 +107,12 @@ int main(int argc, char *argv[])
             const int action = random.bounded(24);
             const Bed bed = beds.at(random.bounded(int(beds.size())));
             const QDateTime momento = agora();
+            // An admission begun before this workstation's moment (one begun
+            // in the same minute cannot be discharged yet).
             const int aberta = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP ? CD_INTERNAMENTO FROM INT_INTERNAMENTOS "
-                                                       "WHERE DT_ALTA IS NULL ORDER BY CD_INTERNAMENTO"),
-                                        {random.bounded(3)})
+                                                       "WHERE DT_ALTA IS NULL AND DT_INTERNACAO < ? "
+                                                       "ORDER BY CD_INTERNAMENTO"),
+                                        {random.bounded(3), momento})
                                    .toInt();
             try {
                 if (action < 6) {
@@ -206,7 +209,9 @@ int main(int argc, char *argv[])
                     p.cdAlta = d.cdAlta;
                     p.tipoAlta = d.tipoAlta;
                     p.docObito = d.docObito;
-                    const QDateTime novo = AdmissionMovements::minuto(d.dtAlta.addSecs(60 * (random.bounded(40) - 15)));
+                    // Not past this workstation's own moment.
+                    const QDateTime novo
+                        = qMin(momento, AdmissionMovements::minuto(d.dtAlta.addSecs(60 * (random.bounded(40) - 15))));
                     p.data = novo.toString(QStringLiteral("dd/MM/yyyy"));
                     p.hora = novo.toString(QStringLiteral("hh:mm"));
                     p.idTransferencia = d.idTransferencia;
@@ -218,19 +223,23 @@ int main(int argc, char *argv[])
                     posAlta.confirmar(p);
                     ++corrected;
                 } else {
-                    // An admission's start moved some minutes earlier or later.
+                    // An admission's start moved some minutes earlier.
                     if (aberta == 0)
                         continue;
                     const QDateTime inicio = AdmissionStatus(c).GetConfiguracaoAtualInternacao(aberta).DT_INTERNACAO;
-                    const QDateTime novo = AdmissionMovements::minuto(inicio.addSecs(60 * (random.bounded(30) - 20)));
+                    const QDateTime novo = AdmissionMovements::minuto(inicio.addSecs(-60 * (1 + random.bounded(20))));
                     marca("> datainternacao");
                     dataInternacao.confirmar(aberta, novo.toString(QStringLiteral("dd/MM/yyyy")),
                                              novo.toString(QStringLiteral("hh:mm")));
                     ++corrected;
                 }
-            } catch (const OperacaoRecusada &) {
+            } catch (const OperacaoRecusada &r) {
+                if (qEnvironmentVariableIsSet("CORVALIS_WORKER_REFUSALS"))
+                    std::fprintf(stderr, "%d %s\n", action, qPrintable(r.recusa().mensagem));
                 ++refused;
-            } catch (const AdmissionRefused &) {
+            } catch (const AdmissionRefused &r) {
+                if (qEnvironmentVariableIsSet("CORVALIS_WORKER_REFUSALS"))
+                    std::fprintf(stderr, "%d %s\n", action, qPrintable(r.message()));
                 ++refused;
             }
             marca("<");

@@ -10,6 +10,7 @@
 #include "FirebirdTestServer.h"
 #include "TExportacaoSUS.h"
 #include "db/DatabaseCreator.h"
+#include "services/ConfigStore.h"
 
 #include <QDir>
 #include <QProcess>
@@ -42,7 +43,8 @@ void prepareWard(Connection &c)
     c.execute(QStringLiteral("UPDATE OR INSERT INTO CEP_UF (UF, DESCRICAO) VALUES ('PR', 'Paraná') MATCHING (UF)"));
     c.execute(QStringLiteral("INSERT INTO CEP (COD, CIDADE, UF) VALUES (7, 'Curitiba', 'PR')"));
     // Discharges are corrected afterwards too.
-    c.execute(QStringLiteral("UPDATE CONFIG_SISTEMA SET VALOR = 'T' WHERE CAMPO = 'FL_ALTERA_MEDICO_INT_APOS_ALTA'"));
+    ConfigStore(c).GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"),
+                                           QStringLiteral("1"), QStringLiteral("T"));
     // The codes the workers' discharges carry.
     f.susCode(QStringLiteral("A09"), QStringLiteral("0303010037"));
     f.susCode(QStringLiteral("I10"));

@@ -2,6 +2,7 @@
 #include "MovementTestSupport.h"
 #include "TestSession.h"
 
+#include "AdmissionStatus.h"
 #include "DischargePatient.h"
 #include "ReturnAfterDischarge.h"
 #include "TfrmAltaPacientes.h"
@@ -154,6 +155,7 @@ private slots:
     void failedWriteNeverReportsSuccess();
     void owedSusExportIsTold();
     void cancelAsksFirst();
+    void openedBeforeAnotherDesksDischargeAndReturn();
 };
 
 void tst_AltaPacientes::refusesToOpenWithNobodyInHospital()
@@ -685,6 +687,37 @@ void tst_AltaPacientes::cancelAsksFirst()
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
     QCOMPARE(desk.altas(), 0);
+}
+
+// A screen left open while another desk discharged the admission and took
+// that back: its discharge, written last, is the one in force.
+void tst_AltaPacientes::openedBeforeAnotherDesksDischargeAndReturn()
+{
+    Desk desk;
+    Hospital &h = desk.h;
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    DialogRecorder recorder;
+    auto w = desk.tela();
+
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(30)));
+    PedidoRetorno volta;
+    volta.internacao = internacao;
+    volta.medico = h.medico;
+    volta.setor = h.setor;
+    volta.quarto = 10;
+    volta.leito = 1;
+    volta.data = data(minutosAtras(20));
+    volta.hora = hora(minutosAtras(20));
+    ReturnAfterDischarge(*h.conecta, 1).confirmar(volta);
+
+    Desk::preencher(*w, internacao, minutosAtras(5));
+    recorder.clear();
+    w->btnConfirmarClick();
+    QCOMPARE(recorder.lastText(), QStringLiteral("Alta realizada com sucesso!"));
+    const int ultimo = h.count("SELECT MAX(CD_ALTA) FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?", {internacao});
+    QCOMPARE(h.count("SELECT CD_ALTA FROM PP_INT_GET_DETALHES_INTERNACAO(?)", {internacao}), ultimo);
+    QVERIFY(!AdmissionStatus(h.c).isInternacaoComRetorno(internacao));
+    QVERIFY(AdmissionStatus(h.c).InternacaoPodeRetornar(internacao));
 }
 
 QTEST_MAIN(tst_AltaPacientes)

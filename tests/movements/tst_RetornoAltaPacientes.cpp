@@ -3,7 +3,9 @@
 #include "MovementTestSupport.h"
 #include "TestSession.h"
 
+#include "AdmissionStatus.h"
 #include "DischargePatient.h"
+#include "ReturnAfterDischarge.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "TfrmRetornoAltaPacientes.h"
 #include "ui/controls/TQXLockup.h"
@@ -86,6 +88,7 @@ class tst_RetornoAltaPacientes : public QObject
     Q_OBJECT
 private slots:
     void returnOfASusAdmissionRemovesItsAccount();
+    void openedBeforeAnotherDesksReturnAndDischarge();
     void occupiedFormerBedIsNotOfferedAndTheSearchGivesAnother();
     void checksInTheirOrder_data();
     void checksInTheirOrder();
@@ -410,6 +413,36 @@ void tst_RetornoAltaPacientes::closingDropsTheHeldLog()
     QCOMPARE(desk.logs(cdLog), 1);
     w->close();
     QCOMPARE(desk.logs(cdLog), 0);
+}
+
+// A screen left open while another desk returned the admission and
+// discharged it again: its return, written last, is the event in force.
+void tst_RetornoAltaPacientes::openedBeforeAnotherDesksReturnAndDischarge()
+{
+    Desk desk;
+    Hospital &h = desk.h;
+    DialogRecorder recorder;
+    auto w = desk.tela();
+
+    PedidoRetorno volta;
+    volta.internacao = desk.internacao;
+    volta.medico = h.medico;
+    volta.setor = h.setor;
+    volta.quarto = 10;
+    volta.leito = 1;
+    volta.data = data(diasAtras(1, 9, 0));
+    volta.hora = hora(diasAtras(1, 9, 0));
+    ReturnAfterDischarge(*h.conecta, 1).confirmar(volta);
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(desk.internacao, diasAtras(1, 15, 0)));
+
+    desk.carregar(*w);
+    Desk::momento(*w, minutosAtras(1));
+    recorder.clear();
+    w->btnConfirmarClick();
+    QCOMPARE(recorder.lastText(), QStringLiteral("Retorno de alta, realizado com sucesso!"));
+    QVERIFY(AdmissionStatus(h.c).isInternacaoComRetorno(desk.internacao));
+    QCOMPARE(h.count("SELECT CD_ALTA FROM PP_INT_GET_DETALHES_INTERNACAO(?)", {desk.internacao}), 0);
+    QCOMPARE(AdmissionStatus(h.c).GetStatusInternacao(desk.internacao), TStatusInternacao::Ativa);
 }
 
 QTEST_MAIN(tst_RetornoAltaPacientes)
