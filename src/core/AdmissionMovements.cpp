@@ -3,6 +3,7 @@
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
 #include "PostAdmissionPrinting.h"
+#include "StayRecord.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/LockRetry.h"
@@ -16,6 +17,29 @@ namespace {
 QString ocupadoPor(TStatusLeito status)
 {
     return QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(statusLeitoTexto(status));
+}
+
+AdmissionRefused quartoDeOutroSetor()
+{
+    return AdmissionRefused(QStringLiteral("Este quarto não pertence ao setor informado, escolha outro!"),
+                            AdmissionRefused::Field::Sector);
+}
+
+AdmissionRefused outraInternacaoDoCliente()
+{
+    return AdmissionRefused(QStringLiteral("Este cliente possui outra internação neste período, por favor verifique!"),
+                            AdmissionRefused::Field::Date);
+}
+
+// The stays the write made, checked against every other under locks.
+void rewriteStays(Connection &connection, int internacao)
+{
+    const auto conflict = StayRecord(connection).rewrite(internacao);
+    if (!conflict)
+        return;
+    if (conflict->kind == StayRecord::Conflict::Kind::Patient)
+        throw outraInternacaoDoCliente();
+    throw AdmissionRefused(ocupadoPor(TStatusLeito::Ocupado), AdmissionRefused::Field::Room);
 }
 
 } // namespace
@@ -32,15 +56,16 @@ QDateTime AdmissionMovements::minuto(const QDateTime &moment)
     return QDateTime(moment.date(), QTime(t.hour(), t.minute()));
 }
 
+bool AdmissionMovements::roomInSector(Connection &connection, int room, int sector)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT 1 FROM INT_QUARTO WHERE CD_QUARTO = ? AND CD_SETOR = ?"), {room, sector})
+        .isValid();
+}
+
 void AdmissionMovements::garantirLeitoLivre(int quarto, int leito, const QDateTime &momento, int internacaoPropria)
 {
-    // Writing the bed's row locks it: a second workstation waits here until
-    // this one ends, and then fails and starts again, seeing this one's work.
-    // (A SELECT ... WITH LOCK through Qt's driver runs without fetching and so
-    // takes no lock.)
-    m_connection.execute(
-        QStringLiteral("UPDATE INT_LEITO SET CD_LEITO = CD_LEITO WHERE CD_QUARTO = ? AND CD_LEITO = ?"),
-        {quarto, leito});
+    StayRecord::lockBed(m_connection, quarto, leito);
     BedStatus beds(m_connection);
     const TStatusLeito status = beds.GetStatusLeito(quarto, leito, momento);
     const int ocupante = m_connection
@@ -50,13 +75,7 @@ void AdmissionMovements::garantirLeitoLivre(int quarto, int leito, const QDateTi
     if (status != TStatusLeito::Livre && !(status == TStatusLeito::Ocupado && ocupante == internacaoPropria))
         throw AdmissionRefused(ocupadoPor(status), AdmissionRefused::Field::Room);
     // A moment in the past must not overlap a later stay in the same bed.
-    const QVariant depois = m_connection.scalar(
-        QStringLiteral("SELECT FIRST 1 M.CD_INTERNAMENTO FROM INT_INTERNAMENTOS_MOV M "
-                       "JOIN INT_INTERNAMENTOS I ON I.CD_INTERNAMENTO = M.CD_INTERNAMENTO "
-                       "WHERE M.TIPO = 'L' AND M.VALOR1 = ? AND M.VALOR2 = ? AND M.DT_MOVIMENTO > ? "
-                       "AND M.CD_INTERNAMENTO <> ? AND (I.DT_ALTA IS NULL OR I.DT_ALTA > M.DT_MOVIMENTO)"),
-        {quarto, leito, momento, internacaoPropria});
-    if (depois.isValid())
+    if (StayRecord(m_connection).conflictOnBed(quarto, leito, momento, {}, internacaoPropria))
         throw AdmissionRefused(ocupadoPor(TStatusLeito::Ocupado), AdmissionRefused::Field::Room);
 }
 
@@ -75,11 +94,17 @@ int AdmissionMovements::novaInternacao(int paciente, int convenio, int especiali
                                        int leito, const QDateTime &momento, int tipo)
 {
     Transaction transaction(m_connection);
-    m_connection.execute(QStringLiteral("UPDATE CLIENTES SET REGISTRO = REGISTRO WHERE REGISTRO = ?"), {paciente});
+    StayRecord::lockPatient(m_connection, paciente);
     if (AdmissionStatus(m_connection).GetStatusPaciente(paciente) == TStatusPaciente::Internado) {
         throw AdmissionRefused(QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"),
                                AdmissionRefused::Field::Patient);
     }
+    // Nor in hospital at any time from the moment on (a moment typed in the
+    // past may fall inside an earlier stay).
+    if (StayRecord(m_connection).conflictOfPatient(paciente, momento, {}, 0))
+        throw outraInternacaoDoCliente();
+    if (!roomInSector(m_connection, quarto, setor))
+        throw quartoDeOutroSetor();
     garantirLeitoLivre(quarto, leito, momento, 0);
 
     const int internacao
@@ -98,6 +123,7 @@ int AdmissionMovements::novaInternacao(int paciente, int convenio, int especiali
                                         "CD_QUARTO, CD_LEITO, DT_MOVIMENTO, DT_REGISTRO) "
                                         "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
                          {internacao, medico, setor, quarto, leito, minuto(momento)});
+    rewriteStays(m_connection, internacao);
     transaction.commit();
     return internacao;
 }
@@ -117,6 +143,8 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
                                AdmissionRefused::Field::Other);
     }
     const TConfiguracaoAtualInternacao cfg = AdmissionStatus(m_connection).GetConfiguracaoAtualInternacao(internacao);
+    if (!roomInSector(m_connection, quarto, setor))
+        throw quartoDeOutroSetor();
 
     bool changed = false;
     int log = 0;
@@ -150,6 +178,7 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
                                         "CD_QUARTO, CD_LEITO, DT_MOVIMENTO, DT_REGISTRO) "
                                         "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
                          {internacao, medico, setor, quarto, leito, minuto(momento)});
+    rewriteStays(m_connection, internacao);
     transaction.commit();
     return internacao;
 }
@@ -205,6 +234,8 @@ void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int
             return 0;
         }
         const QVariantList r = rows.rows().first();
+        if (!roomInSector(m_connection, CD_QUARTO, CD_SETOR))
+            throw quartoDeOutroSetor();
         if (CD_CONVENIO != r.at(0).toInt())
             m_connection.execute(
                 QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_CONVENIO = ? WHERE CD_INTERNAMENTO = ?"),
@@ -233,6 +264,7 @@ void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int
                                      {CD_QUARTO, LEITO, log, r.at(6)});
             else
                 m_connection.execute(update, {CD_QUARTO, log, r.at(6)});
+            rewriteStays(m_connection, CD_INTERNACAO);
         }
         transaction.commit();
         return 0;

@@ -59,6 +59,10 @@ public:
     // Moments of movements, snapshots and discharges are kept to the minute.
     static QDateTime minuto(const QDateTime &moment);
 
+    // The sector in force is always the sector of the room: a room of
+    // another sector is refused.
+    static bool roomInSector(Connection &connection, int room, int sector);
+
     // Inside the caller's transaction: locks the bed and refuses it
     // (AdmissionRefused) unless it is free at the moment and no other stay
     // begins in it later; the admission's own stay does not count.

@@ -13,7 +13,7 @@ namespace corvalis {
 class AdmissionRefused : public std::runtime_error
 {
 public:
-    enum class Field { Patient, Room, Bed, Other };
+    enum class Field { Patient, Sector, Room, Bed, Date, Other };
 
     AdmissionRefused(const QString &message, Field field);
 

@@ -63,17 +63,19 @@ bool AdmissionStatus::InternacaoPodeRetornar(int cdInternacao)
 
 bool AdmissionStatus::isInternacaoComRetorno(int cdInternacao)
 {
-    const QVariant kind = m_connection.scalar(QStringLiteral("SELECT FIRST 1 TIPO_ALTA FROM INT_ALTAS "
-                                                             "WHERE CD_INTERNAMENTO = ? ORDER BY CD_ALTA DESC"),
-                                              {cdInternacao});
+    const QVariant kind
+        = m_connection.scalar(QStringLiteral("SELECT FIRST 1 TIPO_ALTA FROM INT_ALTAS "
+                                             "WHERE CD_INTERNAMENTO = ? ORDER BY DT_ALTA DESC, CD_ALTA DESC"),
+                              {cdInternacao});
     return kind.toString().trimmed() == u"R";
 }
 
 QDateTime AdmissionStatus::GetDataRetornoInternacao(int cdInternacao)
 {
-    const RowSet rows = m_connection.select(QStringLiteral("SELECT FIRST 1 TIPO_ALTA, DT_ALTA FROM INT_ALTAS "
-                                                           "WHERE CD_INTERNAMENTO = ? ORDER BY CD_ALTA DESC"),
-                                            {cdInternacao});
+    const RowSet rows
+        = m_connection.select(QStringLiteral("SELECT FIRST 1 TIPO_ALTA, DT_ALTA FROM INT_ALTAS "
+                                             "WHERE CD_INTERNAMENTO = ? ORDER BY DT_ALTA DESC, CD_ALTA DESC"),
+                              {cdInternacao});
     if (rows.isEmpty() || rows.value(0, 0).toString().trimmed() != u"R")
         return {};
     return rows.value(0, 1).toDateTime();

@@ -22,6 +22,8 @@ public:
 
     TStatusInternacao GetStatusInternacao(int cdInternacao);
     bool InternacaoPodeRetornar(int cdInternacao);
+    // The admission's latest event (latest moment, then highest key) is a
+    // return; and that return's moment.
     bool isInternacaoComRetorno(int cdInternacao);
     QDateTime GetDataRetornoInternacao(int cdInternacao);
     TConfiguracaoAtualInternacao GetConfiguracaoAtualInternacao(int cdInternacao);

@@ -2,8 +2,14 @@
 
 #include "AdmissionDetails.h"
 #include "AdmissionMovements.h"
+#include "DischargePatient.h"
+#include "StayRecord.h"
+#include "SusExportLedger.h"
+#include "SusExportOperations.h"
 #include "db/LockRetry.h"
+#include "db/TFrmConecta.h"
 #include "services/BillingServices.h"
+#include "services/DateTimeText.h"
 #include "services/OperacaoRecusada.h"
 #include "services/SystemLog.h"
 
@@ -29,10 +35,18 @@ Recusa faturado()
         Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
 }
 
+Recusa contaEmFaturamento()
+{
+    return Recusa::informacao(QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, "
+                                             "portanto não pode ser excluído, verifique!"),
+                              Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+}
+
 } // namespace
 
-CancelOpenAdmission::CancelOpenAdmission(Connection &connection, int userCode)
-    : m_c(connection)
+CancelOpenAdmission::CancelOpenAdmission(TFrmConecta &conecta, int userCode)
+    : m_conecta(conecta)
+    , m_c(conecta.SQLCnPrincipal())
     , m_userCode(userCode)
 { }
 
@@ -44,6 +58,8 @@ std::optional<Recusa> CancelOpenAdmission::carregar(int internacao)
         return naoEncontrada();
     if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
         return faturado();
+    if (SusExportOperations(m_conecta).accountTakenUp(internacao))
+        return contaEmFaturamento();
     return std::nullopt;
 }
 
@@ -57,6 +73,8 @@ std::optional<Recusa> CancelOpenAdmission::validar(int internacao)
     BillingServices billing(m_c);
     if (!billing.gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
         return faturado();
+    if (SusExportOperations(m_conecta).accountTakenUp(internacao))
+        return contaEmFaturamento();
     if (billing.IntExisteConsumoInternamento(internacao))
         return Recusa::informacao(QStringLiteral("Existe consumo de material e medicamento para este internamento."
                                                  "\r\n\r\nNão pode ser cancelado!\r\n\r\nVerifique!"),
@@ -78,19 +96,29 @@ int CancelOpenAdmission::confirmar(int internacao, const QDateTime &momentoDado)
         throw OperacaoRecusada(*recusa);
     const QDateTime agora = QDateTime::currentDateTime();
     const QDateTime momento = momentoDado.isValid() ? momentoDado : agora;
-    return retryOnLockConflict(m_c, [&] {
+    bool removeConta = false;
+    const int cdAlta = retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
         AdmissionDetails::travar(m_c, internacao);
         if (const auto recusa = validar(internacao))
             throw OperacaoRecusada(*recusa);
         const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+        // Not before what already happened to the admission (a return, a
+        // transfer written by a workstation whose clock is ahead): it would
+        // end before them.
+        const QDateTime ultima = DischargePatient::latestMovement(m_c, internacao);
+        if (ultima.isValid() && AdmissionMovements::minuto(momento) < ultima)
+            throw OperacaoRecusada(Recusa::aviso(
+                QStringLiteral("Esta internação possui movimentação em %1, posterior ao cancelamento, verifique!")
+                    .arg(DateTimeText::formatDateTime(ultima)),
+                Recusa::Campo::Internacao));
         const QDateTime segundos
             = QDateTime(momento.date(), QTime(momento.time().hour(), momento.time().minute(), momento.time().second()));
         // The admission's date is kept to the minute; within the admission's
         // first minute that would fall before its start.
         const QDateTime fim = qMax(AdmissionMovements::minuto(momento), d.dtInternacao);
         const int log = SystemLog(m_c, m_userCode).GetLogId();
-        const int cdAlta
+        const int codigo
             = m_c.scalar(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, TIPO_ALTA, CD_INTERNAMENTO, CD_TIPO_ALTA, "
                                         "DT_ALTA, CD_LOG, TP_INTERNAMENTO) VALUES (NEXT VALUE FOR GEN_INT_ALTAS_ID, "
                                         "'A', ?, 12, ?, ?, 'C') RETURNING CD_ALTA"),
@@ -100,9 +128,15 @@ int CancelOpenAdmission::confirmar(int internacao, const QDateTime &momentoDado)
                     {internacao});
         m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"),
                     {fim, internacao});
+        // Leaving the bed frees it; nothing can overlap.
+        StayRecord(m_c).rewrite(internacao);
+        removeConta = SusExportLedger(m_c).follow(internacao, log) == SusExportLedger::Pendencia::Remover;
         transaction.commit();
-        return cdAlta;
+        return codigo;
     });
+    // A removal the SUS database does not take now stays owed.
+    if (removeConta)
+        SusExportOperations(m_conecta).sincronizar(internacao);
+    return cdAlta;
 }
-
 } // namespace corvalis

@@ -9,11 +9,12 @@
 namespace corvalis {
 
 class Connection;
+class TFrmConecta;
 
 // Cancelling an open admission (TfrmExcluirInternamentoEmAberto) without its
 // screen: the admission is closed as cancelled, never deleted: a discharge
 // record of type 12 ("C"), the admission's kind "C" and its discharge date,
-// in one transaction.
+// in one transaction; then the SUS account it may still have is removed.
 class CancelOpenAdmission
 {
 public:
@@ -21,7 +22,7 @@ public:
     static const QString MensagemSucesso; // "Cancelamento concluído com sucesso!"
     static const QString PerguntaAbandonar; // "Deseja abandonar as alterações?"
 
-    CancelOpenAdmission(Connection &connection, int userCode);
+    CancelOpenAdmission(TFrmConecta &conecta, int userCode);
 
     // Leaving the admission field.
     std::optional<Recusa> carregar(int internacao);
@@ -33,6 +34,7 @@ public:
     int confirmar(int internacao, const QDateTime &momento = {});
 
 private:
+    TFrmConecta &m_conecta;
     Connection &m_c;
     int m_userCode;
 };

@@ -1,5 +1,8 @@
 #include "ConfiguracaoIncompleta.h"
 
+#include "AdmissionMovements.h"
+#include "db/Connection.h"
+
 namespace corvalis {
 
 std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, int medico, int setor, int quarto,
@@ -19,6 +22,21 @@ std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, in
     if (leito <= 0)
         return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
     return std::nullopt;
+}
+
+std::optional<Recusa> roomOfAnotherSector(Connection &connection, int quarto, int setor)
+{
+    // A sector that does not exist, or a room that does not, is told by
+    // its own check.
+    const bool conhecidos = connection
+                                .scalar(QStringLiteral("SELECT 1 FROM INT_QUARTO Q JOIN SETORES S ON S.CODIGO = ? "
+                                                       "WHERE Q.CD_QUARTO = ?"),
+                                        {setor, quarto})
+                                .isValid();
+    if (!conhecidos || AdmissionMovements::roomInSector(connection, quarto, setor))
+        return std::nullopt;
+    return Recusa::aviso(QStringLiteral("Este quarto não pertence ao setor informado, escolha outro"),
+                         Recusa::Campo::Quarto);
 }
 
 } // namespace corvalis

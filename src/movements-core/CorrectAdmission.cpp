@@ -5,6 +5,7 @@
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
 #include "ConfiguracaoIncompleta.h"
+#include "SusExportLedger.h"
 #include "TransferPatient.h"
 #include "db/LockRetry.h"
 #include "services/BedStatus.h"
@@ -68,6 +69,12 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
                              Campo::Internacao);
     if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
         return falta;
+    // The new bed is looked at the admission's start: a start that cannot be
+    // read is refused first, with the date's own message.
+    if (!DateTimeText::IsDataValida(p.data))
+        return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Nenhum);
+    if (!DateTimeText::IsHoraValida(p.hora))
+        return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
     if (p.quarto != atual.CD_QUARTO || p.leito != atual.LEITO) {
         const QDateTime inicio = DateTimeText::UnionDateTime(p.data, p.hora);
@@ -81,11 +88,7 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
         if (leito != TStatusLeito::Livre)
             return leitoOcupado(leito);
     }
-    if (!DateTimeText::IsDataValida(p.data))
-        return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Nenhum);
-    if (!DateTimeText::IsHoraValida(p.hora))
-        return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
-    return std::nullopt;
+    return roomOfAnotherSector(m_c, p.quarto, p.setor);
 }
 
 void CorrectAdmission::confirmar(const PedidoCorrecao &p)
@@ -100,11 +103,16 @@ void CorrectAdmission::confirmar(const PedidoCorrecao &p)
         try {
             AdmissionMovements(m_c, m_userCode)
                 .EditaInternacao(p.internacao, p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito);
-        } catch (const AdmissionRefused &) {
+        } catch (const AdmissionRefused &refused) {
+            if (refused.field() == AdmissionRefused::Field::Sector)
+                throw OperacaoRecusada(*roomOfAnotherSector(m_c, p.quarto, p.setor));
             const QDateTime desde = desdeQuando(m_c, AdmissionDetails::ler(m_c, p.internacao));
             const TStatusLeito agora = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, desde);
             throw OperacaoRecusada(leitoOcupado(agora == TStatusLeito::Livre ? TStatusLeito::Ocupado : agora));
         }
+        // A discharged admission's SUS account follows a new insurer or
+        // physician.
+        SusExportLedger(m_c).follow(p.internacao);
         transaction.commit();
         return 0;
     });

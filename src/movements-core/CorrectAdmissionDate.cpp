@@ -2,6 +2,8 @@
 
 #include "AdmissionDetails.h"
 #include "AdmissionMovements.h"
+#include "StayRecord.h"
+#include "SusExportLedger.h"
 #include "TransferPatient.h"
 #include "db/LockRetry.h"
 #include "services/BedStatus.h"
@@ -26,6 +28,20 @@ Abertura abertura(Connection &c, int internacao)
                                                 "WHERE CD_INTERNAMENTO = ? AND TIPO = 'L' ORDER BY ID"),
                                  {internacao});
     return rows.isEmpty() ? Abertura {} : Abertura {rows.value(0, 0).toInt(), rows.value(0, 1).toInt()};
+}
+
+Recusa outraInternacao()
+{
+    return Recusa::informacao(QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"),
+                              Recusa::Campo::Data);
+}
+
+Recusa leitoNaData(TStatusLeito status)
+{
+    return Recusa::informacao(QStringLiteral("O leito da internação encontra-se %1 na data informada, "
+                                             "escolha outra data!")
+                                  .arg(TransferPatient::nomeStatusLeito(status)),
+                              Recusa::Campo::Data);
 }
 
 } // namespace
@@ -75,30 +91,14 @@ std::optional<Recusa> CorrectAdmissionDate::verificar(int internacao, const QDat
     if (novo < d.dtInternacao) {
         // The patient will be in hospital, and in the first bed, from the new
         // start: neither may be taken by another stay before the old one.
-        const QVariant outra
-            = m_c.scalar(QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE CD_PACIENTE = ? "
-                                        "AND CD_INTERNAMENTO <> ? AND TP_INTERNAMENTO = 'I' AND DT_INTERNACAO < ? "
-                                        "AND (DT_ALTA IS NULL OR DT_ALTA > ?)"),
-                         {d.paciente, internacao, d.dtInternacao, novo});
-        if (outra.isValid())
-            return Recusa::informacao(
-                QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"), Campo::Data);
+        StayRecord estadias(m_c);
+        if (estadias.conflictOfPatient(d.paciente, novo, d.dtInternacao, internacao))
+            return outraInternacao();
         const Abertura a = abertura(m_c, internacao);
         const TStatusLeito status = BedStatus(m_c).GetStatusLeito(a.quarto, a.leito, novo);
-        const QVariant entrou
-            = m_c.scalar(QStringLiteral("SELECT FIRST 1 M.CD_INTERNAMENTO FROM INT_INTERNAMENTOS_MOV M "
-                                        "JOIN INT_INTERNAMENTOS I ON I.CD_INTERNAMENTO = M.CD_INTERNAMENTO "
-                                        "WHERE M.TIPO = 'L' AND M.VALOR1 = ? AND M.VALOR2 = ? AND M.DT_MOVIMENTO > ? "
-                                        "AND M.DT_MOVIMENTO < ? AND M.CD_INTERNAMENTO <> ? "
-                                        "AND (I.DT_ALTA IS NULL OR I.DT_ALTA > M.DT_MOVIMENTO)"),
-                         {a.quarto, a.leito, novo, d.dtInternacao, internacao});
-        if (status != TStatusLeito::Livre || entrou.isValid()) {
-            const TStatusLeito nome = status == TStatusLeito::Livre ? TStatusLeito::Ocupado : status;
-            return Recusa::informacao(QStringLiteral("O leito da internação encontra-se %1 na data informada, "
-                                                     "escolha outra data!")
-                                          .arg(TransferPatient::nomeStatusLeito(nome)),
-                                      Campo::Data);
-        }
+        if (status != TStatusLeito::Livre
+            || estadias.conflictOnBed(a.quarto, a.leito, novo, d.dtInternacao, internacao))
+            return leitoNaData(status == TStatusLeito::Livre ? TStatusLeito::Ocupado : status);
     }
     return std::nullopt;
 }
@@ -112,8 +112,8 @@ void CorrectAdmissionDate::confirmar(int internacao, const QString &novaData, co
         Transaction transaction(m_c);
         AdmissionDetails::travar(m_c, internacao);
         const Abertura a = abertura(m_c, internacao);
-        m_c.execute(QStringLiteral("UPDATE INT_LEITO SET CD_LEITO = CD_LEITO WHERE CD_QUARTO = ? AND CD_LEITO = ?"),
-                    {a.quarto, a.leito});
+        StayRecord::lockBed(m_c, a.quarto, a.leito);
+        StayRecord::lockPatient(m_c, AdmissionDetails::ler(m_c, internacao).paciente);
         if (const auto recusa = verificar(internacao, novo, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
         const QDateTime antes = AdmissionDetails::ler(m_c, internacao).dtInternacao;
@@ -127,6 +127,12 @@ void CorrectAdmissionDate::confirmar(int internacao, const QString &novaData, co
                                    "(SELECT FIRST 3 ID FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ? "
                                    "ORDER BY ID)"),
                     {novo, internacao});
+        if (const auto conflito = StayRecord(m_c).rewrite(internacao))
+            throw OperacaoRecusada(conflito->kind == StayRecord::Conflict::Kind::Patient
+                                       ? outraInternacao()
+                                       : leitoNaData(TStatusLeito::Ocupado));
+        // The SUS account of a discharged admission carries its start.
+        SusExportLedger(m_c).follow(internacao);
         transaction.commit();
         return 0;
     });

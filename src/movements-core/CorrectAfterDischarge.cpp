@@ -4,6 +4,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionStatus.h"
 #include "DischargePatient.h"
+#include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
 #include "db/LockRetry.h"
@@ -16,6 +17,37 @@
 namespace corvalis {
 
 const QString CorrectAfterDischarge::MensagemSucesso = QStringLiteral("Alteração efetuada com sucesso!");
+
+namespace {
+
+Recusa outraInternacao()
+{
+    return Recusa::informacao(QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"),
+                              Recusa::Campo::Data);
+}
+
+Recusa leitoOcupado()
+{
+    return Recusa::informacao(QStringLiteral("O leito da internação encontra-se OCUPADO na data informada, "
+                                             "escolha outra data!"),
+                              Recusa::Campo::Data);
+}
+
+// The bed the admission held when it was discharged.
+struct LeitoNaAlta
+{
+    int quarto = 0;
+    int leito = 0;
+};
+
+LeitoNaAlta leitoNaAlta(Connection &c, int internacao, const QDateTime &alta)
+{
+    const RowSet rows
+        = c.select(QStringLiteral("SELECT VALOR1, VALOR2 FROM PP_INT_GET_MOV_VIGENTE(?, 'L', ?)"), {internacao, alta});
+    return LeitoNaAlta {rows.value(0, 0).toInt(), rows.value(0, 1).toInt()};
+}
+
+} // namespace
 
 CorrectAfterDischarge::CorrectAfterDischarge(TFrmConecta &conecta, int userCode)
     : m_conecta(conecta)
@@ -120,8 +152,8 @@ std::optional<Recusa> CorrectAfterDischarge::verificar(const PedidoPosAlta &p, c
             Campo::Data);
     // After the return that preceded this discharge, if any.
     const QDateTime retorno = m_c.scalar(QStringLiteral("SELECT MAX(DT_ALTA) FROM INT_ALTAS WHERE CD_INTERNAMENTO = ? "
-                                                        "AND TIPO_ALTA = 'R' AND CD_ALTA < ?"),
-                                         {p.internacao, p.cdAlta})
+                                                        "AND TIPO_ALTA = 'R' AND DT_ALTA <= ? AND CD_ALTA <> ?"),
+                                         {p.internacao, d.dtAlta, p.cdAlta})
                                   .toDateTime();
     if (retorno.isValid() && momento < retorno)
         return Recusa::informacao(
@@ -132,28 +164,21 @@ std::optional<Recusa> CorrectAfterDischarge::verificar(const PedidoPosAlta &p, c
     if (momento > d.dtAlta) {
         // A later discharge keeps the patient longer in hospital and in the
         // bed held at the discharge: neither may have been taken meanwhile.
-        const QVariant outra
-            = m_c.scalar(QStringLiteral("SELECT FIRST 1 CD_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE CD_PACIENTE = ? "
-                                        "AND CD_INTERNAMENTO <> ? AND TP_INTERNAMENTO = 'I' AND DT_INTERNACAO >= ? "
-                                        "AND DT_INTERNACAO < ?"),
-                         {d.paciente, p.internacao, d.dtAlta, momento});
-        if (outra.isValid())
-            return Recusa::informacao(
-                QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"), Campo::Data);
-        const RowSet leito = m_c.select(QStringLiteral("SELECT VALOR1, VALOR2 FROM PP_INT_GET_MOV_VIGENTE(?, 'L', ?)"),
-                                        {p.internacao, d.dtAlta});
-        const QVariant ocupou
-            = m_c.scalar(QStringLiteral("SELECT FIRST 1 M.CD_INTERNAMENTO FROM INT_INTERNAMENTOS_MOV M "
-                                        "JOIN INT_INTERNAMENTOS I ON I.CD_INTERNAMENTO = M.CD_INTERNAMENTO "
-                                        "WHERE M.TIPO = 'L' AND M.VALOR1 = ? AND M.VALOR2 = ? AND M.DT_MOVIMENTO >= ? "
-                                        "AND M.DT_MOVIMENTO < ? AND M.CD_INTERNAMENTO <> ? "
-                                        "AND (I.DT_ALTA IS NULL OR I.DT_ALTA > M.DT_MOVIMENTO)"),
-                         {leito.value(0, 0), leito.value(0, 1), d.dtAlta, momento, p.internacao});
-        if (ocupou.isValid())
-            return Recusa::informacao(QStringLiteral("O leito da internação encontra-se OCUPADO na data informada, "
-                                                     "escolha outra data!"),
-                                      Campo::Data);
+        StayRecord estadias(m_c);
+        if (estadias.conflictOfPatient(d.paciente, d.dtAlta, momento, p.internacao))
+            return outraInternacao();
+        const LeitoNaAlta leito = leitoNaAlta(m_c, p.internacao, d.dtAlta);
+        if (estadias.conflictOnBed(leito.quarto, leito.leito, d.dtAlta, momento, p.internacao))
+            return leitoOcupado();
     }
+    // Nor before the admission's latest movement.
+    if (const QDateTime ultima = DischargePatient::latestMovement(m_c, p.internacao);
+        ultima.isValid() && momento < ultima)
+        return Recusa::aviso(
+            QStringLiteral("A data de alta deve ser maior que a data da última movimentação da internação (%1), "
+                           "verifique!")
+                .arg(DateTimeText::formatDateTime(ultima)),
+            Campo::Data);
     return std::nullopt;
 }
 
@@ -164,10 +189,18 @@ QString CorrectAfterDischarge::confirmar(const PedidoPosAlta &p)
     if (const auto recusa = validar(p))
         throw OperacaoRecusada(*recusa);
     const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(p.data, p.hora));
-    bool reexportar = false;
+    SusExportLedger::Pendencia sus = SusExportLedger::Pendencia::Nenhuma;
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
         AdmissionDetails::travar(m_c, p.internacao);
+        // A later discharge keeps the bed and the patient longer: both are
+        // locked before they are looked at, as a new admission locks them.
+        const AdmissionDetails atual = AdmissionDetails::ler(m_c, p.internacao);
+        if (atual.dtAlta.isValid()) {
+            const LeitoNaAlta leito = leitoNaAlta(m_c, p.internacao, atual.dtAlta);
+            StayRecord::lockBed(m_c, leito.quarto, leito.leito);
+            StayRecord::lockPatient(m_c, atual.paciente);
+        }
         if (const auto recusa = abrir())
             throw OperacaoRecusada(*recusa);
         if (const auto recusa = verificar(p, QDateTime::currentDateTime()))
@@ -190,15 +223,16 @@ QString CorrectAfterDischarge::confirmar(const PedidoPosAlta &p)
             ops.GravaAltaTransferencia(p.cdAlta, p.cidade, p.idTransferencia, p.motivo, p.instituicao);
         else if (p.idTransferencia > 0)
             m_c.execute(QStringLiteral("DELETE FROM INT_ALTA_TRANSFERENCIA WHERE ID = ?"), {p.idTransferencia});
-        const SusExportLedger::Estado exportacao = SusExportLedger(m_c).estado(p.internacao);
-        reexportar = (exportacao.exportado && exportacao.pendencia != SusExportLedger::Pendencia::Remover)
-            || exportacao.pendencia == SusExportLedger::Pendencia::Exportar;
-        if (reexportar)
-            SusExportLedger(m_c).pedir(p.internacao, SusExportLedger::Pendencia::Exportar);
+        if (const auto conflito = StayRecord(m_c).rewrite(p.internacao))
+            throw OperacaoRecusada(conflito->kind == StayRecord::Conflict::Kind::Patient ? outraInternacao()
+                                                                                         : leitoOcupado());
+        // The account follows the corrected data, or goes when the insurer
+        // is no longer SUS.
+        sus = SusExportLedger(m_c).follow(p.internacao);
         transaction.commit();
         return 0;
     });
-    if (!reexportar)
+    if (sus == SusExportLedger::Pendencia::Nenhuma)
         return {};
     return SusExportOperations(m_conecta).sincronizar(p.internacao);
 }

@@ -3,6 +3,9 @@
 #include "AdmissionDetails.h"
 #include "AdmissionMovements.h"
 #include "AdmissionStatus.h"
+#include "DischargeLookups.h"
+#include "DischargeScreenQueries.h"
+#include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
 #include "db/LockRetry.h"
@@ -157,11 +160,23 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
         return Recusa::aviso(QStringLiteral("Esta internação já foi concluída!"), Campo::Internacao);
     if (medicoEditavel() && p.medico <= 0)
         return caixa(QStringLiteral("É necessário informar um médico para a alta, verifique!"), Campo::Medico);
+    // Codes typed and left are looked up again: the clerk may have gone on
+    // after a warning, or the table changed meanwhile.
+    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
+    DischargeLookups codigos(m_c);
     const bool cid1 = cid1Habilitado();
     if (cid1 && vazio(p.cid1))
         return caixa(QStringLiteral("É necessário informar um CID principal para a alta, verifique!"), Campo::Cid1);
+    if (cid1) {
+        if (auto recusa = codigos.cid(Campo::Cid1, p.cid1, d.sexo).recusa)
+            return recusa;
+    }
     if (cid2Habilitado(cid1, p.cid1) && vazio(p.cid2))
         return caixa(QStringLiteral("É necessário informar um CID secundário para a alta, verifique!"), Campo::Cid2);
+    if (cid2Habilitado(cid1, p.cid1)) {
+        if (auto recusa = codigos.cid(Campo::Cid2, p.cid2, d.sexo, p.cid1).recusa)
+            return recusa;
+    }
     if (p.tipoAlta <= 0)
         return Recusa::aviso(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
     if (!DateTimeText::IsDataValida(p.data))
@@ -169,7 +184,6 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
     if (!DateTimeText::IsHoraValida(p.hora))
         return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
     const QDateTime momento = DateTimeText::UnionDateTime(p.data, p.hora);
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
     if (!(d.dtInternacao < momento))
         return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
                              Campo::Data);
@@ -181,9 +195,17 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
     if (mortes && vazio(p.cidObitoAssociada))
         return caixa(QStringLiteral("É necessário informar um CID de óbito para Causa Associada, verifique!"),
                      Campo::CidObitoAssociada);
+    if (mortes) {
+        if (auto recusa = codigos.cid(Campo::CidObitoAssociada, p.cidObitoAssociada, d.sexo, p.cid2).recusa)
+            return recusa;
+    }
     if (mortes && vazio(p.cidObitoMorte))
         return caixa(QStringLiteral("É necessário informar um CID de óbito para Causa da Morte, verifique!"),
                      Campo::CidObitoMorte);
+    if (mortes) {
+        if (auto recusa = codigos.cid(Campo::CidObitoMorte, p.cidObitoMorte, d.sexo, p.cid2).recusa)
+            return recusa;
+    }
     if (transferenciaHabilitada(p.tipoAlta)) {
         if (auto falta = destinoIncompleto(p.estado, p.cidade, p.instituicao))
             return falta;
@@ -194,6 +216,11 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
                          : QStringLiteral("É necessário informar um procedimento para a CIH, verifique!"),
                      Campo::Procedimento);
     }
+    if (procedimentoHabilitado()) {
+        const int idade = DischargeScreenQueries::GetIdade(d.nascimento, d.dtInternacao.date());
+        if (auto recusa = codigos.procedimento(p.procedimento, p.cid1, codigos.competencia(), idade, d.sexo).recusa)
+            return recusa;
+    }
     if (status.isInternacaoComRetorno(p.internacao)) {
         const QDateTime retorno = status.GetDataRetornoInternacao(p.internacao);
         if (momento < retorno)
@@ -203,7 +230,24 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
                     .arg(DateTimeText::formatDateTime(retorno)),
                 Campo::Data);
     }
+    // Nor before the admission's latest movement: the patient would leave a
+    // bed (or a sector) before entering it, and a later return would put the
+    // later bed back in force.
+    if (const QDateTime ultima = latestMovement(m_c, p.internacao); ultima.isValid() && momento < ultima)
+        return Recusa::aviso(
+            QStringLiteral("A data de alta deve ser maior que a data da última movimentação da internação (%1), "
+                           "verifique!")
+                .arg(DateTimeText::formatDateTime(ultima)),
+            Campo::Data);
     return std::nullopt;
+}
+
+QDateTime DischargePatient::latestMovement(Connection &connection, int internacao)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT MAX(DT_MOVIMENTO) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?"),
+                {internacao})
+        .toDateTime();
 }
 
 void DischargePatient::gravarAuxiliar(const PedidoAlta &p)
@@ -273,18 +317,22 @@ ResultadoAlta DischargePatient::confirmar(const PedidoAlta &pedido)
         const AdmissionDetails d = AdmissionDetails::ler(m_c, pedido.internacao);
         const bool sus = !RegisterQueries(m_c).GetConvenioInfo(d.convenio).convenioParticular;
         const int log = SystemLog(m_c, m_userCode).GetLogId();
-        const int cdAlta = pedido.cdAlta > 0
-            ? pedido.cdAlta
-            : m_c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_ALTAS_ID FROM RDB$DATABASE")).toInt();
-        m_c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, CD_TIPO_ALTA, DT_ALTA, "
-                                   "NR_DOC_OBITO, CD_LOG, TP_INTERNAMENTO) VALUES (?, ?, 'A', ?, ?, ?, ?, 'I')"),
-                    {cdAlta, pedido.internacao, pedido.tipoAlta, momento,
-                     obito(pedido.tipoAlta) ? textoOuNulo(pedido.docObito) : QVariant(), log});
+        // The key is drawn here, by the transaction that writes it, so that
+        // keys follow the order in which events are written.
+        const int cdAlta
+            = m_c.scalar(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, CD_TIPO_ALTA, "
+                                        "DT_ALTA, NR_DOC_OBITO, CD_LOG, TP_INTERNAMENTO) VALUES (NEXT VALUE FOR "
+                                        "GEN_INT_ALTAS_ID, ?, 'A', ?, ?, ?, ?, 'I') RETURNING CD_ALTA"),
+                         {pedido.internacao, pedido.tipoAlta, momento,
+                          obito(pedido.tipoAlta) ? textoOuNulo(pedido.docObito) : QVariant(), log})
+                  .toInt();
         gravarAuxiliar(pedido);
         AdmissionMovements movimentos(m_c, m_userCode);
         if (medico)
             movimentos.AlteraMedicoInternacao(pedido.internacao, pedido.medico);
         movimentos.GravaDataAlta(pedido.internacao, momento);
+        // Leaving the bed frees it; nothing can overlap.
+        StayRecord(m_c).rewrite(pedido.internacao);
         if (procedimento)
             gravarProcedimento(pedido, d.convenio, d.dtInternacao, log);
         if (transferenciaHabilitada(pedido.tipoAlta))

@@ -15,7 +15,6 @@ class TFrmConecta;
 // What the discharge screen confirms: its fields as the clerk left them.
 struct PedidoAlta
 {
-    int cdAlta = 0; // the code the screen drew when it cleared (0: one is drawn)
     int internacao = 0;
     int medico = 0; // the physician of the details row
     QString cid1; // CID10_1 and the other three CID fields of the admission
@@ -86,6 +85,10 @@ public:
     // check fails (also one that another workstation made fail meanwhile),
     // DatabaseError when the database fails. Nothing is written then.
     ResultadoAlta confirmar(const PedidoAlta &pedido);
+
+    // The moment of the admission's latest movement of any kind: no
+    // discharge may come before it.
+    static QDateTime latestMovement(Connection &connection, int internacao);
 
 private:
     std::optional<Recusa> verificar(const PedidoAlta &pedido, const QDateTime &agora);

@@ -4,6 +4,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
+#include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
 #include "db/LockRetry.h"
@@ -32,6 +33,18 @@ Recusa faturado()
 Recusa leitoIndisponivel()
 {
     return Recusa::aviso(QStringLiteral("Este leito não esta disponível"), Recusa::Campo::Quarto);
+}
+
+Recusa contaEmFaturamento()
+{
+    return Recusa::informacao(QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, "
+                                             "portanto não pode ser retornado, verifique!"),
+                              Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+}
+
+Recusa clienteInternado()
+{
+    return Recusa::aviso(QStringLiteral("Este cliente encontra-se internado, verifique!"), Recusa::Campo::Medico);
 }
 
 } // namespace
@@ -68,6 +81,10 @@ DadosRetorno ReturnAfterDischarge::carregar(int internacao, const QDateTime &mom
         dados.recusa = faturado();
         return dados;
     }
+    if (SusExportOperations(m_conecta).accountTakenUp(internacao)) {
+        dados.recusa = contaEmFaturamento();
+        return dados;
+    }
     const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
     dados.paciente = d.paciente;
     dados.convenio = d.convenio;
@@ -98,7 +115,7 @@ std::optional<Recusa> ReturnAfterDischarge::verificar(const PedidoRetorno &p, co
             Campo::Internacao);
     const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
     if (status.GetStatusPaciente(d.paciente) == TStatusPaciente::Internado)
-        return Recusa::aviso(QStringLiteral("Este cliente encontra-se internado, verifique!"), Campo::Medico);
+        return clienteInternado();
     if (p.medico <= 0)
         return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
     if (p.setor <= 0)
@@ -107,23 +124,27 @@ std::optional<Recusa> ReturnAfterDischarge::verificar(const PedidoRetorno &p, co
         return Recusa::aviso(QStringLiteral("Informe o número do quarto"), Campo::Quarto);
     if (p.leito <= 0)
         return Recusa::aviso(QStringLiteral("Informe o número do leito"), Campo::Quarto);
+    // The bed is looked at the return moment: a moment that cannot be read
+    // is refused first, with the date's own message.
+    if (!DateTimeText::IsDataValida(p.data))
+        return Recusa::aviso(QStringLiteral("A data do retorno não é válida"), Campo::Data);
+    if (!DateTimeText::IsHoraValida(p.hora))
+        return Recusa::aviso(QStringLiteral("A hora do retorno não é válida"), Campo::Hora);
     const QDateTime momento = DateTimeText::UnionDateTime(p.data, p.hora);
     BedStatus leitos(m_c);
     if (!leitos.ExisteQuartoLeito(p.quarto, p.leito, momento))
         return Recusa::aviso(
             QStringLiteral("Quarto e leito não encontrados para a data informada no internamento, verifique!"),
             Campo::Quarto);
-    // A moment that cannot be read is reported by the date checks below.
-    if (momento.isValid() && leitos.GetStatusLeito(p.quarto, p.leito, momento) != TStatusLeito::Livre)
+    if (leitos.GetStatusLeito(p.quarto, p.leito, momento) != TStatusLeito::Livre)
         return leitoIndisponivel();
-    if (!DateTimeText::IsDataValida(p.data))
-        return Recusa::aviso(QStringLiteral("A data do retorno não é válida"), Campo::Data);
-    if (!DateTimeText::IsHoraValida(p.hora))
-        return Recusa::aviso(QStringLiteral("A hora do retorno não é válida"), Campo::Hora);
     if (d.dtAlta.isValid() && d.dtAlta >= momento)
         return Recusa::aviso(QStringLiteral("A data do retorno, é menor ou igual a data de alta"), Campo::Data);
     if (momento > agora)
         return Recusa::aviso(QStringLiteral("A data do retorno, é maior que a data de hoje"), Campo::Data);
+    // The sector in force is the sector of the room.
+    if (!AdmissionMovements::roomInSector(m_c, p.quarto, p.setor))
+        return Recusa::aviso(QStringLiteral("Este quarto não pertence ao setor informado"), Campo::Quarto);
     return std::nullopt;
 }
 
@@ -146,6 +167,8 @@ ResultadoRetorno ReturnAfterDischarge::confirmar(const PedidoRetorno &pedido)
             throw OperacaoRecusada(*recusa);
         if (!BillingServices(m_c).gloPossoAlterarAtendimento(pedido.internacao, QStringLiteral("I")))
             throw OperacaoRecusada(faturado());
+        if (SusExportOperations(m_conecta).accountTakenUp(pedido.internacao))
+            throw OperacaoRecusada(contaEmFaturamento());
         AdmissionMovements movimentos(m_c, m_userCode);
         try {
             movimentos.garantirLeitoLivre(pedido.quarto, pedido.leito, momento, pedido.internacao);
@@ -154,15 +177,13 @@ ResultadoRetorno ReturnAfterDischarge::confirmar(const PedidoRetorno &pedido)
         }
 
         const int log = pedido.cdLog > 0 ? pedido.cdLog : SystemLog(m_c, m_userCode).GetLogId();
-        const int cdAlta = pedido.cdAlta > 0
-            ? pedido.cdAlta
-            : m_c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_ALTAS_ID FROM RDB$DATABASE")).toInt();
-        m_c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA, CD_LOG, "
-                                   "TP_INTERNAMENTO) VALUES (?, ?, 'R', ?, ?, 'I')"),
-                    {cdAlta, pedido.internacao, momento, log});
-        const bool remove = SusExportOperations::removeExportacao(m_c, d.convenio);
-        if (remove)
-            SusExportLedger(m_c).pedir(pedido.internacao, SusExportLedger::Pendencia::Remover, log);
+        // The key is drawn here, by the transaction that writes it.
+        const int cdAlta
+            = m_c.scalar(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA, CD_LOG, "
+                                        "TP_INTERNAMENTO) VALUES (NEXT VALUE FOR GEN_INT_ALTAS_ID, ?, 'R', ?, ?, 'I') "
+                                        "RETURNING CD_ALTA"),
+                         {pedido.internacao, momento, log})
+                  .toInt();
         const QString movimento = QStringLiteral(
             "INSERT INTO INT_INTERNAMENTOS_MOV (ID, CD_INTERNAMENTO, TIPO, VALOR1, VALOR2, DT_MOVIMENTO, "
             "DT_REGISTRO, CD_LOG, IS_FATURADO) VALUES (NEXT VALUE FOR GEN_INT_INTERNAMENTOS_MOV_ID, ?, ?, ?, ?, ?, "
@@ -172,6 +193,13 @@ ResultadoRetorno ReturnAfterDischarge::confirmar(const PedidoRetorno &pedido)
         m_c.execute(movimento, {pedido.internacao, QStringLiteral("L"), pedido.quarto, pedido.leito, momento, log});
         m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = NULL WHERE CD_INTERNAMENTO = ?"),
                     {pedido.internacao});
+        // Every bed the admission holds again, and the patient's time in
+        // hospital, checked against every other stay.
+        if (const auto conflito = StayRecord(m_c).rewrite(pedido.internacao))
+            throw OperacaoRecusada(conflito->kind == StayRecord::Conflict::Kind::Patient ? clienteInternado()
+                                                                                         : leitoIndisponivel());
+        // No longer a discharged admission: its SUS account goes.
+        const bool remove = SusExportLedger(m_c).follow(pedido.internacao, log) == SusExportLedger::Pendencia::Remover;
         transaction.commit();
         resultado.cdAlta = cdAlta;
         resultado.removeExportacao = remove;

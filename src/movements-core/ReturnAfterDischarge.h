@@ -15,7 +15,6 @@ class TFrmConecta;
 // What the return screen confirms.
 struct PedidoRetorno
 {
-    int cdAlta = 0; // the return code the screen drew (0: one is drawn)
     int cdLog = 0; // the log entry the screen drew (0: one is made)
     int internacao = 0;
     int medico = 0;
@@ -53,9 +52,9 @@ struct ResultadoRetorno
 // The return after discharge (TfrmRetornoAltaPacientes) without its screen:
 // reopening a recent discharge of the same admission with a return record,
 // fresh physician, sector and room-and-bed movements at the return moment
-// (the bed locked and checked), the discharge date cleared and, when the
-// insurer is SUS and FL_EXPORTA_SUS is "T", the SUS account removed. All of
-// it in one transaction; the SUS side follows it as owed change.
+// (the bed locked and checked), the discharge date cleared and the SUS
+// account, if any, removed. All of it in one transaction; the SUS side
+// follows it as owed change.
 class ReturnAfterDischarge
 {
 public:

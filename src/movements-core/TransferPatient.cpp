@@ -71,12 +71,14 @@ std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, con
     if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
         return falta;
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
-    if (p.quarto == atual.CD_QUARTO && p.leito == atual.LEITO)
-        return std::nullopt; // staying in the same bed, which this admission occupies
-    const TStatusLeito leito = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, momento);
-    if (leito != TStatusLeito::Livre)
-        return leitoOcupado(leito);
-    return std::nullopt;
+    // Staying in the same bed, which this admission occupies, needs no look
+    // at the bed.
+    if (p.quarto != atual.CD_QUARTO || p.leito != atual.LEITO) {
+        const TStatusLeito leito = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, momento);
+        if (leito != TStatusLeito::Livre)
+            return leitoOcupado(leito);
+    }
+    return roomOfAnotherSector(m_c, p.quarto, p.setor);
 }
 
 QDateTime TransferPatient::confirmar(const PedidoTransferencia &p, const QDateTime &dado)
@@ -91,6 +93,8 @@ QDateTime TransferPatient::confirmar(const PedidoTransferencia &p, const QDateTi
             .TransfereInternacao(p.internacao, p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito,
                                  momento);
     } catch (const AdmissionRefused &refused) {
+        if (refused.field() == AdmissionRefused::Field::Sector)
+            throw OperacaoRecusada(*roomOfAnotherSector(m_c, p.quarto, p.setor));
         if (refused.field() != AdmissionRefused::Field::Room)
             throw OperacaoRecusada(jaTeveAlta());
         // Taken by another workstation since the check, or by a stay that

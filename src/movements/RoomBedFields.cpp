@@ -10,6 +10,7 @@
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
+#include "ui/controls/TQXLockup.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -120,6 +121,28 @@ void RoomBedFields::pesquisar()
         emit escolhido();
     }
     CheckSequence::focar(QXDBEdtBtnCD_QUARTO);
+}
+
+int RoomBedFields::sectorOfRoom() const
+{
+    const int codigo = quarto();
+    if (codigo < 1)
+        return 0;
+    return AdmissionScreenQueries(m_session.conecta().SQLCnPrincipal())
+        .dadosQuarto(codigo)
+        .value(0, QStringLiteral("CD_SETOR"))
+        .toInt();
+}
+
+void RoomBedFields::fillSector(TQXLockup *sector)
+{
+    connect(this, &RoomBedFields::escolhido, sector, [this, sector] {
+        const int setor = sectorOfRoom();
+        if (setor < 1)
+            return;
+        sector->setCodigo(setor);
+        sector->FindRecord();
+    });
 }
 
 void RoomBedFields::mostrarTipo()

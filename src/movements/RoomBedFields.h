@@ -9,6 +9,7 @@ namespace corvalis {
 
 class AdmissionPatientPanel;
 class Session;
+class TQXLockup;
 
 // The room and bed of an admission screen: "Quarto:" with its button (or
 // F6) opening the free-bed search at the moment of the search, "Leito:",
@@ -34,6 +35,12 @@ public:
 
     // Opens the free-bed search (F6 or the button).
     void pesquisar();
+
+    // The sector of the room shown, 0 without one: the sector in force is
+    // always the room's.
+    int sectorOfRoom() const;
+    // Fills the sector lookup from the room each time a bed is chosen.
+    void fillSector(TQXLockup *sector);
 
 signals:
     // A bed was chosen in the search.

@@ -370,7 +370,6 @@ void TfrmAltaPacientes::montarTela()
 
 void TfrmAltaPacientes::limparTela()
 {
-    m_cdAlta = int(GeraProximoRegistro(QStringLiteral("GEN_INT_ALTAS_ID")));
     QXDBEdtBtnCD_INTERNAMENTO->clear();
     limparDetalhes();
     for (TQXLockup *l : {QXLkpCD_MEDICO, QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCD_TIPO_ALTA, QXLkpCID10_OBITO,
@@ -596,7 +595,6 @@ int TfrmAltaPacientes::codigoAtivo(TQXLockup *lookup)
 PedidoAlta TfrmAltaPacientes::pedido()
 {
     PedidoAlta p;
-    p.cdAlta = m_cdAlta;
     p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     // What is active is read again: another desk may have changed it.
     p.medico = QXLkpCD_MEDICO->isReadOnly() ? QXLkpCD_MEDICO->codigoInt() : codigoAtivo(QXLkpCD_MEDICO);

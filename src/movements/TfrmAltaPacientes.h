@@ -36,8 +36,6 @@ public:
     void btnCancelarClick();
     void internacaoExit();
 
-    // The discharge code drawn when the screen last cleared (FCD_ALTA).
-    int cdAlta() const { return m_cdAlta; }
     // The admission loaded on the screen, 0 when none.
     int internacao() const { return m_internacao; }
     // The admission's insurer is SUS (FisSUS).
@@ -70,7 +68,6 @@ private:
 
     DischargePatient m_alta;
     DischargeLookups m_lookups;
-    int m_cdAlta = 0;
     int m_internacao = 0;
     bool m_sus = false;
     bool m_parto = false;

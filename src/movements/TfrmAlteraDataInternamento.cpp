@@ -7,6 +7,7 @@
 #include "CorrectAdmissionDate.h"
 #include "RecusaNaTela.h"
 #include "RoomBedFields.h"
+#include "SusExportOperations.h"
 #include "TQXLockupInternacao.h"
 #include "db/TFrmConecta.h"
 #include "definitions/CadastroDefinicoes.h"
@@ -225,6 +226,9 @@ void TfrmAlteraDataInternamento::btnConfirmarClick()
             RecusaNaTela::mostrar(recusada.recusa(), this, campo(recusada.recusa().campo));
             return;
         }
+        // The SUS account of a discharged admission follows its new start
+        // now, or stays owed.
+        SusExportOperations(session().conecta()).sincronizar(codigo);
     }
     // Done without a message: the blank screen waits for the next one.
     limparTela();

@@ -6,6 +6,7 @@
 #include "CorrectAdmission.h"
 #include "RecusaNaTela.h"
 #include "RoomBedFields.h"
+#include "SusExportOperations.h"
 #include "TQXLockupInternacao.h"
 #include "db/TFrmConecta.h"
 #include "definitions/CadastroDefinicoes.h"
@@ -84,6 +85,7 @@ void TfrmAlteraInternamento::montarTela()
     QXLkpCD_MEDICO = lookup(CadastroDefinicoes::lookupMedico(), "QXLkpCD_MEDICO");
     QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
     m_leito = new RoomBedFields(session(), this);
+    m_leito->fillSector(QXLkpCD_SETOR);
     QXMaskEdtDT_INTERNAMENTO = mostrador(TQXMaskEdit::MascaraData, internamento, "QXMaskEdtDT_INTERNAMENTO");
     QXMaskEdtHR_INTERNAMENTO = mostrador(TQXMaskEdit::MascaraHora, internamento, "QXMaskEdtHR_INTERNAMENTO");
     int row = 0;
@@ -224,6 +226,10 @@ void TfrmAlteraInternamento::confirmar()
         RecusaNaTela::mostrar(recusada.recusa(), this, campo(recusada.recusa().campo));
         return;
     }
+    // A discharged SUS admission's account follows the correction now; when
+    // the SUS database does not take it, it stays owed (export screen,
+    // start-up).
+    SusExportOperations(session().conecta()).sincronizar(p.internacao);
     Dialogs::information(CorrectAdmission::MensagemSucesso, {}, this);
     limparTela();
     CheckSequence::focar(m_cliente->internacao());

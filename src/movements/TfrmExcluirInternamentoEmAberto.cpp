@@ -124,8 +124,7 @@ void TfrmExcluirInternamentoEmAberto::carregar()
     limparDetalhes();
     if (m_cliente->internacao()->isFound())
         mostrar();
-    const auto recusa
-        = CancelOpenAdmission(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).carregar(codigo);
+    const auto recusa = CancelOpenAdmission(session().conecta(), session().GetUserConnected()).carregar(codigo);
     if (recusa)
         RecusaNaTela::mostrar(*recusa, this, m_cliente->internacao());
 }
@@ -151,7 +150,7 @@ void TfrmExcluirInternamentoEmAberto::mostrar()
 void TfrmExcluirInternamentoEmAberto::btnConfirmarClick()
 {
     ButtonsBusy busy({btnConfirmar});
-    CancelOpenAdmission cancelamento(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
+    CancelOpenAdmission cancelamento(session().conecta(), session().GetUserConnected());
     const int codigo = m_cliente->codigo();
     if (const auto recusa = cancelamento.validar(codigo)) {
         RecusaNaTela::mostrar(*recusa, this, m_cliente->internacao());

@@ -6,6 +6,7 @@
 #include "AdmitPatient.h"
 #include "InsuranceCardRules.h"
 #include "MedicalRecordOperations.h"
+#include "StayRecord.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "data/DocumentNumbers.h"
 #include "db/TFrmConecta.h"
@@ -631,6 +632,12 @@ bool TfrmInternaPaciente::validar()
                 QXLkpCD_SETOR->codeEdit())
         .failIf([quarto] { return quarto <= 0; }, QStringLiteral("Informe o código do quarto!"), QXDBEdtBtnCD_QUARTO)
         .failIf([leito] { return leito <= 0; }, QStringLiteral("Informe o leito!"), QXDBEdtBtnLEITO)
+        // The bed is looked at the admission moment: a moment that cannot be
+        // read is refused first, with the date's own message.
+        .failIf([this] { return !IsDataValida(QXMaskEdtDT_INTERNAMENTO->text()); },
+                QStringLiteral("A data do internamento é invalida!"), nullptr)
+        .failIf([this] { return !IsHoraValida(QXMaskEdtHR_INTERNAMENTO->text()); },
+                QStringLiteral("A hora do internamento é inválida!"), QXMaskEdtHR_INTERNAMENTO)
         .failIf([this, &s, quarto, leito] { return !s.leitos.ExisteQuartoLeito(quarto, leito, momento()); },
                 QStringLiteral("Quarto e leito não encontrados para a data informada no internamento, verifique!"),
                 QXDBEdtBtnCD_QUARTO)
@@ -642,13 +649,19 @@ bool TfrmInternaPaciente::validar()
                     : QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(statusLeitoTexto(status));
             },
             QXDBEdtBtnCD_QUARTO)
-        .failIf([this] { return !IsDataValida(QXMaskEdtDT_INTERNAMENTO->text()); },
-                QStringLiteral("A data do internamento é invalida!"), nullptr)
-        .failIf([this] { return !IsHoraValida(QXMaskEdtHR_INTERNAMENTO->text()); },
-                QStringLiteral("A hora do internamento é inválida!"), QXMaskEdtHR_INTERNAMENTO)
         .failIf([this] { return momento() > QDateTime::currentDateTime(); },
                 QStringLiteral("A data do internamento deve ser menor ou igual a data atual, verifique!"),
-                QXMaskEdtDT_INTERNAMENTO);
+                QXMaskEdtDT_INTERNAMENTO)
+        // A moment typed in the past must not fall inside another stay of
+        // the patient (nor before one).
+        .failIf(
+            [this] {
+                return StayRecord(session().conecta().SQLCnPrincipal())
+                    .conflictOfPatient(QXLkpCD_PACIENTE->codigoInt(), momento(), {}, 0)
+                    .has_value();
+            },
+            QStringLiteral("Este cliente possui outra internação neste período, por favor verifique!"),
+            QXMaskEdtDT_INTERNAMENTO);
     return checks.run();
 }
 
@@ -698,6 +711,8 @@ void TfrmInternaPaciente::confirmar()
         Dialogs::instance().show(Dialogs::Icon::Information, refused.message(), Inconsistentes, this);
         if (refused.field() == AdmissionRefused::Field::Patient)
             m_focoAoTerminar = btnConfirmar;
+        else if (refused.field() == AdmissionRefused::Field::Date)
+            CheckSequence::focar(QXMaskEdtDT_INTERNAMENTO);
         else
             CheckSequence::focar(QXDBEdtBtnCD_QUARTO);
         return;

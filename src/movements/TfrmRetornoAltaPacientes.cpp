@@ -242,7 +242,6 @@ void TfrmRetornoAltaPacientes::montarTela()
 
 void TfrmRetornoAltaPacientes::reset()
 {
-    m_cdAlta = int(GeraProximoRegistro(QStringLiteral("GEN_INT_ALTAS_ID")));
     m_cdLog = m_retorno.reservarLog();
     QXDBEdtBtnCD_INTERNAMENTO->clear();
     limparDetalhes();
@@ -377,7 +376,6 @@ int TfrmRetornoAltaPacientes::codigoAtivo(TQXLockup *lookup)
 PedidoRetorno TfrmRetornoAltaPacientes::pedido()
 {
     PedidoRetorno p;
-    p.cdAlta = m_cdAlta;
     p.cdLog = m_cdLog;
     p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     // What is active is read again: another desk may have changed it.

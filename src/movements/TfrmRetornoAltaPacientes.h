@@ -32,8 +32,9 @@ public:
     void internacaoExit();
     void abrirPesquisaLeitos();
 
-    // The return code and the log entry held for the return being prepared.
-    int cdAlta() const { return m_cdAlta; }
+    // The log entry held for the return being prepared. (The return's own
+    // key is drawn when it is written, so that keys follow the order in
+    // which events are written.)
     int cdLog() const { return m_cdLog; }
     // The admission loaded on the screen, 0 when none.
     int internacao() const { return m_internacao; }
@@ -57,7 +58,6 @@ private:
     QWidget *campo(Recusa::Campo campo) const;
 
     ReturnAfterDischarge m_retorno;
-    int m_cdAlta = 0;
     int m_cdLog = 0;
     int m_internacao = 0;
 

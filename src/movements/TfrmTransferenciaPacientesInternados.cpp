@@ -67,6 +67,7 @@ void TfrmTransferenciaPacientesInternados::montarTela()
     QXLkpCD_MEDICO = lookup(CadastroDefinicoes::lookupMedico(), "QXLkpCD_MEDICO");
     QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
     m_leito = new RoomBedFields(session(), this);
+    m_leito->fillSector(QXLkpCD_SETOR);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Convênio:"), internamento), row, 0);
     grid->addWidget(QXLkpCD_CONVENIO, row++, 1);

@@ -51,6 +51,12 @@ SusAccountWriter::SusAccountWriter(Connection &principal, Connection &sus)
     , m_sus(sus)
 { }
 
+bool SusAccountWriter::isTakenUp(const QVariant &situacao)
+{
+    const QString s = situacao.toString().trimmed();
+    return !s.isEmpty() && s != u"A";
+}
+
 SusAccountWriter::Situacao SusAccountWriter::situacao(int cdInternamento)
 {
     Situacao s;
@@ -62,6 +68,12 @@ SusAccountWriter::Situacao SusAccountWriter::situacao(int cdInternamento)
         s.ativa = rows.value(0, 1).toString() == u"T";
     }
     return s;
+}
+
+bool SusAccountWriter::takenUp(int cdInternamento)
+{
+    return isTakenUp(m_sus.scalar(QStringLiteral("SELECT FL_SITUACAO FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
+                                  {cdInternamento}));
 }
 
 SusAccountWriter::Situacao SusAccountWriter::aplicar(int cdInternamento, int versao, bool exportar)
@@ -86,10 +98,26 @@ SusAccountWriter::Situacao SusAccountWriter::aplicar(int cdInternamento, int ver
                     transaction.commit();
                     return atual;
                 }
-                m_sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
-                              {cdInternamento});
-                if (exportar)
-                    gravarConta(cdInternamento, versao);
+                // The account's row stays: the billing side's own columns
+                // (the AIH number, how far billing has taken it) are kept,
+                // and an account the billing side has taken up is never
+                // removed behind its back.
+                const RowSet conta = m_sus.select(QStringLiteral("SELECT ID, FL_SITUACAO FROM CONTAS_INTERNACAO "
+                                                                 "WHERE CD_INTERNAMENTO = ?"),
+                                                  {cdInternamento});
+                const int id = conta.value(0, 0).toInt();
+                if (exportar) {
+                    gravarConta(cdInternamento, versao, id);
+                } else if (id > 0) {
+                    if (isTakenUp(conta.value(0, 1)))
+                        throw DatabaseError(
+                            QStringLiteral("A conta SUS da internação %1 já foi assumida pelo faturamento e não "
+                                           "pode ser retirada.")
+                                .arg(cdInternamento),
+                            DatabaseError::Kind::Statement,
+                            QStringLiteral("FL_SITUACAO %1").arg(conta.value(0, 1).toString()));
+                    m_sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO WHERE ID = ?"), {id});
+                }
                 m_sus.execute(QStringLiteral("UPDATE EXPORTACOES_INTERNACAO SET NR_VERSAO = ?, FL_ATIVA = ?, "
                                              "DT_ATUALIZACAO = CURRENT_TIMESTAMP WHERE CD_INTERNAMENTO = ?"),
                               {versao, exportar ? QStringLiteral("T") : QStringLiteral("F"), cdInternamento});
@@ -127,7 +155,7 @@ int SusAccountWriter::paciente(const QString &nome, const QString &nascimento, c
         .toInt();
 }
 
-void SusAccountWriter::gravarConta(int cdInternamento, int versao)
+void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExistente)
 {
     const RowSet adm = m_principal.select(
         QStringLiteral(
@@ -286,12 +314,26 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao)
         marcas << QStringLiteral("?");
         valores << c.valor;
     }
-    const int conta = m_sus
-                          .scalar(QStringLiteral("INSERT INTO CONTAS_INTERNACAO (ID, %1) VALUES (NEXT VALUE FOR "
-                                                 "GEN_CONTAS_INTERNACAO_ID, %2) RETURNING ID")
-                                      .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                                  valores)
-                          .toInt();
+    int conta = idExistente;
+    if (conta > 0) {
+        // Corrected in place: only the admission's own columns, and its
+        // diagnoses and procedures written again.
+        QStringList atribuicoes;
+        for (const QString &nome : nomes)
+            atribuicoes << nome + QStringLiteral(" = ?");
+        m_sus.execute(QStringLiteral("UPDATE CONTAS_INTERNACAO SET %1, DT_EXPORTACAO = CURRENT_TIMESTAMP WHERE ID = ?")
+                          .arg(atribuicoes.join(QStringLiteral(", "))),
+                      valores + QVariantList {conta});
+        m_sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO_DIAGNOSTICOS WHERE ID_CONTA = ?"), {conta});
+        m_sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO_PROCEDIMENTOS WHERE ID_CONTA = ?"), {conta});
+    } else {
+        conta = m_sus
+                    .scalar(QStringLiteral("INSERT INTO CONTAS_INTERNACAO (ID, %1) VALUES (NEXT VALUE FOR "
+                                           "GEN_CONTAS_INTERNACAO_ID, %2) RETURNING ID")
+                                .arg(nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                            valores)
+                    .toInt();
+    }
 
     const struct
     {

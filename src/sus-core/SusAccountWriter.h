@@ -23,12 +23,19 @@ public:
     SusAccountWriter(Connection &principal, Connection &sus);
 
     // Applies the version and answers what the SUS database holds afterwards.
+    // An account is written over in place: the columns the billing side owns
+    // (NR_AIH, FL_SITUACAO) keep their values. Removing an account the
+    // billing side has taken up (FL_SITUACAO past "A", open) throws
+    // DatabaseError and leaves it.
     Situacao aplicar(int cdInternamento, int versao, bool exportar);
     // What the SUS database holds of the admission.
     Situacao situacao(int cdInternamento);
+    // The admission's account has been taken up by the billing side.
+    bool takenUp(int cdInternamento);
 
 private:
-    void gravarConta(int cdInternamento, int versao);
+    static bool isTakenUp(const QVariant &situacao);
+    void gravarConta(int cdInternamento, int versao, int idExistente);
     int paciente(const QString &nome, const QString &nascimento, const QString &mae, const QString &prontuario);
 
     Connection &m_principal;

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/LockRetry.h"
+#include "services/RegisterQueries.h"
 
 namespace corvalis {
 
@@ -35,6 +36,28 @@ int SusExportLedger::pedir(int cdInternamento, Pendencia pendencia, int cdLog)
         transaction.commit();
         return versao;
     });
+}
+
+SusExportLedger::Pendencia SusExportLedger::follow(int cdInternamento, int cdLog)
+{
+    const RowSet adm = m_principal.select(QStringLiteral("SELECT TP_INTERNAMENTO, DT_ALTA, CD_CONVENIO FROM "
+                                                         "INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"),
+                                          {cdInternamento});
+    if (adm.isEmpty())
+        return Pendencia::Nenhuma;
+    const TConvenioInfo convenio = RegisterQueries(m_principal).GetConvenioInfo(adm.value(0, 2).toInt());
+    const bool conta = adm.value(0, 0).toString() == u"I" && !adm.value(0, 1).isNull() && convenio.encontrado
+        && !convenio.convenioParticular;
+    if (conta) {
+        pedir(cdInternamento, Pendencia::Exportar, cdLog);
+        return Pendencia::Exportar;
+    }
+    const Estado e = estado(cdInternamento);
+    if (e.exportado || e.pendencia == Pendencia::Exportar) {
+        pedir(cdInternamento, Pendencia::Remover, cdLog);
+        return Pendencia::Remover;
+    }
+    return Pendencia::Nenhuma;
 }
 
 SusExportLedger::Estado SusExportLedger::estado(int cdInternamento)

@@ -38,6 +38,13 @@ public:
     // transaction when there is one. A later change replaces an earlier one
     // still owed.
     int pedir(int cdInternamento, Pendencia pendencia, int cdLog = 0);
+    // The one rule every operation that changes an admission follows, in its
+    // own transaction: an account exists exactly while the admission is a
+    // discharged SUS admission. So the account is (re)written while it is
+    // one, and removed when it no longer is (a return, a cancellation, a
+    // change of insurer) and the SUS database holds or is owed one. Answers
+    // the change recorded.
+    Pendencia follow(int cdInternamento, int cdLog = 0);
     Estado estado(int cdInternamento);
     // The SUS database holds `versaoSus` (the account exists when `ativa`):
     // that becomes the confirmed state, and an owed change it covers is done.

@@ -1,10 +1,10 @@
 #include "SusExportOperations.h"
 
+#include "SusAccountWriter.h"
 #include "SusExportLedger.h"
 #include "TExportacaoSUS.h"
 #include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
-#include "services/ConfigStore.h"
 #include "services/RegisterQueries.h"
 
 namespace corvalis {
@@ -13,11 +13,16 @@ SusExportOperations::SusExportOperations(TFrmConecta &conecta)
     : m_conecta(conecta)
 { }
 
-bool SusExportOperations::removeExportacao(Connection &principal, int cdConvenio)
+bool SusExportOperations::accountTakenUp(int cdInternamento)
 {
-    const TConvenioInfo convenio = RegisterQueries(principal).GetConvenioInfo(cdConvenio);
-    return convenio.encontrado && !convenio.convenioParticular
-        && ConfigStore(principal).empresa(QStringLiteral("FL_EXPORTA_SUS")) == u"T";
+    const SusExportLedger::Estado estado = SusExportLedger(m_conecta.SQLCnPrincipal()).estado(cdInternamento);
+    if (!estado.exportado && estado.pendencia == SusExportLedger::Pendencia::Nenhuma)
+        return false; // the SUS database holds no account of it
+    try {
+        return SusAccountWriter(m_conecta.SQLCnPrincipal(), m_conecta.SQLCnSus()).takenUp(cdInternamento);
+    } catch (const DatabaseError &) {
+        return false;
+    }
 }
 
 void SusExportOperations::ExportaSus(int CD_INTERNAMENTO)
@@ -32,7 +37,8 @@ void SusExportOperations::ExportaSus(int CD_INTERNAMENTO)
 
 void SusExportOperations::ExcluiExportacaoSUS(int CD_INTERNACAO, int CD_CONVENIO)
 {
-    if (!removeExportacao(m_conecta.SQLCnPrincipal(), CD_CONVENIO))
+    const TConvenioInfo convenio = RegisterQueries(m_conecta.SQLCnPrincipal()).GetConvenioInfo(CD_CONVENIO);
+    if (!convenio.encontrado || convenio.convenioParticular)
         return;
     SusExportLedger(m_conecta.SQLCnPrincipal()).pedir(CD_INTERNACAO, SusExportLedger::Pendencia::Remover);
     const QString falha = sincronizar(CD_INTERNACAO);
@@ -44,6 +50,9 @@ void SusExportOperations::ExcluiExportacaoSUS(int CD_INTERNACAO, int CD_CONVENIO
 QString SusExportOperations::sincronizar(int cdInternamento)
 {
     Connection &principal = m_conecta.SQLCnPrincipal();
+    // Nothing owed: the SUS database is not even reached.
+    if (SusExportLedger(principal).estado(cdInternamento).pendencia == SusExportLedger::Pendencia::Nenhuma)
+        return {};
     try {
         TExportacaoSUS(principal, m_conecta.SQLCnSus(), cdInternamento).Sincronizar();
         return {};

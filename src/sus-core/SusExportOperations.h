@@ -19,13 +19,16 @@ public:
     // replacing an earlier one. A failure raises DatabaseError; the export
     // then stays owed and is finished by the next synchronisation.
     void ExportaSus(int CD_INTERNAMENTO);
-    // Removes the admission's account when its insurer is SUS and
-    // FL_EXPORTA_SUS is "T"; otherwise does nothing.
+    // Removes the admission's account when its insurer is SUS; otherwise
+    // does nothing. (An account exists exactly while its admission is a
+    // discharged SUS admission, whatever FL_EXPORTA_SUS says.)
     void ExcluiExportacaoSUS(int CD_INTERNACAO, int CD_CONVENIO);
 
-    // Whether a discharge being undone must remove the admission's account:
-    // the insurer is SUS and FL_EXPORTA_SUS is "T".
-    static bool removeExportacao(Connection &principal, int cdConvenio);
+    // The billing side has taken up the admission's account in the SUS
+    // database: it may no longer be removed by undoing the discharge. False
+    // when the SUS database cannot be reached (a removal then stays owed,
+    // and is refused there if it was taken up).
+    bool accountTakenUp(int cdInternamento);
 
     // Applies what is owed for one admission. Answers an empty text when the
     // SUS database holds what the main database says, else why not (the

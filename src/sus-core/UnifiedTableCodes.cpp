@@ -37,6 +37,8 @@ UnifiedTableCodes::Procedure UnifiedTableCodes::procedure(const QString &code, c
     Procedure p;
     const QString procedure = code.trimmed();
     const QString diagnosis = cid.trimmed().toUpper();
+    if (diagnosis.isEmpty())
+        return procedureWithoutCid(procedure, competence);
     const RowSet rows = m_c.select(QStringLiteral("SELECT FIRST 1 NM_PROCEDIMENTO, TP_SEXO, IDADE_MINIMA, IDADE_MAXIMA "
                                                   "FROM VW_GLO_SRC_PROC_CID_SUS WHERE CD_PROCEDIMENTO = ? "
                                                   "AND CD_CID = ? AND DT_COMPETENCIA = ?"),
@@ -67,6 +69,28 @@ UnifiedTableCodes::Procedure UnifiedTableCodes::procedure(const QString &code, c
     p.found = true;
     p.name = older.value(0, 0).toString();
     p.sex = older.value(0, 1).toString().trimmed().toUpper();
+    return p;
+}
+
+UnifiedTableCodes::Procedure UnifiedTableCodes::procedureWithoutCid(const QString &code, const QString &competence)
+{
+    // Without a primary diagnosis (FL_ALTA_CID1 "F") there is nothing to
+    // relate the procedure to: it must exist in the competence and fit the
+    // patient; found only in an older competence, it was deactivated.
+    Procedure p;
+    const RowSet rows
+        = m_c.select(QStringLiteral("SELECT FIRST 1 NO_PROCEDIMENTO, TP_SEXO, VL_IDADE_MINIMA, VL_IDADE_MAXIMA, "
+                                    "DT_COMPETENCIA FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = ? "
+                                    "AND DT_COMPETENCIA <= ? ORDER BY DT_COMPETENCIA DESC"),
+                     {code, competence});
+    if (rows.isEmpty())
+        return p;
+    p.found = true;
+    p.active = rows.value(0, 4).toString().trimmed() == competence.trimmed();
+    p.name = rows.value(0, 0).toString();
+    p.sex = rows.value(0, 1).toString().trimmed().toUpper();
+    p.minimumAgeMonths = rows.value(0, 2).toDouble();
+    p.maximumAgeMonths = rows.value(0, 3).toDouble();
     return p;
 }
 

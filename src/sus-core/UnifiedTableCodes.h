@@ -40,7 +40,7 @@ public:
     Cid cid(const QString &code, const QString &excluded = {});
     // A procedure billed under a CID in a competence. Found but not active:
     // the competence no longer has the procedure, an older one related it
-    // to the CID.
+    // to the CID. Without a CID, the procedure alone in the competence.
     Procedure procedure(const QString &code, const QString &cid, const QString &competence);
 
     // Names for listings and exports: the one in force, else the newest.
@@ -57,6 +57,8 @@ public:
     static bool fitsAge(int ageYears, double minimumMonths, double maximumMonths);
 
 private:
+    Procedure procedureWithoutCid(const QString &code, const QString &competence);
+
     Connection &m_c;
 };
 

@@ -5,6 +5,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "MedicalRecordOperations.h"
+#include "StayRecord.h"
 #include "config/AppPaths.h"
 #include "db/DatabaseError.h"
 #include "db/FirebirdEnvironment.h"
@@ -103,6 +104,7 @@ int main(int argc, char *argv[])
                                                          "CD_TIPO_ALTA, DT_ALTA, TP_INTERNAMENTO) VALUES (NEXT VALUE "
                                                          "FOR GEN_INT_ALTAS_ID, ?, 'A', 31, ?, 'I')"),
                                           {open, now()});
+                                StayRecord(c).rewrite(open);
                                 ++discharged;
                             }
                             t.commit();

@@ -4,18 +4,22 @@
 // admissions' history per second, ending before now, so that discharges and
 // returns can be dated and checked like the desk's own.
 //
-//   movement_worker MAIN SUS SECONDS SEED START_MS
+//   movement_worker MAIN SUS SECONDS SEED START_MS [CLOCK_MINUTES]
 //
 // START_MS is the wall-clock moment (ms since the epoch) the test started;
-// the history clock then read three days before it. Before and after each
+// the history clock then read three days before it. CLOCK_MINUTES sets this
+// workstation's clock that many minutes ahead (or behind, when negative) of
+// the others', as the clocks of a real desk's workstations disagree. Before and after each
 // operation it prints "> name" and "<" at once, so a test that kills it
 // knows what it interrupted; at the end
-// "admitted A transferred T discharged D returned R cancelled C refused N".
+// "admitted A transferred T discharged D returned R cancelled C corrected K refused N".
 
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
 #include "CancelOpenAdmission.h"
+#include "CorrectAdmissionDate.h"
+#include "CorrectAfterDischarge.h"
 #include "DischargePatient.h"
 #include "ReturnAfterDischarge.h"
 #include "TransferPatient.h"
@@ -44,6 +48,7 @@ struct Bed
 };
 
 qint64 g_inicio = 0;
+qint64 g_atraso = 0; // this workstation's clock, minutes ahead of the others
 
 void marca(const char *texto)
 {
@@ -54,7 +59,7 @@ void marca(const char *texto)
 QDateTime agora()
 {
     const qint64 real = QDateTime::currentMSecsSinceEpoch() - g_inicio;
-    const QDateTime base = QDateTime::fromMSecsSinceEpoch(g_inicio).addDays(-3);
+    const QDateTime base = QDateTime::fromMSecsSinceEpoch(g_inicio).addDays(-3).addSecs(60 * g_atraso);
     return AdmissionMovements::minuto(base.addMSecs(real * 60));
 }
 
@@ -73,9 +78,10 @@ int main(int argc, char *argv[])
     settings.main = DatabaseTarget::parse(args.at(1));
     settings.sus = DatabaseTarget::parse(args.at(2));
     g_inicio = args.at(5).toLongLong();
+    g_atraso = args.size() > 6 ? args.at(6).toLongLong() : 0;
     TFrmConecta conecta(settings, QStringLiteral("trabalhador"));
     QRandomGenerator random(args.at(4).toUInt());
-    int admitted = 0, transferred = 0, discharged = 0, returned = 0, cancelled = 0, refused = 0;
+    int admitted = 0, transferred = 0, discharged = 0, returned = 0, cancelled = 0, corrected = 0, refused = 0;
     try {
         conecta.conectar();
         Connection &c = conecta.SQLCnPrincipal();
@@ -91,17 +97,22 @@ int main(int argc, char *argv[])
         DischargePatient alta(conecta, 1);
         ReturnAfterDischarge retorno(conecta, 1);
         TransferPatient transferencia(c, 1);
-        CancelOpenAdmission cancelamento(c, 1);
+        CancelOpenAdmission cancelamento(conecta, 1);
+        CorrectAfterDischarge posAlta(conecta, 1);
+        CorrectAdmissionDate dataInternacao(c, 1);
 
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < args.at(3).toInt() * 1000) {
-            const int action = random.bounded(20);
+            const int action = random.bounded(24);
             const Bed bed = beds.at(random.bounded(int(beds.size())));
             const QDateTime momento = agora();
+            // An admission begun before this workstation's moment (one begun
+            // in the same minute cannot be discharged yet).
             const int aberta = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP ? CD_INTERNAMENTO FROM INT_INTERNAMENTOS "
-                                                       "WHERE DT_ALTA IS NULL ORDER BY CD_INTERNAMENTO"),
-                                        {random.bounded(3)})
+                                                       "WHERE DT_ALTA IS NULL AND DT_INTERNACAO < ? "
+                                                       "ORDER BY CD_INTERNAMENTO"),
+                                        {random.bounded(3), momento})
                                    .toInt();
             try {
                 if (action < 6) {
@@ -131,6 +142,7 @@ int main(int argc, char *argv[])
                     static const int tipos[] = {11, 11, 31, 41};
                     PedidoAlta p;
                     p.internacao = aberta;
+                    p.medico = doctor;
                     p.tipoAlta = tipos[random.bounded(4)];
                     p.cid1 = QStringLiteral("A09");
                     p.cidObitoAssociada = QStringLiteral("I10");
@@ -169,14 +181,65 @@ int main(int argc, char *argv[])
                     marca("> retorno");
                     retorno.confirmar(p);
                     ++returned;
-                } else if (aberta > 0) {
+                } else if (action < 20) {
+                    if (aberta == 0)
+                        continue;
                     marca("> cancelamento");
                     cancelamento.confirmar(aberta, momento);
                     ++cancelled;
+                } else if (action < 22) {
+                    // A discharge moved some minutes later or earlier, its
+                    // insurer changed now and then.
+                    const int saiu = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP ? CD_INTERNAMENTO FROM "
+                                                             "INT_INTERNAMENTOS WHERE DT_ALTA IS NOT NULL AND "
+                                                             "TP_INTERNAMENTO = 'I' ORDER BY DT_ALTA DESC"),
+                                              {random.bounded(3)})
+                                         .toInt();
+                    if (saiu == 0)
+                        continue;
+                    const DadosPosAlta d = posAlta.carregar(saiu);
+                    if (d.recusa || d.cdAlta <= 0)
+                        continue;
+                    PedidoPosAlta p;
+                    p.carregada = true;
+                    p.internacao = saiu;
+                    p.convenio = random.bounded(4) == 0 ? (d.convenio == 1 ? privado : 1) : d.convenio;
+                    p.especialidade = d.especialidade;
+                    p.medico = d.medico;
+                    p.cdAlta = d.cdAlta;
+                    p.tipoAlta = d.tipoAlta;
+                    p.docObito = d.docObito;
+                    // Not past this workstation's own moment.
+                    const QDateTime novo
+                        = qMin(momento, AdmissionMovements::minuto(d.dtAlta.addSecs(60 * (random.bounded(40) - 15))));
+                    p.data = novo.toString(QStringLiteral("dd/MM/yyyy"));
+                    p.hora = novo.toString(QStringLiteral("hh:mm"));
+                    p.idTransferencia = d.idTransferencia;
+                    p.estado = d.estado.isEmpty() ? QStringLiteral("PR") : d.estado;
+                    p.cidade = d.cidade > 0 ? d.cidade : 7;
+                    p.instituicao = d.instituicao.isEmpty() ? QStringLiteral("Hospital de Clínicas") : d.instituicao;
+                    p.motivo = d.motivo;
+                    marca("> posalta");
+                    posAlta.confirmar(p);
+                    ++corrected;
+                } else {
+                    // An admission's start moved some minutes earlier.
+                    if (aberta == 0)
+                        continue;
+                    const QDateTime inicio = AdmissionStatus(c).GetConfiguracaoAtualInternacao(aberta).DT_INTERNACAO;
+                    const QDateTime novo = AdmissionMovements::minuto(inicio.addSecs(-60 * (1 + random.bounded(20))));
+                    marca("> datainternacao");
+                    dataInternacao.confirmar(aberta, novo.toString(QStringLiteral("dd/MM/yyyy")),
+                                             novo.toString(QStringLiteral("hh:mm")));
+                    ++corrected;
                 }
-            } catch (const OperacaoRecusada &) {
+            } catch (const OperacaoRecusada &r) {
+                if (qEnvironmentVariableIsSet("CORVALIS_WORKER_REFUSALS"))
+                    std::fprintf(stderr, "%d %s\n", action, qPrintable(r.recusa().mensagem));
                 ++refused;
-            } catch (const AdmissionRefused &) {
+            } catch (const AdmissionRefused &r) {
+                if (qEnvironmentVariableIsSet("CORVALIS_WORKER_REFUSALS"))
+                    std::fprintf(stderr, "%d %s\n", action, qPrintable(r.message()));
                 ++refused;
             }
             marca("<");
@@ -185,7 +248,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.detail()));
         return 2;
     }
-    std::printf("admitted %d transferred %d discharged %d returned %d cancelled %d refused %d\n", admitted, transferred,
-                discharged, returned, cancelled, refused);
+    std::printf("admitted %d transferred %d discharged %d returned %d cancelled %d corrected %d refused %d\n", admitted,
+                transferred, discharged, returned, cancelled, corrected, refused);
     return 0;
 }

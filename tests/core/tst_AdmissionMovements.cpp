@@ -5,6 +5,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
+#include "StayRecord.h"
 #include "db/DatabaseError.h"
 
 #include <QTest>
@@ -64,6 +65,7 @@ private slots:
     void bedIsCheckedAgainWhenWriting();
     void patientAlreadyAdmittedIsRefused();
     void aWorkstationThatLookedEarlierCannotTakeTheBed();
+    void aBedHeldByAHungWorkstationIsReportedBusy();
     void statusQueries();
     void correctionsAfterDischarge();
 };
@@ -299,6 +301,34 @@ void tst_AdmissionMovements::aWorkstationThatLookedEarlierCannotTakeTheBed()
     } catch (const AdmissionRefused &) { }
 }
 
+// A workstation that hangs inside its write holds the bed; another one
+// admitting into it waits the lock timeout, not for ever, and then tells the
+// clerk the bed is busy, having written nothing.
+void tst_AdmissionMovements::aBedHeldByAHungWorkstationIsReportedBusy()
+{
+    TestDatabase db;
+    Connection &hung = db.connection();
+    Ward w(hung);
+    const int otherPatient = w.f.patient(QStringLiteral("BEATRIZ"));
+    Connection desk(QStringLiteral("outra-mesa"), db.mainTarget());
+    desk.open();
+    desk.setLockTimeout(1);
+
+    Transaction held(hung);
+    StayRecord::lockBed(hung, 10, 1);
+    try {
+        AdmissionMovements(desk, 1).NovaInternacao(otherPatient, 1, w.specialty, w.doctor, w.sector, 10, 1,
+                                                   QDateTime::currentDateTime().addSecs(-600), false, 0);
+        QFAIL("admitted into a bed another workstation holds");
+    } catch (const DatabaseError &error) {
+        QVERIFY(error.isLockTimeout());
+        QVERIFY(error.message().startsWith(u"O leito ou a internação está em uso em outra estação de trabalho."));
+    }
+    held.commit();
+    QCOMPARE(count(desk, "SELECT COUNT(*) FROM INT_INTERNAMENTOS"), 0);
+    QCOMPARE(count(desk, "SELECT COUNT(*) FROM INT_INTERNAMENTOS_ESTADIA"), 0);
+}
+
 void tst_AdmissionMovements::statusQueries()
 {
     TestDatabase db;
@@ -325,11 +355,12 @@ void tst_AdmissionMovements::statusQueries()
     QVERIFY(!status.isInternacaoComRetorno(cd));
     QCOMPARE(status.GetStatusPacienteComLimiteRetorno(w.patient), TStatusPaciente::RetornoRecente);
     QCOMPARE(status.GetQtDiasUltimaInternacaoPaciente(w.patient, QDate::currentDate()), 1);
+    const QDateTime volta = AdmissionMovements::minuto(discharge.addSecs(3 * 3600));
     c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA) "
                              "VALUES (NEXT VALUE FOR GEN_INT_ALTAS_ID, ?, 'R', ?)"),
-              {cd, at(9, 9)});
+              {cd, volta});
     QVERIFY(status.isInternacaoComRetorno(cd));
-    QCOMPARE(status.GetDataRetornoInternacao(cd), at(9, 9));
+    QCOMPARE(status.GetDataRetornoInternacao(cd), volta);
 }
 
 void tst_AdmissionMovements::correctionsAfterDischarge()

@@ -1,5 +1,6 @@
-// Workstations admitting, transferring, discharging, returning and
-// cancelling in the same few beds at once, and a workstation killed in the
+// Workstations admitting, transferring, discharging, returning, cancelling
+// and correcting discharges and admission dates in the same few beds at
+// once, also with clocks minutes apart, and a workstation killed in the
 // middle of its discharges, returns and cancellations.
 
 #include "Fixtures.h"
@@ -9,6 +10,7 @@
 #include "FirebirdTestServer.h"
 #include "TExportacaoSUS.h"
 #include "db/DatabaseCreator.h"
+#include "services/ConfigStore.h"
 
 #include <QDir>
 #include <QProcess>
@@ -40,14 +42,19 @@ void prepareWard(Connection &c)
     c.execute(QStringLiteral("INSERT INTO INT_TIPO_ALTA (CD_TIPO_ALTA, NM_TIPO_ALTA) VALUES (11, 'ALTA')"));
     c.execute(QStringLiteral("UPDATE OR INSERT INTO CEP_UF (UF, DESCRICAO) VALUES ('PR', 'Paraná') MATCHING (UF)"));
     c.execute(QStringLiteral("INSERT INTO CEP (COD, CIDADE, UF) VALUES (7, 'Curitiba', 'PR')"));
-    // Returns of SUS admissions remove their accounts.
-    c.execute(QStringLiteral("UPDATE CONFIG_SISTEMA SET VALOR = 'T' WHERE CAMPO = 'FL_EXPORTA_SUS'"));
+    // Discharges are corrected afterwards too.
+    ConfigStore(c).GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"),
+                                           QStringLiteral("1"), QStringLiteral("T"));
+    // The codes the workers' discharges carry.
+    f.susCode(QStringLiteral("A09"), QStringLiteral("0303010037"));
+    f.susCode(QStringLiteral("I10"));
+    f.susCode(QStringLiteral("I21"));
 }
 
-QStringList argumentos(TestDatabase &db, int segundos, int semente, qint64 inicio)
+QStringList argumentos(TestDatabase &db, int segundos, int semente, qint64 inicio, int relogio = 0)
 {
-    return {db.mainTarget().path, db.susTarget().path, QString::number(segundos), QString::number(semente),
-            QString::number(inicio)};
+    return {db.mainTarget().path,     db.susTarget().path,     QString::number(segundos),
+            QString::number(semente), QString::number(inicio), QString::number(relogio)};
 }
 
 void verificar(TestDatabase &db)
@@ -57,6 +64,8 @@ void verificar(TestDatabase &db)
     QVERIFY2(leitos.isEmpty(), qPrintable(leitos));
     const QString inteiras = check.operacoesInteiras();
     QVERIFY2(inteiras.isEmpty(), qPrintable(inteiras));
+    const QString historia = check.historyHolds();
+    QVERIFY2(historia.isEmpty(), qPrintable(historia));
 }
 
 void verificarExportacao(TestDatabase &db)
@@ -80,6 +89,7 @@ class tst_MovementConcurrency : public QObject
     Q_OBJECT
 private slots:
     void twoWorkstationsTransferAndReturnIntoTheSameBeds();
+    void workstationsWithClocksMinutesApart();
     void killedWorkstationLeavesEachOperationWholeOrUndone();
     void throughTheServerOthersGoOnWhenOneIsKilled();
 };
@@ -106,6 +116,34 @@ void tst_MovementConcurrency::twoWorkstationsTransferAndReturnIntoTheSameBeds()
     QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_ALTAS WHERE TIPO_ALTA = 'R'")).toInt() > 0);
     QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV_DUP")).toInt()
             > c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS")).toInt());
+    verificar(db);
+    verificarExportacao(db);
+}
+
+// Four workstations whose clocks disagree by minutes: each types moments a
+// few minutes off the others', so their admissions, transfers, discharges,
+// returns, cancellations and corrections arrive out of the order of their
+// moments. Whatever each was allowed to write, no bed held two stays and no
+// patient was in hospital twice.
+void tst_MovementConcurrency::workstationsWithClocksMinutesApart()
+{
+    TestDatabase db;
+    prepareWard(db.connection());
+    fecharConexoes(db);
+    const qint64 inicio = QDateTime::currentMSecsSinceEpoch();
+    const int relogios[] = {0, -4, 3, -7};
+    QList<QProcess *> estacoes;
+    for (int i = 0; i < 4; ++i) {
+        auto *estacao = new QProcess(this);
+        estacao->start(worker(), argumentos(db, 8, 40 + i, inicio, relogios[i]));
+        estacoes << estacao;
+    }
+    for (QProcess *estacao : estacoes) {
+        QVERIFY(estacao->waitForFinished(180000));
+        QVERIFY2(estacao->exitCode() == 0, estacao->readAllStandardError().constData());
+        qInfo("%s", estacao->readAllStandardOutput().trimmed().split('\n').last().constData());
+    }
+    qDeleteAll(estacoes);
     verificar(db);
     verificarExportacao(db);
 }

@@ -88,6 +88,10 @@ PedidoAlta Hospital::alta(int internacao, const QDateTime &momento, int tipo)
         p.cidObitoMorte = QStringLiteral("I21");
         p.docObito = QStringLiteral("12345678");
     }
+    // The codes exist in the table the discharge looks them up in again.
+    f.susCode(p.cid1, p.procedimento);
+    f.susCode(p.cidObitoAssociada.isEmpty() ? p.cid1 : p.cidObitoAssociada);
+    f.susCode(p.cidObitoMorte.isEmpty() ? p.cid1 : p.cidObitoMorte);
     if (tipo == 31) {
         p.estado = QStringLiteral("PR");
         p.cidade = 7;

@@ -57,10 +57,11 @@ void tst_Discharge::dischargeOfAPrivateAdmissionWritesItsRows()
     const QDateTime momento = minutosAtras(5);
     PedidoAlta pedido = h.alta(internacao, momento);
     pedido.medico = h.medico2;
-    pedido.cdAlta = h.c.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_ALTAS_ID FROM RDB$DATABASE")).toInt();
+    const int antes = h.c.scalar(QStringLiteral("SELECT GEN_ID(GEN_INT_ALTAS_ID, 0) FROM RDB$DATABASE")).toInt();
     const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(pedido);
 
-    QCOMPARE(r.cdAlta, pedido.cdAlta);
+    // The key is drawn when the discharge is written.
+    QCOMPARE(r.cdAlta, antes + 1);
     QVERIFY(!r.sus);
     const RowSet a = h.c.select(QStringLiteral("SELECT TIPO_ALTA, CD_TIPO_ALTA, DT_ALTA, NR_DOC_OBITO, CD_LOG, "
                                                "TP_INTERNAMENTO, CD_INTERNAMENTO FROM INT_ALTAS"));
@@ -115,6 +116,8 @@ void tst_Discharge::dischargeOfASusAdmissionExportsIt()
     PedidoAlta pedido = h.alta(internacao, minutosAtras(1));
     pedido.cid1 = QStringLiteral("S72");
     pedido.cid2 = QStringLiteral("W19");
+    h.f.susCode(pedido.cid1, pedido.procedimento);
+    h.f.susCode(pedido.cid2);
     const ResultadoAlta r = alta.confirmar(pedido);
     QVERIFY(r.sus);
     QVERIFY2(!r.exportacaoPendente, qPrintable(r.falhaExportacao));
@@ -308,7 +311,7 @@ void tst_Discharge::checksInOrder()
     else if (caso == u"cid1")
         p.cid1 = QStringLiteral("  ");
     else if (caso == u"cid2")
-        p.cid1 = QStringLiteral("T14");
+        p.cid1 = QStringLiteral("T14"), h.f.susCode(p.cid1);
     else if (caso == u"tipo")
         p.tipoAlta = 0;
     else if (caso == u"data")
@@ -380,7 +383,7 @@ void tst_Discharge::dischargeMomentEdges()
     PedidoRetorno r;
     r.internacao = cedo;
     r.medico = h.medico;
-    r.setor = h.setor;
+    r.setor = h.outro;
     r.quarto = 20;
     r.leito = 1;
     r.data = data(diasAtras(1));

@@ -41,8 +41,8 @@ private slots:
     void loadingPrefillsTheFormerBedWhenFree();
     void checksInOrder_data();
     void checksInOrder();
-    void susAccountRemovedOnlyWhenConfigured_data();
-    void susAccountRemovedOnlyWhenConfigured();
+    void susAccountRemovedWhateverTheSetting_data();
+    void susAccountRemovedWhateverTheSetting();
     void searchMessage_data();
     void searchMessage();
     void bedMapShowsTheDaysAtHome();
@@ -224,22 +224,22 @@ void tst_ReturnAfterDischarge::checksInOrder()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS WHERE TIPO_ALTA = 'R'"), 0);
 }
 
-void tst_ReturnAfterDischarge::susAccountRemovedOnlyWhenConfigured_data()
+void tst_ReturnAfterDischarge::susAccountRemovedWhateverTheSetting_data()
 {
+    // An account exists exactly while its admission is a discharged SUS
+    // admission: FL_EXPORTA_SUS does not keep a returned one billable.
     QTest::addColumn<QString>("exporta");
     QTest::addColumn<bool>("sus");
-    QTest::addColumn<bool>("removida");
-    QTest::newRow("SUS, export on") << "T" << true << true;
-    QTest::newRow("SUS, export off") << "F" << true << false;
-    QTest::newRow("SUS, export unset") << "" << true << false;
-    QTest::newRow("private, export on") << "T" << false << false;
+    QTest::newRow("SUS, export on") << "T" << true;
+    QTest::newRow("SUS, export off") << "F" << true;
+    QTest::newRow("SUS, export unset") << "" << true;
+    QTest::newRow("private exported by hand") << "T" << false;
 }
 
-void tst_ReturnAfterDischarge::susAccountRemovedOnlyWhenConfigured()
+void tst_ReturnAfterDischarge::susAccountRemovedWhateverTheSetting()
 {
     QFETCH(QString, exporta);
     QFETCH(bool, sus);
-    QFETCH(bool, removida);
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_EXPORTA_SUS"), exporta);
@@ -253,11 +253,10 @@ void tst_ReturnAfterDischarge::susAccountRemovedOnlyWhenConfigured()
 
     const ResultadoRetorno r
         = ReturnAfterDischarge(*h.conecta, 1).confirmar(retorno(h, internacao, 10, 1, minutosAtras(2)));
-    QCOMPARE(r.removeExportacao, removida);
+    QVERIFY(r.removeExportacao);
     QVERIFY(!r.remocaoPendente);
-    QCOMPARE(susDb.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), removida ? 0 : 1);
-    QCOMPARE(h.c.scalar(QStringLiteral("SELECT FL_EXPORTADO FROM INT_EXPORTACAO_SUS")).toString(),
-             removida ? QStringLiteral("F") : QStringLiteral("T"));
+    QCOMPARE(susDb.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 0);
+    QCOMPARE(h.c.scalar(QStringLiteral("SELECT FL_EXPORTADO FROM INT_EXPORTACAO_SUS")).toString(), QStringLiteral("F"));
 
     // Discharged again, the account comes back once, replacing any earlier one.
     DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(1)));

@@ -186,7 +186,7 @@ void tst_TransferAndCancel::unknownAdmissionOnLoading()
     QVERIFY(!t.carregar(internacao)); // a discharged one loads; it is refused at confirmation
     QCOMPARE_RECUSA(t.carregar(internacao + 1), QStringLiteral("Internação não encontrada !"), Recusa::Tipo::Aviso,
                     QString(), Recusa::Campo::Internacao);
-    CancelOpenAdmission cancela(h.c, 1);
+    CancelOpenAdmission cancela(*h.conecta, 1);
     QCOMPARE_RECUSA(cancela.carregar(internacao + 1), QStringLiteral("Internação não encontrada !"),
                     Recusa::Tipo::Aviso, QString(), Recusa::Campo::Internacao);
 }
@@ -197,7 +197,7 @@ void tst_TransferAndCancel::cancelWritesItsRows()
     Hospital h(db);
     const QDateTime entrada = diasAtras(1, 8, 0);
     const int internacao = h.admit(h.paciente(), 10, 1, entrada);
-    CancelOpenAdmission cancela(h.c, 1);
+    CancelOpenAdmission cancela(*h.conecta, 1);
     QVERIFY(!cancela.carregar(internacao));
     QVERIFY(!cancela.validar(internacao));
     const QDateTime antes = QDateTime::currentDateTime();
@@ -280,7 +280,7 @@ void tst_TransferAndCancel::cancelRefusals()
                     {internacao});
     if (caso == u"alta")
         DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(3)));
-    CancelOpenAdmission cancela(h.c, 1);
+    CancelOpenAdmission cancela(*h.conecta, 1);
     const Recusa::Tipo tipo = titulo.isEmpty() ? Recusa::Tipo::Aviso : Recusa::Tipo::Informacao;
     QCOMPARE_RECUSA(cancela.validar(internacao), mensagem, tipo, titulo, Recusa::Campo::Internacao);
     const int altas = h.count("SELECT COUNT(*) FROM INT_ALTAS");
@@ -297,7 +297,7 @@ void tst_TransferAndCancel::aFeeBlocksUntilRemoved()
                                "VALUES (1, 'Taxa de sala', 10, 1)"));
     h.c.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTO_TAXA (CD_INTERNAMENTO, CD_TAXA) VALUES (?, 1)"),
                 {internacao});
-    CancelOpenAdmission cancela(h.c, 1);
+    CancelOpenAdmission cancela(*h.conecta, 1);
     QVERIFY(cancela.validar(internacao));
     h.c.execute(QStringLiteral("DELETE FROM INT_INTERNAMENTO_TAXA WHERE CD_INTERNAMENTO = ? AND CD_TAXA = 1"),
                 {internacao});
@@ -315,7 +315,7 @@ void tst_TransferAndCancel::cancelFailureLeavesTheAdmissionOpen()
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_INTERNAMENTOS BEFORE UPDATE AS "
                                          "BEGIN IF (NEW.DT_ALTA IS NOT NULL) THEN EXCEPTION E_TESTE; END"));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, CancelOpenAdmission(h.c, 1).confirmar(internacao));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, CancelOpenAdmission(*h.conecta, 1).confirmar(internacao));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 0);
     QCOMPARE(h.c.select(QStringLiteral("SELECT TP_INTERNAMENTO, DT_ALTA FROM INT_INTERNAMENTOS")).rows().value(0),
              (QVariantList {QStringLiteral("I"), QVariant(QMetaType(QMetaType::QDateTime))}));

@@ -2,6 +2,7 @@
 #include "MovementTestSupport.h"
 #include "TestSession.h"
 
+#include "AdmissionStatus.h"
 #include "DischargePatient.h"
 #include "ReturnAfterDischarge.h"
 #include "TfrmAltaPacientes.h"
@@ -163,6 +164,7 @@ private slots:
     void failedWriteNeverReportsSuccess();
     void owedSusExportIsTold();
     void cancelAsksFirst();
+    void openedBeforeAnotherDesksDischargeAndReturn();
 };
 
 void tst_AltaPacientes::refusesToOpenWithNobodyInHospital()
@@ -185,8 +187,6 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
     const int internacao = h.admit(h.paciente(QStringLiteral("MARIA DAS DORES")), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
-    const int cdAlta = w->cdAlta();
-    QVERIFY(cdAlta > 0);
     Desk::preencher(*w, internacao, minutosAtras(5));
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("MARIA DAS DORES"));
     QCOMPARE(Desk::campo(*w, "edtQuarto")->text(), QStringLiteral("10"));
@@ -206,7 +206,7 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
         QStringLiteral("SELECT CD_ALTA, CD_TIPO_ALTA, TIPO_ALTA, DT_ALTA FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?"),
         {internacao});
     QCOMPARE(alta.size(), 1);
-    QCOMPARE(alta.value(0, 0).toInt(), cdAlta);
+    QVERIFY(alta.value(0, 0).toInt() > 0);
     QCOMPARE(alta.value(0, 1).toInt(), 11);
     QCOMPARE(alta.value(0, 3).toDateTime(), minutosAtras(5));
     QCOMPARE(h.c.select(QStringLiteral("SELECT CD_PROCEDIMENTO, CD_CID FROM INT_PROCEDIMENTO_CIH")).rows().value(0),
@@ -216,10 +216,9 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_CIH_INTERNACAO WHERE CD_INTERNACAO = ?", {internacao}), 1);
     QCOMPARE(desk.s.db().sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 0);
 
-    // Cleared for the next discharge, with a new code.
+    // Cleared for the next discharge.
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QVERIFY(Desk::campo(*w, "edtCliente")->text().isEmpty());
-    QVERIFY(w->cdAlta() > cdAlta);
     QCOMPARE(w->internacao(), 0);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
@@ -689,7 +688,6 @@ void tst_AltaPacientes::cancelAsksFirst()
     DialogRecorder recorder;
     auto w = desk.tela();
     Desk::preencher(*w, internacao, minutosAtras(1));
-    const int cdAlta = w->cdAlta();
     recorder.clear();
     recorder.answer({Dialogs::Answer::No});
     w->btnCancelarClick();
@@ -697,17 +695,46 @@ void tst_AltaPacientes::cancelAsksFirst()
     QVERIFY(recorder.messages().last().question);
     QCOMPARE(recorder.lastText(), QStringLiteral("Confirma o cancelamento da alta?"));
     QCOMPARE(w->internacao(), internacao);
-    QCOMPARE(w->cdAlta(), cdAlta);
 
     recorder.answer({Dialogs::Answer::Yes});
     w->btnCancelarClick();
     QCOMPARE(w->internacao(), 0);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QVERIFY(Desk::campo<TQXLockup>(*w, "QXLkpCD_TIPO_ALTA")->codeEdit()->text().isEmpty());
-    QVERIFY(w->cdAlta() > cdAlta);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
     QCOMPARE(desk.altas(), 0);
+}
+
+// A screen left open while another desk discharged the admission and took
+// that back: its discharge, written last, is the one in force.
+void tst_AltaPacientes::openedBeforeAnotherDesksDischargeAndReturn()
+{
+    Desk desk;
+    Hospital &h = desk.h;
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    DialogRecorder recorder;
+    auto w = desk.tela();
+
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(30)));
+    PedidoRetorno volta;
+    volta.internacao = internacao;
+    volta.medico = h.medico;
+    volta.setor = h.setor;
+    volta.quarto = 10;
+    volta.leito = 1;
+    volta.data = data(minutosAtras(20));
+    volta.hora = hora(minutosAtras(20));
+    ReturnAfterDischarge(*h.conecta, 1).confirmar(volta);
+
+    Desk::preencher(*w, internacao, minutosAtras(5));
+    recorder.clear();
+    w->btnConfirmarClick();
+    QCOMPARE(recorder.lastText(), QStringLiteral("Alta realizada com sucesso!"));
+    const int ultimo = h.count("SELECT MAX(CD_ALTA) FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?", {internacao});
+    QCOMPARE(h.count("SELECT CD_ALTA FROM PP_INT_GET_DETALHES_INTERNACAO(?)", {internacao}), ultimo);
+    QVERIFY(!AdmissionStatus(h.c).isInternacaoComRetorno(internacao));
+    QVERIFY(AdmissionStatus(h.c).InternacaoPodeRetornar(internacao));
 }
 
 QTEST_MAIN(tst_AltaPacientes)

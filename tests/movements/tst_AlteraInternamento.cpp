@@ -60,6 +60,7 @@ class tst_AlteraInternamento : public QObject
     Q_OBJECT
 private slots:
     void correctsInPlaceEndToEnd();
+    void aRoomOfAnotherSectorBringsItsSector();
     void checksInTheirOrder_data();
     void checksInTheirOrder();
     void dischargedNeedsTheConfiguration();
@@ -112,6 +113,23 @@ void tst_AlteraInternamento::correctsInPlaceEndToEnd()
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
     QCOMPARE(campo(*w, "QXMaskEdtDT_INTERNAMENTO")->text(), data(QDateTime::currentDateTime()));
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
+}
+
+// The sector in force is always the room's: the bed chosen in a room of
+// another sector brings that sector, and the correction keeps the two in step.
+void tst_AlteraInternamento::aRoomOfAnotherSectorBringsItsSector()
+{
+    Correcao c;
+    DialogRecorder recorder;
+    auto w = c.tela();
+    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), c.h.setor);
+    QVERIFY(escolherLeito(*w, 20, 1));
+    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), c.h.outro);
+    w->btnConfirmarClick();
+    QCOMPARE(recorder.lastText(), QStringLiteral("Alteração concluída!"));
+    const QList<QVariantList> movs = c.movimentos();
+    QCOMPARE(movs.at(1).at(1).toInt(), c.h.outro);
+    QCOMPARE(movs.at(2).at(1).toInt(), 20);
 }
 
 void tst_AlteraInternamento::checksInTheirOrder_data()

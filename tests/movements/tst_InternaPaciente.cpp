@@ -192,6 +192,15 @@ void tst_InternaPaciente::checksInTheirOrder_data()
     QTest::newRow("18 interdicted bed") << "interdicted"
                                         << "Este leito encontra-se INTERDITADO, escolha outro!"
                                         << "QXDBEdtBtnCD_QUARTO";
+    // A moment that cannot be read is refused with its own message before
+    // the bed is looked at it (a bed registered on a day reads INATIVO at no
+    // moment at all).
+    QTest::newRow("19 empty date before the bed checks") << "empty date"
+                                                         << "A data do internamento é invalida!"
+                                                         << "";
+    QTest::newRow("20 empty time before the bed checks") << "empty time"
+                                                         << "A hora do internamento é inválida!"
+                                                         << "QXMaskEdtHR_INTERNAMENTO";
     QTest::newRow("19 invalid date") << "invalid date"
                                      << "A data do internamento é invalida!"
                                      << "";
@@ -201,6 +210,10 @@ void tst_InternaPaciente::checksInTheirOrder_data()
     QTest::newRow("21 one minute ahead") << "future"
                                          << "A data do internamento deve ser menor ou igual a data atual, verifique!"
                                          << "QXMaskEdtDT_INTERNAMENTO";
+    QTest::newRow("22 moment inside an earlier stay") << "earlier stay"
+                                                      << "Este cliente possui outra internação neste período, por "
+                                                         "favor verifique!"
+                                                      << "QXMaskEdtDT_INTERNAMENTO";
 }
 
 void tst_InternaPaciente::checksInTheirOrder()
@@ -216,6 +229,14 @@ void tst_InternaPaciente::checksInTheirOrder()
         f.room(90, desk.sector, 1);
         f.discharge(f.admit(90, 1, QDateTime::currentDateTime().addDays(-30), desk.patient),
                     QDateTime::currentDateTime().addDays(-20), 41);
+    } else if (breaker == u"earlier stay") {
+        // Admitted three days ago, discharged yesterday: two days ago the
+        // patient was in hospital.
+        f.room(90, desk.sector, 1);
+        f.discharge(f.admit(90, 1, QDateTime::currentDateTime().addDays(-3), desk.patient),
+                    QDateTime::currentDateTime().addDays(-1));
+    } else if (breaker == u"empty date" || breaker == u"empty time") {
+        c.execute(QStringLiteral("UPDATE INT_LEITO SET DT_CADASTRO = ?"), {QDateTime::currentDateTime().addYears(-1)});
     } else if (breaker == u"in hospital") {
         f.room(90, desk.sector, 1);
         f.admit(90, 1, QDateTime::currentDateTime().addDays(-3), desk.patient);
@@ -248,7 +269,14 @@ void tst_InternaPaciente::checksInTheirOrder()
         f.interdict('L', 10, 1, QDateTime::currentDateTime().addDays(-10));
     else if (breaker == u"invalid date")
         Desk::edit<TQXMaskEdit>(*w, "QXMaskEdtDT_INTERNAMENTO")->setText(QStringLiteral("31/02/2026"));
-    else if (breaker == u"invalid time")
+    else if (breaker == u"empty date")
+        Desk::edit<TQXMaskEdit>(*w, "QXMaskEdtDT_INTERNAMENTO")->clear();
+    else if (breaker == u"empty time")
+        Desk::edit<TQXMaskEdit>(*w, "QXMaskEdtHR_INTERNAMENTO")->clear();
+    else if (breaker == u"earlier stay") {
+        const QDateTime typed = QDateTime::currentDateTime().addDays(-2);
+        Desk::edit<TQXMaskEdit>(*w, "QXMaskEdtDT_INTERNAMENTO")->setDate(typed.date());
+    } else if (breaker == u"invalid time")
         Desk::edit<TQXMaskEdit>(*w, "QXMaskEdtHR_INTERNAMENTO")->setText(QStringLiteral("25:10"));
     else if (breaker == u"future") {
         const QDateTime next = QDateTime::currentDateTime().addSecs(60);

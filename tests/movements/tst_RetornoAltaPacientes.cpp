@@ -3,7 +3,9 @@
 #include "MovementTestSupport.h"
 #include "TestSession.h"
 
+#include "AdmissionStatus.h"
 #include "DischargePatient.h"
+#include "ReturnAfterDischarge.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "TfrmRetornoAltaPacientes.h"
 #include "ui/controls/TQXLockup.h"
@@ -86,6 +88,7 @@ class tst_RetornoAltaPacientes : public QObject
     Q_OBJECT
 private slots:
     void returnOfASusAdmissionRemovesItsAccount();
+    void openedBeforeAnotherDesksReturnAndDischarge();
     void occupiedFormerBedIsNotOfferedAndTheSearchGivesAnother();
     void checksInTheirOrder_data();
     void checksInTheirOrder();
@@ -106,9 +109,10 @@ void tst_RetornoAltaPacientes::returnOfASusAdmissionRemovesItsAccount()
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
     DialogRecorder recorder;
     auto w = desk.tela();
-    const int cdAlta = w->cdAlta();
     const int cdLog = w->cdLog();
-    QVERIFY(cdAlta > 0 && cdLog > 0);
+    QVERIFY(cdLog > 0);
+    // The return's key is drawn when it is written, after the discharge's.
+    const int cdAlta = h.count("SELECT GEN_ID(GEN_INT_ALTAS_ID, 0) FROM RDB$DATABASE") + 1;
     desk.carregar(*w);
     QVERIFY(recorder.messages().isEmpty());
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("JOÃO DE DEUS"));
@@ -135,8 +139,7 @@ void tst_RetornoAltaPacientes::returnOfASusAdmissionRemovesItsAccount()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_LOG = ?", {cdLog}), 3);
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 0);
 
-    // Ready for the next return, with a new code and log entry.
-    QVERIFY(w->cdAlta() > cdAlta);
+    // Ready for the next return, with a new log entry.
     QVERIFY(w->cdLog() > cdLog);
     QCOMPARE(desk.logs(w->cdLog()), 1);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
@@ -209,6 +212,11 @@ void tst_RetornoAltaPacientes::checksInTheirOrder_data()
     QTest::newRow("9 taken meanwhile") << "ocupado"
                                        << "Este leito não esta disponível"
                                        << "QXDBEdtBtnCD_QUARTO";
+    // A return moment that cannot be read is refused with its own message
+    // before the bed is looked at it.
+    QTest::newRow("10 an empty date before the bed checks") << "datavazia"
+                                                            << "A data do retorno não é válida"
+                                                            << "QXMaskEdtDT_RETORNO";
     QTest::newRow("10 date") << "data"
                              << "A data do retorno não é válida"
                              << "QXMaskEdtDT_RETORNO";
@@ -221,6 +229,10 @@ void tst_RetornoAltaPacientes::checksInTheirOrder_data()
     QTest::newRow("13 future") << "futuro"
                                << "A data do retorno, é maior que a data de hoje"
                                << "QXMaskEdtDT_RETORNO";
+    // The sector in force is the room's.
+    QTest::newRow("14 a room of another sector") << "outrosetor"
+                                                 << "Este quarto não pertence ao setor informado"
+                                                 << "QXDBEdtBtnCD_QUARTO";
 }
 
 void tst_RetornoAltaPacientes::checksInTheirOrder()
@@ -262,6 +274,13 @@ void tst_RetornoAltaPacientes::checksInTheirOrder()
         Desk::momento(*w, desk.saida);
     else if (caso == u"futuro")
         Desk::momento(*w, QDateTime::currentDateTime().addSecs(180));
+    else if (caso == u"datavazia") {
+        h.c.execute(QStringLiteral("UPDATE INT_LEITO SET DT_CADASTRO = ?"), {diasAtras(400)});
+        Desk::campo<TQXMaskEdit>(*w, "QXMaskEdtDT_RETORNO")->clear();
+    } else if (caso == u"outrosetor") {
+        Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->setCodigo(h.outro);
+        Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->FindRecord();
+    }
     recorder.clear();
 
     w->btnConfirmarClick();
@@ -367,7 +386,6 @@ void tst_RetornoAltaPacientes::cancelAsksAndDropsTheHeldLog()
     auto w = desk.tela();
     desk.carregar(*w);
     const int cdLog = w->cdLog();
-    const int cdAlta = w->cdAlta();
     recorder.answer({Dialogs::Answer::No});
     w->btnCancelarClick();
     QCOMPARE(recorder.messages().size(), 1);
@@ -380,7 +398,6 @@ void tst_RetornoAltaPacientes::cancelAsksAndDropsTheHeldLog()
     w->btnCancelarClick();
     QCOMPARE(desk.logs(cdLog), 0);
     QVERIFY(w->cdLog() > cdLog);
-    QVERIFY(w->cdAlta() > cdAlta);
     QCOMPARE(desk.logs(w->cdLog()), 1);
     QCOMPARE(w->internacao(), 0);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
@@ -396,6 +413,36 @@ void tst_RetornoAltaPacientes::closingDropsTheHeldLog()
     QCOMPARE(desk.logs(cdLog), 1);
     w->close();
     QCOMPARE(desk.logs(cdLog), 0);
+}
+
+// A screen left open while another desk returned the admission and
+// discharged it again: its return, written last, is the event in force.
+void tst_RetornoAltaPacientes::openedBeforeAnotherDesksReturnAndDischarge()
+{
+    Desk desk;
+    Hospital &h = desk.h;
+    DialogRecorder recorder;
+    auto w = desk.tela();
+
+    PedidoRetorno volta;
+    volta.internacao = desk.internacao;
+    volta.medico = h.medico;
+    volta.setor = h.setor;
+    volta.quarto = 10;
+    volta.leito = 1;
+    volta.data = data(diasAtras(1, 9, 0));
+    volta.hora = hora(diasAtras(1, 9, 0));
+    ReturnAfterDischarge(*h.conecta, 1).confirmar(volta);
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(desk.internacao, diasAtras(1, 15, 0)));
+
+    desk.carregar(*w);
+    Desk::momento(*w, minutosAtras(1));
+    recorder.clear();
+    w->btnConfirmarClick();
+    QCOMPARE(recorder.lastText(), QStringLiteral("Retorno de alta, realizado com sucesso!"));
+    QVERIFY(AdmissionStatus(h.c).isInternacaoComRetorno(desk.internacao));
+    QCOMPARE(h.count("SELECT CD_ALTA FROM PP_INT_GET_DETALHES_INTERNACAO(?)", {desk.internacao}), 0);
+    QCOMPARE(AdmissionStatus(h.c).GetStatusInternacao(desk.internacao), TStatusInternacao::Ativa);
 }
 
 QTEST_MAIN(tst_RetornoAltaPacientes)

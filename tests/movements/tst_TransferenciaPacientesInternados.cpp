@@ -126,7 +126,8 @@ void tst_TransferenciaPacientesInternados::transfersEndToEnd()
     QVERIFY(escolherLeito(*w, 20, 1));
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_QUARTO"));
     QCOMPARE(campo(*w, "QXDBEdtBtnLEITO")->text(), QStringLiteral("1"));
-    lookup(*w, "QXLkpCD_SETOR")->setCodigo(t.h.outro);
+    // The sector in force is the room's: choosing the bed fills it.
+    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), t.h.outro);
     lookup(*w, "QXLkpCD_MEDICO")->setCodigo(t.h.medico2);
     const QDateTime antes = AdmissionMovements::minuto(QDateTime::currentDateTime());
     w->btnConfirmarClick();

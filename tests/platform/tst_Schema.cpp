@@ -61,6 +61,8 @@ private slots:
     void olderDatabaseMustBeMigrated();
     void olderDatabaseIsBroughtUpToDate();
     void aMigrationNumberedBelowTheNewestIsStillApplied();
+    void failedMigrationLeavesNothingAndNamesItsStatement_data();
+    void failedMigrationLeavesNothingAndNamesItsStatement();
     void createRefusesBadTargetsAndLeavesNothing();
 };
 
@@ -356,6 +358,81 @@ void tst_Schema::aMigrationNumberedBelowTheNewestIsStillApplied()
     QCOMPARE(report.toVersion, current.latestVersion());
     runner.ensureCompatible();
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM FAT_BR_ITEM")).toInt(), 0);
+}
+
+void tst_Schema::failedMigrationLeavesNothingAndNamesItsStatement_data()
+{
+    QTest::addColumn<QString>("failing"); // the file as first written
+    QTest::addColumn<QString>("statement"); // the statement the message names
+    QTest::addColumn<QStringList>("leftBehind"); // tables that exist after the failure
+    QTest::addColumn<QString>("fixed"); // the file as corrected
+    QTest::addColumn<int>("rows"); // rows of B once the corrected file is in
+
+    QTest::newRow("definitions only")
+        << "CREATE TABLE B (X INTEGER);\nCREATE TABLE C (X INTEGER);\n-- a slip\nCREATE TABLE B (Y INTEGER);\n"
+        << "CREATE TABLE B (Y INTEGER)" << QStringList()
+        << "CREATE TABLE B (X INTEGER);\nCREATE TABLE C (X INTEGER);\nCREATE TABLE D (Y INTEGER);\n"
+        << 0;
+    // Firebird lets no transaction use a table it defined: the definitions
+    // go in first, and a failure of the data leaves them for the next run.
+    QTest::newRow("a table defined and filled")
+        << "CREATE TABLE B (X INTEGER);\nINSERT INTO B VALUES (1);\nINSERT INTO SEM_TABELA VALUES (2);\n"
+        << "INSERT INTO SEM_TABELA VALUES (2)" << QStringList {QStringLiteral("B")}
+        << "CREATE TABLE B (X INTEGER);\nINSERT INTO B VALUES (1);\nINSERT INTO B VALUES (2);\n"
+        << 2;
+    QTest::newRow("data only") << "INSERT INTO A VALUES (1);\nINSERT INTO A VALUES ('um');\n"
+                               << "INSERT INTO A VALUES ('um')" << QStringList() << "INSERT INTO A VALUES (1);\n"
+                               << 0;
+}
+
+void tst_Schema::failedMigrationLeavesNothingAndNamesItsStatement()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, statement);
+    QFETCH(QStringList, leftBehind);
+    QFETCH(QString, fixed);
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("migrations")));
+    QDir().mkpath(dir.filePath(QStringLiteral("routines")));
+    const auto write = [&dir](const char *name, const QString &text) {
+        QFile out(dir.filePath(QStringLiteral("migrations/") + QString::fromLatin1(name)));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+    };
+    write("0001_base.sql", QStringLiteral("CREATE TABLE A (X INTEGER);\n"));
+    DatabaseTarget target;
+    target.path = dir.filePath(QStringLiteral("migracao.fdb"));
+    TestDatabase::prepareEnvironment();
+    DatabaseCreator::create(target, SchemaScripts(dir.path()));
+
+    write("0002_segunda.sql", failing);
+    try {
+        DatabaseCreator::migrate(target, SchemaScripts(dir.path()));
+        QFAIL("the failing migration was applied");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.message().contains(u"0002_segunda.sql") && error.message().contains(statement),
+                 qPrintable(error.message()));
+    }
+    {
+        Connection c(QStringLiteral("migracao"), target);
+        c.open();
+        QCOMPARE(MigrationRunner(c, SchemaScripts(dir.path())).databaseVersion(), 1);
+        for (const char *table : {"B", "C", "D"})
+            QCOMPARE(columnsOf(c, QString::fromLatin1(table)).isEmpty(),
+                     !leftBehind.contains(QString::fromLatin1(table)));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM A")).toInt(), 0);
+    }
+
+    // Corrected, the file goes in whole on the next run.
+    write("0002_segunda.sql", fixed);
+    const MigrationRunner::Report report = DatabaseCreator::migrate(target, SchemaScripts(dir.path()));
+    QCOMPARE(report.toVersion, 2);
+    Connection c(QStringLiteral("migracao-corrigida"), target);
+    c.open();
+    if (!columnsOf(c, QStringLiteral("B")).isEmpty())
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM B")).toInt(), rows);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_VERSION_DEFINICOES")).toInt(), 0);
 }
 
 void tst_Schema::createRefusesBadTargetsAndLeavesNothing()

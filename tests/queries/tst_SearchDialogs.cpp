@@ -162,7 +162,7 @@ void tst_SearchDialogs::admissionSearchWithoutAdmissionsClosesWritingNothing()
     const int paciente = h.paciente();
     // A cancelled admission is no in-patient admission.
     const int cancelada = h.admit(paciente, 10, 1, diasAtras(3));
-    CancelOpenAdmission(h.c, 1).confirmar(cancelada, diasAtras(3, 11));
+    CancelOpenAdmission(*h.conecta, 1).confirmar(cancelada, diasAtras(3, 11));
 
     QLineEdit alvo(u"antes"_qs);
     TfrmPesquisaInternacao pesquisa(s.session(), nullptr, TTipoResult::trInternacao, &alvo,

@@ -131,6 +131,7 @@ int Fixtures::move(int admission, char kind, int value1, int value2, const QDate
         QStringLiteral("INSERT INTO INT_INTERNAMENTOS_MOV (ID, CD_INTERNAMENTO, TIPO, VALOR1, VALOR2, "
                        "DT_MOVIMENTO, DT_REGISTRO) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
         {id, admission, QString(QChar::fromLatin1(kind)), value1, kind == 'L' ? QVariant(value2) : QVariant(), at});
+    stays(admission);
     return id;
 }
 
@@ -144,7 +145,44 @@ int Fixtures::discharge(int admission, const QDateTime &at, int type)
                                "TP_INTERNAMENTO) VALUES (?, ?, 'A', ?, ?, 'I')"),
                 {code, admission, type, at});
     m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"), {at, admission});
+    stays(admission);
     return code;
+}
+
+void Fixtures::susCode(const QString &cid, const QString &procedure)
+{
+    if (!m_c.scalar(QStringLiteral("SELECT 1 FROM SUN_TB_CID WHERE CO_CID = ?"), {cid}).isValid())
+        m_c.execute(
+            QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO, FL_STATUS) VALUES (?, ?, 'I', 'T')"),
+            {cid, QStringLiteral("CID %1").arg(cid)});
+    if (procedure.isEmpty())
+        return;
+    QString competence
+        = m_c.scalar(QStringLiteral("SELECT MAX(DT_COMPETENCIA) FROM SUN_TB_PROCEDIMENTO WHERE FL_STATUS = 'T'"))
+              .toString()
+              .trimmed();
+    if (competence.isEmpty())
+        competence = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    if (!m_c.scalar(
+                QStringLiteral("SELECT 1 FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = ? AND DT_COMPETENCIA = ?"),
+                {procedure, competence})
+             .isValid())
+        m_c.execute(QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_SEXO, "
+                                   "VL_IDADE_MINIMA, VL_IDADE_MAXIMA, DT_COMPETENCIA, FL_STATUS) "
+                                   "VALUES (?, ?, 'I', 0, 1560, ?, 'T')"),
+                    {procedure, QStringLiteral("PROCEDIMENTO %1").arg(procedure), competence});
+    if (!m_c.scalar(QStringLiteral("SELECT 1 FROM SUN_RL_PROCEDIMENTO_CID WHERE CO_PROCEDIMENTO = ? AND CO_CID = ? "
+                                   "AND DT_COMPETENCIA = ?"),
+                    {procedure, cid, competence})
+             .isValid())
+        m_c.execute(QStringLiteral("INSERT INTO SUN_RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID, DT_COMPETENCIA, "
+                                   "FL_STATUS) VALUES (?, ?, ?, 'T')"),
+                    {procedure, cid, competence});
+}
+
+void Fixtures::stays(int admission)
+{
+    m_c.execute(QStringLiteral("EXECUTE PROCEDURE PP_INT_GRAVA_ESTADIAS(?)"), {admission});
 }
 
 int Fixtures::interdict(char kind, int value1, int value2, const QDateTime &start, const QDateTime &end)

@@ -33,6 +33,14 @@ public:
     int move(int admission, char kind, int value1, int value2, const QDateTime &at);
     // A discharge of the given type at the moment.
     int discharge(int admission, const QDateTime &at, int type = 11);
+    // Writes the admission's record of stays again from its rows, as the
+    // operations do (admit, move and discharge call it).
+    void stays(int admission);
+    // A diagnosis (CID-10) of the unified procedure table, for either sex,
+    // and, when given, a procedure billed under it in the competence the
+    // discharge looks at (the current month before any import).
+    void susCode(const QString &cid, const QString &procedure = {});
+
     // TIPO 'L', 'Q' or 'S'; an empty end leaves it open.
     int interdict(char kind, int value1, int value2, const QDateTime &start, const QDateTime &end = {});
 

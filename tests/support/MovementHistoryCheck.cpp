@@ -24,6 +24,13 @@ bool sobrepoe(const Intervalo &a, const Intervalo &b)
     return aAntesDoFimDeB && bAntesDoFimDeA;
 }
 
+// The latest event is the latest moment, then the highest key.
+const char *const OpenButDischarged
+    = "SELECT FIRST 1 I.CD_INTERNAMENTO FROM INT_INTERNAMENTOS I WHERE I.DT_ALTA IS NULL AND EXISTS "
+      "(SELECT 1 FROM INT_ALTAS A WHERE A.CD_INTERNAMENTO = I.CD_INTERNAMENTO AND A.TIPO_ALTA <> 'R' "
+      "AND A.CD_ALTA = (SELECT FIRST 1 B.CD_ALTA FROM INT_ALTAS B WHERE B.CD_INTERNAMENTO = I.CD_INTERNAMENTO "
+      "ORDER BY B.DT_ALTA DESC, B.CD_ALTA DESC))";
+
 QDateTime menor(const QDateTime &a, const QDateTime &b)
 {
     if (!a.isValid())
@@ -39,39 +46,41 @@ MovementHistoryCheck::MovementHistoryCheck(Connection &connection)
     : m_c(connection)
 { }
 
-QString MovementHistoryCheck::leitosNuncaCompartilhados()
+QList<MovementHistoryCheck::Stay> MovementHistoryCheck::computedStays()
 {
-    // When each admission was in hospital.
+    // When each admission was in hospital: from its admission to each
+    // discharge, and from each return to the next discharge, events taken in
+    // the order of their moment, then of their key; its own DT_ALTA ends
+    // the last period.
     QHash<int, QList<Intervalo>> presenca;
-    const RowSet adm
-        = m_c.select(QStringLiteral("SELECT CD_INTERNAMENTO, DT_INTERNACAO, DT_ALTA FROM INT_INTERNAMENTOS"));
+    QHash<int, int> pacientes;
+    const RowSet adm = m_c.select(
+        QStringLiteral("SELECT CD_INTERNAMENTO, DT_INTERNACAO, DT_ALTA, CD_PACIENTE FROM INT_INTERNAMENTOS"));
     QHash<int, QDateTime> saidaFinal;
     for (const QVariantList &r : adm.rows()) {
         presenca[r.at(0).toInt()] << Intervalo {r.at(1).toDateTime(), {}};
         saidaFinal.insert(r.at(0).toInt(), r.at(2).isNull() ? QDateTime() : r.at(2).toDateTime());
+        pacientes.insert(r.at(0).toInt(), r.at(3).toInt());
     }
     const RowSet eventos = m_c.select(QStringLiteral("SELECT CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA FROM INT_ALTAS "
-                                                     "ORDER BY CD_INTERNAMENTO, CD_ALTA"));
+                                                     "ORDER BY CD_INTERNAMENTO, DT_ALTA, CD_ALTA"));
     for (const QVariantList &r : eventos.rows()) {
         QList<Intervalo> &lista = presenca[r.at(0).toInt()];
-        if (r.at(1).toString() == u"R")
+        const bool aberto = !lista.isEmpty() && !lista.last().fim.isValid();
+        if (r.at(1).toString() == u"R" && !aberto)
             lista << Intervalo {r.at(2).toDateTime(), {}};
-        else if (!lista.last().fim.isValid())
+        else if (r.at(1).toString() != u"R" && aberto)
             lista.last().fim = r.at(2).toDateTime();
     }
-    // The admission's own DT_ALTA ends its last stay (to the minute).
     for (auto it = presenca.begin(); it != presenca.end(); ++it) {
-        Intervalo &ultimo = it.value().last();
         const QDateTime final = saidaFinal.value(it.key());
-        ultimo.fim = final.isValid() ? menor(ultimo.fim, final) : QDateTime();
+        it.value().last().fim = final;
+        if (final.isValid())
+            for (Intervalo &p : it.value())
+                p.fim = menor(p.fim, final);
     }
 
-    struct Estadia
-    {
-        int internacao;
-        Intervalo intervalo;
-    };
-    QMap<QPair<int, int>, QList<Estadia>> porLeito;
+    QList<Stay> estadias;
     const RowSet movs = m_c.select(QStringLiteral("SELECT CD_INTERNAMENTO, VALOR1, VALOR2, DT_MOVIMENTO FROM "
                                                   "INT_INTERNAMENTOS_MOV WHERE TIPO = 'L' "
                                                   "ORDER BY CD_INTERNAMENTO, DT_MOVIMENTO, ID"));
@@ -81,26 +90,90 @@ QString MovementHistoryCheck::leitosNuncaCompartilhados()
         const bool ultimo = i + 1 == movs.size() || movs.rows().at(i + 1).at(0).toInt() != internacao;
         const Intervalo noLeito {r.at(3).toDateTime(), ultimo ? QDateTime() : movs.rows().at(i + 1).at(3).toDateTime()};
         for (const Intervalo &p : presenca.value(internacao)) {
-            Intervalo parte {qMax(noLeito.inicio, p.inicio), menor(noLeito.fim, p.fim)};
+            const Intervalo parte {qMax(noLeito.inicio, p.inicio), menor(noLeito.fim, p.fim)};
             if (parte.fim.isValid() && parte.fim <= parte.inicio)
                 continue;
-            porLeito[{r.at(1).toInt(), r.at(2).toInt()}] << Estadia {internacao, parte};
+            estadias << Stay {internacao, pacientes.value(internacao), r.at(1).toInt(), r.at(2).toInt(), parte.inicio,
+                              parte.fim};
         }
     }
-    for (auto it = porLeito.cbegin(); it != porLeito.cend(); ++it) {
-        const QList<Estadia> &estadias = it.value();
-        for (int a = 0; a < estadias.size(); ++a)
-            for (int b = a + 1; b < estadias.size(); ++b)
-                if (estadias.at(a).internacao != estadias.at(b).internacao
-                    && sobrepoe(estadias.at(a).intervalo, estadias.at(b).intervalo))
-                    return QStringLiteral("admissions %1 and %2 share bed %3/%4 at %5")
-                        .arg(estadias.at(a).internacao)
-                        .arg(estadias.at(b).internacao)
-                        .arg(it.key().first)
-                        .arg(it.key().second)
-                        .arg(qMax(estadias.at(a).intervalo.inicio, estadias.at(b).intervalo.inicio)
-                                 .toString(Qt::ISODate));
+    return estadias;
+}
+
+namespace {
+
+// The first two stays of different admissions that overlap within a group.
+template<typename Key> QString overlap(const QList<MovementHistoryCheck::Stay> &stays, Key key, const char *what)
+{
+    QMap<decltype(key(stays.value(0))), QList<MovementHistoryCheck::Stay>> groups;
+    for (const MovementHistoryCheck::Stay &s : stays)
+        groups[key(s)] << s;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        const QList<MovementHistoryCheck::Stay> &g = it.value();
+        for (int a = 0; a < g.size(); ++a)
+            for (int b = a + 1; b < g.size(); ++b)
+                if (g.at(a).admission != g.at(b).admission
+                    && sobrepoe(Intervalo {g.at(a).start, g.at(a).end}, Intervalo {g.at(b).start, g.at(b).end}))
+                    return QStringLiteral("admissions %1 and %2 share %3 at %4")
+                        .arg(g.at(a).admission)
+                        .arg(g.at(b).admission)
+                        .arg(QString::fromLatin1(what))
+                        .arg(qMax(g.at(a).start, g.at(b).start).toString(Qt::ISODate));
     }
+    return {};
+}
+
+} // namespace
+
+QString MovementHistoryCheck::leitosNuncaCompartilhados()
+{
+    return overlap(
+        computedStays(), [](const Stay &s) { return qMakePair(s.room, s.bed); }, "a bed");
+}
+
+QString MovementHistoryCheck::patientsNeverTwice()
+{
+    return overlap(
+        computedStays(), [](const Stay &s) { return s.patient; }, "their patient");
+}
+
+QString MovementHistoryCheck::stayRecordMatches()
+{
+    const auto text = [](const Stay &s) {
+        return QStringLiteral("%1 %2/%3 %4..%5")
+            .arg(s.admission)
+            .arg(s.room)
+            .arg(s.bed)
+            .arg(s.start.toString(Qt::ISODate), s.end.isValid() ? s.end.toString(Qt::ISODate) : QStringLiteral("-"));
+    };
+    QStringList computed;
+    for (const Stay &s : computedStays())
+        computed << text(s);
+    QStringList recorded;
+    const RowSet rows = m_c.select(QStringLiteral("SELECT CD_INTERNAMENTO, CD_PACIENTE, CD_QUARTO, CD_LEITO, "
+                                                  "DT_INICIO, DT_FIM FROM INT_INTERNAMENTOS_ESTADIA"));
+    for (const QVariantList &r : rows.rows())
+        recorded << text(Stay {r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt(), r.at(4).toDateTime(),
+                               r.at(5).isNull() ? QDateTime() : r.at(5).toDateTime()});
+    computed.sort();
+    recorded.sort();
+    for (const QString &s : computed)
+        if (!recorded.contains(s))
+            return QStringLiteral("stay %1 is missing from the record of stays").arg(s);
+    for (const QString &s : recorded)
+        if (!computed.contains(s))
+            return QStringLiteral("the record of stays holds %1, which the admission's rows do not make").arg(s);
+    return {};
+}
+
+QString MovementHistoryCheck::historyHolds()
+{
+    for (const QString &broken : {leitosNuncaCompartilhados(), patientsNeverTwice(), stayRecordMatches()})
+        if (!broken.isEmpty())
+            return broken;
+    const QVariant aberta = m_c.scalar(QString::fromUtf8(OpenButDischarged));
+    if (aberta.isValid())
+        return QStringLiteral("an open admission whose latest event is a discharge: %1").arg(aberta.toInt());
     return {};
 }
 
@@ -119,11 +192,9 @@ QString MovementHistoryCheck::operacoesInteiras()
          "SELECT FIRST 1 I.CD_INTERNAMENTO FROM INT_INTERNAMENTOS I WHERE I.TP_INTERNAMENTO = 'I' "
          "AND I.DT_ALTA IS NOT NULL AND NOT EXISTS (SELECT 1 FROM INT_ALTAS A WHERE A.CD_INTERNAMENTO = "
          "I.CD_INTERNAMENTO AND A.TIPO_ALTA = 'A' AND A.TP_INTERNAMENTO = 'I' AND A.DT_ALTA = I.DT_ALTA "
-         "AND A.CD_ALTA = (SELECT MAX(B.CD_ALTA) FROM INT_ALTAS B WHERE B.CD_INTERNAMENTO = I.CD_INTERNAMENTO))"},
-        {"an open admission whose latest event is a discharge",
-         "SELECT FIRST 1 I.CD_INTERNAMENTO FROM INT_INTERNAMENTOS I WHERE I.DT_ALTA IS NULL AND EXISTS "
-         "(SELECT 1 FROM INT_ALTAS A WHERE A.CD_INTERNAMENTO = I.CD_INTERNAMENTO AND A.TIPO_ALTA <> 'R' "
-         "AND A.CD_ALTA = (SELECT MAX(B.CD_ALTA) FROM INT_ALTAS B WHERE B.CD_INTERNAMENTO = I.CD_INTERNAMENTO))"},
+         "AND A.CD_ALTA = (SELECT FIRST 1 B.CD_ALTA FROM INT_ALTAS B WHERE B.CD_INTERNAMENTO = I.CD_INTERNAMENTO "
+         "ORDER BY B.DT_ALTA DESC, B.CD_ALTA DESC))"},
+        {"an open admission whose latest event is a discharge", OpenButDischarged},
         {"a cancelled admission without its cancellation",
          "SELECT FIRST 1 I.CD_INTERNAMENTO FROM INT_INTERNAMENTOS I WHERE I.TP_INTERNAMENTO = 'C' AND "
          "(I.DT_ALTA IS NULL OR NOT EXISTS (SELECT 1 FROM INT_ALTAS A WHERE A.CD_INTERNAMENTO = I.CD_INTERNAMENTO "

@@ -70,8 +70,8 @@ private slots:
     void failureWhenRemovingKeepsTheAccount();
     void olderChangeArrivingLateIsIgnored();
     void unreachableSusDatabaseLeavesTheChangeOwed();
-    void removalOnlyForSusWhenConfigured_data();
-    void removalOnlyForSusWhenConfigured();
+    void removalForSusWhateverTheSetting_data();
+    void removalForSusWhateverTheSetting();
     void exportScreenList();
     void periodChecks_data();
     void periodChecks();
@@ -247,18 +247,20 @@ void tst_SusExport::unreachableSusDatabaseLeavesTheChangeOwed()
     QCOMPARE(lados(h, db.sus(), internacao).contas, 1);
 }
 
-void tst_SusExport::removalOnlyForSusWhenConfigured_data()
+void tst_SusExport::removalForSusWhateverTheSetting_data()
 {
     QTest::addColumn<QString>("exporta");
     QTest::addColumn<bool>("sus");
     QTest::addColumn<bool>("removida");
+    // An account exists exactly while its admission is a discharged SUS
+    // admission: FL_EXPORTA_SUS does not keep an undone one billable.
     QTest::newRow("SUS, \"T\"") << "T" << true << true;
-    QTest::newRow("SUS, \"F\"") << "F" << true << false;
-    QTest::newRow("SUS, unset") << "" << true << false;
+    QTest::newRow("SUS, \"F\"") << "F" << true << true;
+    QTest::newRow("SUS, unset") << "" << true << true;
     QTest::newRow("private, \"T\"") << "T" << false << false;
 }
 
-void tst_SusExport::removalOnlyForSusWhenConfigured()
+void tst_SusExport::removalForSusWhateverTheSetting()
 {
     QFETCH(QString, exporta);
     QFETCH(bool, sus);

@@ -79,6 +79,48 @@ QString nomeAleatorio(QRandomGenerator &random, bool mulher)
         + QString::fromUtf8(sobrenomes[random.bounded(18)]);
 }
 
+// The demo's diagnoses and procedures, in the unified procedure table the
+// discharge looks them up in (before any import of the real table), in the
+// competence it looks at.
+void registerSusCodes(Connection &c)
+{
+    QString competencia
+        = c.scalar(QStringLiteral("SELECT MAX(DT_COMPETENCIA) FROM SUN_TB_PROCEDIMENTO WHERE FL_STATUS = 'T'"))
+              .toString()
+              .trimmed();
+    if (competencia.isEmpty())
+        competencia = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    const auto cid = [&c](const char *codigo) {
+        if (codigo
+            && !c.scalar(QStringLiteral("SELECT 1 FROM SUN_TB_CID WHERE CO_CID = ?"), {QString::fromLatin1(codigo)})
+                    .isValid())
+            c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO, FL_STATUS) "
+                                     "VALUES (?, ?, 'I', 'T')"),
+                      {QString::fromLatin1(codigo), QStringLiteral("CID %1").arg(QString::fromLatin1(codigo))});
+    };
+    cid("I46"); // cause of death
+    for (const Quadro &q : quadros) {
+        cid(q.cid1);
+        cid(q.cid2);
+        const QString procedimento = QString::fromLatin1(q.procedimento);
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = ? "
+                                     "AND DT_COMPETENCIA = ?"),
+                      {procedimento, competencia})
+                 .isValid())
+            c.execute(QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_SEXO, "
+                                     "VL_IDADE_MINIMA, VL_IDADE_MAXIMA, DT_COMPETENCIA, FL_STATUS) "
+                                     "VALUES (?, ?, 'I', 0, 1560, ?, 'T')"),
+                      {procedimento, QStringLiteral("PROCEDIMENTO %1").arg(procedimento), competencia});
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM SUN_RL_PROCEDIMENTO_CID WHERE CO_PROCEDIMENTO = ? AND CO_CID = ? "
+                                     "AND DT_COMPETENCIA = ?"),
+                      {procedimento, QString::fromLatin1(q.cid1), competencia})
+                 .isValid())
+            c.execute(QStringLiteral("INSERT INTO SUN_RL_PROCEDIMENTO_CID (CO_PROCEDIMENTO, CO_CID, DT_COMPETENCIA, "
+                                     "FL_STATUS) VALUES (?, ?, ?, 'T')"),
+                      {procedimento, QString::fromLatin1(q.cid1), competencia});
+    }
+}
+
 } // namespace
 
 DemoHistory::DemoHistory(TFrmConecta &conecta, int userCode)
@@ -91,6 +133,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
     Connection &c = m_conecta.SQLCnPrincipal();
     QRandomGenerator random(semente);
     Resumo resumo;
+    registerSusCodes(c);
     const QDateTime fim
         = AdmissionMovements::minuto(ateDado.isValid() ? ateDado : QDateTime::currentDateTime()).addSecs(-30 * 60);
     const QDateTime inicio = QDateTime(fim.date().addMonths(-meses), QTime(0, 0));
@@ -135,7 +178,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
     DischargePatient alta(m_conecta, m_userCode);
     ReturnAfterDischarge retorno(m_conecta, m_userCode);
     TransferPatient transferencia(c, m_userCode);
-    CancelOpenAdmission cancelamento(c, m_userCode);
+    CancelOpenAdmission cancelamento(m_conecta, m_userCode);
 
     struct Estadia
     {

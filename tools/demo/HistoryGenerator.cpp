@@ -105,6 +105,11 @@ HistoryGenerator::Summary HistoryGenerator::generate(double years, const QDateTi
     const int insSnapshot = out.prepare(QStringLiteral(
         "INSERT INTO INT_INTERNAMENTOS_MOV_DUP (CD_INTERNAMENTO, CD_MEDICO, CD_SETOR, CD_QUARTO, CD_LEITO, "
         "DT_MOVIMENTO, DT_REGISTRO) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    // The record of stays, as the operations write it: each interval during
+    // which an admission held a bed.
+    const int insStay = out.prepare(QStringLiteral(
+        "INSERT INTO INT_INTERNAMENTOS_ESTADIA (CD_INTERNAMENTO, DT_INICIO, DT_FIM, CD_PACIENTE, CD_QUARTO, "
+        "CD_LEITO) VALUES (?, ?, ?, ?, ?, ?)"));
     const int insDischarge = out.prepare(QStringLiteral(
         "INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, CD_TIPO_ALTA, DT_ALTA, CD_LOG, TP_INTERNAMENTO) "
         "VALUES (?, ?, 'A', ?, ?, ?, 'I')"));
@@ -183,6 +188,7 @@ HistoryGenerator::Summary HistoryGenerator::generate(double years, const QDateTi
         ++summary.admissions;
 
         Bed *current = &bed;
+        QDateTime inCurrent = t;
         // Now and then a change of physician, or a move to another free bed.
         if (random.bounded(100) < 20) {
             const QDateTime at = toMinute(t.addSecs(qint64(days * 86400.0 * (0.2 + 0.6 * random.generateDouble()))));
@@ -207,11 +213,15 @@ HistoryGenerator::Summary HistoryGenerator::generate(double years, const QDateTi
                         movement(admission, "S", target.sector, QVariant(), at, moveLog);
                     movement(admission, "L", target.room, target.bed, at, moveLog);
                     out.execute(insSnapshot, {admission, doctor, target.sector, target.room, target.bed, at, at});
+                    out.execute(insStay, {admission, inCurrent, at, patient, current->room, current->bed});
                     current->freeAt = at;
                     current = &target;
+                    inCurrent = at;
                 }
             }
         }
+        out.execute(insStay,
+                    {admission, inCurrent, open ? QVariant() : QVariant(end), patient, current->room, current->bed});
         current->freeAt = open ? until.addYears(100) : end;
         patients[patientIndex.value(patient)].busyUntil = open ? until.addYears(100) : end;
 

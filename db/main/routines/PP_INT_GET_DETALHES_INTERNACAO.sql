@@ -94,10 +94,11 @@ BEGIN
     WHERE L.CD_QUARTO = :CD_QUARTO AND L.CD_LEITO = :LEITO
     INTO :NM_LEITO, :TIPO_LEITO;
 
-    -- The discharge in force: the latest event, when it is a discharge.
+    -- The discharge in force: the latest event (latest moment, then highest
+    -- key), when it is a discharge.
     SELECT FIRST 1 A.CD_ALTA, A.TIPO_ALTA, A.CD_TIPO_ALTA FROM INT_ALTAS A
     WHERE A.CD_INTERNAMENTO = :CD_INTERNACAO
-    ORDER BY A.CD_INTERNAMENTO DESC, A.CD_ALTA DESC
+    ORDER BY A.CD_INTERNAMENTO DESC, A.DT_ALTA DESC, A.CD_ALTA DESC
     INTO :CD_ALTA, :TIPO_ULTIMA, :CD_TIPO_ALTA;
     IF (TIPO_ULTIMA IS DISTINCT FROM 'A') THEN
     BEGIN

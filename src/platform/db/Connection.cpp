@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "ClientTransaction.h"
 #include "ConnectionFailure.h"
 #include "DatabaseError.h"
 
@@ -74,12 +75,10 @@ void Connection::open()
 
 void Connection::close()
 {
+    m_transaction.reset(); // rolls back what was not committed
     QSqlDatabase db = database();
-    if (db.isOpen()) {
-        if (m_depth > 0)
-            db.rollback();
+    if (db.isOpen())
         db.close();
-    }
     m_depth = 0;
     m_doomed = false;
 }
@@ -91,18 +90,27 @@ bool Connection::isOpen() const
 
 int Connection::execute(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = prepared(database(), sql, values);
-    return query.numRowsAffected();
+    if (m_transaction)
+        return m_transaction->execute(sql, values);
+    // A write of its own: in a transaction of its own, with the lock timeout.
+    Transaction transaction(*this);
+    const int affected = m_transaction->execute(sql, values);
+    transaction.commit();
+    return affected;
 }
 
 RowSet Connection::select(const QString &sql, const QVariantList &values)
 {
+    if (m_transaction)
+        return m_transaction->select(sql, values);
     QSqlQuery query = prepared(database(), sql, values);
     return RowSet::fromQuery(query);
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &values)
 {
+    if (m_transaction)
+        return m_transaction->select(sql, values).value(0, 0);
     QSqlQuery query = prepared(database(), sql, values);
     if (!query.next())
         return {};
@@ -111,6 +119,10 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &values)
 
 void Connection::executeDefinition(const QString &sql)
 {
+    if (m_transaction) {
+        m_transaction->executeImmediate(sql);
+        return;
+    }
     QSqlQuery query(database());
     if (!query.exec(sql))
         throw DatabaseError::fromSqlError(query.lastError(), sql);
@@ -119,8 +131,10 @@ void Connection::executeDefinition(const QString &sql)
 void Connection::begin()
 {
     if (m_depth == 0) {
-        if (!database().transaction())
-            throw DatabaseError::fromSqlError(database().lastError());
+        if (!isOpen())
+            throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."),
+                                DatabaseError::Kind::Connection);
+        m_transaction = std::make_unique<ClientTransaction>(database(), m_lockTimeout);
         m_doomed = false;
     }
     ++m_depth;
@@ -135,17 +149,13 @@ void Connection::commit()
         return;
     }
     m_depth = 0;
+    const std::unique_ptr<ClientTransaction> transaction = std::move(m_transaction);
     if (m_doomed) {
         m_doomed = false;
-        database().rollback();
+        transaction->rollback();
         throw DatabaseError(QStringLiteral("A operação foi desfeita por uma falha anterior."));
     }
-    QSqlDatabase db = database();
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
-        throw DatabaseError::fromSqlError(error);
-    }
+    transaction->commit();
 }
 
 void Connection::rollback()
@@ -160,7 +170,9 @@ void Connection::rollback()
     }
     m_depth = 0;
     m_doomed = false;
-    database().rollback();
+    const std::unique_ptr<ClientTransaction> transaction = std::move(m_transaction);
+    if (transaction)
+        transaction->rollback();
 }
 
 bool Connection::isEmbeddedEngine()

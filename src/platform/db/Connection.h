@@ -7,16 +7,27 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace corvalis {
+
+class ClientTransaction;
 
 // One open connection to one database, on the thread that opened it.
 //
 // Every value reaches the engine as a bound parameter ("?" placeholders).
 // Statements outside a transaction commit on their own; a Transaction groups
 // the statements of one operation so that they are written all or nothing.
+//
+// Writes wait a limited time for rows another workstation holds (the lock
+// timeout): a transaction, and a write outside one, then fails with
+// DatabaseError::isLockTimeout() having written nothing, instead of hanging
+// as long as the other workstation does.
 class Connection
 {
 public:
+    static constexpr int DefaultLockTimeoutSeconds = 10;
+
     Connection(const QString &connectionName, const DatabaseTarget &target);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -51,11 +62,18 @@ public:
     // True when the engine runs inside this process (no server).
     bool isEmbeddedEngine();
 
+    // Seconds a write waits for a row another transaction holds (0: it does
+    // not wait); taken by the next transaction begun.
+    void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
+    int lockTimeout() const { return m_lockTimeout; }
+
 private:
     QString m_name;
     DatabaseTarget m_target;
     int m_depth = 0;
     bool m_doomed = false;
+    int m_lockTimeout = DefaultLockTimeoutSeconds;
+    std::unique_ptr<ClientTransaction> m_transaction;
 };
 
 // Groups the statements of one write operation: commits on commit(), rolls

@@ -24,8 +24,15 @@ DatabaseError DatabaseError::fromSqlError(const QSqlError &error, const QString 
     return DatabaseError(message, kind, detail);
 }
 
+bool DatabaseError::isLockTimeout() const
+{
+    return m_detail.contains(u"lock time-out", Qt::CaseInsensitive);
+}
+
 bool DatabaseError::isLockConflict() const
 {
+    if (isLockTimeout())
+        return false;
     return m_detail.contains(u"lock conflict", Qt::CaseInsensitive)
         || m_detail.contains(u"update conflicts", Qt::CaseInsensitive)
         || m_detail.contains(u"deadlock", Qt::CaseInsensitive);

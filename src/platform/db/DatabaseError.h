@@ -31,8 +31,13 @@ public:
     // Technical detail for the log and the "details" part of the message box.
     const QString &detail() const { return m_detail; }
 
-    // True when the error is a lock or update conflict with another transaction.
+    // True when the error is a lock or update conflict with another
+    // transaction: running the operation again, in a new transaction, may pass.
     bool isLockConflict() const;
+    // True when the write waited the whole lock timeout for a row another
+    // transaction holds (a workstation that keeps it busy): nothing was
+    // written, and running it again at once would only wait again.
+    bool isLockTimeout() const;
 
 private:
     Kind m_kind;

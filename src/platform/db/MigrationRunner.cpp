@@ -13,6 +13,29 @@ namespace corvalis {
 
 namespace {
 
+// The statement as the person who wrote the file finds it: its first line
+// that is not a comment.
+QString firstLine(const QString &statement)
+{
+    for (const QString &line : statement.split(u'\n')) {
+        const QString text = line.trimmed();
+        if (!text.isEmpty() && !text.startsWith(u"--"))
+            return text.left(120);
+    }
+    return statement.simplified().left(120);
+}
+
+// Whether a statement defines the schema (applied by Firebird only at
+// commit) rather than reads or writes rows.
+bool isDefinition(const QString &statement)
+{
+    static const QStringList verbs = {QStringLiteral("CREATE"),   QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+                                      QStringLiteral("RECREATE"), QStringLiteral("COMMENT"), QStringLiteral("GRANT"),
+                                      QStringLiteral("REVOKE"),   QStringLiteral("DECLARE"), QStringLiteral("SET")};
+    const QString verb = firstLine(statement).section(u' ', 0, 0).toUpper();
+    return verbs.contains(verb);
+}
+
 bool tableExists(Connection &connection, const QString &table)
 {
     return connection.scalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table})
@@ -92,21 +115,64 @@ void MigrationRunner::ensureBookkeeping()
                                                       " CHECKSUM VARCHAR(64) NOT NULL,"
                                                       " DT_APLICACAO TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL)"));
     }
+    // Migrations whose definitions are in while their data is not yet.
+    if (!tableExists(m_connection, QStringLiteral("SCHEMA_VERSION_DEFINICOES"))) {
+        m_connection.executeDefinition(QStringLiteral("CREATE TABLE SCHEMA_VERSION_DEFINICOES ("
+                                                      " VERSION INTEGER NOT NULL PRIMARY KEY)"));
+    }
 }
 
 void MigrationRunner::applyMigration(const SchemaScripts::Migration &migration)
 {
-    const QStringList statements = SqlScriptSplitter::split(migration.text);
-    for (const QString &statement : statements) {
+    // A file runs in one transaction, so that one failing half-way leaves
+    // nothing of itself behind and its version unrecorded, and the next run
+    // starts it again from the top. Firebird applies definitions only at
+    // commit, though: a file that defines a table and fills it (in that
+    // order) runs its definitions in a first transaction, which records that
+    // they are in, and its data with the version in a second; a run after a
+    // failure of the second goes on from there.
+    QStringList definitions;
+    QStringList data;
+    for (const QString &statement : SqlScriptSplitter::split(migration.text))
+        (isDefinition(statement) ? definitions : data) << statement;
+    const bool definitionsIn
+        = m_connection
+              .scalar(QStringLiteral("SELECT 1 FROM SCHEMA_VERSION_DEFINICOES WHERE VERSION = ?"), {migration.version})
+              .isValid();
+    const auto run = [&](const QStringList &statements, bool last) {
+        Transaction transaction(m_connection);
+        for (const QString &statement : statements) {
+            try {
+                m_connection.executeDefinition(statement);
+            } catch (const DatabaseError &error) {
+                throw DatabaseError(QStringLiteral("Falha ao aplicar %1 ao banco de dados, no comando: %2")
+                                        .arg(migration.fileName, firstLine(statement)),
+                                    DatabaseError::Kind::Schema, error.detail());
+            }
+        }
+        if (last) {
+            m_connection.execute(QStringLiteral("DELETE FROM SCHEMA_VERSION_DEFINICOES WHERE VERSION = ?"),
+                                 {migration.version});
+            m_connection.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, NM_ARQUIVO) VALUES (?, ?)"),
+                                 {migration.version, migration.fileName});
+        } else {
+            m_connection.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION_DEFINICOES (VERSION) VALUES (?)"),
+                                 {migration.version});
+        }
         try {
-            m_connection.executeDefinition(statement);
+            transaction.commit();
         } catch (const DatabaseError &error) {
             throw DatabaseError(QStringLiteral("Falha ao aplicar %1 ao banco de dados.").arg(migration.fileName),
                                 DatabaseError::Kind::Schema, error.detail());
         }
+    };
+    if (data.isEmpty() || definitions.isEmpty()) {
+        run(definitionsIn ? data : definitions + data, true);
+        return;
     }
-    m_connection.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, NM_ARQUIVO) VALUES (?, ?)"),
-                         {migration.version, migration.fileName});
+    if (!definitionsIn)
+        run(definitions, false);
+    run(data, true);
 }
 
 int MigrationRunner::applyRoutines(const Progress &progress)
@@ -130,12 +196,15 @@ int MigrationRunner::applyRoutines(const Progress &progress)
         QList<SchemaScripts::Routine> failed;
         for (const SchemaScripts::Routine &routine : pending) {
             try {
+                // The routine and its checksum together, or neither.
+                Transaction transaction(m_connection);
                 for (const QString &statement : SqlScriptSplitter::split(routine.text))
                     m_connection.executeDefinition(statement);
                 m_connection.execute(
                     QStringLiteral("UPDATE OR INSERT INTO SCHEMA_ROTINAS (NOME, CHECKSUM, DT_APLICACAO) "
                                    "VALUES (?, ?, CURRENT_TIMESTAMP) MATCHING (NOME)"),
                     {routine.name, routine.checksum});
+                transaction.commit();
                 ++count;
                 if (progress)
                     progress(routine.name);

@@ -14,8 +14,10 @@ class Connection;
 // database can be used by this program at all.
 //
 // The applied version is recorded in SCHEMA_VERSION, the text of every routine
-// in SCHEMA_ROTINAS. Statements are split by SqlScriptSplitter and each commits
-// on its own (Firebird does not let a transaction use a table it created).
+// in SCHEMA_ROTINAS. Statements are split by SqlScriptSplitter; each migration
+// file runs in one transaction with the record of its version (a file that
+// defines tables and fills them in two: Firebird lets no transaction use
+// what it defined), and each routine with its checksum.
 class MigrationRunner
 {
 public:
@@ -41,8 +43,9 @@ public:
     void ensureCompatible();
 
     // Applies every missing migration and every changed routine. Throws
-    // DatabaseError and stops at the first failure; what was applied before
-    // stays recorded, so a later run continues from there.
+    // DatabaseError naming the file and the statement, and stops at the first
+    // failure; the failing file leaves nothing behind, the files applied
+    // before it stay recorded, so a later run continues from there.
     Report migrate(const Progress &progress = {});
 
 private:

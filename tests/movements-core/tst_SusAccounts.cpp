@@ -1,0 +1,100 @@
+// SUS accounts: an account exists exactly while its admission is a
+// discharged SUS admission, carries what the main database says, and keeps
+// what the billing side owns. Each row is a history of the admission P1, the
+// refusal its "!" step must meet, and what the SUS database then holds, once
+// the changes owed to it are applied (as at the next start-up).
+
+#include "MovementScenario.h"
+
+#include "MovementHistoryCheck.h"
+#include "TExportacaoSUS.h"
+
+#include <QTest>
+
+using namespace corvalis;
+using namespace corvalis::test;
+
+class tst_SusAccounts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void accounts_data();
+    void accounts();
+};
+
+void tst_SusAccounts::accounts_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("refusal");
+    // "none": no account; otherwise COLUMN=value of P1's account, "-N" a
+    // moment N minutes ago, "second" the second physician.
+    QTest::addColumn<QStringList>("account");
+
+    const char *aih = "NR_AIH=4126100012345";
+    QTest::newRow("a physician corrected in place reaches the account, which keeps its AIH")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "billing P1 A", "physician P1"}) << QString()
+        << lines({aih, "FL_SITUACAO=A", "CD_MEDICO=second"});
+    QTest::newRow("a discharge moved is exported again in place")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "billing P1 A", "dischargeAt P1 -50"}) << QString()
+        << lines({aih, "DT_ALTA=-50"});
+    QTest::newRow("a corrected start reaches the account")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "start P1 -400"}) << QString()
+        << lines({"DT_INTERNACAO=-400"});
+    QTest::newRow("an insurer changed from SUS to private removes the account")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "insurer P1 private"}) << QString() << lines({"none"});
+    QTest::newRow("an insurer changed from private to SUS writes the account")
+        << lines({"admit P1 10/1 -300", "discharge P1 -100", "insurer P1 sus"}) << QString()
+        << lines({"CD_CONVENIO=1"});
+    QTest::newRow("a return removes the account with the default settings")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -200", "return P1 10/1 -100"}) << QString()
+        << lines({"none"});
+    QTest::newRow("a return of an account the billing side took up is refused")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -200", "billing P1 F", "!return P1 10/1 -100"})
+        << QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, portanto não pode ser "
+                          "retornado, verifique!")
+        << lines({aih, "FL_SITUACAO=F", "DT_ALTA=-200"});
+}
+
+void tst_SusAccounts::accounts()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, account);
+    TestDatabase db;
+    Hospital h(db);
+    MovementScenario scenario(h, db);
+    QString refused;
+    try {
+        refused = scenario.run(steps);
+    } catch (const std::runtime_error &e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(refused, refusal);
+
+    QCOMPARE(TExportacaoSUS::SincronizarPendentes(h.c, db.sus()), 0);
+    const RowSet conta = db.sus().select(QStringLiteral("SELECT * FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
+                                         {scenario.admission(QStringLiteral("P1"))});
+    if (account == lines({"none"})) {
+        QVERIFY(conta.isEmpty());
+    } else {
+        QCOMPARE(conta.size(), 1);
+        for (const QString &expected : account) {
+            const QString column = expected.section(u'=', 0, 0);
+            const QString value = expected.section(u'=', 1);
+            const QVariant found = conta.value(0, column);
+            if (value.startsWith(u'-'))
+                QCOMPARE(found.toDateTime(), minutosAtras(-value.toInt()));
+            else if (value == u"second")
+                QCOMPARE(found.toInt(), h.medico2);
+            else
+                QCOMPARE(found.toString(), value);
+        }
+    }
+    const QString acordo = MovementHistoryCheck(h.c).exportacaoConcorda(db.sus());
+    QVERIFY2(acordo.isEmpty(), qPrintable(acordo));
+    const QString broken = MovementHistoryCheck(h.c).historyHolds();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+QTEST_GUILESS_MAIN(tst_SusAccounts)
+#include "tst_SusAccounts.moc"

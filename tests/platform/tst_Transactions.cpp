@@ -1,0 +1,150 @@
+// Write transactions: the values they read are the values Qt's driver reads
+// outside them, and a row another workstation holds makes them wait a
+// limited time and then fail, having written nothing.
+
+#include "TestDatabase.h"
+
+#include "db/DatabaseError.h"
+
+#include <QTest>
+
+using namespace corvalis;
+using corvalis::test::TestDatabase;
+
+class tst_Transactions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valuesReadInsideAreThoseReadOutside_data();
+    void valuesReadInsideAreThoseReadOutside();
+    void writtenValuesComeBackAsWritten();
+    void aHeldRowEndsInTheLockTimeout();
+    void rowsAffectedAndReturning();
+};
+
+void tst_Transactions::valuesReadInsideAreThoseReadOutside_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("integer") << "CAST(42 AS INTEGER)";
+    QTest::newRow("smallint") << "CAST(-7 AS SMALLINT)";
+    QTest::newRow("bigint") << "CAST(9000000000 AS BIGINT)";
+    QTest::newRow("count") << "(SELECT COUNT(*) FROM RDB$DATABASE)";
+    QTest::newRow("numeric") << "CAST(1234.56 AS NUMERIC(15,2))";
+    QTest::newRow("double") << "CAST(0.125 AS DOUBLE PRECISION)";
+    QTest::newRow("varchar") << "CAST('Conceição D''Ávila' AS VARCHAR(40))";
+    QTest::newRow("char padded") << "CAST('ab' AS CHAR(5))";
+    QTest::newRow("timestamp") << "CAST('2026-03-05 14:07:09' AS TIMESTAMP)";
+    QTest::newRow("date") << "CAST('2026-03-05' AS DATE)";
+    QTest::newRow("time") << "CAST('14:07:09' AS TIME)";
+    QTest::newRow("boolean") << "TRUE";
+    QTest::newRow("text blob") << "CAST('texto longo ç' AS BLOB SUB_TYPE TEXT)";
+    QTest::newRow("null integer") << "CAST(NULL AS INTEGER)";
+    QTest::newRow("null timestamp") << "CAST(NULL AS TIMESTAMP)";
+    QTest::newRow("null varchar") << "CAST(NULL AS VARCHAR(10))";
+}
+
+void tst_Transactions::valuesReadInsideAreThoseReadOutside()
+{
+    QFETCH(QString, expression);
+    TestDatabase db;
+    Connection &c = db.connection();
+    const QString sql = QStringLiteral("SELECT %1 AS VALOR FROM RDB$DATABASE").arg(expression);
+    const RowSet outside = c.select(sql);
+    Transaction t(c);
+    const RowSet inside = c.select(sql);
+    QCOMPARE(inside.columns(), outside.columns());
+    const QVariant a = inside.value(0, 0);
+    const QVariant b = outside.value(0, 0);
+    QCOMPARE(a.metaType(), b.metaType());
+    QCOMPARE(a.isNull(), b.isNull());
+    QCOMPARE(a, b);
+    QCOMPARE(c.scalar(sql), b);
+}
+
+void tst_Transactions::writtenValuesComeBackAsWritten()
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.executeDefinition(QStringLiteral("CREATE TABLE T_VALORES (I INTEGER, B BIGINT, N NUMERIC(15,2), V VARCHAR(20), "
+                                       "C CHAR(4), TS TIMESTAMP, D DATE, H TIME, L BOOLEAN, X BLOB SUB_TYPE TEXT)"));
+    const QVariantList values = {7,
+                                 qlonglong(9000000001),
+                                 12.5,
+                                 QStringLiteral("São José"),
+                                 QStringLiteral("ab"),
+                                 QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)),
+                                 QDate(2026, 1, 2),
+                                 QTime(3, 4, 5),
+                                 true,
+                                 QStringLiteral("um texto")};
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO T_VALORES VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), values);
+    c.execute(QStringLiteral("INSERT INTO T_VALORES (I) VALUES (?)"), {QVariant()});
+    t.commit();
+    const RowSet rows = c.select(QStringLiteral("SELECT * FROM T_VALORES WHERE I IS NOT NULL"));
+    QCOMPARE(rows.value(0, 0).toInt(), 7);
+    QCOMPARE(rows.value(0, 1).toLongLong(), qlonglong(9000000001));
+    QCOMPARE(rows.value(0, 2).toDouble(), 12.5);
+    QCOMPARE(rows.value(0, 3).toString(), QStringLiteral("São José"));
+    QCOMPARE(rows.value(0, 4).toString(), QStringLiteral("ab"));
+    QCOMPARE(rows.value(0, 5).toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(rows.value(0, 6).toDate(), QDate(2026, 1, 2));
+    QCOMPARE(rows.value(0, 7).toTime(), QTime(3, 4, 5));
+    QCOMPARE(rows.value(0, 8).toBool(), true);
+    QCOMPARE(QString::fromUtf8(rows.value(0, 9).toByteArray()), QStringLiteral("um texto"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T_VALORES WHERE I IS NULL")).toInt(), 1);
+}
+
+void tst_Transactions::aHeldRowEndsInTheLockTimeout()
+{
+    TestDatabase db;
+    Connection &hung = db.connection();
+    hung.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (1, 'ANA')"));
+    Connection other(QStringLiteral("outra-estacao"), db.mainTarget());
+    other.open();
+    other.setLockTimeout(1);
+
+    // A workstation that hangs inside its write keeps the row.
+    Transaction held(hung);
+    hung.execute(QStringLiteral("UPDATE CLIENTES SET NOME = 'ANA MARIA' WHERE REGISTRO = 1"));
+    try {
+        Transaction t(other);
+        other.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (2, 'BEATRIZ')"));
+        other.execute(QStringLiteral("UPDATE CLIENTES SET NOME = 'ANA PAULA' WHERE REGISTRO = 1"));
+        t.commit();
+        QFAIL("the held row did not stop the other workstation");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.isLockTimeout(), qPrintable(error.detail()));
+        QVERIFY(!error.isLockConflict()); // waiting again would only wait again
+        QCOMPARE(error.message(),
+                 QStringLiteral("O leito ou a internação está em uso em outra estação de trabalho. "
+                                "Nada foi gravado; tente novamente em instantes."));
+    }
+    // A write of its own waits no longer either.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                             other.execute(QStringLiteral("UPDATE CLIENTES SET NOME = 'X' WHERE REGISTRO = 1")));
+    held.commit();
+    QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 1); // nothing of it was written
+    QCOMPARE(other.execute(QStringLiteral("UPDATE CLIENTES SET NOME = 'ANA PAULA' WHERE REGISTRO = 1")), 1);
+}
+
+void tst_Transactions::rowsAffectedAndReturning()
+{
+    TestDatabase db;
+    Connection &c = db.connection();
+    Transaction t(c);
+    const int registro
+        = c.scalar(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (NEXT VALUE FOR GEN_CLIENTES_ID, "
+                                  "'ANA') RETURNING REGISTRO"))
+              .toInt();
+    QVERIFY(registro > 0);
+    c.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (NEXT VALUE FOR GEN_CLIENTES_ID, 'BIA')"));
+    QCOMPARE(c.execute(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = 'T'")), 2);
+    QCOMPARE(c.execute(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = 'T' WHERE REGISTRO = -1")), 0);
+    QCOMPARE(c.execute(QStringLiteral("DELETE FROM CLIENTES WHERE REGISTRO = ?"), {registro}), 1);
+    t.commit();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Transactions)
+#include "tst_Transactions.moc"
