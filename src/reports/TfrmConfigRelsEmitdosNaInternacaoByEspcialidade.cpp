@@ -1,6 +1,7 @@
 #include "TfrmConfigRelsEmitdosNaInternacaoByEspcialidade.h"
 
 #include "FormCatalogue.h"
+#include "FormFrames.h"
 #include "FormSetFrames.h"
 #include "FormSetStore.h"
 #include "ReportLookups.h"
@@ -26,14 +27,6 @@
 namespace corvalis {
 
 namespace {
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QList<FormSetFrames::Frame> statesOf(const QList<TFrameRelCopias *> &frames)
 {
@@ -63,9 +56,9 @@ TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::TfrmConfigRelsEmitdosNaInternac
 
     auto *quick = new QGroupBox(QStringLiteral("Opções de trabalho rápido"), this);
     auto *quickRow = new QHBoxLayout(quick);
-    QPushButton *all = button(QStringLiteral("Marcar todos"), "btnMarcarTodos", quick);
-    QPushButton *none = button(QStringLiteral("Desmarcar todos"), "btnDesmarcarTodos", quick);
-    QPushButton *invert = button(QStringLiteral("Inverter seleção"), "btnInverterSelecao", quick);
+    QPushButton *all = FormFrames::button(QStringLiteral("Marcar todos"), "btnMarcarTodos", quick);
+    QPushButton *none = FormFrames::button(QStringLiteral("Desmarcar todos"), "btnDesmarcarTodos", quick);
+    QPushButton *invert = FormFrames::button(QStringLiteral("Inverter seleção"), "btnInverterSelecao", quick);
     quickRow->addWidget(all);
     quickRow->addWidget(none);
     quickRow->addWidget(invert);
@@ -75,23 +68,15 @@ TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::TfrmConfigRelsEmitdosNaInternac
     auto *forms = new QGroupBox(QStringLiteral("Impressos"), this);
     auto *grid = new QGridLayout(forms);
     const int installation = services().cadastros.GetQXCODCLIENTE();
-    int rows[3] = {0, 0, 0};
-    for (const FormCatalogue::Entry &entry : FormCatalogue::entries()) {
-        auto *frame = new TFrameRelCopias(entry.configurationTitle, forms);
-        frame->setObjectName(QStringLiteral("FrameRelCopias%1").arg(m_frames.size() + 1));
-        frame->setNumForm(FormCatalogue::numberFor(entry, installation));
-        const int column = entry.column == FormCatalogue::Column::Left ? 0
-            : entry.column == FormCatalogue::Column::Right             ? 1
-                                                                       : 2;
-        grid->addWidget(frame, rows[column]++, column);
-        m_frames << frame;
-    }
+    m_frames = FormFrames::place<TFrameRelCopias>(
+        grid, installation, [](const FormCatalogue::Entry &e) { return e.configurationTitle; },
+        QStringLiteral("FrameRelCopias"));
     layout->addWidget(forms);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *save = button(QStringLiteral("&Gravar"), "btnGravar", this);
-    QPushButton *close = button(QStringLiteral("&Fechar"), "btnFechar", this);
+    QPushButton *save = FormFrames::button(QStringLiteral("&Gravar"), "btnGravar", this);
+    QPushButton *close = FormFrames::button(QStringLiteral("&Fechar"), "btnFechar", this);
     buttons->addWidget(save);
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -106,20 +91,17 @@ TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::TfrmConfigRelsEmitdosNaInternac
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::marcarTodos()
 {
-    for (TFrameRelCopias *f : std::as_const(m_frames))
-        f->setChecked(true);
+    FormFrames::select(m_frames, FormFrames::Selection::All);
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::desmarcarTodos()
 {
-    for (TFrameRelCopias *f : std::as_const(m_frames))
-        f->setChecked(false);
+    FormFrames::select(m_frames, FormFrames::Selection::None);
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::inverterSelecao()
 {
-    for (TFrameRelCopias *f : std::as_const(m_frames))
-        f->setChecked(!f->Checked());
+    FormFrames::select(m_frames, FormFrames::Selection::Invert);
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::tellFramesWithoutNumber(int count)
@@ -138,46 +120,43 @@ void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::codeFound()
         CarregaRelsPosInternacaoByEspecialidade(m_code->codigoInt());
 }
 
-void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::CarregaRelsPosInternacaoByEspecialidade(int code)
+void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::showSet(const TRelImpressosInternacao &set)
 {
     int missing = 0;
-    const QList<FormSetFrames::Frame> shown = FormSetFrames::show(
-        FormSetStore(session().conecta().SQLCnPrincipal()).GetRelsPosInternacaoByEspecialidade(code),
-        statesOf(m_frames), &missing);
+    const QList<FormSetFrames::Frame> shown = FormSetFrames::show(set, statesOf(m_frames), &missing);
     tellFramesWithoutNumber(missing);
     for (int i = 0; i < m_frames.size(); ++i) {
         m_frames.at(i)->setChecked(shown.at(i).checked);
         m_frames.at(i)->setCopias(shown.at(i).copies);
     }
+}
+
+TRelImpressosInternacao TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::tickedSet()
+{
+    int missing = 0;
+    const TRelImpressosInternacao set = FormSetFrames::collect(statesOf(m_frames), &missing);
+    tellFramesWithoutNumber(missing);
+    return set;
+}
+
+void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::CarregaRelsPosInternacaoByEspecialidade(int code)
+{
+    showSet(FormSetStore(session().conecta().SQLCnPrincipal()).GetRelsPosInternacaoByEspecialidade(code));
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::CarregaRelsPosInternacaoByTPInternamento(int code)
 {
-    int missing = 0;
-    const QList<FormSetFrames::Frame> shown = FormSetFrames::show(
-        FormSetStore(session().conecta().SQLCnPrincipal()).GetRelsPosInternacaoByTPInternamento(code),
-        statesOf(m_frames), &missing);
-    tellFramesWithoutNumber(missing);
-    for (int i = 0; i < m_frames.size(); ++i) {
-        m_frames.at(i)->setChecked(shown.at(i).checked);
-        m_frames.at(i)->setCopias(shown.at(i).copies);
-    }
+    showSet(FormSetStore(session().conecta().SQLCnPrincipal()).GetRelsPosInternacaoByTPInternamento(code));
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::GravaRelsPosInternacaoByEspecialidade(int code)
 {
-    int missing = 0;
-    const TRelImpressosInternacao set = FormSetFrames::collect(statesOf(m_frames), &missing);
-    tellFramesWithoutNumber(missing);
-    FormSetStore(session().conecta().SQLCnPrincipal()).SetRelsPosInternacaoByEspecialidade(code, set);
+    FormSetStore(session().conecta().SQLCnPrincipal()).SetRelsPosInternacaoByEspecialidade(code, tickedSet());
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::GravaRelsPosInternacaoByTPInternamento(int code)
 {
-    int missing = 0;
-    const TRelImpressosInternacao set = FormSetFrames::collect(statesOf(m_frames), &missing);
-    tellFramesWithoutNumber(missing);
-    FormSetStore(session().conecta().SQLCnPrincipal()).SetRelsPosInternacaoByTPInternamento(code, set);
+    FormSetStore(session().conecta().SQLCnPrincipal()).SetRelsPosInternacaoByTPInternamento(code, tickedSet());
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::btnGravarClick()

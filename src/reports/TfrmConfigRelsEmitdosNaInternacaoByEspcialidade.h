@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TfrmModeloFormInternacao.h"
+#include "types/QxTypes.h"
 
 #include <QList>
 
@@ -39,6 +40,8 @@ public:
 private:
     void codeFound();
     void tellFramesWithoutNumber(int count);
+    void showSet(const TRelImpressosInternacao &set);
+    TRelImpressosInternacao tickedSet();
 
     bool m_byType = false;
     bool m_saving = false;

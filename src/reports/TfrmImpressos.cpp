@@ -2,6 +2,7 @@
 
 #include "AdmissionSummaryQuery.h"
 #include "FormCatalogue.h"
+#include "FormFrames.h"
 #include "FormPrinter.h"
 #include "ReportLookups.h"
 #include "TfrmPesquisaInternacao.h"
@@ -25,18 +26,6 @@
 #include <QVBoxLayout>
 
 namespace corvalis {
-
-namespace {
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TfrmImpressos::TfrmImpressos(Session &session, QWidget *parent)
     : TfrmModeloFormInternacao(session, parent)
@@ -83,9 +72,9 @@ TfrmImpressos::TfrmImpressos(Session &session, QWidget *parent)
     layout->addWidget(top);
 
     auto *tools = new QHBoxLayout;
-    QPushButton *all = button(QStringLiteral("Marcar Todos"), "btnMarcarTodos", this);
-    QPushButton *none = button(QStringLiteral("Desmarcar Todos"), "btnDesmarcarTodos", this);
-    QPushButton *invert = button(QStringLiteral("Inverter Seleção"), "btnInverterSelecao", this);
+    QPushButton *all = FormFrames::button(QStringLiteral("Marcar Todos"), "btnMarcarTodos", this);
+    QPushButton *none = FormFrames::button(QStringLiteral("Desmarcar Todos"), "btnDesmarcarTodos", this);
+    QPushButton *invert = FormFrames::button(QStringLiteral("Inverter Seleção"), "btnInverterSelecao", this);
     tools->addWidget(all);
     tools->addWidget(none);
     tools->addWidget(invert);
@@ -96,17 +85,8 @@ TfrmImpressos::TfrmImpressos(Session &session, QWidget *parent)
     general->setObjectName(QStringLiteral("grpImpressosGerais"));
     auto *grid = new QGridLayout(general);
     const int installation = services().cadastros.GetQXCODCLIENTE();
-    int rows[3] = {0, 0, 0};
-    for (const FormCatalogue::Entry &entry : FormCatalogue::entries()) {
-        auto *frame = new TFrameCheckBox(entry.title, general);
-        frame->setObjectName(QStringLiteral("FrameCheckBox%1").arg(m_frames.size() + 1));
-        frame->setNumForm(FormCatalogue::numberFor(entry, installation));
-        const int column = entry.column == FormCatalogue::Column::Left ? 0
-            : entry.column == FormCatalogue::Column::Right             ? 1
-                                                                       : 2;
-        grid->addWidget(frame, rows[column]++, column);
-        m_frames << frame;
-    }
+    m_frames = FormFrames::place<TFrameCheckBox>(
+        grid, installation, [](const FormCatalogue::Entry &e) { return e.title; }, QStringLiteral("FrameCheckBox"));
     layout->addWidget(general);
 
     auto *sus = new QGroupBox(QStringLiteral(" Impressos SUS: "), this);
@@ -123,9 +103,9 @@ TfrmImpressos::TfrmImpressos(Session &session, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_preview = button(QStringLiteral("&Visualizar"), "btnVisualizar", this);
-    m_print = button(QStringLiteral("&Imprimir"), "btnImprimir", this);
-    QPushButton *close = button(QStringLiteral("&Fechar"), "btnFechar", this);
+    m_preview = FormFrames::button(QStringLiteral("&Visualizar"), "btnVisualizar", this);
+    m_print = FormFrames::button(QStringLiteral("&Imprimir"), "btnImprimir", this);
+    QPushButton *close = FormFrames::button(QStringLiteral("&Fechar"), "btnFechar", this);
     buttons->addWidget(m_preview);
     buttons->addWidget(m_print);
     buttons->addWidget(close);
@@ -192,20 +172,17 @@ void TfrmImpressos::admissionNotFound()
 
 void TfrmImpressos::marcarTodos()
 {
-    for (TFrameCheckBox *frame : std::as_const(m_frames))
-        frame->setChecked(true);
+    FormFrames::select(m_frames, FormFrames::Selection::All);
 }
 
 void TfrmImpressos::desmarcarTodos()
 {
-    for (TFrameCheckBox *frame : std::as_const(m_frames))
-        frame->setChecked(false);
+    FormFrames::select(m_frames, FormFrames::Selection::None);
 }
 
 void TfrmImpressos::inverterSelecao()
 {
-    for (TFrameCheckBox *frame : std::as_const(m_frames))
-        frame->setChecked(!frame->Checked());
+    FormFrames::select(m_frames, FormFrames::Selection::Invert);
 }
 
 void TfrmImpressos::imprimir(QPushButton *pressed, bool print)

@@ -173,6 +173,10 @@ private slots:
         const auto printed = std::find_if(outputs.outputs().cbegin(), outputs.outputs().cend(),
                                           [](const auto &o) { return o.printed; });
         QVERIFY(printed != outputs.outputs().cend());
+        // Printing is asked once (the bed list is shown, then printed, each time it runs).
+        const auto prints = std::count_if(outputs.outputs().cbegin(), outputs.outputs().cend(),
+                                          [](const auto &o) { return o.printed; });
+        QCOMPARE(prints, screen == u"TfrmRelOcupacaoLeitosInformacaoFamiliar" ? 2 : 1);
         const QString text = pdfText(printed->pdf);
         for (const QString &e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + u"\n\n" + text.left(3000)));
