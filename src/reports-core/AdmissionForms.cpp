@@ -108,25 +108,27 @@ ReportBand writingLines(const QString &tag, const QString &caption, int lines, q
 ReportBand blankGrid(const QString &tag, const QStringList &captions, const QList<qreal> &widths, int rows,
                      qreal rowHeight)
 {
-    ReportBand band(tag, 6 + rows * rowHeight);
+    const qreal header = std::min<qreal>(6, rowHeight);
+    ReportBand band(tag, header + rows * rowHeight);
     qreal x = 0;
     for (int c = 0; c < captions.size(); ++c) {
         const qreal w = widths.value(c, 20);
-        band.add(ReportElement::label(QRectF(x, 0.8, w, 5), captions.at(c),
+        band.add(ReportElement::label(QRectF(x, (header - 4.4) / 2, w, 4.4), captions.at(c),
                                       ReportStyle::boldText(7).withAlign(ReportAlign::Center)));
-        band.add(ReportElement::frame(QRectF(x, 0, w, 6)));
+        band.add(ReportElement::frame(QRectF(x, 0, w, header)));
         for (int r = 0; r < rows; ++r)
-            band.add(ReportElement::frame(QRectF(x, 6 + r * rowHeight, w, rowHeight)));
+            band.add(ReportElement::frame(QRectF(x, header + r * rowHeight, w, rowHeight)));
         x += w;
     }
     return band;
 }
 
-ReportBand sectionTitle(const QString &tag, const QString &title, qreal width)
+ReportBand sectionTitle(const QString &tag, const QString &title, qreal width, qreal height)
 {
-    ReportBand band(tag, 7);
-    band.add(ReportElement::label(QRectF(0, 1, width, 5), title, ReportStyle::boldText(9)));
-    band.add(ReportElement::line(0, 6.2, width, 6.2));
+    ReportBand band(tag, height);
+    band.add(ReportElement::label(QRectF(0, std::max<qreal>(0, height - 6), width, std::min<qreal>(5, height - 0.8)),
+                                  title, ReportStyle::boldText(9)));
+    band.add(ReportElement::line(0, height - 0.8, width, height - 0.8));
     return band;
 }
 

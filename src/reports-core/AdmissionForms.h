@@ -37,7 +37,7 @@ ReportBand writingLines(const QString &tag, const QString &caption, int lines, q
 ReportBand blankGrid(const QString &tag, const QStringList &captions, const QList<qreal> &widths, int rows,
                      qreal rowHeight = 7);
 // A numbered section's title over a line: "1-IDENTIFICAÇÃO".
-ReportBand sectionTitle(const QString &tag, const QString &title, qreal width);
+ReportBand sectionTitle(const QString &tag, const QString &title, qreal width, qreal height = 7);
 // "Caption value" in one place.
 ReportElement field(const QRectF &place, const QString &caption, const ReportCell &cell);
 // Box `number` of an official form: "5 - NOME DO PACIENTE" over its value.

@@ -24,13 +24,14 @@ std::optional<ReportRefusal> PatientBillReport::validate(const ReportValues &val
                             .isValid();
             },
             QStringLiteral("Registro não localizado, verifique!"), QStringLiteral("CD_INTERNAMENTO"))
-        .refuseIf(
+        // The field is cleared, as the screen does for an admission without details.
+        .refuseAndReset(
             [&] {
                 return context.connection
                     .select(QStringLiteral("SELECT INTERNACAO FROM PP_INT_GET_DETALHES_INTERNACAO(?)"), {admission})
                     .isEmpty();
             },
-            QStringLiteral("Internação não localizada, verifique!"), QStringLiteral("CD_INTERNAMENTO"));
+            QStringLiteral("Internação não localizada, verifique!"), QStringLiteral("CD_INTERNAMENTO"), QString());
     return checks.first();
 }
 

@@ -51,14 +51,49 @@ LookupDefinition mothers()
     return d;
 }
 
-LookupDefinition admissions()
+LookupDefinition admissions(const QString &notFound)
 {
     LookupDefinition d;
-    d.sql = QStringLiteral("SELECT C.NOME FROM INT_INTERNAMENTOS I JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE "
-                           "WHERE I.CD_INTERNAMENTO = :CD_INTERNAMENTO");
-    d.nameFields = {QStringLiteral("NOME")};
-    d.notFoundMessage = QStringLiteral("Registro não localizado, verifique!");
+    d.sql = QStringLiteral("SELECT C.REGISTRO, C.NOME FROM INT_INTERNAMENTOS I "
+                           "JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE WHERE I.CD_INTERNAMENTO = :CD_INTERNAMENTO");
+    d.nameFields = {QStringLiteral("REGISTRO"), QStringLiteral("NOME")};
+    d.notFoundMessage = notFound;
     return d;
+}
+
+namespace {
+
+LookupDefinition formSetKey(const QString &table, const QString &code, const QString &name, const QString &caption)
+{
+    LookupDefinition d;
+    d.sql = QStringLiteral("SELECT %1, FL_ATIVO FROM %2 WHERE %3 = :%3").arg(name, table, code);
+    d.nameFields = {name};
+    d.activeField = QStringLiteral("FL_ATIVO");
+    d.notFoundMessage = QStringLiteral("Código não encontrado, verifique !");
+    d.inactiveMessage = QStringLiteral("Este item está desativado, e você não pode usá-lo!");
+    d.notFoundKind = LookupDefinition::MessageKind::Information;
+    d.inactiveKind = LookupDefinition::MessageKind::Information;
+    d.search.caption = QStringLiteral("Pesquisa de ") + caption;
+    d.search.sql = QStringLiteral("SELECT %1, %2, FL_ATIVO FROM %3").arg(code, name, table);
+    d.search.columns = {{code, QStringLiteral("Código"), 80}, {name, caption, 320}};
+    d.search.returnField = code;
+    d.search.searchField = name;
+    d.search.onlyActive = true;
+    return d;
+}
+
+} // namespace
+
+LookupDefinition specialties()
+{
+    return formSetKey(QStringLiteral("GLO_ESPECIALIDADES"), QStringLiteral("CD_ESPECIALIDADE"),
+                      QStringLiteral("NM_ESPECIALIDADE"), QStringLiteral("Especialidade"));
+}
+
+LookupDefinition admissionTypes()
+{
+    return formSetKey(QStringLiteral("INT_TIPO_INTERNAMENTO"), QStringLiteral("CD_TIPO_INTERNAMENTO"),
+                      QStringLiteral("NM_TIPO_INTERNAMENTO"), QStringLiteral("Tipo de internamento"));
 }
 
 } // namespace corvalis::ReportLookups

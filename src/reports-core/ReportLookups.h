@@ -11,7 +11,12 @@ namespace ReportLookups {
 LookupDefinition insurers();
 LookupDefinition physicians();
 LookupDefinition mothers();
-LookupDefinition admissions();
+// The admission's patient code and name; the message when not found.
+LookupDefinition admissions(const QString &notFound = QStringLiteral("Registro não localizado, verifique!"));
+// The key of the form-set configuration: specialties or admission types,
+// active ones only, with the screen's information messages.
+LookupDefinition specialties();
+LookupDefinition admissionTypes();
 
 } // namespace ReportLookups
 

@@ -1,6 +1,8 @@
 #include "ReportScreens.h"
 
 #include "ReportCatalog.h"
+#include "TfrmConfigRelsEmitdosNaInternacaoByEspcialidade.h"
+#include "TfrmImpressos.h"
 #include "TfrmRelAntInternacoesPeriodo.h"
 #include "TfrmRelCadMedicos.h"
 #include "TfrmRelClientesInternados.h"
@@ -60,6 +62,9 @@ void registerReportScreens()
     add<TfrmRelPedidodeConsulta>(r, "TfrmRelPedidodeConsulta");
     add<TfrmRelOcupacaoLeitosInformacaoFamiliar>(r, "TfrmRelOcupacaoLeitosInformacaoFamiliar");
     add<TfrmRelAntInternacoesPeriodo>(r, "TfrmRelAntInternacoesPeriodo");
+    r.add<TfrmImpressos>(QStringLiteral("TfrmImpressos"));
+    r.add<TfrmConfigRelsEmitdosNaInternacaoByEspcialidade>(
+        QStringLiteral("TfrmConfigRelsEmitdosNaInternacaoByEspcialidade"));
 }
 
 } // namespace corvalis

@@ -86,6 +86,12 @@ void tst_ProgramStart::startsToTheMainWindow()
     QVERIFY(p.waitForFinished(60000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     QVERIFY(p.readAllStandardOutput().startsWith("ready "));
+    // The start wrote this workstation into the list of machines.
+    const RowSet machines = m_db->connection().select(QStringLiteral("SELECT USUARIO, NOME, DATA FROM MAQUINAS"));
+    QCOMPARE(machines.size(), 1);
+    QCOMPARE(machines.value(0, 0).toString(), TestDatabase::AdminName);
+    QVERIFY(!machines.value(0, 1).toString().isEmpty());
+    QVERIFY(machines.value(0, 2).toDateTime().isValid());
 }
 
 void tst_ProgramStart::refusals_data()

@@ -6,6 +6,7 @@
 // history is generated.
 
 #include "BenchClock.h"
+#include "BenchHospital.h"
 
 #include "HistoryGenerator.h"
 #include "HospitalGenerator.h"
@@ -25,19 +26,12 @@ using namespace corvalis;
 
 static void measureHospital(const QString &dir, double years)
 {
-    DatabaseTarget target;
-    target.path = dir + QStringLiteral("/historia-%1.fdb").arg(years);
-    DatabaseCreator::create(target, SchemaScripts::mainDatabase());
-    {
-        Connection c(QStringLiteral("cadastros"), target);
-        c.open();
-        HospitalGenerator(c).generateRegisters(500);
-    }
     const QDateTime now = QDateTime::currentDateTime();
-    QElapsedTimer clock;
-    clock.start();
-    const HistoryGenerator::Summary s = HistoryGenerator(target).generate(years, now, 0.8, 42);
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const bench::BenchHospital hospital
+        = bench::BenchHospital::create(dir + QStringLiteral("/historia-%1.fdb").arg(years), 500, years, now, 42);
+    const DatabaseTarget &target = hospital.target;
+    const HistoryGenerator::Summary &s = hospital.history;
+    const double seconds = hospital.seconds;
     std::printf("\n%.0f year(s) of history: %lld admissions, %lld movements, %lld discharges, %lld patients, "
                 "%lld rows in %.1f s (%.0f rows/s)\n",
                 years, static_cast<long long>(s.admissions), static_cast<long long>(s.movements),

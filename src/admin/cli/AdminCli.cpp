@@ -139,7 +139,8 @@ QString usageText()
                           "Códigos de saída: 0 feito; 1 argumentos errados; 2 erro do banco ou do servidor;\n"
                           "3 banco mais novo que o programa; 4 banco inexistente; 5 banco precisa de migrate;\n"
                           "6 create encontrou um banco no lugar; 7 configurações inutilizáveis;\n"
-                          "8 o arquivo importado foi recusado e nada foi gravado.\n")
+                          "8 o arquivo importado ou os valores do relatório foram recusados e nada foi gravado;\n"
+                          "9 o arquivo do relatório não pôde ser gravado.\n")
         .arg(PasswordPolicy::MinimumLength)
         .arg(ReportCommand::usageText());
 }

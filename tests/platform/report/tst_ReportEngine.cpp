@@ -411,6 +411,55 @@ private slots:
         QVERIFY2(first > 2 * second && second > 0, qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
     }
 
+    // A chart in a report's summary reaches the PDF: the page turned into a
+    // picture (pdftoppm) holds the chart's colours.
+    void chartInPdfPicture()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm is not installed");
+        ReportDefinition d = listingDefinition();
+        d.sections[0].groups.clear();
+        ReportBand chart(QStringLiteral("gráfico"), 70);
+        chart.add(ReportElement::chartOf(QRectF(0, 0, 190, 70), [](const RowView &v) {
+            ReportChart c;
+            c.kind = ReportChart::Kind::Pie;
+            c.title = QStringLiteral("Pacientes por setor");
+            for (qsizetype i = 0; i < v.rows()->size(); ++i) {
+                const QString sector = v.rows()->value(i, QStringLiteral("SETOR")).toString();
+                if (c.points.isEmpty() || c.points.last().first != sector)
+                    c.points.append({sector, 0});
+                c.points.last().second += 1;
+            }
+            return c;
+        }));
+        d.sections[0].after << chart;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
+        const auto doc = document(d, {patients(6)});
+        QVERIFY(ReportText::render(doc).contains(
+            QStringLiteral("gráfico: [gráfico de pizza Pacientes por setor: POSTO A=3; POSTO B=3]")));
+        ReportPdf::write(doc, pdf);
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+             dir.filePath(QStringLiteral("pagina"))});
+        const QImage image(dir.filePath(QStringLiteral("pagina.png")));
+        QVERIFY(!image.isNull());
+        int first = 0;
+        int second = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                auto near = [&c](const QColor &o) {
+                    return std::abs(c.red() - o.red()) + std::abs(c.green() - o.green()) + std::abs(c.blue() - o.blue())
+                        < 30;
+                };
+                first += near(ReportChartPainter::color(0));
+                second += near(ReportChartPainter::color(1));
+            }
+        }
+        QVERIFY2(first > 200 && second > 200, qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
+    }
+
 private:
     test::TestDatabase &db()
     {
