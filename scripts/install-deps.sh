@@ -15,8 +15,9 @@ packages=(
     firebird3.0-server-core firebird3.0-utils fonts-dejavu-core
     # tests: a real Firebird server on loopback, screenshots and PDF checks
     firebird3.0-server xvfb xauth imagemagick poppler-utils
-    # reports: bar codes, spreadsheets, and a bar-code reader for the tests
-    libzint-dev libxlsxwriter-dev zbar-tools
+    # reports: bar codes, spreadsheets, and a bar-code reader and a spreadsheet
+    # reader (python3's zipfile) for the tests
+    libzint-dev libxlsxwriter-dev zbar-tools python3
 )
 
 missing=()

@@ -1,8 +1,10 @@
 #include "AdmitPatient.h"
 
 #include "AdmissionMovements.h"
+#include "FormPrinter.h"
 #include "MedicalRecordOperations.h"
 #include "PostAdmissionPrinting.h"
+#include "db/DatabaseError.h"
 #include "db/LockRetry.h"
 #include "db/TFrmConecta.h"
 
@@ -34,8 +36,16 @@ int AdmitPatient::confirmar(const AdmissionRequest &r)
         transaction.commit();
         return code;
     });
-    if (r.gerarImpressos && m_printer)
-        PostAdmissionPrinting(c, *m_printer).imprimir(internacao, r.convenio, r.especialidade, r.tipoInternamento);
+    m_printingProblem.clear();
+    if (r.gerarImpressos && m_printer) {
+        try {
+            PostAdmissionPrinting(c, *m_printer).imprimir(internacao, r.convenio, r.especialidade, r.tipoInternamento);
+        } catch (const FormPrintingFailed &failed) {
+            m_printingProblem = failed.message();
+        } catch (const DatabaseError &error) {
+            m_printingProblem = error.message();
+        }
+    }
     return internacao;
 }
 

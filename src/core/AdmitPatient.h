@@ -38,12 +38,19 @@ public:
 
     // Answers the new admission code. Throws AdmissionRefused when the bed or
     // the patient was taken meanwhile, DatabaseError on a database failure.
+    // The admission is written before anything is printed, so a printout that
+    // fails does not undo it: it is told by printingProblem().
     int confirmar(const AdmissionRequest &request);
+
+    // Why the forms after the admission were not (all) printed; empty when
+    // they were, or none was asked for.
+    const QString &printingProblem() const { return m_printingProblem; }
 
 private:
     TFrmConecta &m_conecta;
     int m_userCode;
     FormPrinter *m_printer;
+    QString m_printingProblem;
 };
 
 } // namespace corvalis

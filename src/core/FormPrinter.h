@@ -2,12 +2,30 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace corvalis {
+
+// A printout that could not be made (no printer, a printer that refuses, a
+// form whose data is missing): the message is for the clerk.
+class FormPrintingFailed : public std::runtime_error
+{
+public:
+    explicit FormPrintingFailed(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // Prints the numbered forms and SUS reports of an admission by the name of
 // their print operation: "Imprime51", "ImprimeLaudoSUS",
 // "ImprimeMudancaProcedimentoSUS", "ImprimeLaudoMedicoAIH". A name this
-// printer has no operation for does nothing.
+// printer has no operation for does nothing. A printout that fails throws
+// FormPrintingFailed.
 class FormPrinter
 {
 public:

@@ -704,8 +704,9 @@ void TfrmInternaPaciente::confirmar()
     request.tipoInternamento = qMax(0, QXLkpCD_TIPO_INTERNAMENTO->codigoInt());
     request.gravarCartao = !QXDBEditMatriculaConvenio->isReadOnly();
     request.matricula = QXDBEditMatriculaConvenio->text();
+    AdmitPatient admission(session().conecta(), session().GetUserConnected(), &formPrinter());
     try {
-        AdmitPatient(session().conecta(), session().GetUserConnected(), &formPrinter()).confirmar(request);
+        admission.confirmar(request);
     } catch (const AdmissionRefused &refused) {
         // Another workstation took the bed (or admitted the patient) since the checks.
         Dialogs::instance().show(Dialogs::Icon::Information, refused.message(), Inconsistentes, this);
@@ -719,6 +720,13 @@ void TfrmInternaPaciente::confirmar()
     }
     limparTela();
     Dialogs::information(QStringLiteral("Internamento efetuado com sucesso!"), {}, this);
+    // The admission stands whatever the printer did; the forms can be
+    // printed again from the printing screen.
+    if (!admission.printingProblem().isEmpty())
+        Dialogs::warning(QStringLiteral("Os impressos do internamento não foram impressos: %1\n"
+                                        "Imprima-os pelo menu Impressos.")
+                             .arg(admission.printingProblem()),
+                         QStringLiteral("Impressos"), this);
     close();
 }
 

@@ -1,6 +1,8 @@
 #include "ReportFormPrinter.h"
 
 #include "ReportCatalog.h"
+#include "ReportError.h"
+#include "ReportRefusal.h"
 #include "ReportSpec.h"
 #include "TfrmModeloRelatorioImpressos.h"
 
@@ -16,7 +18,13 @@ void ReportFormPrinter::ExecutaImpresso(const QString &operacao, bool imprimir, 
     if (!spec)
         return;
     TfrmModeloRelatorioImpressos printout(m_session, std::move(spec));
-    printout.GeraRelatorio(internacao, imprimir, copias);
+    try {
+        printout.GeraRelatorio(internacao, imprimir, copias);
+    } catch (const ReportError &error) {
+        throw FormPrintingFailed(error.message());
+    } catch (const ReportRefused &refused) {
+        throw FormPrintingFailed(refused.refusal().message);
+    }
 }
 
 } // namespace corvalis

@@ -10,7 +10,8 @@ class Session;
 // form N, "ImprimeLaudoSUS", "ImprimeMudancaProcedimentoSUS" and
 // "ImprimeLaudoMedicoAIH" the SUS forms; each printout is created, generated
 // for the admission (printed with its copies, or previewed) and freed, also
-// when it fails, whose error then reaches the caller. A name without
+// when it fails, whose error then reaches the caller as FormPrintingFailed.
+// A name without
 // printout ("Imprime01" to "Imprime03" among them) does nothing.
 class ReportFormPrinter : public FormPrinter
 {

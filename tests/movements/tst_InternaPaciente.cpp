@@ -106,6 +106,7 @@ private slots:
     void medicalRecordFieldFollowsConfiguration();
     void cancelAsksFirst();
     void bedTakenByAnotherWorkstationMeanwhile();
+    void aPrinterThatFailsDoesNotHideTheAdmission();
 };
 
 void tst_InternaPaciente::admitsAPatientEndToEnd()
@@ -444,6 +445,42 @@ void tst_InternaPaciente::bedTakenByAnotherWorkstationMeanwhile()
     QCOMPARE(recorder.lastText(), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro!"));
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS WHERE CD_PACIENTE = ?"), {desk.patient}),
              0);
+}
+
+void tst_InternaPaciente::aPrinterThatFailsDoesNotHideTheAdmission()
+{
+    // A workstation without a printer: the admission is written before the
+    // forms, so the clerk must be told it was made, and why nothing printed,
+    // and not be invited to confirm it a second time.
+    struct FailingPrinter : RecordingFormPrinter
+    {
+        void ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao) override
+        {
+            RecordingFormPrinter::ExecutaImpresso(operacao, imprimir, copias, internacao);
+            throw FormPrintingFailed(QStringLiteral("Nenhuma impressora instalada."));
+        }
+    };
+    TestSession s;
+    Desk desk(s);
+    FailingPrinter printer;
+    TfrmModeloFormInternacao::setFormPrinter(&printer);
+    for (const char *key : {"FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO", "FL_GERAR_IMPRESSOS_POS_INTERNACAO"})
+        s.services().config.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key),
+                                                    QStringLiteral("1"), QStringLiteral("T"));
+    DialogRecorder recorder;
+    auto w = desk.screen();
+    w->btnConfirmarClick();
+    TfrmModeloFormInternacao::setFormPrinter(nullptr);
+
+    QCOMPARE(printer.calls.size(), 1);
+    QCOMPARE(recorder.messages().size(), 2);
+    QCOMPARE(recorder.messages().at(0).text, QStringLiteral("Internamento efetuado com sucesso!"));
+    QVERIFY(recorder.messages().at(1).icon == Dialogs::Icon::Warning);
+    QVERIFY2(recorder.messages().at(1).text.contains(u"Nenhuma impressora instalada."),
+             qPrintable(recorder.messages().at(1).text));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS WHERE CD_PACIENTE = ?"), {desk.patient}),
+             1);
 }
 
 QTEST_MAIN(tst_InternaPaciente)
