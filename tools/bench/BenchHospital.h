@@ -4,6 +4,7 @@
 #include "HospitalGenerator.h"
 #include "db/Connection.h"
 #include "db/DatabaseCreator.h"
+#include "db/FirebirdClient.h"
 
 #include <QElapsedTimer>
 
@@ -23,6 +24,9 @@ struct BenchHospital
         BenchHospital h;
         h.target.path = path;
         DatabaseCreator::create(h.target, SchemaScripts::mainDatabase());
+        // Years of history are generated without a disk sync at every
+        // commit (what is measured afterwards only reads); on again after.
+        FirebirdClient::setForcedWrites(h.target, false);
         {
             Connection c(QStringLiteral("cadastros"), h.target);
             c.open();
@@ -32,6 +36,7 @@ struct BenchHospital
         clock.start();
         h.history = HistoryGenerator(h.target).generate(years, until, 0.8, seed);
         h.seconds = double(clock.nsecsElapsed()) / 1e9;
+        FirebirdClient::setForcedWrites(h.target, true);
         return h;
     }
 };
