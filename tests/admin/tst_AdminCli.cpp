@@ -403,6 +403,8 @@ void tst_AdminCli::backupAndRestore()
     c.close();
     // Never over an existing database.
     QCOMPARE(run({QStringLiteral("restore"), main, restored}, {}, config.path()).code, 6);
+}
+
 void tst_AdminCli::importsTheSusTables()
 {
     corvalis::test::TestDatabase db;
