@@ -20,6 +20,8 @@ private slots:
     void writtenValuesComeBackAsWritten();
     void aHeldRowEndsInTheLockTimeout();
     void rowsAffectedAndReturning();
+    void namedPlaceholdersInside_data();
+    void namedPlaceholdersInside();
 };
 
 void tst_Transactions::valuesReadInsideAreThoseReadOutside_data()
@@ -144,6 +146,35 @@ void tst_Transactions::rowsAffectedAndReturning()
     QCOMPARE(c.execute(QStringLiteral("DELETE FROM CLIENTES WHERE REGISTRO = ?"), {registro}), 1);
     t.commit();
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toInt(), 1);
+}
+
+void tst_Transactions::namedPlaceholdersInside_data()
+{
+    // Lookups and registers name their placeholders, as Qt's driver allows;
+    // inside a write they must read the same.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one name") << "SELECT CAST(:CODIGO AS INTEGER) * 2 FROM RDB$DATABASE" << QVariantList {21} << "42";
+    QTest::newRow("a name used twice takes one value")
+        << "SELECT CAST(:A AS INTEGER) + CAST(:A AS INTEGER) + CAST(:B AS INTEGER) FROM RDB$DATABASE"
+        << QVariantList {3, 10} << "16";
+    QTest::newRow("colons in texts and comments stay")
+        << "SELECT '10:30 :X' || CAST(:N AS VARCHAR(5)) /* :Y */ FROM RDB$DATABASE -- :Z\n"
+        << QVariantList {7} << "10:30 :X7";
+    QTest::newRow("question marks as they are")
+        << "SELECT CAST(? AS INTEGER) - 1 FROM RDB$DATABASE" << QVariantList {8} << "7";
+}
+
+void tst_Transactions::namedPlaceholdersInside()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, expected);
+    TestDatabase db;
+    Connection &c = db.connection();
+    Transaction t(c);
+    QCOMPARE(c.select(sql, values).value(0, 0).toString().trimmed(), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Transactions)

@@ -357,8 +357,11 @@ void tst_SusExport::accountsNameTheCodesInForce()
     Hospital h(db);
     // The procedure as the newest import has it, beside an older competence
     // and a later one nobody imported.
-    const QString procedimento = QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, "
-                                                "DT_COMPETENCIA, FL_STATUS) VALUES ('0303010037', ?, ?, ?)");
+    // (For either sex and any age: the discharge checks the fit again.)
+    const QString procedimento
+        = QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, DT_COMPETENCIA, "
+                         "FL_STATUS, TP_SEXO, VL_IDADE_MINIMA, VL_IDADE_MAXIMA) VALUES ('0303010037', ?, ?, ?, 'I', 0, "
+                         "1560)");
     h.c.execute(procedimento, {QStringLiteral("NOME ANTIGO"), QStringLiteral("202004"), QStringLiteral("F")});
     h.c.execute(procedimento, {QStringLiteral("NOME VIGENTE"), QStringLiteral("202005"), QStringLiteral("T")});
     h.c.execute(procedimento, {QStringLiteral("NOME AVULSO"), QStringLiteral("202112"), QStringLiteral("F")});

@@ -3,6 +3,7 @@
 #include "ClientSqlda.h"
 #include "DatabaseError.h"
 #include "FirebirdClient.h"
+#include "PositionalStatement.h"
 
 #include <QSqlDriver>
 
@@ -224,8 +225,11 @@ bool ClientTransaction::stillRunning(const QSqlDatabase &database, qint64 transa
     }
 }
 
-RowSet ClientTransaction::run(const QString &sql, const QVariantList &values, int *affected)
+RowSet ClientTransaction::run(const QString &givenSql, const QVariantList &givenValues, int *affected)
 {
+    const PositionalStatement positional = PositionalStatement::from(givenSql, givenValues);
+    const QString &sql = positional.sql;
+    const QVariantList &values = positional.values;
     Handles &h = *m_handles;
     StatementHandle statement(&h.db);
     const QByteArray text = sql.toUtf8();
