@@ -62,7 +62,13 @@ public:
     bool finish(QString *error)
     {
         for (QProcess *p : std::as_const(m_processes)) {
-            if (!p->waitForFinished(300000) || p->exitCode() != 0) {
+            // A writer may have ended already while the backup ran (the event
+            // loop saw it end): waiting for it then answers false.
+            if (p->state() != QProcess::NotRunning && !p->waitForFinished(300000)) {
+                *error = QStringLiteral("a writer did not end");
+                return false;
+            }
+            if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
                 *error = QString::fromUtf8(p->readAllStandardError());
                 return false;
             }
