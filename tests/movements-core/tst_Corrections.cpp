@@ -60,6 +60,16 @@ PedidoPosAlta posAlta(CorrectAfterDischarge &op, int internacao, const QDateTime
     return p;
 }
 
+// A SUS stay of `paciente` in 10/1 from three days ago to two days ago, at a
+// desk that allows corrections after discharge.
+int dischargedTwoDaysAgo(Hospital &h, int paciente)
+{
+    h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
+    const int internacao = h.admit(paciente, 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2)));
+    return internacao;
+}
+
 // What a post-discharge correction may change of an admission: its insurer,
 // specialty and physician, its discharge (on the admission and on the event),
 // its stays and its SUS export.
@@ -592,10 +602,8 @@ void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
     QFETCH(QString, mensagem);
     TestDatabase db;
     Hospital h(db);
-    h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const int paciente = h.paciente();
-    const int internacao = h.admit(paciente, 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2)));
+    const int internacao = dischargedTwoDaysAgo(h, paciente);
 
     // The clerk loads the discharge, moves it a day later and changes the
     // physician; the screen's checks pass.
@@ -641,10 +649,8 @@ void tst_Corrections::laterDischargeWaitsForAHeldBedOrPatient()
     QFETCH(bool, bed);
     TestDatabase db;
     Hospital h(db);
-    h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const int paciente = h.paciente();
-    const int internacao = h.admit(paciente, 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2)));
+    const int internacao = dischargedTwoDaysAgo(h, paciente);
     CorrectAfterDischarge op(*h.conecta, 1);
     const PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
     const QList<QVariantList> antes = afterDischargeState(h, internacao);
