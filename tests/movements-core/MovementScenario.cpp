@@ -147,13 +147,17 @@ void MovementScenario::step(const QStringList &w)
         if (verb == u"insurer")
             p.convenio = w.at(2) == u"sus" ? 1 : m_h.unimed;
         ops.confirmar(p);
-    } else if (verb == u"physician") {
+    } else if (verb == u"physician" || verb == u"insurerInPlace") {
         const TConfiguracaoAtualInternacao cfg = AdmissionStatus(c).GetConfiguracaoAtualInternacao(adm);
         PedidoCorrecao p;
         p.internacao = adm;
         p.convenio = cfg.CD_CONVENIO;
         p.especialidade = cfg.CD_ESPECIALIDADE;
-        p.medico = cfg.CD_MEDICO == m_h.medico ? m_h.medico2 : m_h.medico;
+        p.medico = cfg.CD_MEDICO;
+        if (verb == u"physician")
+            p.medico = cfg.CD_MEDICO == m_h.medico ? m_h.medico2 : m_h.medico;
+        else
+            p.convenio = w.at(2) == u"sus" ? 1 : m_h.unimed;
         p.setor = cfg.CD_SETOR;
         p.quarto = cfg.CD_QUARTO;
         p.leito = cfg.LEITO;

@@ -23,6 +23,7 @@ namespace corvalis::test {
 //   dischargeAt P1 -100       its discharge moved (corrections after discharge)
 //   insurer P1 sus|private    its insurer changed after discharge (corrections after discharge)
 //   physician P1              its physician changed in place (correction screen)
+//   insurerInPlace P1 private its insurer changed in place (correction screen), sus|private
 //   start P1 -400             its start moved (date correction)
 //   oldDischarge P1 -240      a discharge an earlier version wrote without checks
 //   staleReturn P1 -50        a return whose key was drawn before the discharge it undoes

@@ -1,12 +1,16 @@
 #include "MovementTestSupport.h"
 
+#include "MovementHistoryCheck.h"
+
 #include "AdmissionMovements.h"
 #include "CorrectAdmission.h"
 #include "CorrectAdmissionDate.h"
 #include "CorrectAfterDischarge.h"
 #include "DischargePatient.h"
 #include "ReturnAfterDischarge.h"
+#include "StayRecord.h"
 #include "SusExportOperations.h"
+#include "db/DatabaseError.h"
 #include "services/OperacaoRecusada.h"
 
 #include <QTest>
@@ -56,6 +60,44 @@ PedidoPosAlta posAlta(CorrectAfterDischarge &op, int internacao, const QDateTime
     return p;
 }
 
+// A SUS stay of `paciente` in 10/1 from three days ago to two days ago, at a
+// desk that allows corrections after discharge.
+int dischargedTwoDaysAgo(Hospital &h, int paciente)
+{
+    h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
+    const int internacao = h.admit(paciente, 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2)));
+    return internacao;
+}
+
+// What a post-discharge correction may change of an admission: its insurer,
+// specialty and physician, its discharge (on the admission and on the event),
+// its stays and its SUS export.
+QList<QVariantList> afterDischargeState(Hospital &h, int internacao)
+{
+    QList<QVariantList> state;
+    state << h.c.select(QStringLiteral("SELECT DT_ALTA, CD_CONVENIO, CD_ESPECIALIDADE FROM INT_INTERNAMENTOS "
+                                       "WHERE CD_INTERNAMENTO = ?"),
+                        {internacao})
+                 .rows();
+    state << h.c.select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
+                                       "WHERE CD_INTERNAMENTO = ? ORDER BY ID"),
+                        {internacao})
+                 .rows();
+    state << h.c.select(QStringLiteral("SELECT CD_ALTA, DT_ALTA FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?"),
+                        {internacao})
+                 .rows();
+    state << h.c.select(QStringLiteral("SELECT CD_QUARTO, CD_LEITO, DT_INICIO, DT_FIM FROM INT_INTERNAMENTOS_ESTADIA "
+                                       "WHERE CD_INTERNAMENTO = ? ORDER BY DT_INICIO"),
+                        {internacao})
+                 .rows();
+    state << h.c.select(QStringLiteral("SELECT FL_EXPORTADO, NR_VERSAO, TP_PENDENCIA FROM INT_EXPORTACAO_SUS "
+                                       "WHERE CD_INTERNAMENTO = ?"),
+                        {internacao})
+                 .rows();
+    return state;
+}
+
 } // namespace
 
 class tst_Corrections : public QObject
@@ -77,6 +119,10 @@ private slots:
     void transferDestinationFollowsTheType();
     void blankCertificateKeepsTheStoredOne();
     void exportedAccountIsRefreshed();
+    void laterDischargeMeetsAnotherDesksAdmission_data();
+    void laterDischargeMeetsAnotherDesksAdmission();
+    void laterDischargeWaitsForAHeldBedOrPatient_data();
+    void laterDischargeWaitsForAHeldBedOrPatient();
 };
 
 void tst_Corrections::correctionChecksInOrder_data()
@@ -536,6 +582,104 @@ void tst_Corrections::exportedAccountIsRefreshed()
     QVERIFY(op.confirmar(p).isEmpty());
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
     QCOMPARE(sus.scalar(QStringLiteral("SELECT CD_MEDICO FROM CONTAS_INTERNACAO")).toInt(), h.medico2);
+}
+
+void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission_data()
+{
+    // Who another desk admits, after the discharge and before the corrected
+    // moment, while the correction screen stays open.
+    QTest::addColumn<bool>("samePatient");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("another patient into the bed")
+        << false << "O leito da internação encontra-se OCUPADO na data informada, escolha outra data!";
+    QTest::newRow("the same patient into another bed")
+        << true << "Este cliente possui outra internação neste período, escolha outra data!";
+}
+
+void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
+{
+    QFETCH(bool, samePatient);
+    QFETCH(QString, mensagem);
+    TestDatabase db;
+    Hospital h(db);
+    const int paciente = h.paciente();
+    const int internacao = dischargedTwoDaysAgo(h, paciente);
+
+    // The clerk loads the discharge, moves it a day later and changes the
+    // physician; the screen's checks pass.
+    CorrectAfterDischarge op(*h.conecta, 1);
+    PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
+    p.medico = h.medico2;
+    QVERIFY(!op.validar(p));
+    const QList<QVariantList> antes = afterDischargeState(h, internacao);
+
+    // Meanwhile another desk admits, in the afternoon after the discharge.
+    const QDateTime tarde = diasAtras(2, 15, 0);
+    if (samePatient)
+        AdmissionMovements(db.connection(), 1)
+            .NovaInternacao(paciente, 1, h.especialidade, h.medico, h.setor, 11, 1, tarde, false, 0);
+    else
+        AdmissionMovements(db.connection(), 1)
+            .NovaInternacao(h.paciente(), 1, h.especialidade, h.medico, h.setor, 10, 1, tarde, false, 0);
+
+    try {
+        op.confirmar(p);
+        QFAIL("the discharge was moved over another desk's admission");
+    } catch (const OperacaoRecusada &recusada) {
+        QCOMPARE_RECUSA(std::optional<Recusa>(recusada.recusa()), mensagem, Recusa::Tipo::Informacao, QString(),
+                        Recusa::Campo::Data);
+    }
+    QCOMPARE(afterDischargeState(h, internacao), antes);
+    QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS"), 2);
+    const QString broken = MovementHistoryCheck(h.c).historyHolds();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void tst_Corrections::laterDischargeWaitsForAHeldBedOrPatient_data()
+{
+    // The row a hung workstation holds in a transaction it does not end:
+    // the bed the admission held at its discharge, or its patient.
+    QTest::addColumn<bool>("bed");
+    QTest::newRow("the bed held at the discharge") << true;
+    QTest::newRow("the patient") << false;
+}
+
+void tst_Corrections::laterDischargeWaitsForAHeldBedOrPatient()
+{
+    QFETCH(bool, bed);
+    TestDatabase db;
+    Hospital h(db);
+    const int paciente = h.paciente();
+    const int internacao = dischargedTwoDaysAgo(h, paciente);
+    CorrectAfterDischarge op(*h.conecta, 1);
+    const PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
+    const QList<QVariantList> antes = afterDischargeState(h, internacao);
+
+    Connection hung(QStringLiteral("estacao-parada"), db.mainTarget());
+    hung.open();
+    {
+        Transaction held(hung);
+        if (bed)
+            StayRecord::lockBed(hung, 10, 1);
+        else
+            StayRecord::lockPatient(hung, paciente);
+        h.c.setLockTimeout(1);
+        try {
+            op.confirmar(p);
+            QFAIL("the discharge was moved while another workstation held the row");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.isLockTimeout(), qPrintable(error.message() + u' ' + error.detail()));
+            QVERIFY(error.message().startsWith(u"O leito ou a internação está em uso em outra estação de trabalho."));
+        }
+        QCOMPARE(afterDischargeState(h, internacao), antes);
+    } // the hung workstation ends, having changed nothing
+
+    QVERIFY(op.confirmar(p).isEmpty());
+    QCOMPARE(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {internacao})
+                 .toDateTime(),
+             diasAtras(1));
+    const QString broken = MovementHistoryCheck(h.c).historyHolds();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 
 QTEST_GUILESS_MAIN(tst_Corrections)

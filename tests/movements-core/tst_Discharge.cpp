@@ -1,5 +1,7 @@
 #include "MovementTestSupport.h"
 
+#include "MovementHistoryCheck.h"
+
 #include "AdmissionMovements.h"
 #include "DischargeLookups.h"
 #include "DischargePatient.h"
@@ -33,6 +35,8 @@ private slots:
     void birthProcedureAsksForTheBirth();
     void failedWriteLeavesNothingAndReportsNoSuccess();
     void anotherWorkstationDischargedFirst();
+    void codesChangedMeanwhileAreRefusedAtConfirm_data();
+    void codesChangedMeanwhileAreRefusedAtConfirm();
     void exportFailureKeepsTheDischarge();
     void lookups();
 };
@@ -493,6 +497,99 @@ void tst_Discharge::anotherWorkstationDischargedFirst()
         QCOMPARE(recusada.recusa().mensagem, QStringLiteral("Esta internação já foi concluída!"));
     }
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 1);
+}
+
+void tst_Discharge::codesChangedMeanwhileAreRefusedAtConfirm_data()
+{
+    // What another workstation commits to the SUS code tables (a new
+    // competence imported, say) between the screen's checks and the write.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("tipoAlta");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<Recusa::Tipo>("tipo");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<Recusa::Campo>("campo");
+    using T = Recusa::Tipo;
+    using C = Recusa::Campo;
+    const QString sexo = QStringLiteral("Sexo inválido!");
+    // The patient is a woman of about 46; the request carries CID A09,
+    // procedure 0303010037 and, for a death, causes I10 and I21.
+    QTest::newRow("primary CID gone from the table")
+        << "DELETE FROM SUN_TB_CID WHERE CO_CID = 'A09';" << 11 << "CID não localizado, verifique!" << T::Aviso
+        << QString() << C::Cid1;
+    QTest::newRow("primary CID now for men only")
+        << "UPDATE SUN_TB_CID SET TP_SEXO = 'M' WHERE CO_CID = 'A09';" << 11
+        << "O sexo informado do paciente não coincide com o sexo previsto no CID, por favor verifique!" << T::Informacao
+        << sexo << C::Cid1;
+    QTest::newRow("cause of death gone from the table")
+        << "DELETE FROM SUN_TB_CID WHERE CO_CID = 'I21';" << 41 << "CID não localizado, verifique!" << T::Aviso
+        << QString() << C::CidObitoMorte;
+    QTest::newRow("procedure gone from the table")
+        << "DELETE FROM SUN_RL_PROCEDIMENTO_CID WHERE CO_PROCEDIMENTO = '0303010037'; "
+           "DELETE FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = '0303010037';"
+        << 11 << "Procedimento não localizado, verifique!" << T::Aviso << QString() << C::Procedimento;
+    QTest::newRow("procedure now from 60 years of age")
+        << "UPDATE SUN_TB_PROCEDIMENTO SET VL_IDADE_MINIMA = 720 WHERE CO_PROCEDIMENTO = '0303010037';" << 11
+        << "A idade informada do paciente não coincide com a idade prevista no PROCEDIMENTO, por favor verifique!"
+        << T::Informacao << QStringLiteral("Idade inválida!") << C::Procedimento;
+    QTest::newRow("procedure now for men only")
+        << "UPDATE SUN_TB_PROCEDIMENTO SET TP_SEXO = 'M' WHERE CO_PROCEDIMENTO = '0303010037';" << 11
+        << "O sexo informado do paciente não coincide com o sexo previsto no PROCEDIMENTO, por favor verifique!"
+        << T::Informacao << sexo << C::Procedimento;
+}
+
+void tst_Discharge::codesChangedMeanwhileAreRefusedAtConfirm()
+{
+    QFETCH(QString, change);
+    QFETCH(int, tipoAlta);
+    QFETCH(QString, mensagem);
+    QFETCH(Recusa::Tipo, tipo);
+    QFETCH(QString, titulo);
+    QFETCH(Recusa::Campo, campo);
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2)); // SUS
+    const PedidoAlta p = h.alta(internacao, minutosAtras(5), tipoAlta);
+    DischargePatient alta(*h.conecta, 1);
+    // The screen's checks pass: every code fits.
+    QVERIFY(!alta.validar(p));
+    const auto estadia = [&] {
+        return h.c
+            .select(QStringLiteral("SELECT CD_QUARTO, CD_LEITO, DT_INICIO, DT_FIM FROM INT_INTERNAMENTOS_ESTADIA "
+                                   "WHERE CD_INTERNAMENTO = ?"),
+                    {internacao})
+            .rows();
+    };
+    const QList<QVariantList> antes = estadia();
+
+    // The change lands once the discharge has locked the admission, after
+    // the checks it makes before its transaction: only the checks made
+    // again inside the transaction can see it. Being part of that
+    // transaction, it goes with it.
+    h.c.executeDefinition(
+        QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_INTERNAMENTOS AFTER UPDATE AS BEGIN %1 END").arg(change));
+    try {
+        alta.confirmar(p);
+        QFAIL("discharged with codes that no longer fit");
+    } catch (const OperacaoRecusada &recusada) {
+        QCOMPARE_RECUSA(std::optional<Recusa>(recusada.recusa()), mensagem, tipo, titulo, campo);
+    }
+    QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 0);
+    QVERIFY(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).isNull());
+    QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_AUX"), 0);
+    QCOMPARE(h.count("SELECT COUNT(*) FROM FAT_FATURAMENTO_ITENS_SUS"), 0);
+    QCOMPARE(h.count("SELECT COUNT(*) FROM INT_EXPORTACAO_SUS"), 0);
+    QCOMPARE(db.sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 0);
+    QCOMPARE(estadia(), antes);
+    QVERIFY(!antes.isEmpty() && antes.first().at(3).isNull());
+    const QString broken = MovementHistoryCheck(h.c).historyHolds();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+
+    // The tables as they were (the change went with the refused
+    // transaction): the same request goes through.
+    h.c.executeDefinition(QStringLiteral("DROP TRIGGER TR_TESTE"));
+    QVERIFY(alta.confirmar(p).cdAlta > 0);
+    QCOMPARE(db.sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
 }
 
 void tst_Discharge::exportFailureKeepsTheDischarge()

@@ -45,6 +45,12 @@ void tst_SusAccounts::accounts_data()
     QTest::newRow("an insurer changed from private to SUS writes the account")
         << lines({"admit P1 10/1 -300", "discharge P1 -100", "insurer P1 sus"}) << QString()
         << lines({"CD_CONVENIO=1"});
+    QTest::newRow("an insurer changed in place from SUS to private removes the account")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -100", "insurerInPlace P1 private"}) << QString()
+        << lines({"none"});
+    QTest::newRow("an insurer changed in place from private to SUS writes the account")
+        << lines({"admit P1 10/1 -300", "discharge P1 -100", "insurerInPlace P1 sus"}) << QString()
+        << lines({"CD_CONVENIO=1"});
     QTest::newRow("a return removes the account with the default settings")
         << lines({"admit P1 10/1 -300 sus", "discharge P1 -200", "return P1 10/1 -100"}) << QString()
         << lines({"none"});
@@ -52,6 +58,18 @@ void tst_SusAccounts::accounts_data()
         << lines({"admit P1 10/1 -300 sus", "discharge P1 -200", "billing P1 F", "!return P1 10/1 -100"})
         << QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, portanto não pode ser "
                           "retornado, verifique!")
+        << lines({aih, "FL_SITUACAO=F", "DT_ALTA=-200"});
+    // A returned admission that still has its account, as an earlier version
+    // left it (its return owed no removal): only the cancellation takes the
+    // account out, or is refused.
+    QTest::newRow("a cancellation removes the account")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -200", "staleReturn P1 -100", "cancel P1 -50"}) << QString()
+        << lines({"none"});
+    QTest::newRow("a cancellation of an admission whose account the billing side took up is refused")
+        << lines(
+               {"admit P1 10/1 -300 sus", "discharge P1 -200", "staleReturn P1 -100", "billing P1 F", "!cancel P1 -50"})
+        << QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, portanto não pode ser "
+                          "excluído, verifique!")
         << lines({aih, "FL_SITUACAO=F", "DT_ALTA=-200"});
 }
 
