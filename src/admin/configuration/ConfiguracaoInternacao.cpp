@@ -5,24 +5,13 @@
 #include "services/ConfigStore.h"
 #include "services/KeyGenerator.h"
 #include "services/MedicalRecordNumbers.h"
+#include "services/SystemSettings.h"
 
 #include <QRegularExpression>
 
 namespace corvalis {
 
 namespace {
-
-int codigo(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok && value > 0 ? value : 0;
-}
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("T") : QStringLiteral("F");
-}
 
 QString codigoTexto(int code)
 {
@@ -40,92 +29,88 @@ int ConfiguracaoInternacao::numero(const QString &text, int padrao)
 
 ConfiguracaoInternacao ConfiguracaoInternacao::carregar(Connection &connection)
 {
+    using S = SystemSettings;
     ConfigStore store(connection);
-    auto value = [&store](const char *key) { return store.empresa(QString::fromLatin1(key)); };
-    auto isOn = [&value](const char *key) { return value(key) == u"T"; };
-    auto notOff = [&value](const char *key) { return value(key) != u"F"; };
+    // Numbers show what the screen has always shown for an unset key.
+    auto number
+        = [&store](const SettingKey &key) { return numero(store.stored(key), key.unsetOnScreenText().toInt()); };
 
     ConfiguracaoInternacao c;
-    c.medicoPrincipal = codigo(value("FL_MEDICO_PRINCIPAL"));
-    c.medicoSecundario = codigo(value("FL_MEDICO_SECUNDARIO"));
-    c.especialidadePsiquiatria = codigo(value("FL_ESP_PSIQUIATRIA"));
+    c.medicoPrincipal = store.code(S::DirectorPhysician);
+    c.medicoSecundario = store.code(S::SecondaryPhysician);
+    c.especialidadePsiquiatria = store.code(S::PsychiatrySpecialty);
     c.sequenciaInicial = MedicalRecordNumbers::FormataNR_PRONTUARIO(
         QString::number(KeyGenerator(connection).valorAtual(QStringLiteral("GEN_EMPRESA_PRONTUARIO"))));
-    c.editaProntuario = isOn("FL_EDITA_PRONTUARIO");
-    c.exportaSus = isOn("FL_EXPORTA_SUS");
-    c.exportaCih = isOn("FL_EXPORTA_CIH");
-    c.procedimentoAlta = isOn("FL_PROCEDIMENTO_ALTA");
-    c.partosAlta = isOn("FL_PARTOS_ALTA");
-    c.gerarImpressosPosInternacao = isOn("FL_GERAR_IMPRESSOS_POS_INTERNACAO");
-    c.qtDiasRetornoAlta = numero(value("FL_QT_DIAS_RETORNO_ALTA"), 0);
-    c.imprimeLaudoSus = isOn("FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO");
-    c.imprimeLaudoSusMudancaProcedimento = isOn("FL_IMPRIME_LAUDO_SUS_MUD_PROC_POS_INTERNACAO");
-    c.partosPosAlta = isOn("FL_PARTOS_POS_ALTA");
-    c.procedimentosPosAlta = isOn("FL_PROCEDIMENTOS_POS_ALTA");
-    c.alteraMedicoAposAlta = isOn("FL_ALTERA_MEDICO_INT_APOS_ALTA");
-    c.ignoraDataInternaRetroativo = isOn("FL_IGNORA_DATA_INTERNA_RETROATIVO");
-    c.impressosTipoInternamento = isOn("FL_IMPRESSOS_TIPO_INTERNAMENTO");
-    c.suprimirMedicoLaudoSus = isOn("FL_SUPRIMIR_MEDICO_LAUDO_SUS");
-    c.leitosSusContratados = numero(value("FL_NR_LEITOS_CONTRATADOS_SUS"), 0);
-    c.copiasLaudoSus = numero(value("FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO"), 2);
-    // These three are read elsewhere as "unless F": unset means on, and the
-    // box shows what is in force.
-    c.altaCid1 = notOff("FL_ALTA_CID1");
-    c.altaProcCih = notOff("FL_ALTA_PROC_CIH");
-    c.exigeCartaoTodosConvenios = notOff("FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS");
-    c.agrupaEspecialidadeF11 = isOn("FL_AGRUPA_ESPECIALIDADE_F11");
-    c.estatisticaAltaInt = isOn("FL_ESTATISTICA_ALTA_INT");
+    c.editaProntuario = store.flag(S::EditMedicalRecord);
+    c.exportaSus = store.flag(S::ExportSus);
+    c.exportaCih = store.flag(S::ExportInfectionControl);
+    c.procedimentoAlta = store.flag(S::ProcedureAtDischarge);
+    c.partosAlta = store.flag(S::BirthsAtDischarge);
+    c.gerarImpressosPosInternacao = store.flag(S::PrintFormsAfterAdmission);
+    c.qtDiasRetornoAlta = number(S::ReturnAfterDischargeDays);
+    c.imprimeLaudoSus = store.flag(S::PrintSusReportAfterAdmission);
+    c.imprimeLaudoSusMudancaProcedimento = store.flag(S::PrintProcedureChangeAfterAdmission);
+    c.partosPosAlta = store.flag(S::BirthsAfterDischarge);
+    c.procedimentosPosAlta = store.flag(S::ProceduresAfterDischarge);
+    c.alteraMedicoAposAlta = store.flag(S::ChangeAdmissionAfterDischarge);
+    c.ignoraDataInternaRetroativo = store.flag(S::AdmitDeceasedPatients);
+    c.impressosTipoInternamento = store.flag(S::FormsByAdmissionType);
+    c.suprimirMedicoLaudoSus = store.flag(S::OmitPhysicianOnSusReport);
+    c.leitosSusContratados = number(S::SusContractedBeds);
+    c.copiasLaudoSus = number(S::SusReportCopies);
+    c.altaCid1 = store.flag(S::DiagnosisAtDischarge);
+    c.altaProcCih = store.flag(S::InfectionControlProcedureAtDischarge);
+    c.exigeCartaoTodosConvenios = store.flag(S::RequireCardForAllInsurers);
+    c.agrupaEspecialidadeF11 = store.flag(S::GroupInpatientsBySpecialty);
+    c.estatisticaAltaInt = store.flag(S::StatisticsAtDischarge);
     return c;
 }
 
 void ConfiguracaoInternacao::gravar(Connection &connection, int userCode) const
 {
+    using S = SystemSettings;
     Transaction transaction(connection);
     gravarValores(connection, userCode);
     ConfigStore store(connection);
-    auto set = [&store](const char *key, const QString &value) {
-        store.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key), QStringLiteral("1"), value);
-    };
-    set("FL_ALTA_CID1", flag(altaCid1));
-    set("FL_ALTA_PROC_CIH", flag(altaProcCih));
-    set("FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS", flag(exigeCartaoTodosConvenios));
-    set("FL_AGRUPA_ESPECIALIDADE_F11", flag(agrupaEspecialidadeF11));
-    set("FL_ESTATISTICA_ALTA_INT", flag(estatisticaAltaInt));
+    store.setFlag(S::DiagnosisAtDischarge, altaCid1);
+    store.setFlag(S::InfectionControlProcedureAtDischarge, altaProcCih);
+    store.setFlag(S::RequireCardForAllInsurers, exigeCartaoTodosConvenios);
+    store.setFlag(S::GroupInpatientsBySpecialty, agrupaEspecialidadeF11);
+    store.setFlag(S::StatisticsAtDischarge, estatisticaAltaInt);
     transaction.commit();
 }
 
 void ConfiguracaoInternacao::gravarValores(Connection &connection, int userCode) const
 {
+    using S = SystemSettings;
     AccessRights(connection, userCode).require(AccessRights::Right::SystemSettings);
     ConfigStore store(connection);
-    auto set = [&store](const char *key, const QString &value) {
-        store.GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QString::fromLatin1(key), QStringLiteral("1"), value);
-    };
     Transaction transaction(connection);
-    set("FL_MEDICO_PRINCIPAL", codigoTexto(medicoPrincipal));
-    set("FL_MEDICO_SECUNDARIO", codigoTexto(medicoSecundario));
-    set("FL_ESP_PSIQUIATRIA", codigoTexto(especialidadePsiquiatria));
-    set("FL_NUM_PRONTUARIO",
-        MedicalRecordNumbers::FormataNR_PRONTUARIO(
-            sequenciaInicial.trimmed().contains(QRegularExpression(QStringLiteral("\\d"))) ? sequenciaInicial
-                                                                                           : QStringLiteral("0")));
-    set("FL_EDITA_PRONTUARIO", flag(editaProntuario));
-    set("FL_EXPORTA_SUS", flag(exportaSus));
-    set("FL_EXPORTA_CIH", flag(exportaCih));
-    set("FL_PROCEDIMENTO_ALTA", flag(procedimentoAlta));
-    set("FL_PARTOS_ALTA", flag(partosAlta));
-    set("FL_GERAR_IMPRESSOS_POS_INTERNACAO", flag(gerarImpressosPosInternacao));
-    set("FL_QT_DIAS_RETORNO_ALTA", QString::number(qtDiasRetornoAlta));
-    set("FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO", flag(imprimeLaudoSus));
-    set("FL_IMPRIME_LAUDO_SUS_MUD_PROC_POS_INTERNACAO", flag(imprimeLaudoSusMudancaProcedimento));
-    set("FL_PARTOS_POS_ALTA", flag(partosPosAlta));
-    set("FL_PROCEDIMENTOS_POS_ALTA", flag(procedimentosPosAlta));
-    set("FL_ALTERA_MEDICO_INT_APOS_ALTA", flag(alteraMedicoAposAlta));
-    set("FL_IGNORA_DATA_INTERNA_RETROATIVO", flag(ignoraDataInternaRetroativo));
-    set("FL_IMPRESSOS_TIPO_INTERNAMENTO", flag(impressosTipoInternamento));
-    set("FL_SUPRIMIR_MEDICO_LAUDO_SUS", flag(suprimirMedicoLaudoSus));
-    set("FL_NR_LEITOS_CONTRATADOS_SUS", QString::number(leitosSusContratados));
-    set("FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO", QString::number(copiasLaudoSus));
+    store.set(S::DirectorPhysician, codigoTexto(medicoPrincipal));
+    store.set(S::SecondaryPhysician, codigoTexto(medicoSecundario));
+    store.set(S::PsychiatrySpecialty, codigoTexto(especialidadePsiquiatria));
+    store.set(S::MedicalRecordSequence,
+              MedicalRecordNumbers::FormataNR_PRONTUARIO(
+                  sequenciaInicial.trimmed().contains(QRegularExpression(QStringLiteral("\\d")))
+                      ? sequenciaInicial
+                      : QStringLiteral("0")));
+    store.setFlag(S::EditMedicalRecord, editaProntuario);
+    store.setFlag(S::ExportSus, exportaSus);
+    store.setFlag(S::ExportInfectionControl, exportaCih);
+    store.setFlag(S::ProcedureAtDischarge, procedimentoAlta);
+    store.setFlag(S::BirthsAtDischarge, partosAlta);
+    store.setFlag(S::PrintFormsAfterAdmission, gerarImpressosPosInternacao);
+    store.set(S::ReturnAfterDischargeDays, QString::number(qtDiasRetornoAlta));
+    store.setFlag(S::PrintSusReportAfterAdmission, imprimeLaudoSus);
+    store.setFlag(S::PrintProcedureChangeAfterAdmission, imprimeLaudoSusMudancaProcedimento);
+    store.setFlag(S::BirthsAfterDischarge, partosPosAlta);
+    store.setFlag(S::ProceduresAfterDischarge, procedimentosPosAlta);
+    store.setFlag(S::ChangeAdmissionAfterDischarge, alteraMedicoAposAlta);
+    store.setFlag(S::AdmitDeceasedPatients, ignoraDataInternaRetroativo);
+    store.setFlag(S::FormsByAdmissionType, impressosTipoInternamento);
+    store.setFlag(S::OmitPhysicianOnSusReport, suprimirMedicoLaudoSus);
+    store.set(S::SusContractedBeds, QString::number(leitosSusContratados));
+    store.set(S::SusReportCopies, QString::number(copiasLaudoSus));
     transaction.commit();
 }
 
