@@ -4,6 +4,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace corvalis {
 
@@ -52,7 +55,17 @@ void TQXGrid::applyWidths()
 {
     const QList<GridColumn> &columns = m_model->columns();
     for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, columns.at(i).width);
+        setColumnWidth(i, std::max(columns.at(i).width, captionWidth(columns.at(i).caption)));
+}
+
+int TQXGrid::captionWidth(const QString &caption) const
+{
+    // The one rule for every grid: a column is never narrower than its
+    // caption ("Dt. Alta"), sort mark included, whatever width it was given.
+    const QHeaderView *header = horizontalHeader();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    return header->fontMetrics().horizontalAdvance(caption) + 3 * margin + mark;
 }
 
 void TQXGrid::setRows(const RowSet &rows)

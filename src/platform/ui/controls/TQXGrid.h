@@ -44,6 +44,7 @@ protected:
 
 private:
     void applyWidths();
+    int captionWidth(const QString &caption) const;
 
     RowSetModel *m_model = nullptr;
 };
