@@ -11,6 +11,7 @@
 #include "services/SystemSettings.h"
 #include "ui/controls/TQXParamCheckBox.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -204,9 +205,9 @@ void tst_SettingsReaders::tableNamesEachKeyOnce()
     for (const SettingKey &key : SystemSettings::all()) {
         QVERIFY2(!names.contains(key.key()), key.name);
         names.insert(key.key());
-        QCOMPARE(SystemSettings::find(key.key().toLower()), &key);
+        QVERIFY(SystemSettings::find(key.key().toLower()) == &key);
     }
-    QCOMPARE(SystemSettings::find(QStringLiteral("FL_NO_SUCH_KEY")), nullptr);
+    QVERIFY(!SystemSettings::find(QStringLiteral("FL_NO_SUCH_KEY")));
 }
 
 QTEST_MAIN(tst_SettingsReaders)

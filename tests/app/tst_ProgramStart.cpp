@@ -46,6 +46,9 @@ private slots:
 private:
     QProcessEnvironment environment() const;
     void writeSettings(const QByteArray &content);
+    // Starts the program logging in as the administrator with the password
+    // given (his own when empty) and waits for it to end.
+    bool runToEnd(QProcess &p, const QString &password = {});
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_config;
@@ -78,14 +81,19 @@ void tst_ProgramStart::writeSettings(const QByteArray &content)
     out.write(content);
 }
 
+bool tst_ProgramStart::runToEnd(QProcess &p, const QString &password)
+{
+    p.setProcessEnvironment(environment());
+    p.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName, QStringLiteral("--exit-when-ready")});
+    p.write((password.isEmpty() ? TestDatabase::AdminPassword : password).toUtf8() + '\n');
+    p.closeWriteChannel();
+    return p.waitForFinished(60000);
+}
+
 void tst_ProgramStart::startsToTheMainWindow()
 {
     QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName, QStringLiteral("--exit-when-ready")});
-    p.write(TestDatabase::AdminPassword.toUtf8() + '\n');
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(runToEnd(p));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     QVERIFY(p.readAllStandardOutput().startsWith("ready "));
     // The start wrote this workstation into the list of machines.
@@ -131,11 +139,7 @@ void tst_ProgramStart::refusals()
     m_db->connection().close();
 
     QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName, QStringLiteral("--exit-when-ready")});
-    p.write((password.isEmpty() ? TestDatabase::AdminPassword : password).toUtf8() + '\n');
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(runToEnd(p, password));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(p.exitCode() == exitCode, qPrintable(err));
@@ -173,11 +177,7 @@ void tst_ProgramStart::startFailureIsToldInPlainWords()
     QFETCH(QString, engineLine);
     writeSettings(settings);
     QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName, QStringLiteral("--exit-when-ready")});
-    p.write(TestDatabase::AdminPassword.toUtf8() + '\n');
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(runToEnd(p));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QString shown; // the message box, as the unattended dialogs write it
     for (const QString &line : err.split(u'\n')) {

@@ -854,8 +854,9 @@ void tst_Registers::closingWithUnsavedChangesAsks()
     QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0); // and no empty frame behind
 }
 
-// A blank new record has nothing to delete: after opening, after a save and
-// after a deletion the button is off; a loaded record turns it on.
+// A blank new record has nothing to delete: after opening, after saving a
+// record that was loaded (the save begins a new one) and after a deletion
+// the button is off; a loaded record turns it on.
 void tst_Registers::deleteIsOffOnABlankNewRecord()
 {
     TestSession s;
@@ -876,11 +877,22 @@ void tst_Registers::deleteIsOffOnABlankNewRecord()
     QVERIFY(!excluir->isEnabled());
 
     const QString keyColumn = form->definition().keyColumns().first();
-    form->carregarRegistro(
-        {s.connection().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, form->definition().table))});
+    const QVariant key
+        = s.connection().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, form->definition().table));
+    form->carregarRegistro({key});
     QVERIFY(!form->isNovoRegistro());
     QVERIFY(excluir->isEnabled());
 
+    // Saved while loaded: the screen goes on to a blank record.
+    type(form->campo(nameColumn), QStringLiteral("Enfermeira chefe"));
+    recorder.clear();
+    click(form, "btnGravar");
+    QVERIFY2(recorder.lastText().startsWith(u"Registro gravado com sucesso!"), qPrintable(recorder.lastText()));
+    QVERIFY(form->isNovoRegistro());
+    QVERIFY(!excluir->isEnabled());
+
+    form->carregarRegistro({key});
+    QVERIFY(excluir->isEnabled());
     recorder.answer({Dialogs::Answer::Yes});
     click(form, "btnExcluir");
     QCOMPARE(recorder.lastText(), QStringLiteral("Registro excluído com sucesso!"));

@@ -13,9 +13,60 @@ namespace corvalis {
 
 namespace {
 
-QString codigoTexto(int code)
+using C = ConfiguracaoInternacao;
+using S = SystemSettings;
+
+// The screen's values and the keys that hold them, in the order they are
+// loaded and written. Bound boxes are written by gravar() only: the screen
+// stores them through its boxes.
+struct Binding
 {
-    return code > 0 ? QString::number(code) : QString();
+    const SettingKey *key;
+    bool C::*flag = nullptr;
+    int C::*number = nullptr;
+    bool bound = false;
+};
+
+const QList<Binding> &bindings()
+{
+    static const QList<Binding> list = {
+        {&S::DirectorPhysician, nullptr, &C::medicoPrincipal},
+        {&S::SecondaryPhysician, nullptr, &C::medicoSecundario},
+        {&S::PsychiatrySpecialty, nullptr, &C::especialidadePsiquiatria},
+        {&S::EditMedicalRecord, &C::editaProntuario},
+        {&S::ExportSus, &C::exportaSus},
+        {&S::ExportInfectionControl, &C::exportaCih},
+        {&S::ProcedureAtDischarge, &C::procedimentoAlta},
+        {&S::BirthsAtDischarge, &C::partosAlta},
+        {&S::PrintFormsAfterAdmission, &C::gerarImpressosPosInternacao},
+        {&S::ReturnAfterDischargeDays, nullptr, &C::qtDiasRetornoAlta},
+        {&S::PrintSusReportAfterAdmission, &C::imprimeLaudoSus},
+        {&S::PrintProcedureChangeAfterAdmission, &C::imprimeLaudoSusMudancaProcedimento},
+        {&S::BirthsAfterDischarge, &C::partosPosAlta},
+        {&S::ProceduresAfterDischarge, &C::procedimentosPosAlta},
+        {&S::ChangeAdmissionAfterDischarge, &C::alteraMedicoAposAlta},
+        {&S::AdmitDeceasedPatients, &C::ignoraDataInternaRetroativo},
+        {&S::FormsByAdmissionType, &C::impressosTipoInternamento},
+        {&S::OmitPhysicianOnSusReport, &C::suprimirMedicoLaudoSus},
+        {&S::SusContractedBeds, nullptr, &C::leitosSusContratados},
+        {&S::SusReportCopies, nullptr, &C::copiasLaudoSus},
+        {&S::DiagnosisAtDischarge, &C::altaCid1, nullptr, true},
+        {&S::InfectionControlProcedureAtDischarge, &C::altaProcCih, nullptr, true},
+        {&S::RequireCardForAllInsurers, &C::exigeCartaoTodosConvenios, nullptr, true},
+        {&S::GroupInpatientsBySpecialty, &C::agrupaEspecialidadeF11, nullptr, true},
+        {&S::StatisticsAtDischarge, &C::estatisticaAltaInt, nullptr, true},
+    };
+    return list;
+}
+
+void write(ConfigStore &config, const Binding &b, const C &c)
+{
+    if (b.flag)
+        config.setFlag(*b.key, c.*b.flag);
+    else if (b.key->type == SettingType::Code)
+        config.set(*b.key, c.*b.number > 0 ? QString::number(c.*b.number) : QString());
+    else
+        config.set(*b.key, QString::number(c.*b.number));
 }
 
 } // namespace
@@ -29,88 +80,49 @@ int ConfiguracaoInternacao::numero(const QString &text, int padrao)
 
 ConfiguracaoInternacao ConfiguracaoInternacao::carregar(Connection &connection)
 {
-    using S = SystemSettings;
-    ConfigStore store(connection);
-    // Numbers show what the screen has always shown for an unset key.
-    auto number
-        = [&store](const SettingKey &key) { return numero(store.stored(key), key.unsetOnScreenText().toInt()); };
-
+    ConfigStore config(connection);
     ConfiguracaoInternacao c;
-    c.medicoPrincipal = store.code(S::DirectorPhysician);
-    c.medicoSecundario = store.code(S::SecondaryPhysician);
-    c.especialidadePsiquiatria = store.code(S::PsychiatrySpecialty);
+    for (const Binding &b : bindings()) {
+        if (b.flag)
+            c.*b.flag = config.flag(*b.key);
+        else if (b.key->type == SettingType::Code)
+            c.*b.number = config.code(*b.key);
+        else // numbers show what the screen has always shown for an unset key
+            c.*b.number = numero(config.stored(*b.key), b.key->unsetOnScreenText().toInt());
+    }
     c.sequenciaInicial = MedicalRecordNumbers::FormataNR_PRONTUARIO(
         QString::number(KeyGenerator(connection).valorAtual(QStringLiteral("GEN_EMPRESA_PRONTUARIO"))));
-    c.editaProntuario = store.flag(S::EditMedicalRecord);
-    c.exportaSus = store.flag(S::ExportSus);
-    c.exportaCih = store.flag(S::ExportInfectionControl);
-    c.procedimentoAlta = store.flag(S::ProcedureAtDischarge);
-    c.partosAlta = store.flag(S::BirthsAtDischarge);
-    c.gerarImpressosPosInternacao = store.flag(S::PrintFormsAfterAdmission);
-    c.qtDiasRetornoAlta = number(S::ReturnAfterDischargeDays);
-    c.imprimeLaudoSus = store.flag(S::PrintSusReportAfterAdmission);
-    c.imprimeLaudoSusMudancaProcedimento = store.flag(S::PrintProcedureChangeAfterAdmission);
-    c.partosPosAlta = store.flag(S::BirthsAfterDischarge);
-    c.procedimentosPosAlta = store.flag(S::ProceduresAfterDischarge);
-    c.alteraMedicoAposAlta = store.flag(S::ChangeAdmissionAfterDischarge);
-    c.ignoraDataInternaRetroativo = store.flag(S::AdmitDeceasedPatients);
-    c.impressosTipoInternamento = store.flag(S::FormsByAdmissionType);
-    c.suprimirMedicoLaudoSus = store.flag(S::OmitPhysicianOnSusReport);
-    c.leitosSusContratados = number(S::SusContractedBeds);
-    c.copiasLaudoSus = number(S::SusReportCopies);
-    c.altaCid1 = store.flag(S::DiagnosisAtDischarge);
-    c.altaProcCih = store.flag(S::InfectionControlProcedureAtDischarge);
-    c.exigeCartaoTodosConvenios = store.flag(S::RequireCardForAllInsurers);
-    c.agrupaEspecialidadeF11 = store.flag(S::GroupInpatientsBySpecialty);
-    c.estatisticaAltaInt = store.flag(S::StatisticsAtDischarge);
     return c;
 }
 
 void ConfiguracaoInternacao::gravar(Connection &connection, int userCode) const
 {
-    using S = SystemSettings;
     Transaction transaction(connection);
     gravarValores(connection, userCode);
-    ConfigStore store(connection);
-    store.setFlag(S::DiagnosisAtDischarge, altaCid1);
-    store.setFlag(S::InfectionControlProcedureAtDischarge, altaProcCih);
-    store.setFlag(S::RequireCardForAllInsurers, exigeCartaoTodosConvenios);
-    store.setFlag(S::GroupInpatientsBySpecialty, agrupaEspecialidadeF11);
-    store.setFlag(S::StatisticsAtDischarge, estatisticaAltaInt);
+    ConfigStore config(connection);
+    for (const Binding &b : bindings()) {
+        if (b.bound)
+            write(config, b, *this);
+    }
     transaction.commit();
 }
 
 void ConfiguracaoInternacao::gravarValores(Connection &connection, int userCode) const
 {
-    using S = SystemSettings;
     AccessRights(connection, userCode).require(AccessRights::Right::SystemSettings);
-    ConfigStore store(connection);
+    ConfigStore config(connection);
     Transaction transaction(connection);
-    store.set(S::DirectorPhysician, codigoTexto(medicoPrincipal));
-    store.set(S::SecondaryPhysician, codigoTexto(medicoSecundario));
-    store.set(S::PsychiatrySpecialty, codigoTexto(especialidadePsiquiatria));
-    store.set(S::MedicalRecordSequence,
-              MedicalRecordNumbers::FormataNR_PRONTUARIO(
-                  sequenciaInicial.trimmed().contains(QRegularExpression(QStringLiteral("\\d")))
-                      ? sequenciaInicial
-                      : QStringLiteral("0")));
-    store.setFlag(S::EditMedicalRecord, editaProntuario);
-    store.setFlag(S::ExportSus, exportaSus);
-    store.setFlag(S::ExportInfectionControl, exportaCih);
-    store.setFlag(S::ProcedureAtDischarge, procedimentoAlta);
-    store.setFlag(S::BirthsAtDischarge, partosAlta);
-    store.setFlag(S::PrintFormsAfterAdmission, gerarImpressosPosInternacao);
-    store.set(S::ReturnAfterDischargeDays, QString::number(qtDiasRetornoAlta));
-    store.setFlag(S::PrintSusReportAfterAdmission, imprimeLaudoSus);
-    store.setFlag(S::PrintProcedureChangeAfterAdmission, imprimeLaudoSusMudancaProcedimento);
-    store.setFlag(S::BirthsAfterDischarge, partosPosAlta);
-    store.setFlag(S::ProceduresAfterDischarge, procedimentosPosAlta);
-    store.setFlag(S::ChangeAdmissionAfterDischarge, alteraMedicoAposAlta);
-    store.setFlag(S::AdmitDeceasedPatients, ignoraDataInternaRetroativo);
-    store.setFlag(S::FormsByAdmissionType, impressosTipoInternamento);
-    store.setFlag(S::OmitPhysicianOnSusReport, suprimirMedicoLaudoSus);
-    store.set(S::SusContractedBeds, QString::number(leitosSusContratados));
-    store.set(S::SusReportCopies, QString::number(copiasLaudoSus));
+    for (const Binding &b : bindings()) {
+        if (b.bound)
+            continue;
+        write(config, b, *this);
+        if (b.key == &S::PsychiatrySpecialty) // the sequence is written after the three codes
+            config.set(S::MedicalRecordSequence,
+                       MedicalRecordNumbers::FormataNR_PRONTUARIO(
+                           sequenciaInicial.trimmed().contains(QRegularExpression(QStringLiteral("\\d")))
+                               ? sequenciaInicial
+                               : QStringLiteral("0")));
+    }
     transaction.commit();
 }
 

@@ -519,8 +519,9 @@ void tst_Controls::gridColumnsNeverCutTheirCaptions()
     QVERIFY(grid->columnWidth(0) > header->fontMetrics().horizontalAdvance(QStringLiteral("Dt. Alta")));
     QCOMPARE(grid->columnWidth(1), 300); // wide enough already: kept
     // Sorted by the column, its mark beside it, the caption still whole.
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(0, Qt::AscendingOrder);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 4, header->height() / 2));
+    QVERIFY(header->isSortIndicatorShown());
     QVERIFY2(header->sectionSizeHint(0) <= grid->columnWidth(0),
              qPrintable(QStringLiteral("%1 > %2").arg(header->sectionSizeHint(0)).arg(grid->columnWidth(0))));
 }

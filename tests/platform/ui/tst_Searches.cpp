@@ -233,12 +233,12 @@ void tst_Searches::searchesIgnoreCaseAndAccents_data()
                                      << QStringList {QStringLiteral("Dr. Clínio Souza"),
                                                      QStringLiteral("Dra. Clínica Médica")}
                                      << QStringList();
-    QTest::newRow("accent typed, none stored") << "sóuza" << QStringList {QStringLiteral("Dr. Clínio Souza")}
-                                               << QStringList();
+    QTest::newRow("accent typed, none stored")
+        << "sóuza" << QStringList {QStringLiteral("Dr. Clínio Souza")} << QStringList();
     QTest::newRow("patient, lower case without accents")
         << "jose" << QStringList() << QStringList {QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOSEFA LIMA")};
-    QTest::newRow("patient, with accents") << "CONCEIÇAO" << QStringList()
-                                           << QStringList {QStringLiteral("CONCEICAO D'AVILA")};
+    QTest::newRow("patient, with accents")
+        << "CONCEIÇAO" << QStringList() << QStringList {QStringLiteral("CONCEICAO D'AVILA")};
 }
 
 // What the clerk types finds the record whatever its case and accents; the

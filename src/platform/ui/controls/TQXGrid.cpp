@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -41,8 +40,10 @@ TQXGrid::TQXGrid(QWidget *parent)
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit linhaAtualAlterada(current.isValid() ? current.row() : -1); });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this] { horizontalHeader()->setSortIndicatorShown(true); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        horizontalHeader()->setSortIndicatorShown(true);
+        applyWidths();
+    });
 }
 
 void TQXGrid::setColumns(const QList<GridColumn> &columns)
@@ -53,19 +54,12 @@ void TQXGrid::setColumns(const QList<GridColumn> &columns)
 
 void TQXGrid::applyWidths()
 {
+    // The one rule for every grid: a column is never narrower than its
+    // caption ("Dt. Alta"), with the sort mark once the grid shows it,
+    // whatever width it was given.
     const QList<GridColumn> &columns = m_model->columns();
     for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, std::max(columns.at(i).width, captionWidth(columns.at(i).caption)));
-}
-
-int TQXGrid::captionWidth(const QString &caption) const
-{
-    // The one rule for every grid: a column is never narrower than its
-    // caption ("Dt. Alta"), sort mark included, whatever width it was given.
-    const QHeaderView *header = horizontalHeader();
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-    return header->fontMetrics().horizontalAdvance(caption) + 3 * margin + mark;
+        setColumnWidth(i, std::max(columns.at(i).width, horizontalHeader()->sectionSizeHint(i)));
 }
 
 void TQXGrid::setRows(const RowSet &rows)

@@ -44,7 +44,6 @@ protected:
 
 private:
     void applyWidths();
-    int captionWidth(const QString &caption) const;
 
     RowSetModel *m_model = nullptr;
 };
