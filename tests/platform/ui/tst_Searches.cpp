@@ -236,7 +236,7 @@ void tst_Searches::searchesIgnoreCaseAndAccents_data()
     QTest::newRow("accent typed, none stored")
         << "sóuza" << QStringList {QStringLiteral("Dr. Clínio Souza")} << QStringList();
     QTest::newRow("patient, lower case without accents")
-        << "jose" << QStringList() << QStringList {QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("JOSEFA LIMA")};
+        << "jose" << QStringList() << QStringList {QStringLiteral("JOSEFA LIMA"), QStringLiteral("JOSÉ DA SILVA")};
     QTest::newRow("patient, with accents")
         << "CONCEIÇAO" << QStringList() << QStringList {QStringLiteral("CONCEICAO D'AVILA")};
 }
