@@ -50,21 +50,22 @@ QList<int> InterdictionItems::quartosDoSetor(int setor)
 
 int InterdictionItems::ocupadosNoQuarto(int quarto, const QDateTime &momento)
 {
-    return m_c
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM INT_LEITO L "
-                               "WHERE L.CD_QUARTO = ? AND (SELECT S.CD_STATUS FROM "
-                               "PP_INT_GET_STATUS_LEITO(L.CD_QUARTO, L.CD_LEITO, ?) S) = 0"),
-                {quarto, momento})
-        .toInt();
+    return ocupados(QStringLiteral("Q.CD_QUARTO"), quarto, momento);
 }
 
 int InterdictionItems::ocupadosNoSetor(int setor, const QDateTime &momento)
 {
+    return ocupados(QStringLiteral("Q.CD_SETOR"), setor, momento);
+}
+
+int InterdictionItems::ocupados(const QString &coluna, int codigo, const QDateTime &momento)
+{
     return m_c
         .scalar(QStringLiteral("SELECT COUNT(*) FROM INT_LEITO L JOIN INT_QUARTO Q ON Q.CD_QUARTO = L.CD_QUARTO "
-                               "WHERE Q.CD_SETOR = ? AND (SELECT S.CD_STATUS FROM "
-                               "PP_INT_GET_STATUS_LEITO(L.CD_QUARTO, L.CD_LEITO, ?) S) = 0"),
-                {setor, momento})
+                               "WHERE %1 = ? AND (SELECT S.CD_STATUS FROM "
+                               "PP_INT_GET_STATUS_LEITO(L.CD_QUARTO, L.CD_LEITO, ?) S) = 0")
+                    .arg(coluna),
+                {codigo, momento})
         .toInt();
 }
 

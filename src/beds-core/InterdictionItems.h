@@ -43,6 +43,10 @@ public:
     int inserir(char tipo, int valor1, int valor2, const QString &observacoes, const QDateTime &inicio, int log);
 
 private:
+    // Occupied beds of the rooms whose column (one of the two above, never
+    // outside input) holds the code.
+    int ocupados(const QString &coluna, int codigo, const QDateTime &momento);
+
     Connection &m_c;
 };
 
