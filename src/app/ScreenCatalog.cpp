@@ -35,6 +35,11 @@
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
+// Beds, rooms and sectors.
+#include "TfrmInterdicoes.h"
+#include "TfrmInterdicoesFinaliza.h"
+#include "TfrmVisualizaStatusQSL.h"
+
 // Reports and printed forms.
 #include "ReportScreens.h"
 #include "TfrmAlteraProntuarioCliente.h"
@@ -98,6 +103,11 @@ void registerScreens()
 
     // Reports, printed forms, the printing screen and the form-set configuration.
     registerReportScreens();
+
+    // Beds, rooms and sectors: the board and the interdictions.
+    registry.add<TfrmVisualizaStatusQSL>(QStringLiteral("TfrmVisualizaStatusQSL"));
+    registry.add<TfrmInterdicoes>(QStringLiteral("TfrmInterdicoes"));
+    registry.add<TfrmInterdicoesFinaliza>(QStringLiteral("TfrmInterdicoesFinaliza"));
 
     // Administration: connection and server, backup, maintenance, users.
     registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));

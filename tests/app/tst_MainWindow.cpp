@@ -334,7 +334,7 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
              ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
 
     // Other entries of later screens say the same, as child windows.
-    m_window->acao(QStringLiteral("actIniciaInterdicao"))->trigger();
+    m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
 
     // A print entry of a screen this build has prints at once, without a window.

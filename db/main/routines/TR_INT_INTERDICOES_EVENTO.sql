@@ -1,0 +1,8 @@
+-- Beds change state when an interdiction starts or ends.
+-- The bed board of every workstation refreshes on TABELA_LEITOS.
+CREATE OR ALTER TRIGGER TR_INT_INTERDICOES_EVENTO FOR INT_INTERDICOES
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 100
+AS
+BEGIN
+    POST_EVENT 'TABELA_LEITOS';
+END;

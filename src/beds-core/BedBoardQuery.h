@@ -1,0 +1,36 @@
+#pragma once
+
+#include "BedBoard.h"
+#include "services/Recusa.h"
+
+#include <optional>
+
+namespace corvalis {
+
+class Connection;
+
+// Reads the bed board (TfrmVisualizaStatusQSL) at a moment through the three
+// map procedures. It neither writes nor locks anything.
+class BedBoardQuery
+{
+public:
+    static const QString MensagemFuturo; // "A data informada deve ser menor ou igual a data atual, verifique!"
+
+    explicit BedBoardQuery(Connection &connection);
+
+    // The moment of "Data e hora:" ("dd/mm/yyyy hh:mm"): the minute typed
+    // with the seconds of the clock, so that the current minute shows what
+    // is true now. Invalid when the text is not a date and time.
+    static QDateTime momentoDigitado(const QString &texto, const QDateTime &agora = QDateTime::currentDateTime());
+    // Why the typed moment cannot be shown: not a date and time, or after now.
+    static std::optional<Recusa> validar(const QString &texto, const QDateTime &agora = QDateTime::currentDateTime());
+
+    // The three levels at the moment, read in one snapshot so that they agree
+    // with one another while other workstations write.
+    BedBoard ler(const QDateTime &momento);
+
+private:
+    Connection &m_c;
+};
+
+} // namespace corvalis

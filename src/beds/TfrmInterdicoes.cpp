@@ -1,0 +1,171 @@
+#include "TfrmInterdicoes.h"
+
+#include "InterdictionFields.h"
+#include "InterdictionLookups.h"
+#include "ScreenFields.h"
+#include "db/TFrmConecta.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+TfrmInterdicoes::TfrmInterdicoes(Session &session, QWidget *parent)
+    : TfrmModeloFormInternacao(session, parent)
+{
+    setObjectName(QStringLiteral("frmInterdicoes"));
+    setWindowTitle(QStringLiteral("Inicia Interdições"));
+    montarTela();
+    preparar();
+}
+
+void TfrmInterdicoes::montarTela()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    m_campos = new InterdictionFields(session(), this);
+    m_setor
+        = ScreenFields::lookup(session().conecta().SQLCnPrincipal(), InterdictionLookups::sector(), this, "QXLkpSetor");
+    m_data = ScreenFields::caixa(this, "edtDataInterdicao");
+    m_hora = ScreenFields::caixa(this, "edtHoraInterdicao");
+    m_observacoes = new QPlainTextEdit(this);
+    m_observacoes->setObjectName(QStringLiteral("memObservacoes"));
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Tipo de interdição:"), this), row, 0);
+    grid->addWidget(m_campos->tipo(), row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Setor:"), this), row, 0);
+    grid->addWidget(m_setor, row++, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Quarto:"), this), row, 0);
+    grid->addWidget(m_campos->quarto(), row, 1);
+    grid->addWidget(m_campos->botaoQuarto(), row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Leito:"), this), row, 3);
+    grid->addWidget(m_campos->leito(), row++, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Tipo do quarto:"), this), row, 0);
+    grid->addWidget(m_campos->tipoQuarto(), row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Setor do quarto:"), this), row, 0);
+    grid->addWidget(m_campos->setorQuarto(), row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Data e hora da interdição:"), this), row, 0);
+    grid->addWidget(m_data, row, 1);
+    grid->addWidget(m_hora, row++, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Observações:"), this), row, 0, Qt::AlignTop);
+    grid->addWidget(m_observacoes, row++, 1, 1, 4);
+    layout->addLayout(grid);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    layout->addWidget(m_status);
+    layout->addLayout(
+        ScreenFields::botoes(this, m_gravar, m_cancelar, QStringLiteral("Gravar"), QStringLiteral("Cancelar")));
+
+    connect(m_campos->tipo(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
+    connect(m_campos->botaoQuarto(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
+    connect(m_gravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+}
+
+void TfrmInterdicoes::preparar()
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    m_inicio = QDateTime(agora.date(), QTime(agora.time().hour(), agora.time().minute()));
+    m_data->setText(m_inicio.toString(QStringLiteral("dd/MM/yyyy")));
+    m_hora->setText(m_inicio.toString(QStringLiteral("HH:mm")));
+    m_campos->tipo()->setCurrentIndex(-1);
+    m_campos->limpar();
+    m_setor->clear();
+    m_observacoes->clear();
+    m_status->setText(QStringLiteral("Interdição de LEITOS."));
+    for (QWidget *w : {static_cast<QWidget *>(m_setor), static_cast<QWidget *>(m_campos->botaoQuarto())})
+        w->setEnabled(false);
+    CheckSequence::focar(m_campos->tipo());
+}
+
+void TfrmInterdicoes::cbxTipoChange()
+{
+    const char letra = m_campos->letra();
+    if (letra == 0) {
+        m_campos->tipo()->setFocus();
+        return;
+    }
+    m_status->setText(QStringLiteral("Interdição de %1.").arg(m_campos->tipo()->currentText()));
+    m_campos->limpar();
+    m_setor->clear();
+    m_setor->setEnabled(letra == 'S');
+    m_campos->botaoQuarto()->setEnabled(letra != 'S');
+}
+
+void TfrmInterdicoes::btnPesquisaQuartoClick()
+{
+    m_campos->pesquisar(TQuartoLeitoPesquisa::Disponivel, m_inicio, m_campos->letra() == 'L');
+}
+
+StartInterdiction::Pedido TfrmInterdicoes::pedido() const
+{
+    StartInterdiction::Pedido p;
+    p.tipo = m_campos->letra();
+    p.valor1 = p.tipo == 'S' ? m_setor->codigoInt() : m_campos->codigoQuarto();
+    p.valor2 = p.tipo == 'L' ? m_campos->codigoLeito() : 0;
+    p.observacoes = m_observacoes->toPlainText();
+    p.inicio = m_inicio;
+    return p;
+}
+
+QWidget *TfrmInterdicoes::foco(Recusa::Campo campo) const
+{
+    switch (campo) {
+    case Recusa::Campo::Setor:
+        return m_setor->codeEdit();
+    case Recusa::Campo::Quarto:
+        return m_campos->botaoQuarto();
+    case Recusa::Campo::Leito:
+        return m_campos->botaoQuarto();
+    default:
+        return m_campos->tipo();
+    }
+}
+
+void TfrmInterdicoes::btnGravarClick()
+{
+    ButtonsBusy busy({m_gravar});
+    StartInterdiction operacao(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
+    const StartInterdiction::Pedido p = pedido();
+    if (const auto recusa = operacao.validar(p)) {
+        Dialogs::recusa(*recusa, this);
+        CheckSequence::focar(foco(recusa->campo));
+        return;
+    }
+    const QString pergunta = StartInterdiction::pergunta(p.tipo);
+    if (!pergunta.isEmpty() && !Dialogs::question(pergunta, {}, this)) {
+        CheckSequence::focar(m_campos->tipo());
+        return;
+    }
+    try {
+        operacao.confirmar(p);
+    } catch (const OperacaoRecusada &recusada) {
+        Dialogs::recusa(recusada.recusa(), this);
+        CheckSequence::focar(foco(recusada.recusa().campo));
+        return;
+    }
+    preparar();
+}
+
+void TfrmInterdicoes::btnCancelarClick()
+{
+    if (!Dialogs::question(StartInterdiction::PerguntaCancelar, {}, this)) {
+        m_cancelar->setFocus();
+        return;
+    }
+    preparar();
+}
+
+} // namespace corvalis

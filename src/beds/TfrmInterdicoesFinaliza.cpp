@@ -1,0 +1,231 @@
+#include "TfrmInterdicoesFinaliza.h"
+
+#include "InterdictionFields.h"
+#include "InterdictionLookups.h"
+#include "ScreenFields.h"
+#include "db/DatabaseError.h"
+#include "db/TFrmConecta.h"
+#include "services/DateTimeText.h"
+#include "services/OperacaoRecusada.h"
+#include "services/Session.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/controls/TQXLockup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvalis {
+
+namespace {
+
+const QString Bloqueado
+    = QStringLiteral("Para efetuar esta alteração, é necessário cancelar o encerramento, verifique!");
+
+} // namespace
+
+TfrmInterdicoesFinaliza::TfrmInterdicoesFinaliza(Session &session, QWidget *parent)
+    : TfrmModeloFormInternacao(session, parent)
+{
+    setObjectName(QStringLiteral("frmInterdicoesFinaliza"));
+    setWindowTitle(QStringLiteral("Encerramento de interdições"));
+    montarTela();
+    preparar();
+}
+
+void TfrmInterdicoesFinaliza::montarTela()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    m_campos = new InterdictionFields(session(), this);
+    m_setor = ScreenFields::lookup(session().conecta().SQLCnPrincipal(), InterdictionLookups::interdictedSector(), this,
+                                   "QXLkpSetor");
+    m_quartosDoSetor = new QCheckBox(QStringLiteral("Encerrar interdições de quartos pertencentes ao setor."), this);
+    m_quartosDoSetor->setObjectName(QStringLiteral("chkQuartosDoSetor"));
+    m_leitosDoQuarto = new QCheckBox(QStringLiteral("Encerrar interdições de leitos pertencentes ao quarto."), this);
+    m_leitosDoQuarto->setObjectName(QStringLiteral("chkLeitosDoQuarto"));
+    m_inicio = ScreenFields::caixa(this, "edtDataInicio");
+    m_observacoes = ScreenFields::caixa(this, "edtObservacoes");
+    m_dataFim = ScreenFields::campoTexto(this, "edtDataFim", 10);
+    m_dataFim->setInputMask(QStringLiteral("99/99/9999;_"));
+    m_horaFim = ScreenFields::campoTexto(this, "edtHoraFim", 5);
+    m_horaFim->setInputMask(QStringLiteral("99:99;_"));
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Tipo:"), this), row, 0);
+    grid->addWidget(m_campos->tipo(), row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Setor:"), this), row, 0);
+    grid->addWidget(m_setor, row++, 1, 1, 4);
+    grid->addWidget(m_quartosDoSetor, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Quarto:"), this), row, 0);
+    grid->addWidget(m_campos->quarto(), row, 1);
+    grid->addWidget(m_campos->botaoQuarto(), row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Leito:"), this), row, 3);
+    grid->addWidget(m_campos->leito(), row++, 4);
+    grid->addWidget(m_leitosDoQuarto, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Tipo do quarto:"), this), row, 0);
+    grid->addWidget(m_campos->tipoQuarto(), row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Setor do Quarto:"), this), row, 0);
+    grid->addWidget(m_campos->setorQuarto(), row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Data/Hora da interdição:"), this), row, 0);
+    grid->addWidget(m_inicio, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Observações da interdição:"), this), row, 0);
+    grid->addWidget(m_observacoes, row++, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Data/Hora de encerramento:"), this), row, 0);
+    grid->addWidget(m_dataFim, row, 1);
+    grid->addWidget(m_horaFim, row++, 2);
+    layout->addLayout(grid);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    layout->addWidget(m_status);
+    layout->addLayout(ScreenFields::botoes(this, m_confirmar, m_cancelar, QStringLiteral("Confirma encerramento"),
+                                           QStringLiteral("Cancela encerramento")));
+
+    // The field shows its own not-found and inactive messages; a sector
+    // found is loaded.
+    m_setor->codeEdit()->installEventFilter(this);
+    m_campos->quarto()->installEventFilter(this);
+    connect(m_setor, &TQXLockup::encontrado, this, [this] { QXLkpSetorFound(); });
+    connect(m_campos->tipo(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
+    connect(m_campos->botaoQuarto(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
+    connect(m_confirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+}
+
+void TfrmInterdicoesFinaliza::preparar()
+{
+    m_aberta.reset();
+    m_campos->tipo()->setEnabled(true);
+    m_campos->tipo()->setCurrentIndex(0);
+    m_campos->limpar();
+    m_setor->clear();
+    m_quartosDoSetor->setChecked(false);
+    m_leitosDoQuarto->setChecked(false);
+    m_inicio->clear();
+    m_observacoes->clear();
+    const QDateTime agora = QDateTime::currentDateTime();
+    m_dataFim->setText(agora.toString(QStringLiteral("dd/MM/yyyy")));
+    m_horaFim->setText(agora.toString(QStringLiteral("HH:mm")));
+    cbxTipoChange();
+    CheckSequence::focar(m_campos->tipo());
+}
+
+void TfrmInterdicoesFinaliza::cbxTipoChange()
+{
+    const char letra = m_campos->letra();
+    m_status->setText(QStringLiteral("Encerrando interdição de %1.").arg(m_campos->tipo()->currentText()));
+    m_setor->setEnabled(letra == 'S');
+    m_quartosDoSetor->setEnabled(letra == 'S');
+    m_campos->botaoQuarto()->setEnabled(letra != 'S');
+    m_leitosDoQuarto->setEnabled(letra == 'Q');
+}
+
+void TfrmInterdicoesFinaliza::mostrar(const EndInterdiction::Aberta &aberta)
+{
+    m_aberta = aberta;
+    m_campos->tipo()->setEnabled(false);
+    m_inicio->setText(DateTimeText::formatDateTime(aberta.inicio));
+    m_observacoes->setText(aberta.observacoes);
+}
+
+void TfrmInterdicoesFinaliza::mostrarRecusa(const Recusa &recusa)
+{
+    Dialogs::recusa(recusa, this);
+    CheckSequence::focar(recusa.campo == Recusa::Campo::Setor      ? m_setor->codeEdit()
+                             : recusa.campo == Recusa::Campo::Data ? m_dataFim
+                                                                   : static_cast<QWidget *>(m_campos->botaoQuarto()));
+}
+
+void TfrmInterdicoesFinaliza::QXLkpSetorFound()
+{
+    EndInterdiction::Aberta aberta;
+    if (const auto recusa
+        = EndInterdiction(session().conecta().SQLCnPrincipal()).carregarSetor(m_setor->codigoInt(), aberta)) {
+        mostrarRecusa(*recusa);
+        return;
+    }
+    mostrar(aberta);
+}
+
+void TfrmInterdicoesFinaliza::btnPesquisaQuartoClick()
+{
+    const QDateTime fim = DateTimeText::UnionDateTime(m_dataFim->text(), m_horaFim->text());
+    if (m_campos->pesquisar(TQuartoLeitoPesquisa::Interditado, fim.isValid() ? fim : QDateTime::currentDateTime(),
+                            m_campos->letra() == 'L'))
+        carregarQuarto();
+}
+
+void TfrmInterdicoesFinaliza::carregarQuarto()
+{
+    m_campos->mostrarQuarto();
+    EndInterdiction::Aberta aberta;
+    const char letra = m_campos->letra();
+    if (const auto recusa = EndInterdiction(session().conecta().SQLCnPrincipal())
+                                .carregar(letra, m_campos->codigoQuarto(), m_campos->codigoLeito(), aberta)) {
+        mostrarRecusa(*recusa);
+        return;
+    }
+    mostrar(aberta);
+}
+
+void TfrmInterdicoesFinaliza::btnConfirmarClick()
+{
+    ButtonsBusy busy({m_confirmar, m_cancelar});
+    if (!m_aberta) {
+        mostrarRecusa(Recusa::aviso(QStringLiteral("Escolha a interdição a encerrar, verifique!"),
+                                    m_campos->letra() == 'S' ? Recusa::Campo::Setor : Recusa::Campo::Quarto));
+        return;
+    }
+    EndInterdiction::Pedido p;
+    p.tipo = m_campos->letra();
+    p.valor1 = p.tipo == 'S' ? m_setor->codigoInt() : m_campos->codigoQuarto();
+    p.valor2 = p.tipo == 'L' ? m_campos->codigoLeito() : 0;
+    p.inicio = m_aberta->inicio;
+    p.fim = DateTimeText::UnionDateTime(m_dataFim->text(), m_horaFim->text());
+    p.encerrarFilhos = p.tipo == 'S' ? m_quartosDoSetor->isChecked() : m_leitosDoQuarto->isChecked();
+    EndInterdiction operacao(session().conecta().SQLCnPrincipal());
+    if (const auto recusa = operacao.validar(p)) {
+        mostrarRecusa(*recusa);
+        return;
+    }
+    if (!Dialogs::question(EndInterdiction::Pergunta, {}, this))
+        return;
+    try {
+        operacao.confirmar(p);
+    } catch (const OperacaoRecusada &) {
+        Dialogs::warning(EndInterdiction::MensagemFalha, {}, this);
+        return;
+    } catch (const DatabaseError &) {
+        Dialogs::warning(EndInterdiction::MensagemFalha, {}, this);
+        return;
+    }
+    Dialogs::information(EndInterdiction::MensagemSucesso, {}, this);
+    preparar();
+}
+
+void TfrmInterdicoesFinaliza::btnCancelarClick()
+{
+    if (Dialogs::question(EndInterdiction::PerguntaCancelar, {}, this))
+        preparar();
+}
+
+bool TfrmInterdicoesFinaliza::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_aberta && event->type() == QEvent::KeyPress) {
+        const QString texto = static_cast<QKeyEvent *>(event)->text();
+        if (!texto.isEmpty() && (texto.at(0).isDigit() || texto == u"-")) {
+            Dialogs::warning(Bloqueado, {}, this);
+            return true;
+        }
+    }
+    return TfrmModeloFormInternacao::eventFilter(watched, event);
+}
+
+} // namespace corvalis

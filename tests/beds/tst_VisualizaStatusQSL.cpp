@@ -1,0 +1,150 @@
+// The bed board screen: it opens on the current minute, refuses a moment in
+// the future keeping what it shows, shows a typed moment in the past, and a
+// refresh after another workstation's admission keeps the clerk's rows.
+
+#include "DialogRecorder.h"
+#include "TestSession.h"
+
+#include "BedBoardQuery.h"
+#include "TfrmVisualizaStatusQSL.h"
+#include "db/Connection.h"
+#include "ui/controls/TQXGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace corvalis;
+using namespace corvalis::test;
+
+namespace {
+
+QString minuto(const QDateTime &momento)
+{
+    return momento.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+// Posto A with rooms 10 (beds 1 and 2) and 20 (bed 1); a patient in 10/1
+// since two hours ago.
+struct Board
+{
+    Board()
+        : f(s.fixtures())
+    {
+        const int setor = f.sector(QStringLiteral("Posto A"));
+        f.room(10, setor, 2);
+        f.room(20, setor, 1);
+        f.admit(10, 1, QDateTime::currentDateTime().addSecs(-2 * 3600));
+        tela = std::make_unique<TfrmVisualizaStatusQSL>(s.session());
+        tela->setAttribute(Qt::WA_DeleteOnClose, false);
+        tela->show();
+        tela->activateWindow();
+        (void)QTest::qWaitForWindowActive(tela.get());
+    }
+
+    QLineEdit *dataHora() { return tela->findChild<QLineEdit *>(QStringLiteral("edtDataHora")); }
+    void visualizar(const QString &texto)
+    {
+        dataHora()->setText(texto);
+        tela->findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
+    }
+    QString status(int linha) { return tela->leitos()->value(linha, QStringLiteral("STATUS")).toString().trimmed(); }
+
+    DialogRecorder dialogs;
+    TestSession s;
+    Fixtures f;
+    std::unique_ptr<TfrmVisualizaStatusQSL> tela;
+};
+
+} // namespace
+
+class tst_VisualizaStatusQSL : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensOnTheCurrentMinute();
+    void aMomentInTheFutureIsRefusedAndTheGridKeepsItsRows();
+    void showsAMomentInThePast();
+    void aRefreshAfterAnotherAdmissionKeepsTheChosenRoom();
+    void anAdmissionByAnotherWorkstationShowsWithoutAClick();
+};
+
+void tst_VisualizaStatusQSL::opensOnTheCurrentMinute()
+{
+    Board b;
+    QCOMPARE(b.tela->windowTitle(), QStringLiteral("Visualiza status [ Setor - Quarto - Leito ]"));
+    QCOMPARE(b.tela->setores()->rowCountShown(), 1);
+    QCOMPARE(b.tela->quartos()->rowCountShown(), 2);
+    QCOMPARE(b.tela->leitos()->rowCountShown(), 2);
+    QCOMPARE(b.status(0), QStringLiteral("OCUPADO"));
+    QCOMPARE(b.status(1), QStringLiteral("DISPONIVEL"));
+    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 1);
+    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_DISPONIVEIS")).toInt(), 2);
+    QVERIFY(b.dialogs.messages().isEmpty());
+}
+
+void tst_VisualizaStatusQSL::aMomentInTheFutureIsRefusedAndTheGridKeepsItsRows()
+{
+    Board b;
+    const QDateTime antes = b.tela->momento();
+    b.visualizar(minuto(QDateTime::currentDateTime().addDays(1)));
+    QCOMPARE(b.dialogs.lastText(), BedBoardQuery::MensagemFuturo);
+    QCOMPARE(QApplication::focusWidget(), b.dataHora());
+    QCOMPARE(b.tela->momento(), antes);
+    QCOMPARE(b.tela->leitos()->rowCountShown(), 2);
+    QCOMPARE(b.status(0), QStringLiteral("OCUPADO"));
+
+    // Not a date and time: the conversion's error, nothing read.
+    b.dialogs.clear();
+    b.visualizar(QStringLiteral("31/02/2026 10:00"));
+    QVERIFY2(b.dialogs.lastText().contains(QStringLiteral("não é uma data e hora válida")),
+             qPrintable(b.dialogs.lastText()));
+    QCOMPARE(b.tela->momento(), antes);
+}
+
+void tst_VisualizaStatusQSL::showsAMomentInThePast()
+{
+    Board b;
+    const QDateTime tresHorasAtras = QDateTime::currentDateTime().addSecs(-3 * 3600);
+    b.visualizar(minuto(tresHorasAtras));
+    QVERIFY(b.dialogs.messages().isEmpty());
+    QCOMPARE(minuto(b.tela->momento()), minuto(tresHorasAtras));
+    QCOMPARE(b.status(0), QStringLiteral("DISPONIVEL"));
+    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 0);
+}
+
+void tst_VisualizaStatusQSL::aRefreshAfterAnotherAdmissionKeepsTheChosenRoom()
+{
+    Board b;
+    b.tela->quartos()->setCurrentRowIndex(1);
+    QCOMPARE(b.tela->leitos()->value(0, QStringLiteral("LEITO")).toInt(), 1);
+    QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
+    QCOMPARE(b.status(0), QStringLiteral("DISPONIVEL"));
+
+    b.f.admit(20, 1, QDateTime::currentDateTime().addSecs(-3600));
+    b.tela->UpdateTabelas();
+    QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
+    QCOMPARE(b.status(0), QStringLiteral("OCUPADO"));
+    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 2);
+}
+
+void tst_VisualizaStatusQSL::anAdmissionByAnotherWorkstationShowsWithoutAClick()
+{
+    Board b;
+    b.tela->quartos()->setCurrentRowIndex(1);
+    QCOMPARE(b.status(0), QStringLiteral("DISPONIVEL"));
+    QProcess outra;
+    outra.start(qEnvironmentVariable("CORVALIS_BINARY_DIR") + QStringLiteral("/tests/beds-core/bed_admitter"),
+                {b.s.db().mainTarget().connectionString(), QStringLiteral("20"), QStringLiteral("1")});
+    QVERIFY(outra.waitForFinished(60000));
+    QVERIFY2(outra.exitCode() == 0, outra.readAllStandardError().constData());
+    QTRY_COMPARE_WITH_TIMEOUT(b.status(0), QStringLiteral("OCUPADO"), 20000);
+    // The clerk is still on room 20.
+    QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
+    QVERIFY(b.dialogs.messages().isEmpty());
+}
+
+QTEST_MAIN(tst_VisualizaStatusQSL)
+#include "tst_VisualizaStatusQSL.moc"
