@@ -112,8 +112,11 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &values)
     if (m_transaction)
         return m_transaction->select(sql, values).value(0, 0);
     QSqlQuery query = prepared(database(), sql, values);
-    if (!query.next())
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw DatabaseError::fromSqlError(query.lastError(), sql);
         return {};
+    }
     return RowSet::read(query, 0, RowSet::fixedWidthText(query.record()).value(0));
 }
 

@@ -1,5 +1,8 @@
 #include "RowSet.h"
 
+#include "DatabaseError.h"
+
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -54,6 +57,11 @@ RowSet RowSet::fromQuery(QSqlQuery &query)
             row << read(query, i, fixed.at(i));
         rows << std::move(row);
     }
+    // A row the engine failed to give (a procedure raising an exception
+    // while it runs) ends the walk like the last row would: tell it, never
+    // answer the rows before it as if they were all.
+    if (query.lastError().isValid())
+        throw DatabaseError::fromSqlError(query.lastError(), query.lastQuery());
     return RowSet(std::move(columns), std::move(rows));
 }
 
