@@ -6,6 +6,9 @@
 #include "TestDatabase.h"
 #include "db/DatabaseError.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -74,6 +77,7 @@ private slots:
     void generatedMonth();
     void regeneratingReplacesTheMonth();
     void generatedYear();
+    void commandLine();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -400,6 +404,55 @@ void tst_HospitalStatistics::generatedYear()
                        items({double(m_f.privateInsurer), 1, 0, 1.0 / 31 / 12, 5, 20})},
                       &why),
              qPrintable(why));
+}
+
+void tst_HospitalStatistics::commandLine()
+{
+    TestDatabase db;
+    StatisticsFixture f;
+    f.build(db.connection());
+    db.connection().close();
+    const QString path = db.mainTarget().path;
+    QTemporaryDir config;
+    struct Result
+    {
+        int code;
+        QString out;
+        QString err;
+    };
+    const auto run = [&config](const QStringList &args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVALIS_CONFIG_DIR"), config.path());
+        p.setProcessEnvironment(env);
+        p.start(QDir(qEnvironmentVariable("CORVALIS_BINARY_DIR")).filePath(QStringLiteral("src/admin/corvalis-admin")),
+                QStringList {QStringLiteral("statistics")} + args);
+        p.waitForFinished(600000);
+        return Result {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                       QString::fromUtf8(p.readAllStandardError())};
+    };
+    const QString year = QStringLiteral("--year");
+    const QString month = QStringLiteral("--month");
+
+    Result r = run({year, QStringLiteral("2026"), month, QStringLiteral("3"), path});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.out.startsWith(u"Mês 03/2026: "), qPrintable(r.out));
+    QCOMPARE(run({month, QStringLiteral("3"), path}).code, 1);
+    QCOMPARE(run({year, QStringLiteral("2026"), month, QStringLiteral("13"), path}).code, 1);
+    QCOMPARE(run({year, QStringLiteral("2026"), QStringLiteral("--bogus"), path}).code, 1);
+    QCOMPARE(run({year, QStringLiteral("2026"), config.filePath(QStringLiteral("nenhum.fdb"))}).code, 4);
+    r = run({year, QStringLiteral("2026"), path, QStringLiteral("--quiet")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+
+    db.connection().open();
+    Connection &c = db.connection();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT MES) FROM INT_EST_MENSAL WHERE ANO = 2026")).toInt(), 12);
+    // February 4 and March 18 patient-days, and the stay still open from
+    // 30/03 counts every later day of the year (275).
+    QCOMPARE(c.scalar(QStringLiteral("SELECT QUANTIDADE FROM INT_EST_ANUAL WHERE ANO = 2026 AND CD_TP_RELATORIO = 13"))
+                 .toDouble(),
+             4.0 + 18 + 275);
 }
 
 QTEST_GUILESS_MAIN(tst_HospitalStatistics)
