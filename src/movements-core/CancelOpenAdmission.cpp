@@ -4,6 +4,7 @@
 #include "AdmissionMovements.h"
 #include "DischargePatient.h"
 #include "StayRecord.h"
+#include "SusAccountRefusal.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
 #include "db/LockRetry.h"
@@ -58,9 +59,7 @@ std::optional<Recusa> CancelOpenAdmission::carregar(int internacao)
         return naoEncontrada();
     if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
         return faturado();
-    if (SusExportOperations(m_conecta).accountTakenUp(internacao))
-        return contaEmFaturamento();
-    return std::nullopt;
+    return susAccountRefusal(m_conecta, internacao, contaEmFaturamento());
 }
 
 std::optional<Recusa> CancelOpenAdmission::validar(int internacao)
@@ -73,8 +72,8 @@ std::optional<Recusa> CancelOpenAdmission::validar(int internacao)
     BillingServices billing(m_c);
     if (!billing.gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
         return faturado();
-    if (SusExportOperations(m_conecta).accountTakenUp(internacao))
-        return contaEmFaturamento();
+    if (const auto recusa = susAccountRefusal(m_conecta, internacao, contaEmFaturamento()))
+        return recusa;
     if (billing.IntExisteConsumoInternamento(internacao))
         return Recusa::informacao(QStringLiteral("Existe consumo de material e medicamento para este internamento."
                                                  "\r\n\r\nNão pode ser cancelado!\r\n\r\nVerifique!"),

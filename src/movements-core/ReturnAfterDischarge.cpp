@@ -5,6 +5,7 @@
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
 #include "StayRecord.h"
+#include "SusAccountRefusal.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
 #include "db/LockRetry.h"
@@ -81,8 +82,8 @@ DadosRetorno ReturnAfterDischarge::carregar(int internacao, const QDateTime &mom
         dados.recusa = faturado();
         return dados;
     }
-    if (SusExportOperations(m_conecta).accountTakenUp(internacao)) {
-        dados.recusa = contaEmFaturamento();
+    if (const auto recusa = susAccountRefusal(m_conecta, internacao, contaEmFaturamento())) {
+        dados.recusa = recusa;
         return dados;
     }
     const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
@@ -167,8 +168,8 @@ ResultadoRetorno ReturnAfterDischarge::confirmar(const PedidoRetorno &pedido)
             throw OperacaoRecusada(*recusa);
         if (!BillingServices(m_c).gloPossoAlterarAtendimento(pedido.internacao, QStringLiteral("I")))
             throw OperacaoRecusada(faturado());
-        if (SusExportOperations(m_conecta).accountTakenUp(pedido.internacao))
-            throw OperacaoRecusada(contaEmFaturamento());
+        if (const auto recusa = susAccountRefusal(m_conecta, pedido.internacao, contaEmFaturamento()))
+            throw OperacaoRecusada(*recusa);
         AdmissionMovements movimentos(m_c, m_userCode);
         try {
             movimentos.garantirLeitoLivre(pedido.quarto, pedido.leito, momento, pedido.internacao);

@@ -20,11 +20,7 @@ std::optional<ReportRefusal> AdmissionListingReport::validate(const ReportValues
     const QDate first = values.date(QStringLiteral("DT_INICIAL"));
     const QDate last = values.date(QStringLiteral("DT_FINAL"));
     ReportChecks checks(QStringLiteral("Dados inválidos!"));
-    checks
-        .refuseIf([&] { return !first.isValid(); }, QStringLiteral("Data inicial inválida, verifique!"),
-                  QStringLiteral("DT_INICIAL"))
-        .refuseIf([&] { return !last.isValid(); }, QStringLiteral("Data final inválida, verifique!"),
-                  QStringLiteral("DT_FINAL"))
+    checks.refuseInvalidDates(first, last)
         .refuseIf([&] { return last < first; },
                   QStringLiteral("Data final não pode ser menor que data inicial, verifique!"),
                   QStringLiteral("DT_FINAL"));

@@ -22,11 +22,7 @@ std::optional<ReportRefusal> AdmissionsByDayReport::validate(const ReportValues 
     const QDate last = values.date(QStringLiteral("DT_FINAL"));
     ReportChecks checks(QStringLiteral("Data inválida!"));
     // A date that is not one is refused here instead of failing in the database.
-    checks
-        .refuseIf([&] { return !first.isValid(); }, QStringLiteral("Data inicial inválida, verifique!"),
-                  QStringLiteral("DT_INICIAL"))
-        .refuseIf([&] { return !last.isValid(); }, QStringLiteral("Data final inválida, verifique!"),
-                  QStringLiteral("DT_FINAL"))
+    checks.refuseInvalidDates(first, last)
         .refuseIf([&] { return first > last; },
                   QStringLiteral("A data inicial deve ser menor ou igual a data final, verifique!"),
                   QStringLiteral("DT_INICIAL"));

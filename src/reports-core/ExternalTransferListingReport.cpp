@@ -27,11 +27,7 @@ std::optional<ReportRefusal> ExternalTransferListingReport::validate(const Repor
     const QDate first = values.date(QStringLiteral("DT_INICIAL"));
     const QDate last = values.date(QStringLiteral("DT_FINAL"));
     ReportChecks checks;
-    checks
-        .refuseIf([&] { return !first.isValid(); }, QStringLiteral("Data inicial inválida, verifique!"),
-                  QStringLiteral("DT_INICIAL"))
-        .refuseIf([&] { return !last.isValid(); }, QStringLiteral("Data final inválida, verifique!"),
-                  QStringLiteral("DT_FINAL"))
+    checks.refuseInvalidDates(first, last)
         .refuseIf([&] { return first > last; },
                   QStringLiteral("A data inicial deve ser menor ou igual a data final, verifique!"),
                   QStringLiteral("DT_INICIAL"))

@@ -20,11 +20,7 @@ std::optional<ReportRefusal> InpatientContactsReport::periodChecks(const ReportV
     const QDate first = values.date(QStringLiteral("DT_INICIAL"));
     const QDate last = values.date(QStringLiteral("DT_FINAL"));
     ReportChecks checks(QStringLiteral("Validação de campos!"));
-    checks
-        .refuseIf([&] { return !first.isValid(); }, QStringLiteral("Data inicial inválida, verifique!"),
-                  QStringLiteral("DT_INICIAL"))
-        .refuseIf([&] { return !last.isValid(); }, QStringLiteral("Data final inválida, verifique!"),
-                  QStringLiteral("DT_FINAL"))
+    checks.refuseInvalidDates(first, last)
         .refuseIf([&] { return first > last; },
                   QStringLiteral("A data inicial não pode ser maior que a data final, verifique!"),
                   QStringLiteral("DT_INICIAL"));

@@ -23,6 +23,14 @@ ReportChecks &ReportChecks::refuseAndReset(const std::function<bool()> &refused,
     return *this;
 }
 
+ReportChecks &ReportChecks::refuseInvalidDates(const QDate &first, const QDate &last)
+{
+    return refuseIf([&] { return !first.isValid(); }, QStringLiteral("Data inicial inválida, verifique!"),
+                    QStringLiteral("DT_INICIAL"))
+        .refuseIf([&] { return !last.isValid(); }, QStringLiteral("Data final inválida, verifique!"),
+                  QStringLiteral("DT_FINAL"));
+}
+
 ReportChecks &ReportChecks::then(const std::function<std::optional<ReportRefusal>()> &check)
 {
     if (!m_first)

@@ -2,6 +2,8 @@
 
 #include "ReportRefusal.h"
 
+#include <QDate>
+
 #include <functional>
 
 namespace corvalis {
@@ -23,6 +25,9 @@ public:
     ReportChecks &refuseAndReset(const std::function<bool()> &refused, const QString &message, const QString &parameter,
                                  const QString &resetTo);
     ReportChecks &then(const std::function<std::optional<ReportRefusal>()> &check);
+    // A period's two dates (DT_INICIAL, DT_FINAL) must be dates: "Data
+    // inicial inválida, verifique!", then "Data final inválida, verifique!".
+    ReportChecks &refuseInvalidDates(const QDate &first, const QDate &last);
 
     const std::optional<ReportRefusal> &first() const { return m_first; }
 

@@ -13,15 +13,16 @@ SusExportOperations::SusExportOperations(TFrmConecta &conecta)
     : m_conecta(conecta)
 { }
 
-bool SusExportOperations::accountTakenUp(int cdInternamento)
+SusExportOperations::TakeUp SusExportOperations::accountTakenUp(int cdInternamento)
 {
     const SusExportLedger::Estado estado = SusExportLedger(m_conecta.SQLCnPrincipal()).estado(cdInternamento);
     if (!estado.exportado && estado.pendencia == SusExportLedger::Pendencia::Nenhuma)
-        return false; // the SUS database holds no account of it
+        return TakeUp::No; // the SUS database holds no account of it
     try {
-        return SusAccountWriter(m_conecta.SQLCnPrincipal(), m_conecta.SQLCnSus()).takenUp(cdInternamento);
+        return SusAccountWriter(m_conecta.SQLCnPrincipal(), m_conecta.SQLCnSus()).takenUp(cdInternamento) ? TakeUp::Yes
+                                                                                                          : TakeUp::No;
     } catch (const DatabaseError &) {
-        return false;
+        return TakeUp::Unknown;
     }
 }
 

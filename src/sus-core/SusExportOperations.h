@@ -24,11 +24,17 @@ public:
     // discharged SUS admission, whatever FL_EXPORTA_SUS says.)
     void ExcluiExportacaoSUS(int CD_INTERNACAO, int CD_CONVENIO);
 
-    // The billing side has taken up the admission's account in the SUS
-    // database: it may no longer be removed by undoing the discharge. False
-    // when the SUS database cannot be reached (a removal then stays owed,
-    // and is refused there if it was taken up).
-    bool accountTakenUp(int cdInternamento);
+    enum class TakeUp {
+        No, // no account, or one the billing side has not taken up
+        Yes, // taken up: it may no longer be removed by undoing the discharge
+        Unknown, // there is (or may be) an account and the SUS database cannot be asked
+    };
+    // Whether the billing side has taken up the admission's account in the
+    // SUS database. The SUS database is asked only when the main database's
+    // ledger says it holds, or is owed, an account. Undoing a discharge on
+    // Unknown would owe a removal the SUS database may refuse later, leaving
+    // a billable account on a reopened admission.
+    TakeUp accountTakenUp(int cdInternamento);
 
     // Applies what is owed for one admission. Answers an empty text when the
     // SUS database holds what the main database says, else why not (the

@@ -97,6 +97,13 @@ private slots:
         QTest::newRow("unknown value") << QStringList {QStringLiteral("TfrmRelMapaDietas"), QStringLiteral("--set"),
                                                        QStringLiteral("DT_INICIAL=1")}
                                        << 1 << "TfrmRelMapaDietas não tem o valor DT_INICIAL (veja --values).";
+        QTest::newRow("unknown user") << QStringList {QStringLiteral("TfrmRelMapaDietas"), QStringLiteral("--user"),
+                                                      QStringLiteral("ninguem")}
+                                      << 4 << "O usuário ninguem não existe.";
+        QTest::newRow("unknown user asking for values")
+            << QStringList {QStringLiteral("TfrmRelMapaDietas"), QStringLiteral("--values"), QStringLiteral("--user"),
+                            QStringLiteral("ninguem")}
+            << 4 << "O usuário ninguem não existe.";
     }
     void refusals()
     {
@@ -110,6 +117,124 @@ private slots:
         QVERIFY(!QFileInfo::exists(pdf));
     }
 
+    // Every report and form the catalogue holds, by the screen class that
+    // names it, with its title.
+    void list_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("listing") << "TfrmRelListagemInternamentos"
+                                 << "Listagem de Internamentos";
+        QTest::newRow("bill") << "TfrmRelFaturaCliente"
+                              << "Consumo de Material e Medicamento";
+        QTest::newRow("machines") << "TfrmRelMaquinas"
+                                  << "Relatório de Máquinas que Acessam os Sistemas Corvalis";
+        QTest::newRow("interdicted beds") << "TfrmRelLeitosInterditadosPeriodo"
+                                          << "LEITOS QUE TIVERAM INTERDIÇÕES NO PERÍODO";
+        QTest::newRow("infection-control sheet") << "TfrmRel243"
+                                                 << "Ficha de Vigilância Epidemiológica de Infecção - SCIH";
+        QTest::newRow("SUS report") << "TfrmRelLaudoSus"
+                                    << "Laudo para Solicitação de Autorização de Internamento Hospitalar";
+        QTest::newRow("numbered form") << "TfrmRel51"
+                                       << "Prescrição médica";
+        QTest::newRow("numbered form, older class spelling") << "TFrmRel162"
+                                                             << "Ficha Obstétrica";
+        QTest::newRow("newborn screening") << "TfrmImpTriagemNeoNatal"
+                                           << "Ficha Individual de Monitoramento da Triagem Neonatal";
+    }
+    void list()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        const Result r = report({QStringLiteral("--list")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QStringList screens;
+        for (const QString &line : lines) {
+            const QString name = line.section(QStringLiteral("  "), 0, 0);
+            QVERIFY2(!line.section(QStringLiteral("  "), 1).trimmed().isEmpty(), qPrintable(line));
+            QVERIFY2(!screens.contains(name), qPrintable(line));
+            screens << name;
+        }
+        const qsizetype at = screens.indexOf(screen);
+        QVERIFY2(at >= 0, qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.at(at), screen + QStringLiteral("  ") + title);
+    }
+
+    // The values a report takes, described, with the default used when
+    // --set does not give them; "today" is the day of the run.
+    void values_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("expected");
+        const QString today = QStringLiteral("%TODAY%"); // the day of the run, replaced then
+        QTest::newRow("period and insurers")
+            << "TfrmRelListagemInternamentos"
+            << QStringList {
+                   QStringLiteral("DT_INICIAL\tData inicial (dd/mm/aaaa) (padrão: ") + today + QStringLiteral(")"),
+                   QStringLiteral("DT_FINAL\tData final (dd/mm/aaaa) (padrão: ") + today + QStringLiteral(")"),
+                   QStringLiteral("CONVENIOS\tCódigos dos convênios, separados por vírgula; vazio: todos (padrão: )")};
+        QTest::newRow("form of an admission")
+            << "TfrmRel243" << QStringList {QStringLiteral("CD_INTERNAMENTO\tCódigo da internação (padrão: 0)")};
+        QTest::newRow("bill, no default admission")
+            << "TfrmRelFaturaCliente"
+            << QStringList {QStringLiteral("CD_INTERNAMENTO\tCódigo da internação (padrão: )")};
+    }
+    void values()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, expected);
+        const QDate before = QDate::currentDate();
+        const Result r = report({screen, QStringLiteral("--values")});
+        const QDate after = QDate::currentDate();
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        // A run across midnight may take either day.
+        QStringList onBefore;
+        QStringList onAfter;
+        for (const QString &line : expected) {
+            onBefore << QString(line).replace(QStringLiteral("%TODAY%"), before.toString(QStringLiteral("dd/MM/yyyy")));
+            onAfter << QString(line).replace(QStringLiteral("%TODAY%"), after.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        QVERIFY2(lines == onBefore || lines == onAfter, qPrintable(r.out));
+    }
+
+    // A file that cannot be written is told with its own exit code, and no
+    // page is reported as made.
+    void unwritableFile_data()
+    {
+        QTest::addColumn<QString>("pdf");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("folder does not exist") << m_out.filePath(QStringLiteral("nao-existe/relatorio.pdf")) << false;
+        QTest::newRow("path is a folder") << m_out.filePath(QStringLiteral("uma-pasta")) << false;
+        QTest::newRow("read-only folder") << m_out.filePath(QStringLiteral("somente-leitura/relatorio.pdf")) << true;
+    }
+    void unwritableFile()
+    {
+        QFETCH(QString, pdf);
+        QFETCH(bool, readOnlyFolder);
+        QVERIFY(QDir(m_out.path()).mkpath(QStringLiteral("uma-pasta")));
+        if (readOnlyFolder) {
+            const QString folder = QFileInfo(pdf).path();
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            QFile probe(QDir(folder).filePath(QStringLiteral("teste")));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.close();
+                probe.remove();
+                QSKIP("this user writes in read-only folders");
+            }
+        }
+        const Result r = report({QStringLiteral("TfrmRel243"), QStringLiteral("--pdf"), pdf, QStringLiteral("--set"),
+                                 QStringLiteral("CD_INTERNAMENTO=%1").arg(m_admission)});
+        QCOMPARE(r.code, 9);
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QVERIFY2(r.err.split(u'\n').contains(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(pdf)),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo(pdf).isFile());
+    }
+
     // A form of the admission, its bar code read back by a real reader.
     void formWithBarcode()
     {
@@ -117,6 +242,9 @@ private slots:
         const Result r = report({QStringLiteral("TfrmRel243"), QStringLiteral("--pdf"), pdf, QStringLiteral("--set"),
                                  QStringLiteral("CD_INTERNAMENTO=%1").arg(m_admission)});
         QVERIFY2(r.code == 0, qPrintable(r.err));
+        // The infection-control sheet is one sheet in the file too.
+        QCOMPARE(r.out.trimmed(),
+                 QStringLiteral("Ficha de Vigilância Epidemiológica de Infecção - SCIH: 1 página(s) em %1").arg(pdf));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
             QSKIP("pdftoppm or zbarimg is not installed");

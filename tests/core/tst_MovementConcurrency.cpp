@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -114,8 +115,14 @@ void tst_MovementConcurrency::twoWorkstationsTransferAndReturnIntoTheSameBeds()
 
     Connection &c = db.connection();
     QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_ALTAS WHERE TIPO_ALTA = 'R'")).toInt() > 0);
-    QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV_DUP")).toInt()
-            > c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS")).toInt());
+    // The run moved patients between beds. (Counting movement rows against
+    // admissions says nothing once cancellations remove theirs.)
+    const auto transfers = [](const QByteArray &line) {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("transferred (\\d+)")).match(QString::fromUtf8(line));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    QVERIFY2(transfers(out1) + transfers(out2) > 0, "no transfer was made");
     verificar(db);
     verificarExportacao(db);
 }

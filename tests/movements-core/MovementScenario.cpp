@@ -88,9 +88,18 @@ QString MovementScenario::run(const QStringList &steps)
     return refusal;
 }
 
+TFrmConecta &MovementScenario::conecta()
+{
+    return m_semSus ? *m_semSus : *m_h.conecta;
+}
+
 void MovementScenario::step(const QStringList &w)
 {
     const QString &verb = w.at(0);
+    if (verb == u"susDown") {
+        m_semSus = conectaSemSus(m_db, QStringLiteral("cenario-sem-sus"));
+        return;
+    }
     const QString &who = w.at(1);
     Connection &c = m_h.c;
     if (verb == u"admit") {
@@ -114,7 +123,7 @@ void MovementScenario::step(const QStringList &w)
         p.leito = bed;
         TransferPatient(c, 1).confirmar(p, moment(w.at(3)));
     } else if (verb == u"discharge" || verb == u"death") {
-        DischargePatient(*m_h.conecta, 1).confirmar(m_h.alta(adm, moment(w.at(2)), verb == u"death" ? 41 : 11));
+        DischargePatient(conecta(), 1).confirmar(m_h.alta(adm, moment(w.at(2)), verb == u"death" ? 41 : 11));
     } else if (verb == u"return") {
         const auto [room, bed] = bedOf(w.at(2));
         const QDateTime at = moment(w.at(3));
@@ -126,11 +135,11 @@ void MovementScenario::step(const QStringList &w)
         p.leito = bed;
         p.data = data(at);
         p.hora = hora(at);
-        ReturnAfterDischarge(*m_h.conecta, 1).confirmar(p);
+        ReturnAfterDischarge(conecta(), 1).confirmar(p);
     } else if (verb == u"cancel") {
-        CancelOpenAdmission(*m_h.conecta, 1).confirmar(adm, moment(w.at(2)));
+        CancelOpenAdmission(conecta(), 1).confirmar(adm, moment(w.at(2)));
     } else if (verb == u"dischargeAt" || verb == u"insurer") {
-        CorrectAfterDischarge ops(*m_h.conecta, 1);
+        CorrectAfterDischarge ops(conecta(), 1);
         const DadosPosAlta d = ops.carregar(adm);
         PedidoPosAlta p;
         p.carregada = true;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <memory>
 
 namespace corvalis::test {
 
@@ -29,6 +30,7 @@ namespace corvalis::test {
 //   staleReturn P1 -50        a return whose key was drawn before the discharge it undoes
 //   staleDischarge P1 -50     a discharge whose key was drawn before the events it follows
 //   billing P1 F              the SUS billing side takes the account up (FL_SITUACAO, NR_AIH)
+//   susDown                   from here on the workstation cannot reach the SUS billing database
 //
 // Patients are named P1, P2...; "P1 sus" admits P1 under SUS. A step written
 // "!step" must be refused; every other one must pass.
@@ -55,12 +57,15 @@ public:
 private:
     void step(const QStringList &words);
     int patient(const QString &name);
+    // The workstation the steps run on.
+    TFrmConecta &conecta();
 
     Hospital &m_h;
     TestDatabase &m_db;
     QHash<QString, int> m_patients;
     QHash<QString, int> m_admissions;
     QHash<QString, bool> m_sus;
+    std::unique_ptr<TFrmConecta> m_semSus;
 };
 
 } // namespace corvalis::test

@@ -41,6 +41,17 @@ std::unique_ptr<TFrmConecta> conectar(TestDatabase &db)
 
 } // namespace
 
+std::unique_ptr<TFrmConecta> conectaSemSus(TestDatabase &db, const QString &connectionPrefix)
+{
+    ConnectionSettings settings;
+    settings.main = db.mainTarget();
+    settings.sus = db.susTarget();
+    settings.sus.path = db.dir() + QStringLiteral("/nao-existe.fdb");
+    auto conecta = std::make_unique<TFrmConecta>(settings, connectionPrefix);
+    conecta->conectar();
+    return conecta;
+}
+
 Hospital::Hospital(TestDatabase &db)
     : conecta(conectar(db))
     , c(conecta->SQLCnPrincipal())

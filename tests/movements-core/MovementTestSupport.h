@@ -42,6 +42,10 @@ struct Hospital
     int pacientes = 0;
 };
 
+// A workstation of the hospital on `db` that cannot reach the SUS billing
+// database (its path names no file).
+std::unique_ptr<TFrmConecta> conectaSemSus(TestDatabase &db, const QString &connectionPrefix);
+
 // Compares a refusal with the expected one, naming what differs.
 bool mesmaRecusa(const std::optional<Recusa> &recusa, const QString &mensagem, Recusa::Tipo tipo, const QString &titulo,
                  Recusa::Campo campo, QString *diferenca);

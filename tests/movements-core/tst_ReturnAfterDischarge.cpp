@@ -48,6 +48,8 @@ private slots:
     void bedMapShowsTheDaysAtHome();
     void failedWriteLeavesTheDischarge();
     void billedAdmissionCannotReturn();
+    void unreachableBillingDatabase_data();
+    void unreachableBillingDatabase();
     void reservedLogIsUsedOrDiscarded();
 };
 
@@ -369,6 +371,63 @@ void tst_ReturnAfterDischarge::billedAdmissionCannotReturn()
     QCOMPARE_RECUSA(ret.carregar(internacao + 100, minutosAtras(1)).recusa,
                     QStringLiteral("Não pode ser feito um retorno de alta com esta internação"), Recusa::Tipo::Aviso,
                     QString(), Recusa::Campo::Internacao);
+}
+
+void tst_ReturnAfterDischarge::unreachableBillingDatabase_data()
+{
+    QTest::addColumn<bool>("sus");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("return of an exported account with the billing database unreachable is refused, nothing written")
+        << true << true;
+    QTest::newRow("return of a private admission with the billing database unreachable goes through") << false << false;
+}
+
+void tst_ReturnAfterDischarge::unreachableBillingDatabase()
+{
+    QFETCH(bool, sus);
+    QFETCH(bool, refused);
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4), sus ? 1 : h.unimed);
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    const auto ledger = [&h] {
+        return h.c.select(QStringLiteral("SELECT FL_EXPORTADO, NR_VERSAO, TP_PENDENCIA FROM INT_EXPORTACAO_SUS"))
+            .rows();
+    };
+    const QList<QVariantList> before = ledger();
+    QCOMPARE(before.size(), sus ? 1 : 0);
+
+    // This workstation cannot reach the SUS billing database.
+    const std::unique_ptr<TFrmConecta> semSus = conectaSemSus(db, QStringLiteral("retorno-sem-sus"));
+    ReturnAfterDischarge ret(*semSus, 1);
+    const Recusa indisponivel = Recusa::informacao(
+        QStringLiteral("Não foi possível consultar o faturamento SUS para saber se a conta deste atendimento já foi "
+                       "assumida. Tente novamente quando o banco do faturamento estiver disponível."),
+        Recusa::Campo::Internacao, QStringLiteral("Faturamento SUS indisponível"));
+    const DadosRetorno d = ret.carregar(internacao, minutosAtras(1));
+    if (refused) {
+        QCOMPARE_RECUSA(d.recusa, indisponivel.mensagem, indisponivel.tipo, indisponivel.titulo, indisponivel.campo);
+        QCOMPARE(d.medico, 0); // nothing loaded
+        try {
+            ret.confirmar(retorno(h, internacao, 10, 1, minutosAtras(1)));
+            QFAIL("returned without knowing whether the billing side took the account up");
+        } catch (const OperacaoRecusada &recusada) {
+            QCOMPARE_RECUSA(std::optional<Recusa>(recusada.recusa()), indisponivel.mensagem, indisponivel.tipo,
+                            indisponivel.titulo, indisponivel.campo);
+        }
+        QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 1);
+        QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), 3);
+        QCOMPARE(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).toDateTime(), diasAtras(2, 9, 0));
+        QCOMPARE(ledger(), before);
+        QCOMPARE(db.sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
+    } else {
+        QVERIFY(!d.recusa);
+        const ResultadoRetorno r = ret.confirmar(retorno(h, internacao, 10, 1, minutosAtras(1)));
+        QVERIFY(r.cdAlta > 0);
+        QVERIFY(!r.removeExportacao);
+        QVERIFY(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).isNull());
+        QVERIFY(ledger().isEmpty());
+    }
 }
 
 void tst_ReturnAfterDischarge::reservedLogIsUsedOrDiscarded()

@@ -71,6 +71,28 @@ void tst_SusAccounts::accounts_data()
         << QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, portanto não pode ser "
                           "excluído, verifique!")
         << lines({aih, "FL_SITUACAO=F", "DT_ALTA=-200"});
+    // The SUS database out of reach: whether the billing side took the
+    // account up cannot be known, so a discharge is not undone while the
+    // main database says there is (or may be) an account.
+    const QString indisponivel = QStringLiteral(
+        "Não foi possível consultar o faturamento SUS para saber se a conta deste atendimento já foi assumida. "
+        "Tente novamente quando o banco do faturamento estiver disponível.");
+    QTest::newRow("return of an exported account with the billing database unreachable is refused, nothing written")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -200", "billing P1 F", "susDown", "!return P1 10/1 -100"})
+        << indisponivel << lines({aih, "FL_SITUACAO=F", "DT_ALTA=-200"});
+    QTest::newRow("return of an account whose export is still owed with the billing database unreachable is refused")
+        << lines({"admit P1 10/1 -300 sus", "susDown", "discharge P1 -200", "!return P1 10/1 -100"}) << indisponivel
+        << lines({"FL_SITUACAO=A", "DT_ALTA=-200"});
+    QTest::newRow("cancellation of an admission with an account with the billing database unreachable is refused, "
+                  "nothing written")
+        << lines({"admit P1 10/1 -300 sus", "discharge P1 -200", "staleReturn P1 -100", "billing P1 F", "susDown",
+                  "!cancel P1 -50"})
+        << indisponivel << lines({aih, "FL_SITUACAO=F", "DT_ALTA=-200"});
+    QTest::newRow("return of a private admission with the billing database unreachable goes through")
+        << lines({"admit P1 10/1 -300", "discharge P1 -200", "susDown", "return P1 10/1 -100"}) << QString()
+        << lines({"none"});
+    QTest::newRow("cancellation of a private admission with the billing database unreachable goes through")
+        << lines({"admit P1 10/1 -300", "susDown", "cancel P1 -50"}) << QString() << lines({"none"});
 }
 
 void tst_SusAccounts::accounts()

@@ -107,6 +107,41 @@ private slots:
             QVERIFY2(text.contains(QString::fromUtf8(section)), section);
     }
 
+    // The infection-control sheet is filled by hand on the front of one
+    // sheet, whatever the lengths of the hospital's header and of the
+    // admission's names.
+    void infectionSheetOnOnePage_data()
+    {
+        QTest::addColumn<bool>("longTexts");
+        QTest::addColumn<bool>("barcodes");
+        QTest::newRow("as admitted") << false << false;
+        QTest::newRow("hospital asks for bar codes") << false << true;
+        QTest::newRow("longest names and header") << true << true;
+    }
+    void infectionSheetOnOnePage()
+    {
+        QFETCH(bool, longTexts);
+        QFETCH(bool, barcodes);
+        setBarcodes(barcodes);
+        Connection &c = m_db->connection();
+        if (longTexts) {
+            c.execute(
+                QStringLiteral("UPDATE EMPRESA SET CABECALHO1 = ?, CABECALHO2 = ?, CABECALHO3 = ? WHERE CODIGO = 1"),
+                {QString(120, u'E'), QString(120, u'R'), QString(120, u'D')});
+            c.execute(QStringLiteral("UPDATE CLIENTES SET NOME = ? WHERE REGISTRO = ?"),
+                      {QString(QStringLiteral("JOSE DA SILVA ") + QString(86, u'W')), m_patient});
+            c.execute(QStringLiteral("UPDATE MEDICOS SET MEDICO = ?"), {QString(100, u'M')});
+            c.execute(QStringLiteral("UPDATE INT_QUARTO SET NM_QUARTO = ?"), {QString(50, u'Q')});
+            c.execute(QStringLiteral("UPDATE INT_LEITO SET NM_LEITO = ?"), {QString(50, u'L')});
+        }
+        const QString text = render(QStringLiteral("TfrmRel243"));
+        QVERIFY2(text.startsWith(QStringLiteral("--- página 1 de 1 ---\n")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("--- página ")), 1);
+        // The last section is on it, not pushed off.
+        QVERIFY(text.contains(QStringLiteral("11-RESPONSÁVEL PELA INVESTIGAÇÃO")));
+        QVERIFY(text.contains(QStringLiteral("JOSE DA SILVA")));
+    }
+
     // The physician's name, document and CPF mark are left blank on request.
     void susReportPhysician_data()
     {

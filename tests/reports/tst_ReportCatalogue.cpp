@@ -360,6 +360,29 @@ private slots:
         QVERIFY(text.contains(u"summary: Quantidade de diárias: 1"_qs));
     }
 
+    // An admission stored without the details the bill is made of (its
+    // patient's register gone) is refused apart from an unknown code, and
+    // the code is cleared from the field rather than left to be printed.
+    // The patient key constraint keeps such rows out now, so the fixture
+    // drops it, as in a database carried over from before it.
+    void billOfAdmissionWithoutDetails()
+    {
+        Connection &c = m_db->connection();
+        Fixtures f(c);
+        const int admission = f.admit(f.room(502, 0, 1), 1, QDateTime(Today.addDays(-1), QTime(8, 0)),
+                                      f.patient(u"PACIENTE SEM CADASTRO"_qs));
+        c.execute(u"ALTER TABLE INT_INTERNAMENTOS DROP CONSTRAINT FK_INTERNAMENTO_PACIENTE"_qs);
+        c.execute(u"UPDATE INT_INTERNAMENTOS SET CD_PACIENTE = 999999 WHERE CD_INTERNAMENTO = ?"_qs, {admission});
+        const auto refusal = refusalOf(c, *report(u"TfrmRelFaturaCliente"_qs),
+                                       valuesOf({u"CD_INTERNAMENTO="_qs + QString::number(admission)}), Now);
+        QVERIFY(refusal);
+        QCOMPARE(refusal->message, u"Internação não localizada, verifique!"_qs);
+        QCOMPARE(refusal->title, QString());
+        QCOMPARE(refusal->parameter, u"CD_INTERNAMENTO"_qs);
+        QVERIFY(refusal->resetTo.has_value());
+        QCOMPARE(*refusal->resetTo, QString());
+    }
+
     // The workstations' list: filled by the program's start with this
     // workstation's data, refused to anyone but a super user by the report
     // itself.

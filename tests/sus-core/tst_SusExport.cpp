@@ -68,6 +68,8 @@ private slots:
     void failureOnTheSusSideChangesNeither();
     void failureOnTheMainSideAfterTheSusCommitIsSettled();
     void failureWhenRemovingKeepsTheAccount();
+    void accountTakenUpIsNeverRemoved_data();
+    void accountTakenUpIsNeverRemoved();
     void olderChangeArrivingLateIsIgnored();
     void unreachableSusDatabaseLeavesTheChangeOwed();
     void removalForSusWhateverTheSetting_data();
@@ -206,6 +208,57 @@ void tst_SusExport::failureWhenRemovingKeepsTheAccount()
     QCOMPARE(l.exportado, QStringLiteral("F"));
 }
 
+void tst_SusExport::accountTakenUpIsNeverRemoved_data()
+{
+    QTest::addColumn<QString>("situacao");
+    QTest::addColumn<bool>("removida");
+    QTest::newRow("an account still open for billing is removed") << "A" << true;
+    QTest::newRow("an account the billing side took up is kept, the removal refused") << "F" << false;
+}
+
+void tst_SusExport::accountTakenUpIsNeverRemoved()
+{
+    QFETCH(QString, situacao);
+    QFETCH(bool, removida);
+    TestDatabase db;
+    Hospital h(db);
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    Connection &sus = db.sus();
+    sus.execute(QStringLiteral("UPDATE CONTAS_INTERNACAO SET FL_SITUACAO = ?, NR_AIH = '4126100012345'"), {situacao});
+    const QVariantList controle
+        = sus.select(QStringLiteral("SELECT NR_VERSAO, FL_ATIVA FROM EXPORTACOES_INTERNACAO")).rows().value(0);
+    const int versao = SusExportLedger(h.c).pedir(internacao, SusExportLedger::Pendencia::Remover);
+    SusAccountWriter writer(h.c, sus);
+    QCOMPARE(writer.takenUp(internacao), !removida);
+    if (removida) {
+        const SusAccountWriter::Situacao s = writer.aplicar(internacao, versao, false);
+        QVERIFY(!s.ativa);
+        QCOMPARE(s.versao, versao);
+        QCOMPARE(lados(h, sus, internacao).contas, 0);
+        return;
+    }
+    try {
+        writer.aplicar(internacao, versao, false);
+        QFAIL("an account the billing side took up was removed");
+    } catch (const DatabaseError &error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("A conta SUS da internação %1 já foi assumida pelo faturamento e não "
+                                "pode ser retirada.")
+                     .arg(internacao));
+    }
+    // Nothing changed on the SUS side, and the removal stays owed.
+    QCOMPARE(sus.select(QStringLiteral("SELECT FL_SITUACAO, NR_AIH FROM CONTAS_INTERNACAO")).rows().value(0),
+             (QVariantList {situacao, QStringLiteral("4126100012345")}));
+    QCOMPARE(sus.select(QStringLiteral("SELECT NR_VERSAO, FL_ATIVA FROM EXPORTACOES_INTERNACAO")).rows().value(0),
+             controle);
+    QCOMPARE(TExportacaoSUS::SincronizarPendentes(h.c, sus), 1);
+    const Lados l = lados(h, sus, internacao);
+    QCOMPARE(l.contas, 1);
+    QCOMPARE(l.exportado, QStringLiteral("T"));
+    QCOMPARE(l.pendencia, QStringLiteral("X"));
+}
+
 void tst_SusExport::olderChangeArrivingLateIsIgnored()
 {
     TestDatabase db;
@@ -227,12 +280,8 @@ void tst_SusExport::olderChangeArrivingLateIsIgnored()
 void tst_SusExport::unreachableSusDatabaseLeavesTheChangeOwed()
 {
     TestDatabase db;
-    ConnectionSettings settings;
-    settings.main = db.mainTarget();
-    settings.sus = db.susTarget();
-    settings.sus.path = db.dir() + QStringLiteral("/nao-existe.fdb");
-    TFrmConecta conecta(settings, QStringLiteral("sem-sus"));
-    conecta.conectar();
+    const std::unique_ptr<TFrmConecta> semSus = conectaSemSus(db, QStringLiteral("sem-sus"));
+    TFrmConecta &conecta = *semSus;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
     const ResultadoAlta r = DischargePatient(conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));

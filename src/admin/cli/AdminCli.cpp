@@ -138,7 +138,7 @@ QString usageText()
                           "Senhas têm no mínimo %1 caracteres e nunca são passadas na linha de comando:\n"
                           "a do servidor vem do chaveiro ou de ISC_PASSWORD, ou é perguntada.\n"
                           "Códigos de saída: 0 feito; 1 argumentos errados; 2 erro do banco ou do servidor;\n"
-                          "3 banco mais novo que o programa; 4 banco inexistente; 5 banco precisa de migrate;\n"
+                          "3 banco mais novo que o programa; 4 banco/usuário inexistente; 5 banco precisa de migrate;\n"
                           "6 create encontrou um banco no lugar; 7 configurações inutilizáveis;\n"
                           "8 o arquivo importado ou os valores do relatório foram recusados e nada foi gravado;\n"
                           "9 o arquivo do relatório não pôde ser gravado.\n")

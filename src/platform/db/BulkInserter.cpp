@@ -3,6 +3,7 @@
 #include "ConnectionFailure.h"
 #include "DatabaseError.h"
 #include "FirebirdClient.h"
+#include "FirebirdTime.h"
 
 #include <QDateTime>
 
@@ -41,37 +42,8 @@ std::vector<char> allocateSqlda(short count)
     return storage;
 }
 
-ISC_TIMESTAMP toTimestamp(const QDateTime &moment)
-{
-    ISC_TIMESTAMP ts {};
-    struct tm t
-    {
-    };
-    const QDate d = moment.date();
-    const QTime time = moment.time();
-    t.tm_year = d.year() - 1900;
-    t.tm_mon = d.month() - 1;
-    t.tm_mday = d.day();
-    t.tm_hour = time.hour();
-    t.tm_min = time.minute();
-    t.tm_sec = time.second();
-    isc_encode_timestamp(&t, &ts);
-    ts.timestamp_time += ISC_TIME(time.msec() * 10);
-    return ts;
-}
-
-ISC_DATE toDate(const QDate &date)
-{
-    struct tm t
-    {
-    };
-    t.tm_year = date.year() - 1900;
-    t.tm_mon = date.month() - 1;
-    t.tm_mday = date.day();
-    ISC_DATE d = 0;
-    isc_encode_sql_date(&t, &d);
-    return d;
-}
+using FirebirdTime::toDate;
+using FirebirdTime::toTimestamp;
 
 } // namespace
 
