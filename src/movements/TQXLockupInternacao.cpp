@@ -1,5 +1,6 @@
 #include "TQXLockupInternacao.h"
 
+#include "MovementLookups.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
@@ -8,21 +9,8 @@
 
 namespace corvalis {
 
-namespace {
-
-LookupDefinition definicao()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT * FROM PP_INT_GET_DETALHES_INTERNACAO(:CD_INTERNACAO)");
-    l.nameFields = {QStringLiteral("NM_PACIENTE")};
-    l.notFoundMessage = QStringLiteral("Internação não encontrada !");
-    return l;
-}
-
-} // namespace
-
 TQXLockupInternacao::TQXLockupInternacao(Session &session, QWidget *owner, QWidget *parent)
-    : TQXLockup(session.conecta().SQLCnPrincipal(), definicao(), parent)
+    : TQXLockup(session.conecta().SQLCnPrincipal(), MovementLookups::admission(), parent)
     , m_session(session)
     , m_owner(owner)
 {

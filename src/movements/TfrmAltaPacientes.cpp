@@ -1,6 +1,7 @@
 #include "TfrmAltaPacientes.h"
 
 #include "CodeFieldKeys.h"
+#include "MovementLookups.h"
 #include "ScreenFields.h"
 #include "TransferDestinationFields.h"
 
@@ -42,6 +43,15 @@ namespace corvalis {
 
 namespace {
 
+// The reason of discharge, with this screen's messages.
+LookupDefinition lookupTipoAlta()
+{
+    LookupDefinition l = MovementLookups::dischargeType();
+    l.notFoundMessage = QStringLiteral("Motivo da alta, não econtrado, verifique!");
+    l.inactiveMessage = QStringLiteral("Este registro não está ativo, verifique!");
+    return l;
+}
+
 using ScreenFields::caixa;
 using ScreenFields::campoTexto;
 using ScreenFields::coluna;
@@ -54,87 +64,6 @@ TfrmAltaPacientes::RegistroDeParto &registroDeParto()
 {
     static TfrmAltaPacientes::RegistroDeParto abrir;
     return abrir;
-}
-
-LookupDefinition lookupMedico()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Médico não localizado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verfiique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de MEDICOS");
-    l.search.sql = QStringLiteral("SELECT COD, MEDICO, CPF, CRM, FL_ATIVO FROM MEDICOS");
-    l.search.columns = {coluna("COD", QStringLiteral("Código"), 100), coluna("MEDICO", QStringLiteral("Médico"), 350),
-                        coluna("CPF", QStringLiteral("CPF"), 120), coluna("CRM", QStringLiteral("CRM"), 100)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("MEDICO");
-    l.search.onlyActive = true;
-    return l;
-}
-
-LookupDefinition lookupTipoAlta()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT NM_TIPO_ALTA FROM INT_TIPO_ALTA WHERE CD_TIPO_ALTA = :CD_TIPO_ALTA");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Motivo da alta, não econtrado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este registro não está ativo, verifique!");
-    l.codeLength = 4;
-    l.search.caption = QStringLiteral("Pesquisando motivos de alta");
-    l.search.sql = QStringLiteral("SELECT * FROM INT_TIPO_ALTA");
-    l.search.columns = {coluna("CD_TIPO_ALTA", QStringLiteral("Código"), 100),
-                        coluna("NM_TIPO_ALTA", QStringLiteral("Descrição"), 350)};
-    l.search.returnField = QStringLiteral("CD_TIPO_ALTA");
-    l.search.searchField = QStringLiteral("NM_TIPO_ALTA");
-    l.search.onlyActive = true;
-    return l;
-}
-
-// A diagnosis field: the patient's opposite sex and the codes the field may
-// not repeat narrow its search list.
-LookupDefinition lookupCid(const QString &sexoOposto, const QString &excluido1, const QString &excluido2)
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT NO_CID, TP_SEXO FROM SUN_TB_CID WHERE CO_CID = :CO_CID");
-    l.nameFields = {QStringLiteral("NO_CID")};
-    l.textCode = true;
-    l.codeLength = 4;
-    l.search.caption = QStringLiteral("Pesquisa de CID");
-    l.search.sql = QStringLiteral("SELECT DISTINCT CO_CID, NO_CID, TP_SEXO FROM SUN_TB_CID "
-                                  "WHERE TP_SEXO IS DISTINCT FROM ? AND CO_CID IS DISTINCT FROM ? "
-                                  "AND CO_CID IS DISTINCT FROM ?");
-    const auto valor = [](const QString &text) {
-        return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed().toUpper());
-    };
-    l.search.params = {sexoOposto, valor(excluido1), valor(excluido2)};
-    l.search.columns = {coluna("CO_CID", QStringLiteral("Código"), 80), coluna("NO_CID", QStringLiteral("CID"), 400),
-                        coluna("TP_SEXO", QStringLiteral("Sexo"), 50)};
-    l.search.returnField = QStringLiteral("CO_CID");
-    l.search.searchField = QStringLiteral("NO_CID");
-    l.search.startOpen = false;
-    return l;
-}
-
-LookupDefinition lookupProcedimento(const QString &sexoOposto, const QString &cid1, const QString &competencia)
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT NO_PROCEDIMENTO FROM SUN_TB_PROCEDIMENTO WHERE CO_PROCEDIMENTO = :CO_PROCEDIMENTO");
-    l.textCode = true;
-    l.codeLength = 14;
-    l.search.caption = QStringLiteral("Pesquisa de PROCEDIMENTOS");
-    l.search.sql = QStringLiteral("SELECT P.CO_PROCEDIMENTO, P.NO_PROCEDIMENTO, P.TP_SEXO FROM SUN_TB_PROCEDIMENTO P "
-                                  "JOIN SUN_RL_PROCEDIMENTO_CID R ON R.CO_PROCEDIMENTO = P.CO_PROCEDIMENTO "
-                                  "AND R.DT_COMPETENCIA = P.DT_COMPETENCIA "
-                                  "WHERE P.TP_SEXO IS DISTINCT FROM ? AND R.CO_CID = ? AND P.DT_COMPETENCIA = ?");
-    l.search.params = {sexoOposto, cid1.trimmed().toUpper(), competencia};
-    l.search.columns = {coluna("CO_PROCEDIMENTO", QStringLiteral("Código"), 100),
-                        coluna("NO_PROCEDIMENTO", QStringLiteral("Procedimento"), 400),
-                        coluna("TP_SEXO", QStringLiteral("Sexo"), 50)};
-    l.search.returnField = QStringLiteral("CO_PROCEDIMENTO");
-    l.search.searchField = QStringLiteral("NO_PROCEDIMENTO");
-    return l;
 }
 
 // The births screen the program registers, shown modally and freed; without
@@ -234,7 +163,7 @@ void TfrmAltaPacientes::montarTela()
     edtLeito = caixa(internacao, "edtLeito");
     edtDescLeito = caixa(internacao, "edtDescLeito");
     edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
-    QXLkpCD_MEDICO = lookup(c, lookupMedico(), internacao, "QXLkpCD_MEDICO");
+    QXLkpCD_MEDICO = lookup(c, MovementLookups::dischargePhysician(), internacao, "QXLkpCD_MEDICO");
     int row = 0;
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
@@ -275,16 +204,17 @@ void TfrmAltaPacientes::montarTela()
     // The discharge.
     auto *alta = new QGroupBox(QStringLiteral("Alta"), this);
     auto *ga = new QGridLayout(alta);
-    QXLkpCD_CID1 = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCD_CID1");
-    QXLkpCD_CID2 = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCD_CID2");
+    QXLkpCD_CID1 = lookup(c, MovementLookups::cid(QString(), QString(), QString()), alta, "QXLkpCD_CID1");
+    QXLkpCD_CID2 = lookup(c, MovementLookups::cid(QString(), QString(), QString()), alta, "QXLkpCD_CID2");
     QXLkpCD_TIPO_ALTA = lookup(c, lookupTipoAlta(), alta, "QXLkpCD_TIPO_ALTA");
     QXDBEditDocObito = campoTexto(alta, "QXDBEditDocObito", 20);
     QXMaskEdtDT_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraData, alta);
     QXMaskEdtDT_ALTA->setObjectName(QStringLiteral("QXMaskEdtDT_ALTA"));
     QXMaskEdtHR_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraHora, alta);
     QXMaskEdtHR_ALTA->setObjectName(QStringLiteral("QXMaskEdtHR_ALTA"));
-    QXLkpCID10_OBITO = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCID10_OBITO");
-    QXLkpCID10_OBITO_MORTE = lookup(c, lookupCid(QString(), QString(), QString()), alta, "QXLkpCID10_OBITO_MORTE");
+    QXLkpCID10_OBITO = lookup(c, MovementLookups::cid(QString(), QString(), QString()), alta, "QXLkpCID10_OBITO");
+    QXLkpCID10_OBITO_MORTE
+        = lookup(c, MovementLookups::cid(QString(), QString(), QString()), alta, "QXLkpCID10_OBITO_MORTE");
     for (TQXLockup *l : {QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCID10_OBITO, QXLkpCID10_OBITO_MORTE})
         l->setMessagesEnabled(false);
     row = 0;
@@ -318,8 +248,8 @@ void TfrmAltaPacientes::montarTela()
     grpProcedimento = new QGroupBox(QStringLiteral(" Procedimento CIH: "), this);
     grpProcedimento->setObjectName(QStringLiteral("grpProcedimento"));
     auto *gp = new QGridLayout(grpProcedimento);
-    QXLkpCD_PROCEDIMENTO
-        = lookup(c, lookupProcedimento(QString(), QString(), QString()), grpProcedimento, "QXLkpCD_PROCEDIMENTO");
+    QXLkpCD_PROCEDIMENTO = lookup(c, MovementLookups::procedure(QString(), QString(), QString()), grpProcedimento,
+                                  "QXLkpCD_PROCEDIMENTO");
     QXLkpCD_PROCEDIMENTO->setMessagesEnabled(false);
     gp->addWidget(new QLabel(QStringLiteral("Procedimento:"), grpProcedimento), 0, 0);
     gp->addWidget(QXLkpCD_PROCEDIMENTO, 0, 1);
@@ -407,11 +337,11 @@ void TfrmAltaPacientes::atualizarPesquisas()
     const QString oposto = DischargeLookups::sexoOposto(DischargeLookups::letraSexo(m_sexo));
     const QString cid1 = texto(QXLkpCD_CID1);
     const QString cid2 = texto(QXLkpCD_CID2);
-    QXLkpCD_CID1->setDefinition(lookupCid(oposto, QString(), QString()));
-    QXLkpCD_CID2->setDefinition(lookupCid(oposto, cid1, QString()));
-    QXLkpCID10_OBITO->setDefinition(lookupCid(oposto, cid2, QString()));
-    QXLkpCID10_OBITO_MORTE->setDefinition(lookupCid(oposto, cid2, QString()));
-    QXLkpCD_PROCEDIMENTO->setDefinition(lookupProcedimento(oposto, cid1, m_competencia));
+    QXLkpCD_CID1->setDefinition(MovementLookups::cid(oposto, QString(), QString()));
+    QXLkpCD_CID2->setDefinition(MovementLookups::cid(oposto, cid1, QString()));
+    QXLkpCID10_OBITO->setDefinition(MovementLookups::cid(oposto, cid2, QString()));
+    QXLkpCID10_OBITO_MORTE->setDefinition(MovementLookups::cid(oposto, cid2, QString()));
+    QXLkpCD_PROCEDIMENTO->setDefinition(MovementLookups::procedure(oposto, cid1, m_competencia));
 }
 
 void TfrmAltaPacientes::internacaoExit()

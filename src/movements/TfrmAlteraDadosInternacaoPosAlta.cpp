@@ -1,6 +1,7 @@
 #include "TfrmAlteraDadosInternacaoPosAlta.h"
 
 #include "CodeFieldKeys.h"
+#include "MovementLookups.h"
 #include "ScreenFields.h"
 #include "TransferDestinationFields.h"
 
@@ -43,79 +44,6 @@ using ScreenFields::lookup;
 using ScreenFields::texto;
 
 using Kind = LookupDefinition::MessageKind;
-
-LookupDefinition lookupMedico()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Médico não cadastrado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verifique!");
-    l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de MEDICOS");
-    l.search.sql = QStringLiteral("SELECT * FROM MEDICOS");
-    l.search.columns
-        = {coluna("COD", QStringLiteral("Código"), 100), coluna("MEDICO", QStringLiteral("Nome do médico"), 400)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("MEDICO");
-    l.search.onlyActive = true;
-    return l;
-}
-
-LookupDefinition lookupConvenio()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT CONVENIO FROM CONVENIOS WHERE COD = :CD_CONVENIO");
-    l.activeField = QStringLiteral("ATIVO");
-    l.notFoundMessage = QStringLiteral("Convênio não cadastrado");
-    l.inactiveMessage = QStringLiteral("Este convênio encontra-se desativado, verifique!");
-    l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de CONVENIOS");
-    l.search.sql = QStringLiteral("SELECT * FROM CONVENIOS");
-    l.search.columns
-        = {coluna("COD", QStringLiteral("Código"), 100), coluna("CONVENIO", QStringLiteral("Convênio"), 400)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("CONVENIO");
-    l.search.activeField = QStringLiteral("ATIVO");
-    l.search.onlyActive = true;
-    return l;
-}
-
-LookupDefinition lookupEspecialidade()
-{
-    LookupDefinition l;
-    l.sql
-        = QStringLiteral("SELECT NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE CD_ESPECIALIDADE = :CD_ESPECIALIDADE");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Especialidade não localizada, verifique!");
-    l.inactiveMessage = QStringLiteral("Esta especialidade encontra-se desativada, verifique!");
-    l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de ESPECIALIDADES");
-    l.search.sql = QStringLiteral("SELECT CD_ESPECIALIDADE, NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES");
-    l.search.columns = {coluna("CD_ESPECIALIDADE", QStringLiteral("Código"), 100),
-                        coluna("NM_ESPECIALIDADE", QStringLiteral("Especialidade"), 400)};
-    l.search.returnField = QStringLiteral("CD_ESPECIALIDADE");
-    l.search.searchField = QStringLiteral("NM_ESPECIALIDADE");
-    l.search.onlyActive = true;
-    return l;
-}
-
-// Its answers are told by the screen: the inactive one has a title of its own.
-LookupDefinition lookupTipoAlta()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT NM_TIPO_ALTA FROM INT_TIPO_ALTA WHERE CD_TIPO_ALTA = :CD_TIPO_ALTA");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.codeLength = 4;
-    l.search.caption = QStringLiteral("Pesquisando motivos de alta");
-    l.search.sql = QStringLiteral("SELECT * FROM INT_TIPO_ALTA");
-    l.search.columns = {coluna("CD_TIPO_ALTA", QStringLiteral("Código"), 100),
-                        coluna("NM_TIPO_ALTA", QStringLiteral("Descrição"), 350)};
-    l.search.returnField = QStringLiteral("CD_TIPO_ALTA");
-    l.search.searchField = QStringLiteral("NM_TIPO_ALTA");
-    l.search.onlyActive = true;
-    return l;
-}
 
 } // namespace
 
@@ -169,9 +97,9 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     edtQuarto = caixa(internacao, "edtQuarto");
     edtLeito = caixa(internacao, "edtLeito");
     edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
-    QXLkpCD_CONVENIO = lookup(c, lookupConvenio(), internacao, "QXLkpCD_CONVENIO");
-    QXLkpCD_ESPECIALIDADE = lookup(c, lookupEspecialidade(), internacao, "QXLkpCD_ESPECIALIDADE");
-    QXLkpCD_MEDICO = lookup(c, lookupMedico(), internacao, "QXLkpCD_MEDICO");
+    QXLkpCD_CONVENIO = lookup(c, MovementLookups::insurer(), internacao, "QXLkpCD_CONVENIO");
+    QXLkpCD_ESPECIALIDADE = lookup(c, MovementLookups::specialty(), internacao, "QXLkpCD_ESPECIALIDADE");
+    QXLkpCD_MEDICO = lookup(c, MovementLookups::physician(), internacao, "QXLkpCD_MEDICO");
     int row = 0;
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
@@ -212,7 +140,7 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     // The discharge.
     auto *alta = new QGroupBox(QStringLiteral("Alta"), this);
     auto *ga = new QGridLayout(alta);
-    QXLkpCD_TIPO_ALTA = lookup(c, lookupTipoAlta(), alta, "QXLkpCD_TIPO_ALTA");
+    QXLkpCD_TIPO_ALTA = lookup(c, MovementLookups::dischargeType(), alta, "QXLkpCD_TIPO_ALTA");
     QXLkpCD_TIPO_ALTA->setMessagesEnabled(false);
     QXDBEditDocObito = campoTexto(alta, "QXDBEditDocObito", 20);
     QXMaskEdtDT_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraData, alta);

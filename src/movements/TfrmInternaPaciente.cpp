@@ -6,6 +6,7 @@
 #include "AdmitPatient.h"
 #include "InsuranceCardRules.h"
 #include "MedicalRecordOperations.h"
+#include "MovementLookups.h"
 #include "StayRecord.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "data/DocumentNumbers.h"
@@ -39,51 +40,6 @@ namespace corvalis {
 namespace {
 
 const QString Inconsistentes = QStringLiteral("Dados inconsistentes!");
-
-LookupDefinition lookupPaciente()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = :CD_PACIENTE");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Paciente não cadastrado, verifique");
-    return l;
-}
-
-LookupDefinition lookupMedicoInterno()
-{
-    LookupDefinition l = CadastroDefinicoes::lookupMedico();
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO AND INTERNO = 'T'");
-    l.search.sql = QStringLiteral("SELECT * FROM MEDICOS WHERE INTERNO = 'T'");
-    return l;
-}
-
-LookupDefinition lookupSetorInternamento()
-{
-    LookupDefinition l = CadastroDefinicoes::lookupSetor();
-    l.sql = QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :CD_SETOR AND INTERNAMENTO = 'T'");
-    l.search.sql = QStringLiteral("SELECT * FROM SETORES WHERE INTERNAMENTO = 'T'");
-    l.notFoundMessage = QStringLiteral("O setor informado não foi localizado, verifique!");
-    l.messageTitle = QStringLiteral("Setor não localizado!");
-    return l;
-}
-
-LookupDefinition lookupTipoInternamento()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral(
-        "SELECT NM_TIPO_INTERNAMENTO FROM INT_TIPO_INTERNAMENTO WHERE CD_TIPO_INTERNAMENTO = :CD_TIPO_INTERNAMENTO");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Tipo de internamento não localizado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este Tipo de Internamento encontra-se desativado, verifique!");
-    l.search.caption = QStringLiteral("Pesquisa de TIPOS DE INTERNAMENTO");
-    l.search.sql = QStringLiteral("SELECT * FROM INT_TIPO_INTERNAMENTO");
-    l.search.columns = {{QStringLiteral("CD_TIPO_INTERNAMENTO"), QStringLiteral("Código"), 100},
-                        {QStringLiteral("NM_TIPO_INTERNAMENTO"), QStringLiteral("Tipo de internamento"), 300}};
-    l.search.returnField = QStringLiteral("CD_TIPO_INTERNAMENTO");
-    l.search.searchField = QStringLiteral("NM_TIPO_INTERNAMENTO");
-    l.search.onlyActive = true;
-    return l;
-}
 
 QLineEdit *caixa(QWidget *parent, const char *name, bool readOnly = true)
 {
@@ -139,7 +95,7 @@ void TfrmInternaPaciente::montarTela()
     auto *gp = new QGridLayout(paciente);
     QXEditProntuario = caixa(paciente, "QXEditProntuario", false);
     QXEditProntuario->setMaxLength(20);
-    QXLkpCD_PACIENTE = new TQXLockup(c, lookupPaciente(), paciente);
+    QXLkpCD_PACIENTE = new TQXLockup(c, MovementLookups::patient(), paciente);
     QXLkpCD_PACIENTE->setObjectName(QStringLiteral("QXLkpCD_PACIENTE"));
     QXLkpCD_PACIENTE->setMessagesEnabled(false);
     QXLkpCD_PACIENTE->setSearchHandler([this] { abrirPesquisaPacientes(); });
@@ -212,9 +168,9 @@ void TfrmInternaPaciente::montarTela()
     auto *gi = new QGridLayout(internamento);
     QXLkpCD_ESPECIALIDADE = new TQXLockup(c, CadastroDefinicoes::lookupEspecialidade(), internamento);
     QXLkpCD_ESPECIALIDADE->setObjectName(QStringLiteral("QXLkpCD_ESPECIALIDADE"));
-    QXLkpCD_MEDICO = new TQXLockup(c, lookupMedicoInterno(), internamento);
+    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::inpatientPhysician(), internamento);
     QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
-    QXLkpCD_SETOR = new TQXLockup(c, lookupSetorInternamento(), internamento);
+    QXLkpCD_SETOR = new TQXLockup(c, MovementLookups::admissionSector(), internamento);
     QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
     QXLkpCD_SETOR->setReadOnly(true);
     QXDBEdtBtnCD_QUARTO = caixa(internamento, "QXDBEdtBtnCD_QUARTO", false);
@@ -230,7 +186,7 @@ void TfrmInternaPaciente::montarTela()
     qxEdtDescQuarto = caixa(internamento, "qxEdtDescQuarto");
     qxEdtDescLeito = caixa(internamento, "qxEdtDescLeito");
     edtTipoQuarto = caixa(internamento, "edtTipoQuarto");
-    QXLkpCD_TIPO_INTERNAMENTO = new TQXLockup(c, lookupTipoInternamento(), internamento);
+    QXLkpCD_TIPO_INTERNAMENTO = new TQXLockup(c, MovementLookups::admissionType(), internamento);
     QXLkpCD_TIPO_INTERNAMENTO->setObjectName(QStringLiteral("QXLkpCD_TIPO_INTERNAMENTO"));
     row = 0;
     gi->addWidget(new QLabel(QStringLiteral("Especialidade:"), internamento), row, 0);

@@ -1,6 +1,7 @@
 #include "TfrmRetornoAltaPacientes.h"
 
 #include "CodeFieldKeys.h"
+#include "MovementLookups.h"
 #include "ScreenFields.h"
 
 #include "AdmissionScreenQueries.h"
@@ -35,45 +36,6 @@ namespace {
 
 using ScreenFields::caixa;
 using ScreenFields::coluna;
-
-LookupDefinition lookupMedico()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :VALOR1");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Médico não cadastrado");
-    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verifique!");
-    l.search.caption = QStringLiteral("Pesquisando tabela de \"MÉDICOS\"");
-    l.search.sql = QStringLiteral("SELECT COD, MEDICO, CRM FROM MEDICOS");
-    l.search.columns = {coluna("COD", QStringLiteral("Código"), 100), coluna("MEDICO", QStringLiteral("Médico"), 350),
-                        coluna("CRM", QStringLiteral("CRM"), 100)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("MEDICO");
-    l.search.onlyActive = true;
-    l.search.startOpen = false;
-    return l;
-}
-
-// The search lists the sectors that have a free bed now.
-LookupDefinition lookupSetor()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :VALOR1");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Setor não cadastrado");
-    l.inactiveMessage = QStringLiteral("Este setor encontra-se desativado, verifique!");
-    l.search.caption = QStringLiteral("Pesquisando a tabela \"SETORES\"");
-    l.search.sql = QStringLiteral("SELECT M.CD_SETOR, M.NM_SETOR, S.FL_ATIVO "
-                                  "FROM PP_INT_GET_MAPA_SETORES(CURRENT_TIMESTAMP) M "
-                                  "JOIN SETORES S ON S.CODIGO = M.CD_SETOR WHERE M.NUM_DISPONIVEIS > 0");
-    l.search.columns = {coluna("CD_SETOR", QStringLiteral("Código do setor"), 100),
-                        coluna("NM_SETOR", QStringLiteral("Descrição do setor"), 350)};
-    l.search.returnField = QStringLiteral("CD_SETOR");
-    l.search.searchField = QStringLiteral("NM_SETOR");
-    l.search.onlyActive = true;
-    l.search.startOpen = false;
-    return l;
-}
 
 QToolButton *botaoPesquisa(QWidget *parent, const char *name, const QString &dica)
 {
@@ -172,9 +134,9 @@ void TfrmRetornoAltaPacientes::montarTela()
     // Where the patient returns to.
     auto *retorno = new QGroupBox(QStringLiteral("Retorno"), this);
     auto *gr = new QGridLayout(retorno);
-    QXLkpCD_MEDICO = new TQXLockup(c, lookupMedico(), retorno);
+    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::returnPhysician(), retorno);
     QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
-    QXLkpCD_SETOR = new TQXLockup(c, lookupSetor(), retorno);
+    QXLkpCD_SETOR = new TQXLockup(c, MovementLookups::sectorWithFreeBeds(), retorno);
     QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
     QXMaskEdtDT_RETORNO = new TQXMaskEdit(TQXMaskEdit::MascaraData, retorno);
     QXMaskEdtDT_RETORNO->setObjectName(QStringLiteral("QXMaskEdtDT_RETORNO"));

@@ -1,5 +1,6 @@
 #include "TransferDestinationFields.h"
 
+#include "MovementLookups.h"
 #include "ScreenFields.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
@@ -18,55 +19,14 @@ using ScreenFields::coluna;
 using ScreenFields::texto;
 using Kind = LookupDefinition::MessageKind;
 
-LookupDefinition lookupEstado()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT DESCRICAO FROM CEP_UF WHERE UF = :UF");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Estado não localizado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este estado encontra-se desativado, verfique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.textCode = true;
-    l.codeLength = 2;
-    l.search.caption = QStringLiteral("Pesquisa de ESTADOS");
-    l.search.sql = QStringLiteral("SELECT UF, DESCRICAO FROM CEP_UF");
-    l.search.columns = {coluna("UF", QStringLiteral("UF"), 20), coluna("DESCRICAO", QStringLiteral("Estado"), 500)};
-    l.search.returnField = QStringLiteral("UF");
-    l.search.searchField = QStringLiteral("DESCRICAO");
-    l.search.startOpen = false;
-    return l;
-}
-
-// The cities of the chosen state.
-LookupDefinition lookupCidade(const QString &uf)
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT CIDADE, UF FROM CEP WHERE COD = :CD_CIDADE");
-    l.nameFields = {QStringLiteral("CIDADE")};
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Cidade não localizada, verifique!");
-    l.inactiveMessage = QStringLiteral("Esta cidade encontra-se desativada, verifique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de CIDADES");
-    l.search.sql = QStringLiteral("SELECT COD, CIDADE, UF, FL_ATIVO FROM CEP WHERE UF = ?");
-    l.search.params = {uf.trimmed().toUpper()};
-    l.search.columns = {coluna("COD", QStringLiteral("Código"), 150),
-                        coluna("CIDADE", QStringLiteral("Descrição"), 350), coluna("UF", QStringLiteral("Estado"), 50)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("CIDADE");
-    l.search.onlyActive = true;
-    l.search.startOpen = false;
-    return l;
-}
-
 } // namespace
 
 TransferDestinationFields::TransferDestinationFields(Connection &connection, QWidget *parent)
     : QGroupBox(QStringLiteral(" Dados da transferência: "), parent)
 {
     setObjectName(QStringLiteral("grpTransferencia"));
-    m_estado = ScreenFields::lookup(connection, lookupEstado(), this, "QXLockupEstado");
-    m_cidade = ScreenFields::lookup(connection, lookupCidade(QString()), this, "QXLockupCidade");
+    m_estado = ScreenFields::lookup(connection, MovementLookups::state(), this, "QXLockupEstado");
+    m_cidade = ScreenFields::lookup(connection, MovementLookups::city(QString()), this, "QXLockupCidade");
     m_instituicao = ScreenFields::campoTexto(this, "QXDBEditInstituicao", 100);
     m_motivo = ScreenFields::campoTexto(this, "QXDBEditMotivoTransf", 200);
 
@@ -97,7 +57,7 @@ void TransferDestinationFields::limpar()
     QScopedValueRollback<bool> quieto(m_quieto, true);
     m_estado->clear();
     m_cidade->clear();
-    m_cidade->setDefinition(lookupCidade(QString()));
+    m_cidade->setDefinition(MovementLookups::city(QString()));
     m_instituicao->clear();
     m_motivo->clear();
 }
@@ -107,7 +67,7 @@ void TransferDestinationFields::preencher(const QString &uf, int cidade, const Q
 {
     QScopedValueRollback<bool> quieto(m_quieto, true);
     m_estado->setCodigo(uf);
-    m_cidade->setDefinition(lookupCidade(uf));
+    m_cidade->setDefinition(MovementLookups::city(uf));
     m_cidade->setCodigo(cidade > 0 ? QVariant(cidade) : QVariant());
     m_instituicao->setText(instituicao);
     m_motivo->setText(motivo);
@@ -141,7 +101,7 @@ void TransferDestinationFields::estadoMudou()
 {
     if (m_quieto)
         return;
-    m_cidade->setDefinition(lookupCidade(texto(m_estado)));
+    m_cidade->setDefinition(MovementLookups::city(texto(m_estado)));
     // The city belongs to the state: another state asks for it again.
     if (m_cidade->isFound() && ufDaCidade() != texto(m_estado))
         m_cidade->clear();

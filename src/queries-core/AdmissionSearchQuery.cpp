@@ -86,4 +86,17 @@ AdmissionSearchQuery::Detalhes AdmissionSearchQuery::detalhes(int cdInternamento
     return d;
 }
 
+LookupDefinition AdmissionSearchQuery::patientLookup()
+{
+    LookupDefinition d;
+    d.sql = QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = :REGISTRO");
+    d.nameFields = {QStringLiteral("NOME")};
+    d.activeField = QStringLiteral("FL_ATIVO");
+    d.notFoundMessage = QStringLiteral("Cliente não localizado, verifique!");
+    d.notFoundKind = LookupDefinition::MessageKind::Information;
+    d.inactiveMessage = QStringLiteral("Este cliente encontra-se desativado, verifique!");
+    d.inactiveKind = LookupDefinition::MessageKind::Warning;
+    return d;
+}
+
 } // namespace corvalis

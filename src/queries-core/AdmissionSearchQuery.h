@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TPesquisaInternadoTF.h"
+#include "data/LookupDefinition.h"
 #include "db/RowSet.h"
 #include "services/Recusa.h"
 
@@ -17,6 +18,9 @@ class Connection;
 class AdmissionSearchQuery
 {
 public:
+    // The patient field that narrows the search.
+    static LookupDefinition patientLookup();
+
     // The admission's details as the dialog shows them: codes joined to
     // names ("code - name"), room and bed as "room / bed".
     struct Detalhes

@@ -60,4 +60,15 @@ QList<EmergencyCareSearchQuery::Linha> EmergencyCareSearchQuery::pesquisar(const
     return linhas;
 }
 
+LookupDefinition EmergencyCareSearchQuery::patientLookup()
+{
+    LookupDefinition d;
+    d.sql = QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = :REGISTRO");
+    d.notFoundMessage = QStringLiteral("Cliente não localizado, verifique!");
+    d.notFoundKind = LookupDefinition::MessageKind::Information;
+    d.inactiveMessage = QStringLiteral("Este cliente encontra-se desativado, verifique!");
+    d.inactiveKind = LookupDefinition::MessageKind::Information;
+    return d;
+}
+
 } // namespace corvalis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/LookupDefinition.h"
 #include "services/Recusa.h"
 
 #include <QDate>
@@ -18,6 +19,9 @@ class Connection;
 class EmergencyCareSearchQuery
 {
 public:
+    // The patient field that narrows the search.
+    static LookupDefinition patientLookup();
+
     struct Filtro
     {
         int paciente = 0; // above 0: that patient's attendances of every date

@@ -25,19 +25,6 @@ namespace corvalis {
 
 namespace {
 
-LookupDefinition lookupCliente()
-{
-    LookupDefinition d;
-    d.sql = QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = :REGISTRO");
-    d.nameFields = {QStringLiteral("NOME")};
-    d.activeField = QStringLiteral("FL_ATIVO");
-    d.notFoundMessage = QStringLiteral("Cliente não localizado, verifique!");
-    d.notFoundKind = LookupDefinition::MessageKind::Information;
-    d.inactiveMessage = QStringLiteral("Este cliente encontra-se desativado, verifique!");
-    d.inactiveKind = LookupDefinition::MessageKind::Warning;
-    return d;
-}
-
 QString textoData(const QVariant &valor)
 {
     const QDate data = valor.toDate();
@@ -75,7 +62,7 @@ TfrmPesquisaInternacao::TfrmPesquisaInternacao(Session &session, QWidget *owner,
 
     auto *cliente = new QVBoxLayout;
     auto *rotulo = new QLabel(QStringLiteral("Cliente:"), this);
-    m_lkpCliente = new TQXLockup(session.services().connection, lookupCliente(), this);
+    m_lkpCliente = new TQXLockup(session.services().connection, AdmissionSearchQuery::patientLookup(), this);
     m_lkpCliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
     m_lkpCliente->setSearchHandler([this] { pesquisarCliente(); });
     rotulo->setBuddy(m_lkpCliente->codeEdit());

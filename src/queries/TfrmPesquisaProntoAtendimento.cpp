@@ -29,17 +29,6 @@ const QString DtAtendimento = QStringLiteral("DT_ATENDIMENTO");
 const QString NrCartaoSus = QStringLiteral("NR_CARTAO_SUS");
 const QString NmCliente = QStringLiteral("NM_CLIENTE");
 
-LookupDefinition lookupCliente()
-{
-    LookupDefinition d;
-    d.sql = QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = :REGISTRO");
-    d.notFoundMessage = QStringLiteral("Cliente não localizado, verifique!");
-    d.notFoundKind = LookupDefinition::MessageKind::Information;
-    d.inactiveMessage = QStringLiteral("Este cliente encontra-se desativado, verifique!");
-    d.inactiveKind = LookupDefinition::MessageKind::Information;
-    return d;
-}
-
 } // namespace
 
 TfrmPesquisaProntoAtendimento::TfrmPesquisaProntoAtendimento(Session &session, QWidget *owner, QWidget *alvo)
@@ -55,7 +44,7 @@ TfrmPesquisaProntoAtendimento::TfrmPesquisaProntoAtendimento(Session &session, Q
 
     auto *cabecalho = new QGridLayout;
     auto *rotuloCliente = new QLabel(QStringLiteral("Cliente:"), this);
-    m_lkpCliente = new TQXLockup(session.services().connection, lookupCliente(), this);
+    m_lkpCliente = new TQXLockup(session.services().connection, EmergencyCareSearchQuery::patientLookup(), this);
     m_lkpCliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
     m_lkpCliente->setSearchHandler([this] { pesquisarCliente(); });
     rotuloCliente->setBuddy(m_lkpCliente->codeEdit());

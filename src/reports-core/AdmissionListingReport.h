@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Listagem de Internamentos": the admissions of a period, optionally of
 // chosen insurers, with the patient's CPF and the discharge.
 // Values: DT_INICIAL, DT_FINAL (dd/mm/yyyy), CONVENIOS (codes; empty: all).
-class AdmissionListingReport : public ReportSpec
+class AdmissionListingReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelListagemInternamentos"); }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "LISTAGEM DE INTERNAMENTOS NO DIA": admissions of a period grouped by the
 // day they came in, optionally of chosen insurers.
 // Values: DT_INICIAL, DT_FINAL, CONVENIOS (codes; empty: all).
-class AdmissionsByDayReport : public ReportSpec
+class AdmissionsByDayReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelInternamentosData"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -10,7 +10,7 @@ class Connection;
 // year, month or day, grouped by the patient's age band.
 // Values: TP_PERIODO (0 "Anual", 1 "Mensal", 2 "Diário"), ANO, MES, DIA,
 // FAIXA (0 all bands, 1 to 5 one band).
-class AgeBandAdmissionsReport : public ReportSpec
+class AgeBandAdmissionsReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelInternamentoClienteIdade"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -9,7 +9,7 @@ namespace corvalis {
 // the patient and the requesting physician filled in, the clinical blocks
 // and the department's decision left for hand entry, and the unit (the
 // hospital's name and CNPJ). Values: CD_INTERNAMENTO.
-class AihMedicalReportForm : public ReportSpec
+class AihMedicalReportForm : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelLaudoMedEmissaoAIH"); }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Ocupação de Leitos": the patients in hospital today by room and bed,
 // for the information desk to answer families, with a blank observation
 // column and the person responsible (the connected user).
-class BedOccupancyReport : public ReportSpec
+class BedOccupancyReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelOcupacaoLeitosInformacaoFamiliar"); }

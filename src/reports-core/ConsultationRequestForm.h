@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Pedido de Consulta": a blank consultation request under the hospital
 // header, filled by hand: from and to which clinic, the patient, room and
 // bed, the reason, the consultant's answer and both signatures.
-class ConsultationRequestForm : public ReportSpec
+class ConsultationRequestForm : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelPedidodeConsulta"); }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Relatório de Hospitalizados, Altas, Transferências e Óbitos do Dia": the
 // day's patients in hospital, discharges, transfers and deaths up to now.
-class DayMovementsReport : public ReportSpec
+class DayMovementsReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelHospitalizadosAlta"); }

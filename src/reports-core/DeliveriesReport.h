@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -9,7 +9,7 @@ namespace corvalis {
 // optionally of chosen mothers, insurers and physicians.
 // Values: DT_INICIAL (30 days ago), DT_FINAL (today), IGNORAR_PERIODO ("T"
 // or "F"), CLIENTES, CONVENIOS, MEDICOS (codes; empty: all).
-class DeliveriesReport : public ReportSpec
+class DeliveriesReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelPartosCesareas"); }

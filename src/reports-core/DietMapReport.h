@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Mapa de Dietas - Censo Diário": every bed in use now (not inactive), by
 // room and bed, with blank columns the nursing staff fills by hand:
 // patient, insurer and diet, and a blank date line.
-class DietMapReport : public ReportSpec
+class DietMapReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelMapaDietas"); }

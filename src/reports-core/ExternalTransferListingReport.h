@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -9,7 +9,7 @@ namespace corvalis {
 // Values: DT_INICIAL (yesterday), DT_FINAL (today), ORDEM (0 "CLIENTE",
 // 1 "DATA DE INTERNAÇÃO", 2 "DATA DE ALTA", 3 "TIPO DA ALTA", 4 "ENTIDADE",
 // 5 "CIDADE").
-class ExternalTransferListingReport : public ReportSpec
+class ExternalTransferListingReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelListagemTransfExterna"); }

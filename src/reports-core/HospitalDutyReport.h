@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Plantão Hospitalar da Entidade": the day's movements for the information
 // desk's announcements, by city, without the patients of the psychiatric
 // specialty (FL_ESP_PSIQUIATRIA).
-class HospitalDutyReport : public ReportSpec
+class HospitalDutyReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelPlantaoHospitalar"); }

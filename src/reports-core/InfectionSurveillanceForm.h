@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -8,7 +8,7 @@ namespace corvalis {
 // infection-control sheet of an admission, its identification filled, the
 // rest left for hand entry; the admission bar code always printed.
 // Values: CD_INTERNAMENTO.
-class InfectionSurveillanceForm : public ReportSpec
+class InfectionSurveillanceForm : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRel243"); }

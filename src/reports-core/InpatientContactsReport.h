@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Relatório de Contato de Internados": address, telephones and e-mail of
 // the patients admitted in a period. Values: DT_INICIAL, DT_FINAL (today).
-class InpatientContactsReport : public ReportSpec
+class InpatientContactsReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelContatoInternado"); }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Relatório de Clientes Internados no Dia": who is in hospital today (no
 // discharge, death or transfer today), by patient name. No values.
-class InpatientsTodayReport : public ReportSpec
+class InpatientsTodayReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelClientesInternados"); }

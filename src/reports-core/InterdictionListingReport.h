@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // The interdictions of sectors, rooms or beds that started in a period,
 // with their start and end. Each kind is its own screen with its own
 // messages. Values: DT_INICIAL, DT_FINAL (today).
-class InterdictionListingReport : public ReportSpec
+class InterdictionListingReport : public ReportType
 {
 public:
     enum class Kind { Sector, Room, Bed };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -8,7 +8,7 @@ namespace corvalis {
 // range (all: 1 to 1000000, so patients without a number are never listed).
 // Values: TODOS ("T" all numbers, "F" the range), NR_INICIAL, NR_FINAL,
 // ORDEM (0 "CÓDIGO", 1 "PRONTUÁRIO", 2 "DT. NASCIMENTO", 3 "NOME").
-class MedicalRecordListingReport : public ReportSpec
+class MedicalRecordListingReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelListagemProntuarios"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -8,7 +8,7 @@ namespace corvalis {
 // evolution sheet of an admission: the mother's and the admission's data,
 // then the grid the nurses write in. The bar code only when the hospital
 // asks for it (ENABLE_CODEBAR). Values: CD_INTERNAMENTO.
-class NewbornNursingForm : public ReportSpec
+class NewbornNursingForm : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRel173"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -8,7 +8,7 @@ namespace corvalis {
 // newborn of the admission (its name, live-birth declaration, mother,
 // address, telephones, birth moment) with the screening tests to fill in
 // by hand, and the number of newborns. Values: CD_INTERNAMENTO.
-class NewbornScreeningForm : public ReportSpec
+class NewbornScreeningForm : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmImpTriagemNeoNatal"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -8,7 +8,7 @@ namespace corvalis {
 // the admission's identification block, then the form's own fields for
 // hand entry (prescription grids, evolution sheets, consent terms with
 // their signatures...), by the form's title. Values: CD_INTERNAMENTO.
-class NumberedForm : public ReportSpec
+class NumberedForm : public ReportType
 {
 public:
     explicit NumberedForm(int number);

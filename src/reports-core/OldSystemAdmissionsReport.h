@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Relatório de Internações no Período" of the previous system's tables
 // (INTERNA and its registers), grouped by specialty.
 // Values: TODAS ("T" every admission, "F" the period), DT_INICIAL, DT_FINAL.
-class OldSystemAdmissionsReport : public ReportSpec
+class OldSystemAdmissionsReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelAntInternacoesPeriodo"); }

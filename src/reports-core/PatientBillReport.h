@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -8,7 +8,7 @@ namespace corvalis {
 // materials and drugs consumed (by product), the fees and the daily rates,
 // each with its count and value, and the total. A bill of an admission not
 // yet discharged says it is a preview. Values: CD_INTERNAMENTO.
-class PatientBillReport : public ReportSpec
+class PatientBillReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelFaturaCliente"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -10,7 +10,7 @@ namespace corvalis {
 // only the active or inactive ones.
 // Values: TIPO (0 "Resumido", 1 "Detalhado"), ORDEM (0 "Código", 1
 // "Médico"), SITUACAO (0 "Todos", 1 "Ativos", 2 "Inativos").
-class PhysicianRegisterReport : public ReportSpec
+class PhysicianRegisterReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelCadMedicos"); }

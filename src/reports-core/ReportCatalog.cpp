@@ -78,7 +78,7 @@ void ReportCatalog::registerForms()
     }
 }
 
-std::unique_ptr<ReportSpec> ReportCatalog::forOperation(const QString &operation)
+std::unique_ptr<ReportType> ReportCatalog::forOperation(const QString &operation)
 {
     QString screen;
     if (operation == u"ImprimeLaudoSUS")

@@ -6,7 +6,7 @@
 
 namespace corvalis {
 
-class ReportSpec;
+class ReportType;
 
 // Registers every report and form of the program with the report registry,
 // by screen class name: the listings of the report menu, the clinical and
@@ -22,7 +22,7 @@ public:
     // "ImprimeLaudoSUS", "ImprimeMudancaProcedimentoSUS",
     // "ImprimeLaudoMedicoAIH"), or nullptr for a name with no printout
     // ("Imprime01" to "Imprime03" among them).
-    static std::unique_ptr<ReportSpec> forOperation(const QString &operation);
+    static std::unique_ptr<ReportType> forOperation(const QString &operation);
 
 private:
     static void registerListings();

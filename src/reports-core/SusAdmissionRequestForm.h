@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -9,7 +9,7 @@ namespace corvalis {
 // numbered as on the official form; the establishment, patient and
 // requesting physician filled in (the physician left blank when
 // FL_SUPRIMIR_MEDICO_LAUDO_SUS is "T"). Values: CD_INTERNAMENTO.
-class SusAdmissionRequestForm : public ReportSpec
+class SusAdmissionRequestForm : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelLaudoSus"); }

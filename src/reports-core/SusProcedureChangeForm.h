@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
@@ -9,7 +9,7 @@ namespace corvalis {
 // PROCEDIMENTO(S) ESPECIAL(AIS)"): establishment and patient boxes filled,
 // the sex ticked (female for "FEMININO", male otherwise), the CPF document
 // ticked with the physician's CPF. Values: CD_INTERNAMENTO.
-class SusProcedureChangeForm : public ReportSpec
+class SusProcedureChangeForm : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelMudancaProcedimentoSus"); }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
 // "Relatório de Máquinas que Acessam os Sistemas Corvalis": the workstations
 // that started the program, with their last access. Super users only: the
 // report itself refuses anyone else, whatever opened it.
-class WorkstationsReport : public ReportSpec
+class WorkstationsReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelMaquinas"); }

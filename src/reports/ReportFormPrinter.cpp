@@ -3,7 +3,7 @@
 #include "ReportCatalog.h"
 #include "ReportError.h"
 #include "ReportRefusal.h"
-#include "ReportSpec.h"
+#include "ReportType.h"
 #include "TfrmModeloRelatorioImpressos.h"
 
 namespace corvalis {
@@ -14,10 +14,10 @@ ReportFormPrinter::ReportFormPrinter(Session &session)
 
 void ReportFormPrinter::ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao)
 {
-    std::unique_ptr<ReportSpec> spec = ReportCatalog::forOperation(operacao);
-    if (!spec)
+    std::unique_ptr<ReportType> reportType = ReportCatalog::forOperation(operacao);
+    if (!reportType)
         return;
-    TfrmModeloRelatorioImpressos printout(m_session, std::move(spec));
+    TfrmModeloRelatorioImpressos printout(m_session, std::move(reportType));
     try {
         printout.GeraRelatorio(internacao, imprimir, copias);
     } catch (const ReportError &error) {

@@ -1,6 +1,6 @@
 #include "TfrmRelacionaEspHospEspSus.h"
 
-#include "SpecialtyMapping.h"
+#include "RelacionaEspHospEspSus.h"
 #include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
@@ -27,9 +27,9 @@ TfrmRelacionaEspHospEspSus::TfrmRelacionaEspHospEspSus(Session &session, QWidget
     auto *layout = new QVBoxLayout(this);
 
     auto *campos = new QGridLayout;
-    QXLkpCD_ESPECIALIDADE_H = new TQXLockup(c, SpecialtyMapping::hospitalLookup(), this);
+    QXLkpCD_ESPECIALIDADE_H = new TQXLockup(c, RelacionaEspHospEspSus::hospitalLookup(), this);
     QXLkpCD_ESPECIALIDADE_H->setObjectName(QStringLiteral("QXLkpCD_ESPECIALIDADE_H"));
-    QXLkpCD_ESPECIALIDADE_S = new TQXLockup(c, SpecialtyMapping::susLookup(), this);
+    QXLkpCD_ESPECIALIDADE_S = new TQXLockup(c, RelacionaEspHospEspSus::susLookup(), this);
     QXLkpCD_ESPECIALIDADE_S->setObjectName(QStringLiteral("QXLkpCD_ESPECIALIDADE_S"));
     for (TQXLockup *l : {QXLkpCD_ESPECIALIDADE_H, QXLkpCD_ESPECIALIDADE_S})
         l->setSearchOnEmptyEnter(true);
@@ -81,7 +81,7 @@ void TfrmRelacionaEspHospEspSus::reopen()
 {
     QXLkpCD_ESPECIALIDADE_H->clear();
     QXLkpCD_ESPECIALIDADE_S->clear();
-    grdRelacoes->setRows(SpecialtyMapping(services().connection).pairs());
+    grdRelacoes->setRows(RelacionaEspHospEspSus(services().connection).pairs());
     actExcluir->setEnabled(!grdRelacoes->isEmpty());
     CheckSequence::focar(QXLkpCD_ESPECIALIDADE_H);
 }
@@ -92,7 +92,7 @@ void TfrmRelacionaEspHospEspSus::btnSalvarClick()
     const int hospital = QXLkpCD_ESPECIALIDADE_H->codigoInt();
     const QString sus = QXLkpCD_ESPECIALIDADE_S->codigo().toString();
     try {
-        SpecialtyMapping(services().connection).save(hospital, sus);
+        RelacionaEspHospEspSus(services().connection).save(hospital, sus);
     } catch (const OperacaoRecusada &refused) {
         // The pair stays on screen as it was typed.
         Dialogs::recusa(refused.recusa(), this);
@@ -108,7 +108,7 @@ void TfrmRelacionaEspHospEspSus::btnExcluirClick()
     ButtonsBusy ocupado({btnExcluir});
     // The pair being edited is a new one: removing it drops what was typed
     // (and the stored pair, should one match).
-    SpecialtyMapping(services().connection)
+    RelacionaEspHospEspSus(services().connection)
         .remove(QXLkpCD_ESPECIALIDADE_H->codigoInt(), QXLkpCD_ESPECIALIDADE_S->codigo().toString());
     reopen();
 }
@@ -120,7 +120,7 @@ void TfrmRelacionaEspHospEspSus::actExcluirExecute()
     if (!Dialogs::question(QStringLiteral("Você confirma a exclusão do registro ?"),
                            QStringLiteral("Exluir este registro"), this, Dialogs::Answer::No))
         return;
-    SpecialtyMapping(services().connection)
+    RelacionaEspHospEspSus(services().connection)
         .remove(grdRelacoes->currentValue(QStringLiteral("CD_ESPECIALIDADE_H")).toInt(),
                 grdRelacoes->currentValue(QStringLiteral("CD_ESPECIALIDADE_S")).toString());
     reopen();

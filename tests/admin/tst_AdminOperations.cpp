@@ -12,6 +12,7 @@
 #include "MedicalRecordChange.h"
 #include "MedicalRecordCorrection.h"
 #include "PasswordChange.h"
+#include "PatientStatusChange.h"
 #include "ServerAliases.h"
 #include "TelephoneCorrection.h"
 #include "UserPermissions.h"
@@ -138,6 +139,7 @@ private slots:
     void telephoneCorrectionWritesAllInOneGo();
     void medicalRecordCorrectionKeepsDuplicates();
     void medicalRecordChange();
+    void patientStatusIsCheckedAgainWhenWritten();
     void permissions();
     void passwordChecks_data();
     void passwordChecks();
@@ -696,6 +698,32 @@ void tst_AdminOperations::medicalRecordCorrectionKeepsDuplicates()
     QCOMPARE(number(third).toString(), QStringLiteral("00000456"));
     QCOMPARE(number(fourth).toString(), QStringLiteral("00000789"));
     QVERIFY(number(none).toString().isEmpty());
+}
+
+void tst_AdminOperations::patientStatusIsCheckedAgainWhenWritten()
+{
+    // The status screen was filled while the patient was at home; another
+    // desk admits him before "Gravar": he is not deactivated.
+    TestSession s;
+    Fixtures f = s.fixtures();
+    const int ana = f.patient(QStringLiteral("Ana"));
+    Connection &c = s.connection();
+    PatientStatusChange change(c);
+    QVERIFY(!change.refusal(ana, false));
+    f.room(10, 0, 1);
+    f.admit(10, 1, QDateTime::currentDateTime().addSecs(-3600), ana);
+    try {
+        change.confirm(ana, false);
+        QFAIL("an admitted patient was deactivated");
+    } catch (const OperacaoRecusada &refused) {
+        QCOMPARE(refused.recusa().mensagem,
+                 QStringLiteral("Não é possível desativar um cliente internado, verifique!"));
+        QCOMPARE(refused.recusa().titulo, QStringLiteral("Status Cliente!"));
+    }
+    QCOMPARE(c.scalar(QStringLiteral("SELECT FL_ATIVO FROM CLIENTES WHERE REGISTRO = ?"), {ana}).toString(),
+             QStringLiteral("T"));
+    // Activating is never refused.
+    change.confirm(ana, true);
 }
 
 void tst_AdminOperations::medicalRecordChange()

@@ -140,19 +140,8 @@ void MovementScenario::step(const QStringList &w)
         CancelOpenAdmission(conecta(), 1).confirmar(adm, moment(w.at(2)));
     } else if (verb == u"dischargeAt" || verb == u"insurer") {
         CorrectAfterDischarge ops(conecta(), 1);
-        const DadosPosAlta d = ops.carregar(adm);
-        PedidoPosAlta p;
-        p.carregada = true;
-        p.internacao = adm;
-        p.convenio = d.convenio;
-        p.especialidade = d.especialidade;
-        p.medico = d.medico;
-        p.cdAlta = d.cdAlta;
-        p.tipoAlta = d.tipoAlta;
-        p.docObito = d.docObito;
-        const QDateTime at = verb == u"dischargeAt" ? moment(w.at(2)) : d.dtAlta;
-        p.data = data(at);
-        p.hora = hora(at);
+        const QDateTime at = verb == u"dischargeAt" ? moment(w.at(2)) : ops.carregar(adm).dtAlta;
+        PedidoPosAlta p = posAlta(ops, adm, at);
         if (verb == u"insurer")
             p.convenio = w.at(2) == u"sus" ? 1 : m_h.unimed;
         ops.confirmar(p);

@@ -26,6 +26,28 @@ QString hora(const QDateTime &moment)
     return moment.toString(QStringLiteral("hh:mm"));
 }
 
+PedidoPosAlta posAlta(CorrectAfterDischarge &op, int internacao, const QDateTime &momento)
+{
+    const DadosPosAlta d = op.carregar(internacao);
+    PedidoPosAlta p;
+    p.carregada = true;
+    p.internacao = internacao;
+    p.convenio = d.convenio;
+    p.especialidade = d.especialidade;
+    p.medico = d.medico;
+    p.cdAlta = d.cdAlta;
+    p.tipoAlta = d.tipoAlta;
+    p.docObito = d.docObito;
+    p.data = data(momento);
+    p.hora = hora(momento);
+    p.idTransferencia = d.idTransferencia;
+    p.estado = d.estado;
+    p.cidade = d.cidade;
+    p.instituicao = d.instituicao;
+    p.motivo = d.motivo;
+    return p;
+}
+
 namespace {
 
 std::unique_ptr<TFrmConecta> conectar(TestDatabase &db)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorrectAfterDischarge.h"
 #include "DischargePatient.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
@@ -19,6 +20,9 @@ QDateTime minutosAtras(int minutos);
 QDateTime diasAtras(int dias, int hora = 10, int minuto = 0);
 QString data(const QDateTime &moment);
 QString hora(const QDateTime &moment);
+// A correction after discharge as its screen sends it when only the
+// discharge moment is changed: everything else as loaded.
+PedidoPosAlta posAlta(CorrectAfterDischarge &op, int internacao, const QDateTime &momento);
 
 // A small hospital on a test database, reached through the workstation's
 // connection module: sector S with rooms 10 (beds 1-2) and 11 (bed 1),

@@ -38,28 +38,6 @@ PedidoCorrecao correcao(Hospital &h, int internacao, int quarto, int leito, cons
     return p;
 }
 
-PedidoPosAlta posAlta(CorrectAfterDischarge &op, int internacao, const QDateTime &momento)
-{
-    const DadosPosAlta d = op.carregar(internacao);
-    PedidoPosAlta p;
-    p.carregada = true;
-    p.internacao = internacao;
-    p.convenio = d.convenio;
-    p.especialidade = d.especialidade;
-    p.medico = d.medico;
-    p.cdAlta = d.cdAlta;
-    p.tipoAlta = d.tipoAlta;
-    p.docObito = d.docObito;
-    p.data = data(momento);
-    p.hora = hora(momento);
-    p.idTransferencia = d.idTransferencia;
-    p.estado = d.estado;
-    p.cidade = d.cidade;
-    p.instituicao = d.instituicao;
-    p.motivo = d.motivo;
-    return p;
-}
-
 // A SUS stay of `paciente` in 10/1 from three days ago to two days ago, at a
 // desk that allows corrections after discharge.
 int dischargedTwoDaysAgo(Hospital &h, int paciente)

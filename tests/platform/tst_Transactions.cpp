@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace corvalis;
 using corvalis::test::TestDatabase;
 
@@ -22,6 +24,8 @@ private slots:
     void rowsAffectedAndReturning();
     void namedPlaceholdersInside_data();
     void namedPlaceholdersInside();
+    void aRowTheEngineFailsToGiveIsAnError_data();
+    void aRowTheEngineFailsToGiveIsAnError();
 };
 
 void tst_Transactions::valuesReadInsideAreThoseReadOutside_data()
@@ -175,6 +179,42 @@ void tst_Transactions::namedPlaceholdersInside()
     Connection &c = db.connection();
     Transaction t(c);
     QCOMPARE(c.select(sql, values).value(0, 0).toString().trimmed(), expected);
+}
+
+void tst_Transactions::aRowTheEngineFailsToGiveIsAnError_data()
+{
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<bool>("scalar");
+    QTest::newRow("outside, rows") << false << false;
+    QTest::newRow("outside, one value") << false << true;
+    QTest::newRow("inside, rows") << true << false;
+    QTest::newRow("inside, one value") << true << true;
+}
+
+void tst_Transactions::aRowTheEngineFailsToGiveIsAnError()
+{
+    // A selectable procedure that fails after (or before) its first rows:
+    // the rows before the failure are never taken for all of them.
+    QFETCH(bool, inside);
+    QFETCH(bool, scalar);
+    TestDatabase db;
+    Connection &c = db.connection();
+    const QString sql = scalar ? QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1 / 0; SUSPEND; END")
+                               : QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS DECLARE I INTEGER = 3; BEGIN "
+                                                "WHILE (I >= 0) DO BEGIN N = 6 / I; SUSPEND; I = I - 1; END END");
+    std::optional<Transaction> t;
+    if (inside)
+        t.emplace(c);
+    bool failed = false;
+    try {
+        if (scalar)
+            c.scalar(sql);
+        else
+            c.select(sql);
+    } catch (const DatabaseError &) {
+        failed = true;
+    }
+    QVERIFY(failed);
 }
 
 QTEST_GUILESS_MAIN(tst_Transactions)

@@ -2,31 +2,32 @@
 
 #include "ReportDocument.h"
 #include "ReportRegistry.h"
-#include "ReportSpec.h"
 #include "ReportText.h"
+#include "ReportType.h"
 
 #include <QDateTime>
 
 namespace corvalis::test {
 
 // A report of the catalogue made on a test database, as the text rendering.
-inline QString renderReport(Connection &connection, const ReportSpec &spec, const ReportValues &given,
+inline QString renderReport(Connection &connection, const ReportType &reportType, const ReportValues &given,
                             const QDateTime &now = QDateTime::currentDateTime(), bool superUser = true)
 {
     ReportContext context = ReportContext::of(connection, 1, QStringLiteral("admin"), superUser, now);
-    ReportValues values = spec.defaults(context);
+    ReportValues values = reportType.defaults(context);
     values.merge(given);
-    return ReportText::render(ReportDocument::load(connection, spec.build(values, context)));
+    return ReportText::render(ReportDocument::load(connection, reportType.build(values, context)));
 }
 
-inline std::optional<ReportRefusal> refusalOf(Connection &connection, const ReportSpec &spec, const ReportValues &given,
+inline std::optional<ReportRefusal> refusalOf(Connection &connection, const ReportType &reportType,
+                                              const ReportValues &given,
                                               const QDateTime &now = QDateTime::currentDateTime(),
                                               bool superUser = true)
 {
     const ReportContext context = ReportContext::of(connection, 1, QStringLiteral("admin"), superUser, now);
-    ReportValues values = spec.defaults(context);
+    ReportValues values = reportType.defaults(context);
     values.merge(given);
-    return spec.validate(values, context);
+    return reportType.validate(values, context);
 }
 
 inline QString dmy(const QDate &date)

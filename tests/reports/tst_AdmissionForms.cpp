@@ -52,10 +52,10 @@ private slots:
 
     QString render(const QString &screen, int admission = -1)
     {
-        const auto spec = ReportRegistry::instance().create(screen);
+        const auto reportType = ReportRegistry::instance().create(screen);
         ReportValues v;
         v.set(QStringLiteral("CD_INTERNAMENTO"), QString::number(admission < 0 ? m_admission : admission));
-        return renderReport(m_db->connection(), *spec, v, Now);
+        return renderReport(m_db->connection(), *reportType, v, Now);
     }
     void setBarcodes(bool on)
     {
@@ -306,11 +306,11 @@ private slots:
     void everyNumberPrints()
     {
         for (int number : FormCatalogue::numbers()) {
-            const auto spec
+            const auto reportType
                 = ReportCatalog::forOperation(QStringLiteral("Imprime%1").arg(number, 2, 10, QLatin1Char('0')));
-            QVERIFY2(spec, qPrintable(QString::number(number)));
-            const QString text = render(spec->screenClass());
-            QVERIFY2(text.contains(spec->title()), qPrintable(QString::number(number)));
+            QVERIFY2(reportType, qPrintable(QString::number(number)));
+            const QString text = render(reportType->screenClass());
+            QVERIFY2(text.contains(reportType->title()), qPrintable(QString::number(number)));
             QVERIFY2(text.contains(QStringLiteral("JOSE DA SILVA")), qPrintable(QString::number(number)));
             QVERIFY2(text.count(u'\n') >= 5,
                      qPrintable(QString::number(number))); // page marker, header, identification, own fields, footer

@@ -26,13 +26,13 @@ namespace {
 const QDate Today = QDate::currentDate();
 const QDateTime Now(Today, QTime(15, 0));
 
-std::unique_ptr<ReportSpec> report(const QString &screen)
+std::unique_ptr<ReportType> report(const QString &screen)
 {
     ReportCatalog::registerAll();
-    auto spec = ReportRegistry::instance().create(screen);
-    if (!spec)
+    auto reportType = ReportRegistry::instance().create(screen);
+    if (!reportType)
         qFatal("no report %s", qPrintable(screen));
-    return spec;
+    return reportType;
 }
 
 ReportValues valuesOf(const QStringList &assignments)
@@ -180,10 +180,11 @@ private slots:
         f.patient(u"NUMERO NOVE"_qs, QDate(1980, 1, 1), u"9"_qs);
         f.patient(u"NUMERO COM LETRA"_qs, QDate(1980, 1, 1), u"A12"_qs);
         f.patient(u"NUMERO MIL E UM"_qs, QDate(1980, 1, 1), u"1001"_qs);
-        const auto spec = report(u"TfrmRelListagemProntuarios"_qs);
+        const auto reportType = report(u"TfrmRelListagemProntuarios"_qs);
         auto names = [&](const QStringList &values) {
             QStringList found;
-            for (const QString &line : renderReport(m_db->connection(), *spec, valuesOf(values), Now).split(u'\n')) {
+            for (const QString &line :
+                 renderReport(m_db->connection(), *reportType, valuesOf(values), Now).split(u'\n')) {
                 if (line.startsWith(u"detail: "))
                     found << line.section(QStringLiteral(" | "), 3);
             }
@@ -193,7 +194,7 @@ private slots:
                  (QStringList {u"NUMERO NOVE"_qs, u"NUMERO DEZ"_qs, u"NUMERO MIL E UM"_qs}));
         QCOMPARE(names({u"TODOS=F"_qs, u"NR_INICIAL=9"_qs, u"NR_FINAL=100"_qs, u"ORDEM=3"_qs}),
                  (QStringList {u"NUMERO DEZ"_qs, u"NUMERO NOVE"_qs}));
-        const QString text = renderReport(m_db->connection(), *spec,
+        const QString text = renderReport(m_db->connection(), *reportType,
                                           valuesOf({u"TODOS=F"_qs, u"NR_INICIAL=9"_qs, u"NR_FINAL=100"_qs}), Now);
         QVERIFY(text.contains(u"Prontuários selecionados de : 9 à 100"_qs));
     }
@@ -208,16 +209,16 @@ private slots:
         f.admit(room, 1, QDateTime(Today.addDays(-1), QTime(23, 50)), f.patient(u"ONTEM TARDE"_qs));
         f.admit(room, 2, QDateTime(Today.addDays(-2), QTime(10, 0)), f.patient(u"ANTEONTEM"_qs));
         f.admit(room, 3, QDateTime(Today.addDays(-1), QTime(0, 0)), f.patient(u"ONTEM CEDO"_qs), other);
-        const auto spec = report(u"TfrmRelListagemInternamentos"_qs);
+        const auto reportType = report(u"TfrmRelListagemInternamentos"_qs);
         const QString day = dmy(Today.addDays(-1));
-        QString text
-            = renderReport(m_db->connection(), *spec, valuesOf({u"DT_INICIAL="_qs + day, u"DT_FINAL="_qs + day}), Now);
+        QString text = renderReport(m_db->connection(), *reportType,
+                                    valuesOf({u"DT_INICIAL="_qs + day, u"DT_FINAL="_qs + day}), Now);
         QVERIFY2(text.contains(u"ONTEM TARDE"_qs) && text.contains(u"ONTEM CEDO"_qs), qPrintable(text));
         QVERIFY(!text.contains(u"ANTEONTEM"_qs));
         QVERIFY(text.contains(u"summary: Total de internamentos no período: 2"_qs));
         QVERIFY(text.contains(u"Convênios: Todos os convênios"_qs));
         text = renderReport(
-            m_db->connection(), *spec,
+            m_db->connection(), *reportType,
             valuesOf({u"DT_INICIAL="_qs + day, u"DT_FINAL="_qs + day, u"CONVENIOS="_qs + QString::number(other)}), Now);
         QVERIFY(!text.contains(u"ONTEM TARDE"_qs) && text.contains(u"ONTEM CEDO"_qs));
         QVERIFY(text.contains(u"Convênios: Somente selecionados"_qs));
@@ -303,11 +304,11 @@ private slots:
         const int hidden = f.admit(room, 2, Now.addDays(-1), f.patient(u"PACIENTE PSIQUIATRICO"_qs));
         c.execute(u"UPDATE INT_INTERNAMENTOS SET CD_ESPECIALIDADE = ? WHERE CD_INTERNAMENTO = ?"_qs,
                   {psychiatry, hidden});
-        const auto spec = report(u"TfrmRelPlantaoHospitalar"_qs);
-        QVERIFY(renderReport(c, *spec, {}, Now).contains(u"PACIENTE PSIQUIATRICO"_qs));
+        const auto reportType = report(u"TfrmRelPlantaoHospitalar"_qs);
+        QVERIFY(renderReport(c, *reportType, {}, Now).contains(u"PACIENTE PSIQUIATRICO"_qs));
         ConfigStore(c).GloSetConfigSystemValue(u"EMPRESA"_qs, u"FL_ESP_PSIQUIATRIA"_qs, u"1"_qs,
                                                QString::number(psychiatry));
-        const QString text = renderReport(c, *spec, {}, Now);
+        const QString text = renderReport(c, *reportType, {}, Now);
         QVERIFY(!text.contains(u"PACIENTE PSIQUIATRICO"_qs));
         QVERIFY2(text.contains(u"group-header: Cidade: NÃO INFORMADO"_qs), qPrintable(text));
         QVERIFY(text.contains(u"summary: Total de Clientes Hospitalizados: 1"_qs));
@@ -342,10 +343,10 @@ private slots:
         c.execute(u"INSERT INTO INT_INTERNAMENTO_TAXA (CD_INTERNAMENTO, CD_TAXA, QUANTIDADE, VL_UNITARIO, VL_TOTAL) "
                   "VALUES (?, 1, 1, 30, 30)"_qs,
                   {admission});
-        const auto spec = report(u"TfrmRelFaturaCliente"_qs);
+        const auto reportType = report(u"TfrmRelFaturaCliente"_qs);
         const ReportValues values = valuesOf({u"CD_INTERNAMENTO="_qs + QString::number(admission)});
-        QVERIFY(!refusalOf(c, *spec, values));
-        QString text = renderReport(c, *spec, values, Now);
+        QVERIFY(!refusalOf(c, *reportType, values));
+        QString text = renderReport(c, *reportType, values, Now);
         QVERIFY2(text.contains(u"detail: 000001 - DIPIRONA | AMP | 3,00 | 15,00"_qs), qPrintable(text));
         QVERIFY(text.contains(u"summary: Quantidade de itens: 1"_qs));
         QVERIFY(text.contains(u"summary: Valor das taxas: 30,00"_qs));
@@ -355,7 +356,7 @@ private slots:
         QVERIFY(text.contains(u"report-summary: Valor Total da Fatura: 345,00"_qs));
         QVERIFY(text.contains(u"Cliente Ainda Não Recebeu Alta - Fatura Prévia"_qs));
         f.discharge(admission, admitted.addDays(1));
-        text = renderReport(c, *spec, values, Now);
+        text = renderReport(c, *reportType, values, Now);
         QVERIFY(!text.contains(u"Fatura Prévia"_qs));
         QVERIFY(text.contains(u"summary: Quantidade de diárias: 1"_qs));
     }
@@ -395,14 +396,14 @@ private slots:
         QCOMPARE(c.scalar(u"SELECT COUNT(*) FROM MAQUINAS"_qs).toInt(), 1);
         QCOMPARE(c.scalar(u"SELECT MAC FROM MAQUINAS"_qs).toString(), MachineRegister::macAddress());
         QVERIFY(!c.scalar(u"SELECT PROCESSADOR FROM MAQUINAS"_qs).toString().isEmpty());
-        WorkstationsReport spec;
-        const QString text = renderReport(c, spec, {}, Now);
+        WorkstationsReport reportType;
+        const QString text = renderReport(c, reportType, {}, Now);
         QVERIFY(text.contains(u"summary: Quantidade de computadores: 1"_qs));
-        const auto refusal = refusalOf(c, spec, {}, Now, false);
+        const auto refusal = refusalOf(c, reportType, {}, Now, false);
         QVERIFY(refusal);
         QCOMPARE(refusal->message, u"Esta tela requer privilégios de super usuário"_qs);
         ReportContext clerk = ReportContext::of(c, 2, u"balconista"_qs, false, Now);
-        QVERIFY_THROWS_EXCEPTION(ReportRefused, spec.build({}, clerk));
+        QVERIFY_THROWS_EXCEPTION(ReportRefused, reportType.build({}, clerk));
     }
 
     // The diet map lists the beds in use, not the inactive ones.

@@ -107,8 +107,8 @@ int ReportCommand::run(const QStringList &arguments)
     }
     if (a.report.isEmpty())
         return usage(QStringLiteral("Informe o relatório (a tela que o emite), por exemplo TfrmRelMapaDietas."));
-    const std::unique_ptr<ReportSpec> spec = registry.create(a.report);
-    if (!spec)
+    const std::unique_ptr<ReportType> reportType = registry.create(a.report);
+    if (!reportType)
         return usage(QStringLiteral("Relatório desconhecido: %1 (veja corvalis-admin report --list)").arg(a.report));
     if (!a.values && a.pdf.isEmpty())
         return usage(QStringLiteral("Informe o arquivo PDF com --pdf."));
@@ -136,14 +136,14 @@ int ReportCommand::run(const QStringList &arguments)
     }
     ReportContext context = ReportContext::of(connection, user.code, user.name, user.superUser);
 
-    const QList<ReportParameter> parameters = spec->parameters(context);
+    const QList<ReportParameter> parameters = reportType->parameters(context);
     if (a.values) {
         for (const ReportParameter &p : parameters)
             m_out << p.name << '\t' << p.description << QStringLiteral(" (padrão: %1)").arg(p.defaultValue) << '\n';
         m_out.flush();
         return ExitOk;
     }
-    ReportValues values = spec->defaults(context);
+    ReportValues values = reportType->defaults(context);
     for (const auto &[name, value] : a.sets) {
         const bool known = std::any_of(parameters.cbegin(), parameters.cend(),
                                        [&](const ReportParameter &p) { return p.name == name; });
@@ -153,15 +153,15 @@ int ReportCommand::run(const QStringList &arguments)
     }
 
     try {
-        if (const std::optional<ReportRefusal> refusal = spec->validate(values, context))
+        if (const std::optional<ReportRefusal> refusal = reportType->validate(values, context))
             throw ReportRefused(*refusal);
-        const auto document = ReportDocument::load(connection, spec->build(values, context));
+        const auto document = ReportDocument::load(connection, reportType->build(values, context));
         const int pages = ReportPdf::write(document, QFileInfo(a.pdf).absoluteFilePath());
         if (!a.quiet)
-            m_out << QStringLiteral("%1: %2 página(s) em %3\n").arg(spec->title()).arg(pages).arg(a.pdf);
+            m_out << QStringLiteral("%1: %2 página(s) em %3\n").arg(reportType->title()).arg(pages).arg(a.pdf);
     } catch (const ReportRefused &refused) {
         const ReportRefusal &r = refused.refusal();
-        m_err << (r.title.isEmpty() ? spec->title() : r.title) << ": " << r.message;
+        m_err << (r.title.isEmpty() ? reportType->title() : r.title) << ": " << r.message;
         if (!r.parameter.isEmpty())
             m_err << " (" << r.parameter << ')';
         m_err << '\n';

@@ -1,9 +1,10 @@
 #include "TfrmStatusCliente.h"
 
-#include "AdmissionStatus.h"
+#include "PatientStatusChange.h"
 #include "ScreenParts.h"
 #include "data/RecordBuffer.h"
 #include "services/BaseServices.h"
+#include "services/OperacaoRecusada.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
@@ -24,26 +25,12 @@ namespace {
 
 const QString Registro = QStringLiteral("REGISTRO");
 const QString Ativo = QStringLiteral("FL_ATIVO");
-const QString TituloStatus = QStringLiteral("Status Cliente!");
-
-LookupDefinition lookupCliente()
-{
-    LookupDefinition d;
-    d.sql = QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = :REGISTRO");
-    // Inactive patients are what this screen is for: no active rule, and
-    // the screen tells "not found" itself once the row is looked for.
-    d.notFoundMessage.clear();
-    d.inactiveMessage.clear();
-    return d;
-}
 
 } // namespace
 
 TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
     : TfrmModeloMdiChild(session, parent)
-    , m_registro(std::make_unique<RecordBuffer>(services().connection,
-                                                QStringLiteral("SELECT REGISTRO,FL_ATIVO FROM CLIENTES "
-                                                               "WHERE REGISTRO = :REGISTRO"),
+    , m_registro(std::make_unique<RecordBuffer>(services().connection, PatientStatusChange::recordStatement(),
                                                 QStringLiteral("CLIENTES"), QStringList {Registro}))
 {
     setObjectName(QStringLiteral("frmStatusCliente"));
@@ -55,7 +42,7 @@ TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
     grade->setHorizontalSpacing(8);
     grade->setVerticalSpacing(6);
 
-    m_cliente = new TQXLockup(services().connection, lookupCliente(), this);
+    m_cliente = new TQXLockup(services().connection, PatientStatusChange::patientLookup(), this);
     m_cliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
     m_cliente->setMessagesEnabled(false);
     m_cliente->setSearchHandler([this] { pesquisarCliente(); });
@@ -180,23 +167,22 @@ void TfrmStatusCliente::btnGravarClick()
     }
     const int registro = m_registro->value(Registro).toInt();
     const bool ativo = m_ativo->isChecked();
-    const TStatusPaciente status = AdmissionStatus(services().connection).GetStatusPacienteComLimiteRetorno(registro);
-    if (!ativo && (status == TStatusPaciente::Internado || status == TStatusPaciente::RetornoRecente)) {
-        Dialogs::information(QStringLiteral("Não é possível desativar um cliente internado, verifique!"), TituloStatus,
-                             this);
-        focarPrimeiroControle();
-        return;
-    }
-    if (!ativo && status == TStatusPaciente::Falecido) {
-        Dialogs::information(QStringLiteral("Não é possível desativar um cliente falecido, verifique!"), TituloStatus,
-                             this);
+    PatientStatusChange change(services().connection);
+    if (const std::optional<Recusa> refusal = change.refusal(registro, ativo)) {
+        Dialogs::recusa(*refusal, this);
         focarPrimeiroControle();
         return;
     }
     if (!Dialogs::question(QStringLiteral("Tem certeza que deseja alterar o status do cliente?"), {}, this))
         return;
-    services().sql.ExecQuery(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = ? WHERE REGISTRO = ?"),
-                             {ativo ? QStringLiteral("T") : QStringLiteral("F"), registro});
+    try {
+        change.confirm(registro, ativo);
+    } catch (const OperacaoRecusada &refused) {
+        // Admitted or declared dead on another workstation meanwhile.
+        Dialogs::recusa(refused.recusa(), this);
+        focarPrimeiroControle();
+        return;
+    }
     limpar();
     focarPrimeiroControle();
 }

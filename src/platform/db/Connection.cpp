@@ -73,6 +73,16 @@ void Connection::open()
     }
 }
 
+bool Connection::answers()
+{
+    try {
+        scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        return true;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
 void Connection::close()
 {
     m_transaction.reset(); // rolls back what was not committed

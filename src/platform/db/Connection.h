@@ -37,6 +37,9 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // Whether the database answers a trivial question now: false when the
+    // connection was lost (the server went away, the network failed).
+    bool answers();
 
     const QString &name() const { return m_name; }
     const DatabaseTarget &target() const { return m_target; }

@@ -13,7 +13,7 @@ void ReportRegistry::add(const QString &screenClass, Factory factory)
     m_factories.insert(screenClass, std::move(factory));
 }
 
-std::unique_ptr<ReportSpec> ReportRegistry::create(const QString &screenClass) const
+std::unique_ptr<ReportType> ReportRegistry::create(const QString &screenClass) const
 {
     const auto it = m_factories.constFind(screenClass);
     return it == m_factories.cend() ? nullptr : (*it)();

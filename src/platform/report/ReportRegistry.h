@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 #include <QMap>
 
@@ -16,19 +16,19 @@ namespace corvalis {
 class ReportRegistry
 {
 public:
-    using Factory = std::function<std::unique_ptr<ReportSpec>()>;
+    using Factory = std::function<std::unique_ptr<ReportType>()>;
 
     static ReportRegistry &instance();
 
     void add(const QString &screenClass, Factory factory);
-    template<typename Spec> void add()
+    template<typename Report> void add()
     {
-        add(Spec().screenClass(), [] { return std::make_unique<Spec>(); });
+        add(Report().screenClass(), [] { return std::make_unique<Report>(); });
     }
 
     bool contains(const QString &screenClass) const { return m_factories.contains(screenClass); }
     // A new definition, or nullptr when none has the name.
-    std::unique_ptr<ReportSpec> create(const QString &screenClass) const;
+    std::unique_ptr<ReportType> create(const QString &screenClass) const;
     QStringList names() const { return m_factories.keys(); }
 
 private:

@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
+#include "services/OldSystemData.h"
 #include "services/Session.h"
 
 #include <QAction>
@@ -78,11 +79,10 @@ void TfrmMDIModelo::atualizarRelogio()
 void TfrmMDIModelo::verificarConexao()
 {
     Connection &connection = m_session.conecta().SQLCnPrincipal();
-    try {
-        connection.scalar(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    if (connection.answers()) {
         m_painelBanco->setStyleSheet(QString());
         m_painelBanco->setText(QStringLiteral("Banco: %1").arg(connection.target().displayText()));
-    } catch (const DatabaseError &) {
+    } else {
         m_painelBanco->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
         m_painelBanco->setText(
             QStringLiteral("Sem conexão com o banco de dados: %1").arg(connection.target().displayText()));
@@ -144,7 +144,7 @@ int TfrmMDIModelo::GetUserConnected() const
 
 bool TfrmMDIModelo::ISClienteAntigo()
 {
-    return m_session.conecta().SQLCnPrincipal().scalar(QStringLiteral("SELECT FIRST 1 1 FROM INTERNA")).isValid();
+    return OldSystemData::hasAdmissions(m_session.conecta().SQLCnPrincipal());
 }
 
 void TfrmMDIModelo::fecharTodasAsTelas()

@@ -10,7 +10,7 @@
 #include "ReportPreviewWindow.h"
 #include "ReportRadioGroup.h"
 #include "ReportSelectionFilter.h"
-#include "ReportSpec.h"
+#include "ReportType.h"
 #include "TestSession.h"
 #include "TfrmModeloRelatorio.h"
 #include "TfrmModeloRelatorioImpressos.h"
@@ -34,7 +34,7 @@ using namespace corvalis::test;
 namespace {
 
 // Patients registered up to a day, optionally of chosen codes.
-class PatientsReport : public ReportSpec
+class PatientsReport : public ReportType
 {
 public:
     QString screenClass() const override { return QStringLiteral("TfrmRelPacientesTeste"); }
@@ -92,8 +92,8 @@ LookupDefinition patientLookup()
 class TfrmRelPacientesTeste : public TfrmModeloRelatorio
 {
 public:
-    TfrmRelPacientesTeste(Session &session, std::unique_ptr<PatientsReport> spec)
-        : TfrmModeloRelatorio(session, std::move(spec))
+    TfrmRelPacientesTeste(Session &session, std::unique_ptr<PatientsReport> reportType)
+        : TfrmModeloRelatorio(session, std::move(reportType))
     {
         date = addPeriod().first;
         patients = new ReportSelectionFilter(session.conecta().SQLCnPrincipal(), QStringLiteral(" Clientes: "),
@@ -206,9 +206,9 @@ private slots:
     {
         DialogRecorder dialogs;
         ReportOutputRecorder outputs;
-        auto spec = std::make_unique<PatientsReport>();
-        spec->m_sql = QStringLiteral("SELECT REGISTRO, NOME FROM TABELA_QUE_NAO_EXISTE");
-        TfrmRelPacientesTeste screen(m_db->session(), std::move(spec));
+        auto reportType = std::make_unique<PatientsReport>();
+        reportType->m_sql = QStringLiteral("SELECT REGISTRO, NOME FROM TABELA_QUE_NAO_EXISTE");
+        TfrmRelPacientesTeste screen(m_db->session(), std::move(reportType));
         screen.btnImprimir()->click();
         QVERIFY(outputs.outputs().isEmpty());
         QCOMPARE(dialogs.messages().size(), 1);
@@ -268,9 +268,9 @@ private slots:
     void previewWindow()
     {
         DialogRecorder dialogs;
-        PatientsReport spec;
+        PatientsReport reportType;
         ReportContext context = ReportContext::of(m_db->connection(), 1, QStringLiteral("admin"), true);
-        ReportDefinition d = spec.build({}, context);
+        ReportDefinition d = reportType.build({}, context);
         QList<QVariantList> rows;
         for (int i = 1; i <= 600; ++i)
             rows << QVariantList {i, QStringLiteral("PACIENTE %1").arg(i)};

@@ -5,7 +5,7 @@
 #include "ReportOutput.h"
 #include "ReportRadioGroup.h"
 #include "ReportSelectionFilter.h"
-#include "ReportSpec.h"
+#include "ReportType.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
 #include "ui/Application.h"
@@ -26,12 +26,12 @@
 
 namespace corvalis {
 
-TfrmModeloRelatorio::TfrmModeloRelatorio(Session &session, std::unique_ptr<ReportSpec> spec, QWidget *parent)
+TfrmModeloRelatorio::TfrmModeloRelatorio(Session &session, std::unique_ptr<ReportType> reportType, QWidget *parent)
     : TfrmModeloMdiChild(session, parent)
-    , m_spec(std::move(spec))
+    , m_reportType(std::move(reportType))
 {
-    setObjectName(m_spec->screenClass().mid(1));
-    setWindowTitle(m_spec->title());
+    setObjectName(m_reportType->screenClass().mid(1));
+    setWindowTitle(m_reportType->title());
     auto *layout = new QVBoxLayout(this);
     m_filters = new QVBoxLayout;
     layout->addLayout(m_filters);
@@ -135,7 +135,7 @@ QPair<TQXMaskEdit *, TQXMaskEdit *> TfrmModeloRelatorio::addPeriod(const QString
 
 void TfrmModeloRelatorio::applyDefaults()
 {
-    const ReportValues defaults = m_spec->defaults(reportContext());
+    const ReportValues defaults = m_reportType->defaults(reportContext());
     for (const Binding &b : std::as_const(m_bindings)) {
         if (b.write && defaults.contains(b.name))
             b.write(defaults.text(b.name));
@@ -145,7 +145,7 @@ void TfrmModeloRelatorio::applyDefaults()
 ReportValues TfrmModeloRelatorio::values() const
 {
     // Values the screen has no field for keep the report's defaults.
-    ReportValues v = m_spec->defaults(reportContext());
+    ReportValues v = m_reportType->defaults(reportContext());
     for (const Binding &b : m_bindings) {
         if (b.read)
             v.set(b.name, b.read());
@@ -180,7 +180,7 @@ void TfrmModeloRelatorio::showRefusal(const ReportRefusal &refusal)
 bool TfrmModeloRelatorio::validate()
 {
     beforeValidate();
-    const std::optional<ReportRefusal> refusal = m_spec->validate(values(), reportContext());
+    const std::optional<ReportRefusal> refusal = m_reportType->validate(values(), reportContext());
     if (!refusal)
         return true;
     showRefusal(*refusal);
@@ -190,7 +190,7 @@ bool TfrmModeloRelatorio::validate()
 void TfrmModeloRelatorio::generate(bool print, int copies)
 {
     ReportContext context = reportContext();
-    ReportDefinition definition = m_spec->build(values(), context);
+    ReportDefinition definition = m_reportType->build(values(), context);
     const auto document = ReportDocument::load(session().conecta().SQLCnPrincipal(), std::move(definition));
     if (print)
         ReportOutput::instance().print(document, copies, this);
@@ -205,7 +205,7 @@ void TfrmModeloRelatorio::guarded(const std::function<void()> &step)
     } catch (const ReportRefused &refused) {
         showRefusal(refused.refusal());
     } catch (const ReportError &error) {
-        Dialogs::error(error.message(), m_spec->title(), this);
+        Dialogs::error(error.message(), m_reportType->title(), this);
     } catch (const std::exception &error) {
         Application::reportException(error);
     }

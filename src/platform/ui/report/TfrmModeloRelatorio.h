@@ -19,7 +19,7 @@ namespace corvalis {
 
 class ReportRadioGroup;
 class ReportSelectionFilter;
-class ReportSpec;
+class ReportType;
 class TQXMaskEdit;
 struct ReportRefusal;
 
@@ -37,10 +37,10 @@ class TfrmModeloRelatorio : public TfrmModeloMdiChild
 {
     Q_OBJECT
 public:
-    TfrmModeloRelatorio(Session &session, std::unique_ptr<ReportSpec> spec, QWidget *parent = nullptr);
+    TfrmModeloRelatorio(Session &session, std::unique_ptr<ReportType> reportType, QWidget *parent = nullptr);
     ~TfrmModeloRelatorio() override;
 
-    ReportSpec &spec() const { return *m_spec; }
+    ReportType &reportType() const { return *m_reportType; }
     QPushButton *btnVisualizar() const { return m_preview; }
     QPushButton *btnImprimir() const { return m_print; }
 
@@ -101,7 +101,7 @@ private:
         std::function<void(const QString &)> write;
     };
 
-    std::unique_ptr<ReportSpec> m_spec;
+    std::unique_ptr<ReportType> m_reportType;
     QList<Binding> m_bindings;
     QList<QPointer<ReportSelectionFilter>> m_selections;
     QVBoxLayout *m_filters = nullptr;

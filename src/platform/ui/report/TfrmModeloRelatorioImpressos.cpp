@@ -1,12 +1,12 @@
 #include "TfrmModeloRelatorioImpressos.h"
 
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
-TfrmModeloRelatorioImpressos::TfrmModeloRelatorioImpressos(Session &session, std::unique_ptr<ReportSpec> spec,
+TfrmModeloRelatorioImpressos::TfrmModeloRelatorioImpressos(Session &session, std::unique_ptr<ReportType> reportType,
                                                            QWidget *parent)
-    : TfrmModeloRelatorio(session, std::move(spec), parent)
+    : TfrmModeloRelatorio(session, std::move(reportType), parent)
 {
     setAttribute(Qt::WA_DontShowOnScreen);
 }
@@ -21,7 +21,7 @@ ReportValues TfrmModeloRelatorioImpressos::values() const
 void TfrmModeloRelatorioImpressos::GeraRelatorio(int internacao, bool imprimir, int copias)
 {
     m_internacao = internacao;
-    if (const std::optional<ReportRefusal> refusal = spec().validate(values(), reportContext()))
+    if (const std::optional<ReportRefusal> refusal = reportType().validate(values(), reportContext()))
         throw ReportRefused(*refusal);
     generate(imprimir, std::max(1, copias));
 }

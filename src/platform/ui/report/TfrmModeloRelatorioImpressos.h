@@ -11,7 +11,7 @@ class TfrmModeloRelatorioImpressos : public TfrmModeloRelatorio
 {
     Q_OBJECT
 public:
-    TfrmModeloRelatorioImpressos(Session &session, std::unique_ptr<ReportSpec> spec, QWidget *parent = nullptr);
+    TfrmModeloRelatorioImpressos(Session &session, std::unique_ptr<ReportType> reportType, QWidget *parent = nullptr);
 
     // Makes the form of the admission and prints it with the copies, or
     // previews it. Errors reach the caller (a form set stops at the first).

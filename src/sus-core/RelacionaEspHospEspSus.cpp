@@ -1,4 +1,4 @@
-#include "SpecialtyMapping.h"
+#include "RelacionaEspHospEspSus.h"
 
 #include "data/ConstraintViolation.h"
 #include "data/LookupQuery.h"
@@ -8,8 +8,8 @@
 
 namespace corvalis {
 
-const QString SpecialtyMapping::NotFound = QStringLiteral("Especialidade não localizada, verifique!");
-const QString SpecialtyMapping::Inactive
+const QString RelacionaEspHospEspSus::NotFound = QStringLiteral("Especialidade não localizada, verifique!");
+const QString RelacionaEspHospEspSus::Inactive
     = QStringLiteral("Esta especialidade encontra-se inativa, verifique o cadastro!");
 
 namespace {
@@ -29,8 +29,8 @@ SearchDefinition search(const QString &sql, const QString &code, const QString &
 LookupDefinition common()
 {
     LookupDefinition d;
-    d.notFoundMessage = SpecialtyMapping::NotFound;
-    d.inactiveMessage = SpecialtyMapping::Inactive;
+    d.notFoundMessage = RelacionaEspHospEspSus::NotFound;
+    d.inactiveMessage = RelacionaEspHospEspSus::Inactive;
     d.notFoundKind = LookupDefinition::MessageKind::Information;
     d.inactiveKind = LookupDefinition::MessageKind::Information;
     return d;
@@ -38,11 +38,11 @@ LookupDefinition common()
 
 } // namespace
 
-SpecialtyMapping::SpecialtyMapping(Connection &connection)
+RelacionaEspHospEspSus::RelacionaEspHospEspSus(Connection &connection)
     : m_c(connection)
 { }
 
-LookupDefinition SpecialtyMapping::hospitalLookup()
+LookupDefinition RelacionaEspHospEspSus::hospitalLookup()
 {
     LookupDefinition d = common();
     d.sql
@@ -58,7 +58,7 @@ LookupDefinition SpecialtyMapping::hospitalLookup()
     return d;
 }
 
-LookupDefinition SpecialtyMapping::susLookup()
+LookupDefinition RelacionaEspHospEspSus::susLookup()
 {
     LookupDefinition d = common();
     d.sql = QStringLiteral("SELECT NM_ESPECIALIDADE_SUS FROM GLO_ESPECIALIDADES_SUS "
@@ -73,7 +73,7 @@ LookupDefinition SpecialtyMapping::susLookup()
     return d;
 }
 
-RowSet SpecialtyMapping::pairs()
+RowSet RelacionaEspHospEspSus::pairs()
 {
     return m_c.select(
         QStringLiteral("SELECT R.CD_ESPECIALIDADE_H, R.CD_ESPECIALIDADE_S, "
@@ -84,7 +84,7 @@ RowSet SpecialtyMapping::pairs()
                        "R.CD_ESPECIALIDADE_H"));
 }
 
-std::optional<Recusa> SpecialtyMapping::validate(int hospital, const QString &sus)
+std::optional<Recusa> RelacionaEspHospEspSus::validate(int hospital, const QString &sus)
 {
     const LookupResult h = LookupQuery::find(m_c, hospitalLookup(), hospital);
     if (!h.found)
@@ -96,7 +96,7 @@ std::optional<Recusa> SpecialtyMapping::validate(int hospital, const QString &su
     return std::nullopt;
 }
 
-void SpecialtyMapping::save(int hospital, const QString &sus)
+void RelacionaEspHospEspSus::save(int hospital, const QString &sus)
 {
     Transaction t(m_c);
     if (const auto refusal = validate(hospital, sus))
@@ -116,7 +116,7 @@ void SpecialtyMapping::save(int hospital, const QString &sus)
     }
 }
 
-bool SpecialtyMapping::remove(int hospital, const QString &sus)
+bool RelacionaEspHospEspSus::remove(int hospital, const QString &sus)
 {
     return m_c.execute(
                QStringLiteral("DELETE FROM GLO_ESPH_ESPS WHERE CD_ESPECIALIDADE_H = ? AND CD_ESPECIALIDADE_S = ?"),

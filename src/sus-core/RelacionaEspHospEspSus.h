@@ -15,10 +15,10 @@ class Connection;
 // GLO_ESPH_ESPS: the lookups offer only specialties not yet related, and a
 // pair is stored only when both sides are still free, even when another
 // workstation relates one of them at the same moment.
-class SpecialtyMapping
+class RelacionaEspHospEspSus
 {
 public:
-    explicit SpecialtyMapping(Connection &connection);
+    explicit RelacionaEspHospEspSus(Connection &connection);
 
     static LookupDefinition hospitalLookup();
     static LookupDefinition susLookup();

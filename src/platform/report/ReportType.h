@@ -22,10 +22,10 @@ struct ReportParameter
 // checks its screen makes on them (same order, texts and fields) and the
 // report it makes of them. The screen, corvalis-admin and the tests all go
 // through it, so a report checks and prints the same wherever it is asked.
-class ReportSpec
+class ReportType
 {
 public:
-    virtual ~ReportSpec() = default;
+    virtual ~ReportType() = default;
 
     // The screen's class name, by which the report is registered ("TfrmRelMapaDietas").
     virtual QString screenClass() const = 0;

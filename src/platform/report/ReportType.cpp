@@ -1,18 +1,18 @@
-#include "ReportSpec.h"
+#include "ReportType.h"
 
 namespace corvalis {
 
-QList<ReportParameter> ReportSpec::parameters(const ReportContext &) const
+QList<ReportParameter> ReportType::parameters(const ReportContext &) const
 {
     return {};
 }
 
-std::optional<ReportRefusal> ReportSpec::validate(const ReportValues &, const ReportContext &) const
+std::optional<ReportRefusal> ReportType::validate(const ReportValues &, const ReportContext &) const
 {
     return std::nullopt;
 }
 
-ReportValues ReportSpec::defaults(const ReportContext &context) const
+ReportValues ReportType::defaults(const ReportContext &context) const
 {
     ReportValues values;
     for (const ReportParameter &parameter : parameters(context))
@@ -20,7 +20,7 @@ ReportValues ReportSpec::defaults(const ReportContext &context) const
     return values;
 }
 
-QString ReportSpec::reportName() const
+QString ReportType::reportName() const
 {
     QString component = screenClass();
     if (component.startsWith(u'T'))
@@ -28,7 +28,7 @@ QString ReportSpec::reportName() const
     return component.mid(3);
 }
 
-ReportDefinition ReportSpec::baseDefinition(const ReportContext &context) const
+ReportDefinition ReportType::baseDefinition(const ReportContext &context) const
 {
     ReportDefinition definition;
     definition.name = reportName();
