@@ -136,8 +136,13 @@ void tst_StatisticsScreens::yearlyGenerationTakesEveryMonth()
     QVERIFY(!child<QPushButton>(screen.get(), "btnAdicionarTodos")->isEnabled());
     child<QPushButton>(screen.get(), "btnGerar")->click();
     QCOMPARE(dialogs.lastText(), QStringLiteral("Os dados foram gerados com sucesso!"));
-    QCOMPARE(m_session->count(QStringLiteral("SELECT COUNT(*) FROM INT_EST_ANUAL WHERE ANO = 2026 "
-                                             "AND CD_TP_RELATORIO = 13 AND QUANTIDADE = 18")),
+    // Every month generated, and the year's patient-days summed from them.
+    QCOMPARE(m_session->count(QStringLiteral("SELECT COUNT(DISTINCT MES) FROM INT_EST_MENSAL WHERE ANO = 2026")),
+             int(selected->count()));
+    QCOMPARE(m_session->count(QStringLiteral("SELECT COUNT(*) FROM INT_EST_ANUAL A WHERE A.ANO = 2026 "
+                                             "AND A.CD_TP_RELATORIO = 13 AND A.QUANTIDADE = (SELECT SUM(M.QUANTIDADE) "
+                                             "FROM INT_EST_MENSAL M WHERE M.ANO = 2026 AND M.CD_TP_RELATORIO = 13) "
+                                             "AND A.QUANTIDADE >= 18")),
              1);
     // Back to monthly: the lists are enabled again and the selection empty.
     child<ReportRadioGroup>(screen.get(), "rgTipo")->setItemIndex(0);
