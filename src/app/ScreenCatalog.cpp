@@ -51,6 +51,9 @@
 #include "TfrmCorrigeProntuariosAntigos.h"
 #include "TfrmManutencaoSistema.h"
 
+// Hospital statistics.
+#include "StatisticsScreens.h"
+
 namespace corvalis {
 
 void registerScreens()
@@ -118,6 +121,9 @@ void registerScreens()
     registry.add<TfrmAlteraProntuarioCliente>(QStringLiteral("TfrmAlteraProntuarioCliente"));
     registry.add<TfrmConfigUsuario>(QStringLiteral("TfrmConfigUsuario"));
     registry.add<TfrmAlteraSenhaUsuario>(QStringLiteral("TfrmAlteraSenhaUsuario"));
+
+    // Hospital statistics: generation, census and statistical reports.
+    registerStatisticsScreens();
 }
 
 } // namespace corvalis

@@ -128,6 +128,7 @@ QString usageText()
                           "  corvalis-admin env\n"
                           "  corvalis-admin import-sigtap ARQUIVO.zip [CAMINHO] [--quiet]\n"
                           "  corvalis-admin import-prices ARQUIVO.txt [CAMINHO] [--quiet]\n"
+                          "  corvalis-admin statistics --year ANO [--month MES] [CAMINHO] [--quiet]\n"
                           "%2"
                           "  corvalis-admin --help\n"
                           "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
@@ -205,6 +206,8 @@ int AdminCli::run(const QStringList &arguments)
             return importSigtap(rest);
         if (command == u"import-prices")
             return importPrices(rest);
+        if (command == u"statistics")
+            return statistics(rest);
     } catch (const DatabaseError &error) {
         m_err << error.message() << '\n';
         if (!error.detail().isEmpty())

@@ -37,6 +37,9 @@ private:
     // material price list, with their progress on the terminal.
     int importSigtap(const QStringList &args);
     int importPrices(const QStringList &args);
+    // The hospital statistics of a month, or of a whole year, generated as
+    // the screen generates them.
+    int statistics(const QStringList &args);
     // The arguments "FILE [CAMINHO] [--quiet]", the database opened and
     // checked, a refused file told with its own exit code.
     int runImport(const QStringList &args, const QString &missingFile,

@@ -6,6 +6,7 @@
 #include "ReportError.h"
 #include "ReportPdf.h"
 #include "ReportRegistry.h"
+#include "StatisticsReports.h"
 #include "auth/UserDirectory.h"
 #include "db/Connection.h"
 #include "db/MigrationRunner.h"
@@ -98,6 +99,7 @@ int ReportCommand::run(const QStringList &arguments)
     if (!a.problem.isEmpty())
         return usage(a.problem);
     ReportCatalog::registerAll();
+    StatisticsReports::registerAll();
     ReportRegistry &registry = ReportRegistry::instance();
     if (a.list) {
         for (const QString &name : registry.names())

@@ -4,8 +4,12 @@
 #include "AdmissionStatus.h"
 #include "FormPrinter.h"
 #include "MedicalRecordOperations.h"
+#include "TEstatisticaInternacao.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
 
 namespace corvalis {
 
@@ -57,6 +61,28 @@ void TfrmModeloFormInternacao::setFormPrinter(FormPrinter *printer)
 void TfrmModeloFormInternacao::ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao)
 {
     formPrinter().ExecutaImpresso(operacao, imprimir, copias, internacao);
+}
+
+} // namespace corvalis
+
+namespace corvalis {
+
+void TfrmModeloFormInternacao::GeraEstatisticaMensal(quint16 Ano, quint16 Mes, QProgressBar *BarraProgresso)
+{
+    TEstatisticaInternacao::Progress progress;
+    if (BarraProgresso) {
+        progress.start = [BarraProgresso](int maximum) {
+            BarraProgresso->setRange(0, maximum);
+            BarraProgresso->setValue(0);
+        };
+        progress.step = [BarraProgresso]() {
+            BarraProgresso->setValue(BarraProgresso->value() + 1);
+            QCoreApplication::processEvents();
+        };
+    }
+    TEstatisticaInternacao gerador(session().conecta().SQLCnPrincipal(), progress);
+    gerador.GeraDadosMes(Ano, Mes);
+    gerador.GravaDadosMes();
 }
 
 } // namespace corvalis

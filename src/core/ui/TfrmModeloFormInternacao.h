@@ -2,7 +2,11 @@
 
 #include "ui/TfrmModeloMdiChild.h"
 
+#include <QtGlobal>
+
 #include <memory>
+
+class QProgressBar;
 
 namespace corvalis {
 
@@ -33,6 +37,9 @@ public:
     // Prints by the name of the print operation ("Imprime51"); a name
     // without operation does nothing.
     void ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao);
+    // Generates and writes the hospital statistics of one month, moving the
+    // bar once per step.
+    void GeraEstatisticaMensal(quint16 Ano, quint16 Mes, QProgressBar *BarraProgresso);
 
 private:
     std::unique_ptr<AdmissionMovements> m_movimentos;

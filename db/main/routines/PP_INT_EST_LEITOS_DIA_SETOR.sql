@@ -1,0 +1,33 @@
+-- Bed-days of a period per sector (the room's): NUM_LEITOS counts, for each day,
+-- the beds operational at its census moment (existing, active with their
+-- room and sector, not interdicted); NUM_LEITOS_DIA = NUM_LEITOS / days of
+-- the period. An end given as a bare date covers that whole day.
+CREATE OR ALTER PROCEDURE PP_INT_EST_LEITOS_DIA_SETOR (
+    DT_INICIAL TIMESTAMP,
+    DT_FINAL TIMESTAMP)
+RETURNS (
+    CD_SETOR INTEGER,
+    NM_SETOR VARCHAR(100),
+    NUM_LEITOS DOUBLE PRECISION,
+    NUM_LEITOS_DIA DOUBLE PRECISION)
+AS
+DECLARE VARIABLE DIAS INTEGER;
+DECLARE VARIABLE FIM TIMESTAMP;
+BEGIN
+    FIM = DT_FINAL;
+    IF (CAST(FIM AS TIME) = TIME '00:00:00') THEN
+        FIM = DATEADD(MILLISECOND, -1, DATEADD(DAY, 1, FIM));
+    DIAS = DATEDIFF(DAY, CAST(DT_INICIAL AS DATE), CAST(FIM AS DATE)) + 1;
+    FOR SELECT L.CD_SETOR, MAX(X.SETOR), COUNT(*)
+        FROM PP_INT_EST_LEITOS_DIA(:DT_INICIAL, :DT_FINAL) L
+        LEFT JOIN SETORES X ON X.CODIGO = L.CD_SETOR
+        WHERE L.FL_INTERDITADO = 0
+        GROUP BY L.CD_SETOR
+        ORDER BY 2, 1
+        INTO :CD_SETOR, :NM_SETOR, :NUM_LEITOS
+    DO
+    BEGIN
+        NUM_LEITOS_DIA = NUM_LEITOS / DIAS;
+        SUSPEND;
+    END
+END;

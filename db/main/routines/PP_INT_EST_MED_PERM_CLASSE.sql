@@ -1,0 +1,38 @@
+-- The exits of month MES of year ANO per class of length of stay (max(1,
+-- date of discharge - date of admission)): 1 up to 1 day, 2 two to three,
+-- 3 four to seven, 4 eight to fifteen, 5 sixteen to thirty, 6 more than
+-- thirty. QT_PACIENTES the class's exits, TOTAL_PACIENTES all exits,
+-- PERCENTUAL_TOTAL_PACIENTES the class's share in percent. Classes without
+-- exits give no row.
+CREATE OR ALTER PROCEDURE PP_INT_EST_MED_PERM_CLASSE (
+    MES INTEGER,
+    ANO INTEGER)
+RETURNS (
+    CD_CLASSE INTEGER,
+    NM_CLASSE VARCHAR(30),
+    QT_PACIENTES DOUBLE PRECISION,
+    TOTAL_PACIENTES DOUBLE PRECISION,
+    PERCENTUAL_TOTAL_PACIENTES DOUBLE PRECISION)
+AS
+DECLARE VARIABLE DT_INICIAL TIMESTAMP;
+DECLARE VARIABLE DT_FINAL TIMESTAMP;
+DECLARE VARIABLE DIAS INTEGER;
+BEGIN
+    SELECT DT_INICIAL, DT_FINAL, DIAS FROM PP_INT_EST_PERIODO_MES(:MES, :ANO)
+    INTO :DT_INICIAL, :DT_FINAL, :DIAS;
+
+    FOR SELECT CLASSE, COUNT(*), SUM(COUNT(*)) OVER ()
+        FROM (SELECT CASE WHEN S.DIAS <= 1 THEN 1 WHEN S.DIAS <= 3 THEN 2 WHEN S.DIAS <= 7 THEN 3
+                          WHEN S.DIAS <= 15 THEN 4 WHEN S.DIAS <= 30 THEN 5 ELSE 6 END AS CLASSE
+              FROM PP_INT_EST_SAIDAS(:DT_INICIAL, :DT_FINAL) S)
+        GROUP BY CLASSE
+        ORDER BY CLASSE
+        INTO :CD_CLASSE, :QT_PACIENTES, :TOTAL_PACIENTES
+    DO
+    BEGIN
+        NM_CLASSE = DECODE(CD_CLASSE, 1, 'ATE 1 DIA', 2, '2 A 3 DIAS', 3, '4 A 7 DIAS',
+                           4, '8 A 15 DIAS', 5, '16 A 30 DIAS', 'MAIS DE 30 DIAS');
+        PERCENTUAL_TOTAL_PACIENTES = QT_PACIENTES * 100 / TOTAL_PACIENTES;
+        SUSPEND;
+    END
+END;

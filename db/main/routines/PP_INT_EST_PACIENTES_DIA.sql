@@ -1,0 +1,79 @@
+-- The patient-days of a period: one row per stay and day on which it counts
+-- one. A stay (an admission 'I'; cancelled and emergency-care ones count
+-- nowhere) counts one patient-day for day d when it is in hospital at the
+-- census moment of d (the end of d: admitted at or before it, discharged
+-- after it or not at all), or when it was admitted and discharged on d (a
+-- same-day stay counts one). The effective discharge is the admission's
+-- DT_ALTA, so a discharge undone by a return counts the gap as in hospital.
+--
+-- Sector, room, bed, room type and physician are those of the movements in
+-- force at the census moment (for a same-day stay, at its discharge);
+-- specialty and insurer are the stay's own. An end given as a bare date
+-- covers that whole day. Every statistics and census figure of patients
+-- reads these rows, so they all agree.
+CREATE OR ALTER PROCEDURE PP_INT_EST_PACIENTES_DIA (
+    DT_INICIAL TIMESTAMP,
+    DT_FINAL TIMESTAMP)
+RETURNS (
+    DATA DATE,
+    CD_INTERNAMENTO INTEGER,
+    CD_CONVENIO INTEGER,
+    TP_CONVENIO VARCHAR(1),
+    CD_ESPECIALIDADE INTEGER,
+    CD_MEDICO INTEGER,
+    CD_SETOR INTEGER,
+    CD_QUARTO INTEGER,
+    CD_LEITO INTEGER,
+    CD_TIPO_APOSENTO INTEGER)
+AS
+DECLARE VARIABLE FIM TIMESTAMP;
+DECLARE VARIABLE INICIO TIMESTAMP;
+DECLARE VARIABLE DIA_FIM DATE;
+DECLARE VARIABLE ULTIMO DATE;
+DECLARE VARIABLE CENSO TIMESTAMP;
+DECLARE VARIABLE MOMENTO TIMESTAMP;
+DECLARE VARIABLE DT_INTERNACAO TIMESTAMP;
+DECLARE VARIABLE DT_ALTA TIMESTAMP;
+BEGIN
+    FIM = DT_FINAL;
+    IF (CAST(FIM AS TIME) = TIME '00:00:00') THEN
+        FIM = DATEADD(MILLISECOND, -1, DATEADD(DAY, 1, FIM));
+    INICIO = CAST(CAST(DT_INICIAL AS DATE) AS TIMESTAMP);
+    DIA_FIM = CAST(FIM AS DATE);
+
+    FOR SELECT I.CD_INTERNAMENTO, I.CD_CONVENIO, CV.TP_CONVENIO, I.CD_ESPECIALIDADE,
+               I.DT_INTERNACAO, I.DT_ALTA
+        FROM INT_INTERNAMENTOS I
+        LEFT JOIN CONVENIOS CV ON CV.COD = I.CD_CONVENIO
+        WHERE I.TP_INTERNAMENTO = 'I'
+          AND I.DT_INTERNACAO <= :FIM
+          AND (I.DT_ALTA IS NULL OR I.DT_ALTA >= :INICIO)
+        INTO :CD_INTERNAMENTO, :CD_CONVENIO, :TP_CONVENIO, :CD_ESPECIALIDADE,
+             :DT_INTERNACAO, :DT_ALTA
+    DO
+    BEGIN
+        DATA = MAXVALUE(CAST(DT_INTERNACAO AS DATE), CAST(INICIO AS DATE));
+        ULTIMO = IIF(DT_ALTA IS NULL, DIA_FIM, MINVALUE(CAST(DT_ALTA AS DATE), DIA_FIM));
+        WHILE (DATA <= ULTIMO) DO
+        BEGIN
+            CENSO = DATEADD(MILLISECOND, -1, CAST(DATEADD(DAY, 1, DATA) AS TIMESTAMP));
+            IF ((DT_ALTA IS NULL OR DT_ALTA > CENSO)
+                OR CAST(DT_INTERNACAO AS DATE) = DATA) THEN
+            BEGIN
+                MOMENTO = IIF(DT_ALTA IS NOT NULL AND DT_ALTA <= CENSO, DT_ALTA, CENSO);
+                CD_MEDICO = NULL; CD_SETOR = NULL; CD_QUARTO = NULL; CD_LEITO = NULL;
+                CD_TIPO_APOSENTO = NULL;
+                SELECT VALOR1 FROM PP_INT_GET_MOV_VIGENTE(:CD_INTERNAMENTO, 'M', :MOMENTO)
+                INTO :CD_MEDICO;
+                SELECT VALOR1 FROM PP_INT_GET_MOV_VIGENTE(:CD_INTERNAMENTO, 'S', :MOMENTO)
+                INTO :CD_SETOR;
+                SELECT VALOR1, VALOR2 FROM PP_INT_GET_MOV_VIGENTE(:CD_INTERNAMENTO, 'L', :MOMENTO)
+                INTO :CD_QUARTO, :CD_LEITO;
+                SELECT Q.CD_TIPO_QUARTO FROM INT_QUARTO Q WHERE Q.CD_QUARTO = :CD_QUARTO
+                INTO :CD_TIPO_APOSENTO;
+                SUSPEND;
+            END
+            DATA = DATEADD(DAY, 1, DATA);
+        END
+    END
+END;
