@@ -71,6 +71,7 @@ private slots:
     void bedTakenAfterItWasChosen();
     void bedTakenFromLaterWhileWriting();
     void cancelAsksFirst();
+    void buttonsAnswerTheirAltLetters();
 };
 
 void tst_TransferenciaPacientesInternados::loadsTheAdmission()
@@ -247,7 +248,7 @@ void tst_TransferenciaPacientesInternados::checksInTheirOrder()
     QFETCH(QString, foco);
     Transferencia t;
     if (caso == u"alta")
-        DischargePatient(*t.h.conecta, 1).confirmar(t.h.alta(t.internacao, minutosAtras(5)));
+        DischargePatient(*t.h.conecta, 1).confirm(t.h.alta(t.internacao, minutosAtras(5)));
     DialogRecorder recorder;
     auto w = t.tela();
     QVERIFY(recorder.messages().isEmpty()); // a discharged admission loads like any other
@@ -344,6 +345,23 @@ void tst_TransferenciaPacientesInternados::cancelAsksFirst()
     QVERIFY(campo(*w, "QXDBEdtBtnCD_QUARTO")->text().isEmpty());
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
+    QCOMPARE(t.movimentos(), 3);
+}
+
+void tst_TransferenciaPacientesInternados::buttonsAnswerTheirAltLetters()
+{
+    Transferencia t;
+    DialogRecorder recorder;
+    auto w = t.tela();
+    recorder.answer({Dialogs::Answer::No});
+    QTest::keyClick(w.get(), Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(recorder.messages().size(), 1);
+    QCOMPARE(recorder.lastText(), QStringLiteral("Confirma o cancelamento da alteração ?"));
+    recorder.clear();
+    // No bed chosen: the confirm step refuses, so the key reached it.
+    QTest::keyClick(w.get(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(recorder.messages().size(), 1);
+    QVERIFY(!recorder.messages().first().question);
     QCOMPARE(t.movimentos(), 3);
 }
 
