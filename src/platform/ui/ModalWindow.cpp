@@ -12,7 +12,8 @@ namespace corvalis {
 
 namespace {
 
-// Ends the loop when the window hides (closing hides it) or goes away.
+// Ends the loop when the window is hidden (closing hides it) or goes away;
+// a window minimised is hidden too, but stays visible, and the loop goes on.
 class HideWatcher : public QObject
 {
 public:
@@ -26,7 +27,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide && !static_cast<QWidget *>(watched)->isVisible())
             m_loop.quit();
         return QObject::eventFilter(watched, event);
     }
