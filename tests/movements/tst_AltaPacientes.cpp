@@ -756,6 +756,8 @@ void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
         QTest::keyClick(search->grid(), Qt::Key_Return);
     });
     QTest::keyClick(codigo, Qt::Key_F6);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
     // Shown without leaving the field first.
     QCOMPARE(w->internacao(), internacao);
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("MARIA DAS DORES"));
