@@ -143,7 +143,6 @@ void tst_AdmitPatient::checksAnswerWithoutAScreen()
     Setup s(db);
     Fixtures f(s.conecta->SQLCnPrincipal());
     s.request.prontuarioAberto = true;
-    s.request.cartaoAberto = true;
     if (breaker == u"no patient") {
         s.request.paciente = 0;
     } else if (breaker == u"in hospital") {
