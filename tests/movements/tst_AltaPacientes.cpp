@@ -13,6 +13,7 @@
 #include "ui/controls/TQXMaskEdit.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -758,8 +759,12 @@ void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
             modal->close();
             return;
         }
-        search->texto()->setText(QStringLiteral("MARIA"));
-        search->pesquisar();
+        // By the patient's name, whichever column of the list holds it.
+        for (int i = 0; i < search->campo()->count() && search->grid()->isEmpty(); ++i) {
+            search->campo()->setCurrentIndex(i);
+            search->texto()->setText(QStringLiteral("MARIA"));
+            search->pesquisar();
+        }
         search->grid()->setCurrentRowIndex(0);
         picked = search->escolher();
         if (!picked)
