@@ -4,6 +4,8 @@
 #include "services/Session.h"
 #include "services/SystemSettings.h"
 #include "ui/ButtonsBusy.h"
+#include "ui/ErrorBoundary.h"
+#include "ui/ModalWindow.h"
 #include "ui/ScreenRegistry.h"
 
 #include <QAction>
@@ -61,8 +63,8 @@ void TfrmPrincipal::criarAcoes()
         }
         if (definition.opens != MainMenuDefinition::Opens::Nothing) {
             const QString name = definition.name;
-            connect(action, &QAction::triggered, this,
-                    [this, name] { executar(*MainMenuDefinition::instance().action(name)); });
+            ErrorBoundary::connect(action, &QAction::triggered, this,
+                                   [this, name] { executar(*MainMenuDefinition::instance().action(name)); });
         }
         addAction(action);
         m_actions.insert(definition.name, action);
@@ -181,15 +183,7 @@ void TfrmPrincipal::abrirJanelaAvulsa(const MainMenuDefinition::Action &action, 
     if (modal) {
         // Freed when it closes, also when it fails.
         std::unique_ptr<QWidget> owner(screen);
-        if (auto *dialog = qobject_cast<QDialog *>(screen)) {
-            dialog->exec();
-        } else {
-            screen->setWindowModality(Qt::ApplicationModal);
-            screen->setAttribute(Qt::WA_DeleteOnClose, false);
-            screen->show();
-            while (screen->isVisible())
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
+        ModalWindow::exec(screen);
         return;
     }
     screen->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #include "db/MigrationRunner.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -34,7 +35,7 @@ TfrmSobreQXInternacao::TfrmSobreQXInternacao(Session &session, QWidget *parent)
     layout->addWidget(text);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    ErrorBoundary::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }
 

@@ -8,4 +8,14 @@ AdmissionRefused::AdmissionRefused(const QString &message, Field field)
     , m_field(field)
 { }
 
+Recusa AdmissionRefused::recusa(const QString &titulo) const
+{
+    Recusa::Campo campo = Recusa::Campo::Quarto;
+    if (m_field == Field::Patient)
+        campo = Recusa::Campo::ConfirmButton;
+    else if (m_field == Field::Date)
+        campo = Recusa::Campo::Data;
+    return Recusa::informacao(m_message, campo, titulo);
+}
+
 } // namespace corvalis

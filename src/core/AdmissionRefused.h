@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Recusa.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -19,6 +21,9 @@ public:
 
     const QString &message() const { return m_message; }
     Field field() const { return m_field; }
+    // As the screen shows it: the patient's refusals focus the step's
+    // button, the date's the date field, the others the room field.
+    Recusa recusa(const QString &titulo) const;
 
 private:
     QString m_message;

@@ -51,7 +51,7 @@ CancelOpenAdmission::CancelOpenAdmission(TFrmConecta &conecta, int userCode)
     , m_userCode(userCode)
 { }
 
-std::optional<Recusa> CancelOpenAdmission::carregar(int internacao)
+std::optional<Recusa> CancelOpenAdmission::load(int internacao)
 {
     if (internacao <= 0)
         return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<Recusa> CancelOpenAdmission::carregar(int internacao)
     return susAccountRefusal(m_conecta, internacao, contaEmFaturamento());
 }
 
-std::optional<Recusa> CancelOpenAdmission::validar(int internacao)
+std::optional<Recusa> CancelOpenAdmission::validate(int internacao)
 {
     if (internacao <= 0)
         return Recusa::aviso(QStringLiteral("Informe o código da internação"), Recusa::Campo::Internacao);
@@ -89,9 +89,9 @@ std::optional<Recusa> CancelOpenAdmission::validar(int internacao)
     return std::nullopt;
 }
 
-int CancelOpenAdmission::confirmar(int internacao, const QDateTime &momentoDado)
+int CancelOpenAdmission::confirm(int internacao, const QDateTime &momentoDado)
 {
-    if (const auto recusa = validar(internacao))
+    if (const auto recusa = validate(internacao))
         throw OperacaoRecusada(*recusa);
     const QDateTime agora = QDateTime::currentDateTime();
     const QDateTime momento = momentoDado.isValid() ? momentoDado : agora;
@@ -99,7 +99,7 @@ int CancelOpenAdmission::confirmar(int internacao, const QDateTime &momentoDado)
     const int cdAlta = retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
         AdmissionDetails::travar(m_c, internacao);
-        if (const auto recusa = validar(internacao))
+        if (const auto recusa = validate(internacao))
             throw OperacaoRecusada(*recusa);
         const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
         // Not before what already happened to the admission (a return, a

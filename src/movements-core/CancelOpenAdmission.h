@@ -25,13 +25,13 @@ public:
     CancelOpenAdmission(TFrmConecta &conecta, int userCode);
 
     // Leaving the admission field.
-    std::optional<Recusa> carregar(int internacao);
+    std::optional<Recusa> load(int internacao);
     // The checks of "Confirmar cancelamento", in order (before its question).
-    std::optional<Recusa> validar(int internacao);
+    std::optional<Recusa> validate(int internacao);
     // Checks again under a lock and cancels at the moment (now when none is
     // given); answers the discharge record's code. Throws OperacaoRecusada
     // or DatabaseError, writing nothing.
-    int confirmar(int internacao, const QDateTime &momento = {});
+    int confirm(int internacao, const QDateTime &momento = {});
 
 private:
     TFrmConecta &m_conecta;

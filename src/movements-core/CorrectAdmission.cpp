@@ -45,7 +45,7 @@ CorrectAdmission::CorrectAdmission(Connection &connection, int userCode)
     , m_userCode(userCode)
 { }
 
-std::optional<Recusa> CorrectAdmission::carregar(int internacao)
+std::optional<Recusa> CorrectAdmission::load(int internacao)
 {
     if (internacao <= 0)
         return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<Recusa> CorrectAdmission::carregar(int internacao)
     return std::nullopt;
 }
 
-std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
+std::optional<Recusa> CorrectAdmission::validate(const PedidoCorrecao &p)
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
@@ -72,13 +72,13 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
         return falta;
     // The new bed is looked at the admission's start: a start that cannot be
     // read is refused first, with the date's own message.
-    if (!DateTimeText::IsDataValida(p.data))
+    if (!p.momento.dateRead())
         return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Nenhum);
-    if (!DateTimeText::IsHoraValida(p.hora))
+    if (!p.momento.timeRead())
         return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
     if (p.quarto != atual.CD_QUARTO || p.leito != atual.LEITO) {
-        const QDateTime inicio = DateTimeText::UnionDateTime(p.data, p.hora);
+        const QDateTime inicio = p.momento.value();
         BedStatus leitos(m_c);
         if (!leitos.ExisteQuartoLeito(p.quarto, p.leito, inicio))
             return Recusa::aviso(
@@ -92,14 +92,14 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
     return roomOfAnotherSector(m_c, p.quarto, p.setor);
 }
 
-void CorrectAdmission::confirmar(const PedidoCorrecao &p)
+void CorrectAdmission::confirm(const PedidoCorrecao &p)
 {
-    if (const auto recusa = validar(p))
+    if (const auto recusa = validate(p))
         throw OperacaoRecusada(*recusa);
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
         AdmissionDetails::travar(m_c, p.internacao);
-        if (const auto recusa = validar(p))
+        if (const auto recusa = validate(p))
             throw OperacaoRecusada(*recusa);
         try {
             AdmissionMovements(m_c, m_userCode)

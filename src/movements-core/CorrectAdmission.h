@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Recusa.h"
+#include "services/TypedMoment.h"
 
 #include <QString>
 
@@ -21,8 +22,7 @@ struct PedidoCorrecao
     int setor = 0;
     int quarto = 0;
     int leito = 0;
-    QString data;
-    QString hora;
+    TypedMoment momento; // the date and time fields, read by the screen
 };
 
 // Corrections without history (TfrmAlteraInternamento) without the screen:
@@ -39,11 +39,11 @@ public:
     CorrectAdmission(Connection &connection, int userCode);
 
     // Leaving the admission field (also the date correction screen's).
-    std::optional<Recusa> carregar(int internacao);
-    std::optional<Recusa> validar(const PedidoCorrecao &pedido);
+    std::optional<Recusa> load(int internacao);
+    std::optional<Recusa> validate(const PedidoCorrecao &pedido);
     // Checks again under locks and corrects; throws OperacaoRecusada or
     // DatabaseError, writing nothing.
-    void confirmar(const PedidoCorrecao &pedido);
+    void confirm(const PedidoCorrecao &pedido);
 
 private:
     Connection &m_c;

@@ -51,19 +51,19 @@ CorrectAdmissionDate::CorrectAdmissionDate(Connection &connection, int userCode)
     , m_userCode(userCode)
 { }
 
-std::optional<Recusa> CorrectAdmissionDate::validar(int internacao, const QString &novaData, const QString &novaHora)
+std::optional<Recusa> CorrectAdmissionDate::validate(int internacao, const TypedMoment &novo)
 {
     using Campo = Recusa::Campo;
     if (internacao <= 0)
         return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
-    if (!DateTimeText::IsDataValida(novaData))
+    if (!novo.dateRead())
         return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Data);
-    if (!DateTimeText::IsHoraValida(novaHora))
+    if (!novo.timeRead())
         return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
-    return verificar(internacao, DateTimeText::UnionDateTime(novaData, novaHora), QDateTime::currentDateTime());
+    return check(internacao, novo.value(), QDateTime::currentDateTime());
 }
 
-std::optional<Recusa> CorrectAdmissionDate::verificar(int internacao, const QDateTime &novo, const QDateTime &agora)
+std::optional<Recusa> CorrectAdmissionDate::check(int internacao, const QDateTime &novo, const QDateTime &agora)
 {
     using Campo = Recusa::Campo;
     const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
@@ -103,30 +103,30 @@ std::optional<Recusa> CorrectAdmissionDate::verificar(int internacao, const QDat
     return std::nullopt;
 }
 
-void CorrectAdmissionDate::confirmar(int internacao, const QString &novaData, const QString &novaHora)
+void CorrectAdmissionDate::confirm(int internacao, const TypedMoment &novo)
 {
-    if (const auto recusa = validar(internacao, novaData, novaHora))
+    if (const auto recusa = validate(internacao, novo))
         throw OperacaoRecusada(*recusa);
-    const QDateTime novo = AdmissionMovements::minuto(DateTimeText::UnionDateTime(novaData, novaHora));
+    const QDateTime momento = AdmissionMovements::minuto(novo.value());
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
         AdmissionDetails::travar(m_c, internacao);
         const Abertura a = abertura(m_c, internacao);
         StayRecord::lockBed(m_c, a.quarto, a.leito);
         StayRecord::lockPatient(m_c, AdmissionDetails::ler(m_c, internacao).paciente);
-        if (const auto recusa = verificar(internacao, novo, QDateTime::currentDateTime()))
+        if (const auto recusa = check(internacao, momento, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
         const QDateTime antes = AdmissionDetails::ler(m_c, internacao).dtInternacao;
         SystemLog(m_c, m_userCode)
             .GetLogId(QStringLiteral("Data da internação %1 alterada de %2 para %3")
                           .arg(internacao)
-                          .arg(DateTimeText::formatDateTime(antes), DateTimeText::formatDateTime(novo)));
+                          .arg(DateTimeText::formatDateTime(antes), DateTimeText::formatDateTime(momento)));
         m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_INTERNACAO = ? WHERE CD_INTERNAMENTO = ?"),
-                    {novo, internacao});
+                    {momento, internacao});
         m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_MOV SET DT_MOVIMENTO = ? WHERE ID IN "
                                    "(SELECT FIRST 3 ID FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ? "
                                    "ORDER BY ID)"),
-                    {novo, internacao});
+                    {momento, internacao});
         if (const auto conflito = StayRecord(m_c).rewrite(internacao))
             throw OperacaoRecusada(conflito->kind == StayRecord::Conflict::Kind::Patient
                                        ? outraInternacao()

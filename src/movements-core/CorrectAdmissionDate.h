@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Recusa.h"
+#include "services/TypedMoment.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,13 +23,13 @@ public:
     CorrectAdmissionDate(Connection &connection, int userCode);
 
     // The checks of "Confirma" for the new date and time, in order.
-    std::optional<Recusa> validar(int internacao, const QString &novaData, const QString &novaHora);
+    std::optional<Recusa> validate(int internacao, const TypedMoment &novo);
     // Checks again under locks and moves the start; throws OperacaoRecusada
     // or DatabaseError, writing nothing.
-    void confirmar(int internacao, const QString &novaData, const QString &novaHora);
+    void confirm(int internacao, const TypedMoment &novo);
 
 private:
-    std::optional<Recusa> verificar(int internacao, const QDateTime &novo, const QDateTime &agora);
+    std::optional<Recusa> check(int internacao, const QDateTime &novo, const QDateTime &agora);
 
     Connection &m_c;
     int m_userCode;

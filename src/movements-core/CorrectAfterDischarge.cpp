@@ -14,6 +14,7 @@
 #include "services/DateTimeText.h"
 #include "services/OperacaoRecusada.h"
 #include "services/SystemSettings.h"
+#include "types/DischargeType.h"
 
 namespace corvalis {
 
@@ -56,7 +57,7 @@ CorrectAfterDischarge::CorrectAfterDischarge(TFrmConecta &conecta, int userCode)
     , m_userCode(userCode)
 { }
 
-std::optional<Recusa> CorrectAfterDischarge::abrir()
+std::optional<Recusa> CorrectAfterDischarge::open()
 {
     if (!ConfigStore(m_c).flag(SystemSettings::ChangeAdmissionAfterDischarge))
         return Recusa::informacao(QStringLiteral("As configurações do sistema não permitem efetuar este movimento.\r\n"
@@ -65,7 +66,7 @@ std::optional<Recusa> CorrectAfterDischarge::abrir()
     return std::nullopt;
 }
 
-DadosPosAlta CorrectAfterDischarge::carregar(int internacao)
+DadosPosAlta CorrectAfterDischarge::load(int internacao)
 {
     DadosPosAlta dados;
     if (internacao <= 0)
@@ -92,7 +93,7 @@ DadosPosAlta CorrectAfterDischarge::carregar(int internacao)
     dados.tipoAlta = alta.value(0, 0).toInt();
     dados.docObito = alta.value(0, 1).toString();
     dados.dtAlta = alta.value(0, 2).toDateTime();
-    if (dados.tipoAlta == 31) {
+    if (dados.tipoAlta == DischargeType::TransferToAnotherInstitution) {
         const RowSet t = m_c.select(QStringLiteral("SELECT FIRST 1 T.ID, CI.UF, T.CD_CIDADE, T.NM_ENTIDADE_REMOCAO, "
                                                    "T.MOTIVO FROM INT_ALTA_TRANSFERENCIA T LEFT JOIN CEP CI "
                                                    "ON CI.COD = T.CD_CIDADE WHERE T.CD_ALTA = ? ORDER BY T.ID"),
@@ -108,12 +109,12 @@ DadosPosAlta CorrectAfterDischarge::carregar(int internacao)
     return dados;
 }
 
-std::optional<Recusa> CorrectAfterDischarge::validar(const PedidoPosAlta &pedido)
+std::optional<Recusa> CorrectAfterDischarge::validate(const PedidoPosAlta &pedido)
 {
-    return verificar(pedido, QDateTime::currentDateTime());
+    return check(pedido, QDateTime::currentDateTime());
 }
 
-std::optional<Recusa> CorrectAfterDischarge::verificar(const PedidoPosAlta &p, const QDateTime &agora)
+std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const QDateTime &agora)
 {
     using Campo = Recusa::Campo;
     if (!p.carregada || p.internacao <= 0)
@@ -139,11 +140,11 @@ std::optional<Recusa> CorrectAfterDischarge::verificar(const PedidoPosAlta &p, c
             Campo::Especialidade);
     if (p.tipoAlta <= 0)
         return Recusa::aviso(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
-    if (!DateTimeText::IsDataValida(p.data))
+    if (!p.momento.dateRead())
         return Recusa::aviso(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
-    if (!DateTimeText::IsHoraValida(p.hora))
+    if (!p.momento.timeRead())
         return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
-    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(p.data, p.hora));
+    const QDateTime momento = AdmissionMovements::minuto(p.momento.value());
     if (!(d.dtInternacao < momento))
         return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
                              Campo::Data);
@@ -183,13 +184,13 @@ std::optional<Recusa> CorrectAfterDischarge::verificar(const PedidoPosAlta &p, c
     return std::nullopt;
 }
 
-QString CorrectAfterDischarge::confirmar(const PedidoPosAlta &p)
+QString CorrectAfterDischarge::confirm(const PedidoPosAlta &p)
 {
-    if (const auto recusa = abrir())
+    if (const auto recusa = open())
         throw OperacaoRecusada(*recusa);
-    if (const auto recusa = validar(p))
+    if (const auto recusa = validate(p))
         throw OperacaoRecusada(*recusa);
-    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(p.data, p.hora));
+    const QDateTime momento = AdmissionMovements::minuto(p.momento.value());
     SusExportLedger::Pendencia sus = SusExportLedger::Pendencia::Nenhuma;
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
@@ -202,12 +203,12 @@ QString CorrectAfterDischarge::confirmar(const PedidoPosAlta &p)
             StayRecord::lockBed(m_c, leito.quarto, leito.leito);
             StayRecord::lockPatient(m_c, atual.paciente);
         }
-        if (const auto recusa = abrir())
+        if (const auto recusa = open())
             throw OperacaoRecusada(*recusa);
-        if (const auto recusa = verificar(p, QDateTime::currentDateTime()))
+        if (const auto recusa = check(p, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
         if (!BillingServices(m_c).gloPossoAlterarAtendimento(p.internacao, QStringLiteral("I")))
-            throw OperacaoRecusada(*carregar(p.internacao).recusa);
+            throw OperacaoRecusada(*load(p.internacao).recusa);
         AdmissionMovements ops(m_c, m_userCode);
         ops.AlteraConvenioInternacao(p.internacao, p.convenio);
         ops.AlteraMedicoInternacao(p.internacao, p.medico);
@@ -220,7 +221,7 @@ QString CorrectAfterDischarge::confirmar(const PedidoPosAlta &p)
             m_c.execute(QStringLiteral("UPDATE INT_ALTAS SET NR_DOC_OBITO = NULL WHERE CD_ALTA = ?"), {p.cdAlta});
         }
         ops.AlteraDataAlta(p.internacao, p.cdAlta, momento);
-        if (p.tipoAlta == 31)
+        if (p.tipoAlta == DischargeType::TransferToAnotherInstitution)
             ops.GravaAltaTransferencia(p.cdAlta, p.cidade, p.idTransferencia, p.motivo, p.instituicao);
         else if (p.idTransferencia > 0)
             m_c.execute(QStringLiteral("DELETE FROM INT_ALTA_TRANSFERENCIA WHERE ID = ?"), {p.idTransferencia});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Recusa.h"
+#include "services/TypedMoment.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,8 +42,7 @@ struct PedidoPosAlta
     int cdAlta = 0;
     int tipoAlta = 0;
     QString docObito;
-    QString data; // "dd/mm/yyyy"
-    QString hora; // "hh:mm"
+    TypedMoment momento; // the date and time fields, read by the screen
     int idTransferencia = 0; // the loaded destination row, 0 when none was loaded
     QString estado;
     int cidade = 0;
@@ -64,16 +64,16 @@ public:
     CorrectAfterDischarge(TFrmConecta &conecta, int userCode);
 
     // Opening the screen: refused unless the configuration allows it.
-    std::optional<Recusa> abrir();
-    DadosPosAlta carregar(int internacao);
-    std::optional<Recusa> validar(const PedidoPosAlta &pedido);
+    std::optional<Recusa> open();
+    DadosPosAlta load(int internacao);
+    std::optional<Recusa> validate(const PedidoPosAlta &pedido);
     // Throws OperacaoRecusada or DatabaseError, writing nothing. Answers why
     // the SUS account could not be refreshed yet (empty when it was, or when
     // there is none).
-    QString confirmar(const PedidoPosAlta &pedido);
+    QString confirm(const PedidoPosAlta &pedido);
 
 private:
-    std::optional<Recusa> verificar(const PedidoPosAlta &pedido, const QDateTime &agora);
+    std::optional<Recusa> check(const PedidoPosAlta &pedido, const QDateTime &agora);
 
     TFrmConecta &m_conecta;
     Connection &m_c;

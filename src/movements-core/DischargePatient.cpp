@@ -17,6 +17,7 @@
 #include "services/RegisterQueries.h"
 #include "services/SystemLog.h"
 #include "services/SystemSettings.h"
+#include "types/DischargeType.h"
 
 namespace corvalis {
 
@@ -65,7 +66,7 @@ DischargePatient::DischargePatient(TFrmConecta &conecta, int userCode)
     , m_userCode(userCode)
 { }
 
-std::optional<Recusa> DischargePatient::abrir()
+std::optional<Recusa> DischargePatient::open()
 {
     const int internados
         = m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM PP_INT_GET_INTERNADOS_POR_DIA(CURRENT_TIMESTAMP, 'T')"))
@@ -75,7 +76,7 @@ std::optional<Recusa> DischargePatient::abrir()
     return std::nullopt;
 }
 
-std::optional<Recusa> DischargePatient::carregar(int internacao)
+std::optional<Recusa> DischargePatient::load(int internacao)
 {
     if (internacao <= 0)
         return std::nullopt;
@@ -110,7 +111,7 @@ bool DischargePatient::cid2Habilitado(bool cid1Habilitado, const QString &cid1)
 
 bool DischargePatient::obito(int tipoAlta)
 {
-    return tipoAlta >= 41 && tipoAlta <= 43;
+    return DischargeType::isDeath(tipoAlta);
 }
 
 bool DischargePatient::obitoHabilitado(bool cid1Habilitado, int tipoAlta)
@@ -120,7 +121,7 @@ bool DischargePatient::obitoHabilitado(bool cid1Habilitado, int tipoAlta)
 
 bool DischargePatient::transferenciaHabilitada(int tipoAlta)
 {
-    return tipoAlta == 31;
+    return tipoAlta == DischargeType::TransferToAnotherInstitution;
 }
 
 bool DischargePatient::procedimentoDeParto(const QString &procedimento)
@@ -146,12 +147,12 @@ bool DischargePatient::exigeRegistroDeParto(const PedidoAlta &pedido)
         && !AdmissionStatus(m_c).ExistePartoInternacao(pedido.internacao);
 }
 
-std::optional<Recusa> DischargePatient::validar(const PedidoAlta &pedido)
+std::optional<Recusa> DischargePatient::validate(const PedidoAlta &pedido)
 {
-    return verificar(pedido, QDateTime::currentDateTime());
+    return check(pedido, QDateTime::currentDateTime());
 }
 
-std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDateTime &agora)
+std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTime &agora)
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
@@ -180,11 +181,11 @@ std::optional<Recusa> DischargePatient::verificar(const PedidoAlta &p, const QDa
     }
     if (p.tipoAlta <= 0)
         return Recusa::aviso(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
-    if (!DateTimeText::IsDataValida(p.data))
+    if (!p.momento.dateRead())
         return Recusa::aviso(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
-    if (!DateTimeText::IsHoraValida(p.hora))
+    if (!p.momento.timeRead())
         return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
-    const QDateTime momento = DateTimeText::UnionDateTime(p.data, p.hora);
+    const QDateTime momento = p.momento.value();
     if (!(d.dtInternacao < momento))
         return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
                              Campo::Data);
@@ -299,11 +300,11 @@ void DischargePatient::gravarProcedimento(const PedidoAlta &p, int convenio, con
                     {boletim, codigo, log});
 }
 
-ResultadoAlta DischargePatient::confirmar(const PedidoAlta &pedido)
+ResultadoAlta DischargePatient::confirm(const PedidoAlta &pedido)
 {
-    if (const auto recusa = validar(pedido))
+    if (const auto recusa = validate(pedido))
         throw OperacaoRecusada(*recusa);
-    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(pedido.data, pedido.hora));
+    const QDateTime momento = AdmissionMovements::minuto(pedido.momento.value());
     const bool medico = medicoEditavel();
     const bool procedimento = procedimentoHabilitado();
 
@@ -313,7 +314,7 @@ ResultadoAlta DischargePatient::confirmar(const PedidoAlta &pedido)
         Transaction transaction(m_c);
         AdmissionDetails::travar(m_c, pedido.internacao);
         // What another workstation did since the checks counts now.
-        if (const auto recusa = verificar(pedido, QDateTime::currentDateTime()))
+        if (const auto recusa = check(pedido, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
         const AdmissionDetails d = AdmissionDetails::ler(m_c, pedido.internacao);
         const bool sus = !RegisterQueries(m_c).GetConvenioInfo(d.convenio).convenioParticular;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Recusa.h"
+#include "services/TypedMoment.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,8 +24,7 @@ struct PedidoAlta
     QString cidObitoMorte; // CID10_OBITO_MORTE
     int tipoAlta = 0;
     QString docObito;
-    QString data; // "dd/mm/yyyy"
-    QString hora; // "hh:mm"
+    TypedMoment momento; // the date and time fields, read by the screen
     QString estado; // destination of a transfer to another institution (type 31)
     int cidade = 0;
     QString instituicao;
@@ -58,10 +58,10 @@ public:
     DischargePatient(TFrmConecta &conecta, int userCode);
 
     // Opening the screen: refused when nobody is in hospital now.
-    std::optional<Recusa> abrir();
+    std::optional<Recusa> open();
     // Choosing the admission (leaving its field). For a SUS admission the
     // billing bulletin the procedure goes into is made here when missing.
-    std::optional<Recusa> carregar(int internacao);
+    std::optional<Recusa> load(int internacao);
 
     // Field rules from the configuration.
     bool medicoEditavel(); // FL_ALTERA_MEDICO_INT_APOS_ALTA is "T"
@@ -80,18 +80,18 @@ public:
     bool exigeRegistroDeParto(const PedidoAlta &pedido);
 
     // The checks of "Confirma", in order; the first that fails.
-    std::optional<Recusa> validar(const PedidoAlta &pedido);
+    std::optional<Recusa> validate(const PedidoAlta &pedido);
     // Checks again and writes the discharge; throws OperacaoRecusada when a
     // check fails (also one that another workstation made fail meanwhile),
     // DatabaseError when the database fails. Nothing is written then.
-    ResultadoAlta confirmar(const PedidoAlta &pedido);
+    ResultadoAlta confirm(const PedidoAlta &pedido);
 
     // The moment of the admission's latest movement of any kind: no
     // discharge may come before it.
     static QDateTime latestMovement(Connection &connection, int internacao);
 
 private:
-    std::optional<Recusa> verificar(const PedidoAlta &pedido, const QDateTime &agora);
+    std::optional<Recusa> check(const PedidoAlta &pedido, const QDateTime &agora);
     void gravarProcedimento(const PedidoAlta &pedido, int convenio, const QDateTime &dtInternacao, int log);
     void gravarAuxiliar(const PedidoAlta &pedido);
 

@@ -69,7 +69,7 @@ QString ReturnAfterDischarge::mensagemPesquisa()
         .arg(ConfigStore(m_c).stored(SystemSettings::ReturnAfterDischargeDays));
 }
 
-DadosRetorno ReturnAfterDischarge::carregar(int internacao, const QDateTime &momento)
+DadosRetorno ReturnAfterDischarge::load(int internacao, const QDateTime &momento)
 {
     DadosRetorno dados;
     if (internacao <= 0)
@@ -100,12 +100,12 @@ DadosRetorno ReturnAfterDischarge::carregar(int internacao, const QDateTime &mom
     return dados;
 }
 
-std::optional<Recusa> ReturnAfterDischarge::validar(const PedidoRetorno &pedido)
+std::optional<Recusa> ReturnAfterDischarge::validate(const PedidoRetorno &pedido)
 {
-    return verificar(pedido, QDateTime::currentDateTime());
+    return check(pedido, QDateTime::currentDateTime());
 }
 
-std::optional<Recusa> ReturnAfterDischarge::verificar(const PedidoRetorno &p, const QDateTime &agora)
+std::optional<Recusa> ReturnAfterDischarge::check(const PedidoRetorno &p, const QDateTime &agora)
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
@@ -128,11 +128,11 @@ std::optional<Recusa> ReturnAfterDischarge::verificar(const PedidoRetorno &p, co
         return Recusa::aviso(QStringLiteral("Informe o número do leito"), Campo::Quarto);
     // The bed is looked at the return moment: a moment that cannot be read
     // is refused first, with the date's own message.
-    if (!DateTimeText::IsDataValida(p.data))
+    if (!p.momento.dateRead())
         return Recusa::aviso(QStringLiteral("A data do retorno não é válida"), Campo::Data);
-    if (!DateTimeText::IsHoraValida(p.hora))
+    if (!p.momento.timeRead())
         return Recusa::aviso(QStringLiteral("A hora do retorno não é válida"), Campo::Hora);
-    const QDateTime momento = DateTimeText::UnionDateTime(p.data, p.hora);
+    const QDateTime momento = p.momento.value();
     BedStatus leitos(m_c);
     if (!leitos.ExisteQuartoLeito(p.quarto, p.leito, momento))
         return Recusa::aviso(
@@ -150,11 +150,11 @@ std::optional<Recusa> ReturnAfterDischarge::verificar(const PedidoRetorno &p, co
     return std::nullopt;
 }
 
-ResultadoRetorno ReturnAfterDischarge::confirmar(const PedidoRetorno &pedido)
+ResultadoRetorno ReturnAfterDischarge::confirm(const PedidoRetorno &pedido)
 {
-    if (const auto recusa = validar(pedido))
+    if (const auto recusa = validate(pedido))
         throw OperacaoRecusada(*recusa);
-    const QDateTime momento = AdmissionMovements::minuto(DateTimeText::UnionDateTime(pedido.data, pedido.hora));
+    const QDateTime momento = AdmissionMovements::minuto(pedido.momento.value());
     ResultadoRetorno resultado;
     resultado.momento = momento;
 
@@ -165,7 +165,7 @@ ResultadoRetorno ReturnAfterDischarge::confirmar(const PedidoRetorno &pedido)
         // The patient's row too: a new admission of the same patient on
         // another workstation waits for this return, or this one for it.
         AdmissionDetails::travarPaciente(m_c, d.paciente);
-        if (const auto recusa = verificar(pedido, QDateTime::currentDateTime()))
+        if (const auto recusa = check(pedido, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
         if (!BillingServices(m_c).gloPossoAlterarAtendimento(pedido.internacao, QStringLiteral("I")))
             throw OperacaoRecusada(faturado());

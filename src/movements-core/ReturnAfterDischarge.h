@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Recusa.h"
+#include "services/TypedMoment.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,8 +22,7 @@ struct PedidoRetorno
     int setor = 0;
     int quarto = 0;
     int leito = 0;
-    QString data; // "dd/mm/yyyy"
-    QString hora; // "hh:mm"
+    TypedMoment momento; // the date and time fields, read by the screen
 };
 
 // What loading an admission on the return screen gives: its details and the
@@ -70,12 +70,12 @@ public:
     QString mensagemPesquisa();
 
     // Leaving the admission field, with the return moment of the screen.
-    DadosRetorno carregar(int internacao, const QDateTime &momento);
+    DadosRetorno load(int internacao, const QDateTime &momento);
     // The checks of "Confirma", in order.
-    std::optional<Recusa> validar(const PedidoRetorno &pedido);
+    std::optional<Recusa> validate(const PedidoRetorno &pedido);
     // Checks again under locks and writes; throws OperacaoRecusada or
     // DatabaseError, leaving everything as it was.
-    ResultadoRetorno confirmar(const PedidoRetorno &pedido);
+    ResultadoRetorno confirm(const PedidoRetorno &pedido);
 
     // A log entry for the return being prepared, and its removal when the
     // screen is cancelled or closed without a return.
@@ -83,7 +83,7 @@ public:
     void descartarLog(int cdLog);
 
 private:
-    std::optional<Recusa> verificar(const PedidoRetorno &pedido, const QDateTime &agora);
+    std::optional<Recusa> check(const PedidoRetorno &pedido, const QDateTime &agora);
 
     TFrmConecta &m_conecta;
     Connection &m_c;

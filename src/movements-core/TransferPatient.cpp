@@ -51,7 +51,7 @@ QString TransferPatient::nomeStatusLeito(TStatusLeito status)
     return {};
 }
 
-std::optional<Recusa> TransferPatient::carregar(int internacao)
+std::optional<Recusa> TransferPatient::load(int internacao)
 {
     if (internacao < 1)
         return std::nullopt;
@@ -60,7 +60,7 @@ std::optional<Recusa> TransferPatient::carregar(int internacao)
     return std::nullopt;
 }
 
-std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, const QDateTime &momento)
+std::optional<Recusa> TransferPatient::validate(const PedidoTransferencia &p, const QDateTime &momento)
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
@@ -81,12 +81,12 @@ std::optional<Recusa> TransferPatient::validar(const PedidoTransferencia &p, con
     return roomOfAnotherSector(m_c, p.quarto, p.setor);
 }
 
-QDateTime TransferPatient::confirmar(const PedidoTransferencia &p, const QDateTime &dado)
+QDateTime TransferPatient::confirm(const PedidoTransferencia &p, const QDateTime &dado)
 {
     // Checked and written at one moment: the movements are dated when the
     // bed was found free.
     const QDateTime momento = AdmissionMovements::minuto(dado.isValid() ? dado : QDateTime::currentDateTime());
-    if (const auto recusa = validar(p, momento))
+    if (const auto recusa = validate(p, momento))
         throw OperacaoRecusada(*recusa);
     try {
         AdmissionMovements(m_c, m_userCode)

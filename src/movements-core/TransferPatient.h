@@ -37,14 +37,14 @@ public:
 
     // Leaving the admission field: "Internação não encontrada !" for a code
     // that names no admission.
-    std::optional<Recusa> carregar(int internacao);
+    std::optional<Recusa> load(int internacao);
     // The checks of "Confirma", in order, with the bed looked at `momento`.
-    std::optional<Recusa> validar(const PedidoTransferencia &pedido, const QDateTime &momento);
+    std::optional<Recusa> validate(const PedidoTransferencia &pedido, const QDateTime &momento);
     // Checks and transfers at one moment (now when none is given: the
     // screen's case); throws OperacaoRecusada when a check fails, also inside
     // the transaction when another workstation took the bed meanwhile.
     // Answers the moment of the transfer.
-    QDateTime confirmar(const PedidoTransferencia &pedido, const QDateTime &momento = {});
+    QDateTime confirm(const PedidoTransferencia &pedido, const QDateTime &momento = {});
 
     // "OCUPADO", "INTERDITADO", "INATIVO", empty for a free bed.
     static QString nomeStatusLeito(TStatusLeito status);

@@ -2,7 +2,7 @@
 
 #include "ScreenFields.h"
 
-#include "TQXLockupInternacao.h"
+#include "AdmissionLookup.h"
 #include "services/DateTimeText.h"
 
 #include <QGridLayout>
@@ -17,7 +17,7 @@ AdmissionPatientPanel::AdmissionPatientPanel(Session &session, QWidget *owner)
     : QGroupBox(QStringLiteral("Cliente"), owner)
 {
     setObjectName(QStringLiteral("gbCliente"));
-    m_internacao = new TQXLockupInternacao(session, owner, this);
+    m_internacao = new AdmissionLookup(session, owner, this);
     // The patient's name has a box of its own below.
     m_internacao->nameEdit()->hide();
     edtCliente = caixa(this, "edtCliente");

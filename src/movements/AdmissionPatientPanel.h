@@ -12,7 +12,7 @@ namespace corvalis {
 
 class Session;
 class TQXLockup;
-class TQXLockupInternacao;
+class AdmissionLookup;
 
 // The top of the screens that move, correct or cancel an admission: the
 // admission code ("Internação:") and the patient it belongs to (name, birth,
@@ -24,7 +24,7 @@ public:
     // The owner is the screen: the patient search opens over it.
     AdmissionPatientPanel(Session &session, QWidget *owner);
 
-    TQXLockupInternacao *internacao() const { return m_internacao; }
+    AdmissionLookup *internacao() const { return m_internacao; }
     int codigo() const;
     // A column of the details row of the admission found (null when none).
     QVariant detalhe(const QString &column) const;
@@ -38,7 +38,7 @@ public:
     void mostrarCodigos(std::initializer_list<std::pair<TQXLockup *, const char *>> campos) const;
 
 private:
-    TQXLockupInternacao *m_internacao = nullptr;
+    AdmissionLookup *m_internacao = nullptr;
     QLineEdit *edtCliente = nullptr;
     QLineEdit *edtNascimento = nullptr;
     QLineEdit *edtSexo = nullptr;

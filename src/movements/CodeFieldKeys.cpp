@@ -1,5 +1,7 @@
 #include "CodeFieldKeys.h"
 
+#include "ui/ErrorBoundary.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,9 +10,11 @@ namespace corvalis {
 
 CodeFieldKeys::CodeFieldKeys(QLineEdit *field, std::function<void()> pesquisar, std::function<void()> sair)
     : QObject(field)
-    , m_pesquisar(std::move(pesquisar))
-    , m_sair(std::move(sair))
 {
+    // The field's own keys are handlers like a button's: inside the boundary.
+    m_pesquisar = [field, handler = std::move(pesquisar)] { ErrorBoundary::run(field->window(), handler); };
+    if (sair)
+        m_sair = [field, handler = std::move(sair)] { ErrorBoundary::run(field->window(), handler); };
     field->installEventFilter(this);
 }
 

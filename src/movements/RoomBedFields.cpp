@@ -10,6 +10,7 @@
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 
 #include <QFocusEvent>
@@ -62,7 +63,7 @@ RoomBedFields::RoomBedFields(Session &session, QWidget *owner)
     grid->addWidget(qxEdtDescLeito, 1, 4, 1, 2);
     grid->setColumnStretch(5, 1);
 
-    connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { pesquisar(); });
+    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { pesquisar(); });
     QXDBEdtBtnCD_QUARTO->installEventFilter(this);
 }
 
@@ -136,7 +137,7 @@ int RoomBedFields::sectorOfRoom() const
 
 void RoomBedFields::fillSector(TQXLockup *sector)
 {
-    connect(this, &RoomBedFields::escolhido, sector, [this, sector] {
+    ErrorBoundary::connect(this, &RoomBedFields::escolhido, sector, [this, sector] {
         const int setor = sectorOfRoom();
         if (setor < 1)
             return;
@@ -180,6 +181,11 @@ bool RoomBedFields::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QList<std::pair<Recusa::Campo, QWidget *>> RoomBedFields::fieldMap() const
+{
+    return {{Recusa::Campo::Quarto, QXDBEdtBtnCD_QUARTO}, {Recusa::Campo::Leito, QXDBEdtBtnCD_QUARTO}};
 }
 
 } // namespace corvalis

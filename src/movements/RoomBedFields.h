@@ -1,6 +1,11 @@
 #pragma once
 
+#include "services/Recusa.h"
+
+#include <QList>
 #include <QWidget>
+
+#include <utility>
 
 class QLineEdit;
 class QToolButton;
@@ -25,6 +30,9 @@ public:
     int quarto() const;
     int leito() const;
     QLineEdit *campoQuarto() const { return QXDBEdtBtnCD_QUARTO; }
+    // The pair's part of a screen's field map: the bed comes from the
+    // room's search, so a refused bed focuses the room.
+    QList<std::pair<Recusa::Campo, QWidget *>> fieldMap() const;
 
     // The room and bed the admission is in, with their descriptions.
     void mostrar(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito);

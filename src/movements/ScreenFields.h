@@ -42,10 +42,11 @@ QString texto(TQXLockup *lookup);
 // leaving its field can still reach the confirm button.
 bool codigosCadastrados(std::initializer_list<TQXLockup *> lookups, QWidget *owner);
 
-// The row of a screen's confirm and cancel buttons, on the right.
+// The row of a screen's confirm and cancel buttons, on the right, with
+// the Alt letters every movement screen gives them.
 QHBoxLayout *botoes(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar,
-                    const QString &textoConfirmar = QStringLiteral("Confirma"),
-                    const QString &textoCancelar = QStringLiteral("Cancela"));
+                    const QString &textoConfirmar = QStringLiteral("&Confirma"),
+                    const QString &textoCancelar = QStringLiteral("C&ancela"));
 
 } // namespace ScreenFields
 } // namespace corvalis

@@ -6,16 +6,15 @@
 #include "TransferDestinationFields.h"
 
 #include "DischargeScreenQueries.h"
-#include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
 #include "services/BaseServices.h"
 #include "services/DateTimeText.h"
-#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
-#include "ui/Application.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
+#include "ui/ModalWindow.h"
 #include "ui/ScreenNotAvailableWindow.h"
 #include "ui/ScreenRegistry.h"
 #include "ui/controls/TQXLockup.h"
@@ -83,18 +82,8 @@ void abrirTelaDePartos(Session &session, QWidget *owner, int internacao)
         registry.create(classe, {session, nullptr, {{QStringLiteral("CD_INTERNACAO"), internacao}}}));
     if (!tela)
         return;
-    tela->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        tela->move(screen->availableGeometry().center() - tela->rect().center());
-    if (auto *dialog = qobject_cast<QDialog *>(tela.get())) {
-        dialog->exec();
-        return;
-    }
-    tela->setWindowFlag(Qt::Window);
-    tela->setWindowModality(Qt::ApplicationModal);
-    tela->show();
-    while (tela->isVisible())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ModalWindow::centre(tela.get(), owner);
+    ModalWindow::exec(tela.get());
 }
 
 } // namespace
@@ -112,9 +101,22 @@ TfrmAltaPacientes::TfrmAltaPacientes(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("frmAltaPacientes"));
     setWindowTitle(QStringLiteral("Alta de clientes"));
     montarTela();
+    using C = Recusa::Campo;
+    setFieldMap({{C::Internacao, QXDBEdtBtnCD_INTERNAMENTO},
+                 {C::Medico, QXLkpCD_MEDICO},
+                 {C::Cid1, QXLkpCD_CID1},
+                 {C::Cid2, QXLkpCD_CID2},
+                 {C::CidObitoAssociada, QXLkpCID10_OBITO},
+                 {C::CidObitoMorte, QXLkpCID10_OBITO_MORTE},
+                 {C::TipoAlta, QXLkpCD_TIPO_ALTA},
+                 {C::DocObito, QXDBEditDocObito},
+                 {C::Data, QXMaskEdtDT_ALTA},
+                 {C::Hora, QXMaskEdtHR_ALTA},
+                 {C::Procedimento, QXLkpCD_PROCEDIMENTO}});
+    mapFields(grpTransferencia->fieldMap());
 
     // Nobody to discharge: said before anything else, and the screen closes.
-    if (const auto recusa = m_alta.abrir()) {
+    if (const auto recusa = m_alta.open()) {
         m_recusadaAoAbrir = true;
         Dialogs::warning(recusa->mensagem, recusa->titulo);
         QTimer::singleShot(0, this, [this] {
@@ -279,21 +281,21 @@ void TfrmAltaPacientes::montarTela()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
-    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
-    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::limpo, this, [this] {
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::limpo, this, [this] {
         if (!m_relendo)
             aplicarRegrasDoTipo(true);
     });
     for (TQXLockup *cid : {QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCID10_OBITO, QXLkpCID10_OBITO_MORTE}) {
-        connect(cid, &TQXLockup::encontrado, this, [this, cid] { cidSaiu(cid); });
-        connect(cid, &TQXLockup::naoEncontrado, this, [this, cid] { cidSaiu(cid); });
-        connect(cid, &TQXLockup::limpo, this, [this, cid] { cidSaiu(cid); });
+        ErrorBoundary::connect(cid, &TQXLockup::encontrado, this, [this, cid] { cidSaiu(cid); });
+        ErrorBoundary::connect(cid, &TQXLockup::naoEncontrado, this, [this, cid] { cidSaiu(cid); });
+        ErrorBoundary::connect(cid, &TQXLockup::limpo, this, [this, cid] { cidSaiu(cid); });
     }
-    connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::encontrado, this, [this] { procedimentoSaiu(); });
-    connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::naoEncontrado, this, [this] { procedimentoSaiu(); });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::encontrado, this, [this] { procedimentoSaiu(); });
+    ErrorBoundary::connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::naoEncontrado, this, [this] { procedimentoSaiu(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     new CodeFieldKeys(
         QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
 }
@@ -354,9 +356,9 @@ void TfrmAltaPacientes::internacaoExit()
 
 void TfrmAltaPacientes::carregarInternacao(int codigo)
 {
-    if (const auto recusa = m_alta.carregar(codigo)) {
+    if (const auto recusa = m_alta.load(codigo)) {
         limparDetalhes();
-        mostrar(*recusa);
+        showRefusal(*recusa);
         return;
     }
     Connection &c = session().conecta().SQLCnPrincipal();
@@ -478,7 +480,7 @@ void TfrmAltaPacientes::cidSaiu(TQXLockup *campo)
         atualizarPesquisas();
     }
     if (recusa)
-        mostrar(*recusa);
+        showRefusal(*recusa);
 }
 
 void TfrmAltaPacientes::procedimentoSaiu()
@@ -493,7 +495,7 @@ void TfrmAltaPacientes::procedimentoSaiu()
     QXLkpCD_PROCEDIMENTO->nameEdit()->setText(resposta.nome);
     QXLkpCD_PROCEDIMENTO->nameEdit()->setCursorPosition(0);
     if (resposta.recusa)
-        mostrar(*resposta.recusa);
+        showRefusal(*resposta.recusa);
 }
 
 void TfrmAltaPacientes::abrirPesquisaInternacao()
@@ -501,7 +503,9 @@ void TfrmAltaPacientes::abrirPesquisaInternacao()
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
     opcoes.filtro = TFiltroPesquisaCliente::Internados;
-    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+    // The admission picked shows at once, as leaving its field would show it.
+    if (TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes))
+        internacaoExit();
     CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
@@ -534,59 +538,14 @@ PedidoAlta TfrmAltaPacientes::pedido()
     p.cidObitoMorte = texto(QXLkpCID10_OBITO_MORTE);
     p.tipoAlta = codigoAtivo(QXLkpCD_TIPO_ALTA);
     p.docObito = QXDBEditDocObito->text();
-    p.data = QXMaskEdtDT_ALTA->text();
-    p.hora = QXMaskEdtHR_ALTA->text();
+    // Read once here: the operation takes the moment typed.
+    p.momento = TypedMoment::read(QXMaskEdtDT_ALTA->text(), QXMaskEdtHR_ALTA->text());
     p.estado = grpTransferencia->estadoAtivo();
     p.cidade = grpTransferencia->cidadeAtiva(p.estado);
     p.instituicao = grpTransferencia->instituicao()->text();
     p.motivo = grpTransferencia->motivo()->text();
     p.procedimento = texto(QXLkpCD_PROCEDIMENTO);
     return p;
-}
-
-QWidget *TfrmAltaPacientes::campo(Recusa::Campo campo) const
-{
-    using C = Recusa::Campo;
-    switch (campo) {
-    case C::Internacao:
-        return QXDBEdtBtnCD_INTERNAMENTO;
-    case C::Medico:
-        return QXLkpCD_MEDICO;
-    case C::Cid1:
-        return QXLkpCD_CID1;
-    case C::Cid2:
-        return QXLkpCD_CID2;
-    case C::CidObitoAssociada:
-        return QXLkpCID10_OBITO;
-    case C::CidObitoMorte:
-        return QXLkpCID10_OBITO_MORTE;
-    case C::TipoAlta:
-        return QXLkpCD_TIPO_ALTA;
-    case C::DocObito:
-        return QXDBEditDocObito;
-    case C::Data:
-        return QXMaskEdtDT_ALTA;
-    case C::Hora:
-        return QXMaskEdtHR_ALTA;
-    case C::Estado:
-        return grpTransferencia->estado();
-    case C::Cidade:
-        return grpTransferencia->cidade();
-    case C::Instituicao:
-        return grpTransferencia->instituicao();
-    case C::Motivo:
-        return grpTransferencia->motivo();
-    case C::Procedimento:
-        return QXLkpCD_PROCEDIMENTO;
-    default:
-        return nullptr;
-    }
-}
-
-void TfrmAltaPacientes::mostrar(const Recusa &recusa)
-{
-    Dialogs::recusa(recusa, this);
-    CheckSequence::focar(campo(recusa.campo));
 }
 
 void TfrmAltaPacientes::btnConfirmarClick()
@@ -611,23 +570,14 @@ void TfrmAltaPacientes::btnConfirmarClick()
             foco->setFocus(Qt::OtherFocusReason);
     }
 
-    ButtonsBusy busy({btnConfirmar});
-    if (const auto recusa = m_alta.validar(p)) {
-        mostrar(*recusa);
-        return;
-    }
     ResultadoAlta resultado;
-    try {
-        resultado = m_alta.confirmar(p);
-    } catch (const OperacaoRecusada &recusada) {
-        // Another workstation changed the admission since the checks.
-        mostrar(recusada.recusa());
+    if (!confirmStep(
+            {btnConfirmar}, [&] { return m_alta.validate(p); },
+            [&] {
+                resultado = m_alta.confirm(p);
+                return true;
+            }))
         return;
-    } catch (const DatabaseError &erro) {
-        // Nothing was written: the clerk keeps what was typed.
-        Application::reportException(erro);
-        return;
-    }
     Dialogs::information(DischargePatient::MensagemSucesso, {}, this);
     if (resultado.exportacaoPendente)
         Dialogs::warning(

@@ -62,8 +62,6 @@ private:
     void abrirRegistroDeParto(int internacao);
     PedidoAlta pedido();
     int codigoAtivo(TQXLockup *lookup);
-    void mostrar(const Recusa &recusa);
-    QWidget *campo(Recusa::Campo campo) const;
     void aplicarRegrasDoTipo(bool limparDesabilitados);
 
     DischargePatient m_alta;

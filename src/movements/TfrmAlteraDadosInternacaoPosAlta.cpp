@@ -8,15 +8,14 @@
 #include "DischargePatient.h"
 #include "DischargeScreenQueries.h"
 #include "TfrmPesquisaInternacao.h"
-#include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
 #include "services/DateTimeText.h"
-#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "ui/Application.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
 
@@ -54,8 +53,18 @@ TfrmAlteraDadosInternacaoPosAlta::TfrmAlteraDadosInternacaoPosAlta(Session &sess
     setObjectName(QStringLiteral("frmAlteraDadosInternacaoPosAlta"));
     setWindowTitle(QStringLiteral("Alteração de dados do internamento pós alta - NÃO GERA HISTÓRICO DA INTERNAÇÃO"));
     montarTela();
+    using C = Recusa::Campo;
+    setFieldMap({{C::Internacao, QXDBEdtBtnCD_INTERNAMENTO},
+                 {C::Convenio, QXLkpCD_CONVENIO},
+                 {C::Especialidade, QXLkpCD_ESPECIALIDADE},
+                 {C::Medico, QXLkpCD_MEDICO},
+                 {C::TipoAlta, QXLkpCD_TIPO_ALTA},
+                 {C::DocObito, QXDBEditDocObito},
+                 {C::Data, QXMaskEdtDT_ALTA},
+                 {C::Hora, QXMaskEdtHR_ALTA}});
+    mapFields(grpTransferencia->fieldMap());
     reset();
-    if (const auto recusa = m_correcao.abrir()) {
+    if (const auto recusa = m_correcao.open()) {
         m_recusadaAoAbrir = true;
         Dialogs::recusa(*recusa);
         QTimer::singleShot(0, this, [this] { fecharJanela(); });
@@ -185,23 +194,23 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
-    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
-    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::naoEncontrado, this, [this] {
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::naoEncontrado, this, [this] {
         if (m_relendo)
             return;
         Dialogs::warning(QStringLiteral("Motivo da alta, não econtrado, verifique!"), {}, this);
         CheckSequence::focar(QXLkpCD_TIPO_ALTA);
     });
-    connect(QXLkpCD_TIPO_ALTA, &TQXLockup::inativo, this, [this] {
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::inativo, this, [this] {
         if (m_relendo)
             return;
         Dialogs::information(QStringLiteral("Este tipo de alta encontra-se inativo, verifique!"),
                              QStringLiteral("Registro inativo!"), this);
         CheckSequence::focar(QXLkpCD_TIPO_ALTA);
     });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     new CodeFieldKeys(
         QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
 }
@@ -249,11 +258,11 @@ void TfrmAlteraDadosInternacaoPosAlta::internacaoExit()
 
 void TfrmAlteraDadosInternacaoPosAlta::carregarInternacao(int codigo)
 {
-    const DadosPosAlta dados = m_correcao.carregar(codigo);
+    const DadosPosAlta dados = m_correcao.load(codigo);
     reset();
     QXDBEdtBtnCD_INTERNAMENTO->setText(QString::number(codigo));
     if (dados.recusa) {
-        mostrar(*dados.recusa);
+        showRefusal(*dados.recusa);
         return;
     }
     const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
@@ -314,8 +323,10 @@ void TfrmAlteraDadosInternacaoPosAlta::tipoAltaEncontrado()
 
 void TfrmAlteraDadosInternacaoPosAlta::abrirPesquisaInternacao()
 {
-    TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNAMENTO,
-                                      TPesquisaInternadoTF::tpiTodos);
+    // The admission picked shows at once, as leaving its field would show it.
+    if (TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNAMENTO,
+                                          TPesquisaInternadoTF::tpiTodos))
+        internacaoExit();
     CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
@@ -340,8 +351,8 @@ PedidoPosAlta TfrmAlteraDadosInternacaoPosAlta::pedido()
     p.cdAlta = m_cdAlta;
     p.tipoAlta = codigoAtivo(QXLkpCD_TIPO_ALTA);
     p.docObito = QXDBEditDocObito->text();
-    p.data = QXMaskEdtDT_ALTA->text();
-    p.hora = QXMaskEdtHR_ALTA->text();
+    // Read once here: the operation takes the moment typed.
+    p.momento = TypedMoment::read(QXMaskEdtDT_ALTA->text(), QXMaskEdtHR_ALTA->text());
     p.idTransferencia = m_idTransferencia;
     p.estado = grpTransferencia->estadoAtivo();
     p.cidade = grpTransferencia->cidadeAtiva(p.estado);
@@ -350,48 +361,8 @@ PedidoPosAlta TfrmAlteraDadosInternacaoPosAlta::pedido()
     return p;
 }
 
-QWidget *TfrmAlteraDadosInternacaoPosAlta::campo(Recusa::Campo campo) const
-{
-    using C = Recusa::Campo;
-    switch (campo) {
-    case C::Internacao:
-        return QXDBEdtBtnCD_INTERNAMENTO;
-    case C::Convenio:
-        return QXLkpCD_CONVENIO;
-    case C::Especialidade:
-        return QXLkpCD_ESPECIALIDADE;
-    case C::Medico:
-        return QXLkpCD_MEDICO;
-    case C::TipoAlta:
-        return QXLkpCD_TIPO_ALTA;
-    case C::DocObito:
-        return QXDBEditDocObito;
-    case C::Data:
-        return QXMaskEdtDT_ALTA;
-    case C::Hora:
-        return QXMaskEdtHR_ALTA;
-    case C::Estado:
-        return grpTransferencia->estado();
-    case C::Cidade:
-        return grpTransferencia->cidade();
-    case C::Instituicao:
-        return grpTransferencia->instituicao();
-    case C::Motivo:
-        return grpTransferencia->motivo();
-    default:
-        return nullptr;
-    }
-}
-
-void TfrmAlteraDadosInternacaoPosAlta::mostrar(const Recusa &recusa)
-{
-    Dialogs::recusa(recusa, this);
-    CheckSequence::focar(campo(recusa.campo));
-}
-
 void TfrmAlteraDadosInternacaoPosAlta::btnConfirmarClick()
 {
-    ButtonsBusy busy({btnConfirmar});
     // An admission typed but not yet loaded is loaded first, as leaving its
     // field would.
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
@@ -401,25 +372,19 @@ void TfrmAlteraDadosInternacaoPosAlta::btnConfirmarClick()
             return;
     }
     const PedidoPosAlta p = pedido();
-    if (const auto recusa = m_correcao.validar(p)) {
+    const auto validate = [&] {
+        auto recusa = m_correcao.validate(p);
         // Nothing to correct: the screen starts again.
-        if (!p.carregada || p.internacao <= 0)
+        if (recusa && (!p.carregada || p.internacao <= 0))
             reset();
-        mostrar(*recusa);
-        return;
-    }
+        return recusa;
+    };
     QString exportacaoPendente;
-    try {
-        exportacaoPendente = m_correcao.confirmar(p);
-    } catch (const OperacaoRecusada &recusada) {
-        // The configuration or the admission changed since the checks.
-        mostrar(recusada.recusa());
+    if (!confirmStep({btnConfirmar}, validate, [&] {
+            exportacaoPendente = m_correcao.confirm(p);
+            return true;
+        }))
         return;
-    } catch (const DatabaseError &erro) {
-        // Nothing was written: the clerk keeps what was typed.
-        Application::reportException(erro);
-        return;
-    }
     Dialogs::information(CorrectAfterDischarge::MensagemSucesso, {}, this);
     if (!exportacaoPendente.isEmpty())
         Dialogs::warning(QStringLiteral("A alteração foi gravada, mas a conta desta internação não pôde ser atualizada "

@@ -47,8 +47,6 @@ private:
     void tipoAltaEncontrado();
     PedidoPosAlta pedido();
     int codigoAtivo(TQXLockup *lookup);
-    void mostrar(const Recusa &recusa);
-    QWidget *campo(Recusa::Campo campo) const;
 
     CorrectAfterDischarge m_correcao;
     bool m_recusadaAoAbrir = false;

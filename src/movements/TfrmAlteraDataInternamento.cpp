@@ -2,20 +2,19 @@
 
 #include "ScreenFields.h"
 
+#include "AdmissionLookup.h"
 #include "AdmissionPatientPanel.h"
 #include "CorrectAdmission.h"
 #include "CorrectAdmissionDate.h"
-#include "RecusaNaTela.h"
 #include "RoomBedFields.h"
 #include "SusExportOperations.h"
-#include "TQXLockupInternacao.h"
 #include "db/TFrmConecta.h"
 #include "definitions/CadastroDefinicoes.h"
-#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
 
@@ -64,6 +63,10 @@ TfrmAlteraDataInternamento::TfrmAlteraDataInternamento(Session &session, QWidget
     setObjectName(QStringLiteral("frmAlteraDataInternamento"));
     setWindowTitle(QStringLiteral("Alteração da data do internamento - movimento monitorado"));
     montarTela();
+    using C = Recusa::Campo;
+    setFieldMap({{C::Internacao, m_cliente->internacao()},
+                 {C::Data, QXMaskEdtDT_INTERNAMENTO},
+                 {C::Hora, QXMaskEdtHR_INTERNAMENTO}});
     limparTela();
     CheckSequence::focar(m_cliente->internacao());
 }
@@ -132,10 +135,10 @@ void TfrmAlteraDataInternamento::montarTela()
 
     layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
 
-    connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
-    connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmAlteraDataInternamento::limparTela()
@@ -184,52 +187,32 @@ void TfrmAlteraDataInternamento::carregar()
             horario->setTime(inicio.time());
     }
     if (const auto recusa
-        = CorrectAdmission(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).carregar(codigo))
-        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
-}
-
-QWidget *TfrmAlteraDataInternamento::campo(Recusa::Campo campo) const
-{
-    switch (campo) {
-    case Recusa::Campo::Internacao:
-        return m_cliente->internacao();
-    case Recusa::Campo::Data:
-        return QXMaskEdtDT_INTERNAMENTO;
-    case Recusa::Campo::Hora:
-        return QXMaskEdtHR_INTERNAMENTO;
-    default:
-        return nullptr;
-    }
+        = CorrectAdmission(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).load(codigo))
+        showRefusal(*recusa);
 }
 
 void TfrmAlteraDataInternamento::btnConfirmarClick()
 {
-    {
-        ButtonsBusy busy({btnConfirmar, btnCancelar});
-        Connection &c = session().conecta().SQLCnPrincipal();
-        const int codigo = m_cliente->codigo();
-        const QString novaData = QXMaskEdtDT_INTERNAMENTO->text();
-        const QString novaHora = QXMaskEdtHR_INTERNAMENTO->text();
-        CorrectAdmissionDate correcao(c, session().GetUserConnected());
+    Connection &c = session().conecta().SQLCnPrincipal();
+    const int codigo = m_cliente->codigo();
+    // Read once here: the correction takes the moment typed.
+    const TypedMoment novo = TypedMoment::read(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
+    CorrectAdmissionDate correcao(c, session().GetUserConnected());
+    const auto validate = [&] {
         // A billed admission was refused when it loaded; it stays refused here.
         std::optional<Recusa> recusa
-            = codigo > 0 ? CorrectAdmission(c, session().GetUserConnected()).carregar(codigo) : std::nullopt;
-        if (!recusa)
-            recusa = correcao.validar(codigo, novaData, novaHora);
-        if (recusa) {
-            RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
-            return;
-        }
-        try {
-            correcao.confirmar(codigo, novaData, novaHora);
-        } catch (const OperacaoRecusada &recusada) {
-            RecusaNaTela::mostrar(recusada.recusa(), this, campo(recusada.recusa().campo));
-            return;
-        }
+            = codigo > 0 ? CorrectAdmission(c, session().GetUserConnected()).load(codigo) : std::nullopt;
+        return recusa ? recusa : correcao.validate(codigo, novo);
+    };
+    const auto confirm = [&] {
+        correcao.confirm(codigo, novo);
         // The SUS account of a discharged admission follows its new start
         // now, or stays owed.
         SusExportOperations(session().conecta()).sincronizar(codigo);
-    }
+        return true;
+    };
+    if (!confirmStep({btnConfirmar, btnCancelar}, validate, confirm))
+        return;
     // Done without a message: the blank screen waits for the next one.
     limparTela();
     CheckSequence::focar(m_cliente->internacao());

@@ -31,7 +31,6 @@ private:
     void limparTela();
     void limparDetalhes();
     void carregar();
-    QWidget *campo(Recusa::Campo campo) const;
 
     AdmissionPatientPanel *m_cliente = nullptr;
     TQXLockup *QXLkpCD_CONVENIO = nullptr;

@@ -2,19 +2,18 @@
 
 #include "ScreenFields.h"
 
+#include "AdmissionLookup.h"
 #include "AdmissionPatientPanel.h"
 #include "CorrectAdmission.h"
-#include "RecusaNaTela.h"
 #include "RoomBedFields.h"
 #include "SusExportOperations.h"
-#include "TQXLockupInternacao.h"
 #include "db/TFrmConecta.h"
 #include "definitions/CadastroDefinicoes.h"
-#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
 
@@ -48,6 +47,14 @@ TfrmAlteraInternamento::TfrmAlteraInternamento(Session &session, QWidget *parent
     setWindowTitle(
         QStringLiteral("Altera Internamento - Altera dados da última movimentação, NÃO GERA HISTÓRICO DA INTERNAÇÃO"));
     montarTela();
+    using C = Recusa::Campo;
+    setFieldMap({{C::Internacao, m_cliente->internacao()},
+                 {C::Convenio, QXLkpCD_CONVENIO},
+                 {C::Especialidade, QXLkpCD_ESPECIALIDADE},
+                 {C::Medico, QXLkpCD_MEDICO},
+                 {C::Setor, QXLkpCD_SETOR},
+                 {C::Hora, QXMaskEdtHR_INTERNAMENTO}});
+    mapFields(m_leito->fieldMap());
     limparTela();
     CheckSequence::focar(m_cliente->internacao());
 }
@@ -108,10 +115,10 @@ void TfrmAlteraInternamento::montarTela()
 
     layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
 
-    connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
-    connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmAlteraInternamento::limparTela()
@@ -156,8 +163,8 @@ void TfrmAlteraInternamento::carregar()
         QXMaskEdtHR_INTERNAMENTO->setTime(inicio.time());
     }
     if (const auto recusa
-        = CorrectAdmission(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).carregar(codigo))
-        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
+        = CorrectAdmission(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).load(codigo))
+        showRefusal(*recusa);
 }
 
 PedidoCorrecao TfrmAlteraInternamento::pedido() const
@@ -170,66 +177,33 @@ PedidoCorrecao TfrmAlteraInternamento::pedido() const
     p.setor = QXLkpCD_SETOR->codigoInt();
     p.quarto = m_leito->quarto();
     p.leito = m_leito->leito();
-    p.data = QXMaskEdtDT_INTERNAMENTO->text();
-    p.hora = QXMaskEdtHR_INTERNAMENTO->text();
+    // Read once here: the operation takes the moment typed.
+    p.momento = TypedMoment::read(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
     return p;
-}
-
-QWidget *TfrmAlteraInternamento::campo(Recusa::Campo campo) const
-{
-    switch (campo) {
-    case Recusa::Campo::Internacao:
-        return m_cliente->internacao();
-    case Recusa::Campo::Convenio:
-        return QXLkpCD_CONVENIO;
-    case Recusa::Campo::Especialidade:
-        return QXLkpCD_ESPECIALIDADE;
-    case Recusa::Campo::Medico:
-        return QXLkpCD_MEDICO;
-    case Recusa::Campo::Setor:
-        return QXLkpCD_SETOR;
-    case Recusa::Campo::Quarto:
-    case Recusa::Campo::Leito:
-        // The bed comes from the room's search.
-        return m_leito->campoQuarto();
-    case Recusa::Campo::Hora:
-        return QXMaskEdtHR_INTERNAMENTO;
-    default:
-        return nullptr;
-    }
 }
 
 void TfrmAlteraInternamento::btnConfirmarClick()
 {
-    confirmar();
-}
-
-void TfrmAlteraInternamento::confirmar()
-{
-    ButtonsBusy busy({btnConfirmar, btnCancelar});
     CorrectAdmission correcao(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
     const PedidoCorrecao p = pedido();
-    // A billed admission was refused when it loaded; it stays refused here.
-    std::optional<Recusa> recusa = p.internacao > 0 ? correcao.carregar(p.internacao) : std::nullopt;
-    if (!recusa)
-        recusa = correcao.validar(p);
-    if (recusa) {
-        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
+    const auto validate = [&] {
+        // A billed admission was refused when it loaded; it stays refused here.
+        std::optional<Recusa> recusa = p.internacao > 0 ? correcao.load(p.internacao) : std::nullopt;
+        return recusa ? recusa : correcao.validate(p);
+    };
+    const auto confirm = [&] {
+        if (!ScreenFields::codigosCadastrados({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
+                                              this))
+            return false;
+        correcao.confirm(p);
+        // A discharged SUS admission's account follows the correction now;
+        // when the SUS database does not take it, it stays owed (export
+        // screen, start-up).
+        SusExportOperations(session().conecta()).sincronizar(p.internacao);
+        return true;
+    };
+    if (!confirmStep({btnConfirmar, btnCancelar}, validate, confirm))
         return;
-    }
-    if (!ScreenFields::codigosCadastrados({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
-                                          this))
-        return;
-    try {
-        correcao.confirmar(p);
-    } catch (const OperacaoRecusada &recusada) {
-        RecusaNaTela::mostrar(recusada.recusa(), this, campo(recusada.recusa().campo));
-        return;
-    }
-    // A discharged SUS admission's account follows the correction now; when
-    // the SUS database does not take it, it stays owed (export screen,
-    // start-up).
-    SusExportOperations(session().conecta()).sincronizar(p.internacao);
     Dialogs::information(CorrectAdmission::MensagemSucesso, {}, this);
     limparTela();
     CheckSequence::focar(m_cliente->internacao());

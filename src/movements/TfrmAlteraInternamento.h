@@ -33,9 +33,7 @@ private:
     void limparTela();
     void limparDetalhes();
     void carregar();
-    void confirmar();
     PedidoCorrecao pedido() const;
-    QWidget *campo(Recusa::Campo campo) const;
 
     AdmissionPatientPanel *m_cliente = nullptr;
     TQXLockup *QXLkpCD_CONVENIO = nullptr;

@@ -2,17 +2,16 @@
 
 #include "ScreenFields.h"
 
+#include "AdmissionLookup.h"
 #include "AdmissionPatientPanel.h"
 #include "CancelOpenAdmission.h"
-#include "RecusaNaTela.h"
-#include "TQXLockupInternacao.h"
 #include "db/TFrmConecta.h"
 #include "services/DateTimeText.h"
-#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +31,7 @@ TfrmExcluirInternamentoEmAberto::TfrmExcluirInternamentoEmAberto(Session &sessio
     setObjectName(QStringLiteral("frmExcluirInternamentoEmAberto"));
     setWindowTitle(QStringLiteral("Cancelamento de internamentos em aberto"));
     montarTela();
+    setFieldMap({{Recusa::Campo::Internacao, m_cliente->internacao()}});
     preparar();
 }
 
@@ -89,10 +89,10 @@ void TfrmExcluirInternamentoEmAberto::montarTela()
     layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar cancelamento"),
                                            QStringLiteral("Cancelar")));
 
-    connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
-    connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmExcluirInternamentoEmAberto::preparar()
@@ -124,9 +124,9 @@ void TfrmExcluirInternamentoEmAberto::carregar()
     limparDetalhes();
     if (m_cliente->internacao()->isFound())
         mostrar();
-    const auto recusa = CancelOpenAdmission(session().conecta(), session().GetUserConnected()).carregar(codigo);
+    const auto recusa = CancelOpenAdmission(session().conecta(), session().GetUserConnected()).load(codigo);
     if (recusa)
-        RecusaNaTela::mostrar(*recusa, this, m_cliente->internacao());
+        showRefusal(*recusa);
 }
 
 void TfrmExcluirInternamentoEmAberto::mostrar()
@@ -149,21 +149,17 @@ void TfrmExcluirInternamentoEmAberto::mostrar()
 
 void TfrmExcluirInternamentoEmAberto::btnConfirmarClick()
 {
-    ButtonsBusy busy({btnConfirmar});
     CancelOpenAdmission cancelamento(session().conecta(), session().GetUserConnected());
     const int codigo = m_cliente->codigo();
-    if (const auto recusa = cancelamento.validar(codigo)) {
-        RecusaNaTela::mostrar(*recusa, this, m_cliente->internacao());
+    const auto confirm = [&] {
+        if (!Dialogs::question(CancelOpenAdmission::Pergunta, {}, this, Dialogs::Answer::No))
+            return false;
+        cancelamento.confirm(codigo);
+        return true;
+    };
+    if (!confirmStep(
+            {btnConfirmar}, [&] { return cancelamento.validate(codigo); }, confirm))
         return;
-    }
-    if (!Dialogs::question(CancelOpenAdmission::Pergunta, {}, this, Dialogs::Answer::No))
-        return;
-    try {
-        cancelamento.confirmar(codigo);
-    } catch (const OperacaoRecusada &recusada) {
-        RecusaNaTela::mostrar(recusada.recusa(), this, m_cliente->internacao());
-        return;
-    }
     Dialogs::information(CancelOpenAdmission::MensagemSucesso, {}, this);
     preparar();
 }

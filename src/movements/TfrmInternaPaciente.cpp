@@ -1,13 +1,10 @@
 #include "TfrmInternaPaciente.h"
 
-#include "AdmissionRefused.h"
 #include "AdmissionScreenQueries.h"
-#include "AdmissionStatus.h"
 #include "AdmitPatient.h"
 #include "InsuranceCardRules.h"
 #include "MedicalRecordOperations.h"
 #include "MovementLookups.h"
-#include "StayRecord.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "data/DocumentNumbers.h"
 #include "db/TFrmConecta.h"
@@ -19,6 +16,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
@@ -39,8 +37,6 @@
 namespace corvalis {
 
 namespace {
-
-const QString Inconsistentes = QStringLiteral("Dados inconsistentes!");
 
 QLineEdit *caixa(QWidget *parent, const char *name, bool readOnly = true)
 {
@@ -66,6 +62,20 @@ TfrmInternaPaciente::TfrmInternaPaciente(Session &session, QWidget *parent)
     setWindowTitle(QStringLiteral("Internamento"));
     montarTela();
     limparTela();
+    using C = Recusa::Campo;
+    setFieldMap({{C::Cliente, QXLkpCD_PACIENTE->codeEdit()},
+                 {C::Prontuario, QXEditProntuario},
+                 {C::Convenio, QXLkpCD_CONVENIO->codeEdit()},
+                 {C::Telefone, QXDBEdtNR_TELEFONE},
+                 {C::Matricula, QXDBEditMatriculaConvenio},
+                 {C::Especialidade, QXLkpCD_ESPECIALIDADE->codeEdit()},
+                 {C::Medico, QXLkpCD_MEDICO->codeEdit()},
+                 {C::Setor, QXLkpCD_SETOR->codeEdit()},
+                 {C::Quarto, QXDBEdtBtnCD_QUARTO},
+                 {C::Leito, QXDBEdtBtnLEITO},
+                 {C::Data, QXMaskEdtDT_INTERNAMENTO},
+                 {C::Hora, QXMaskEdtHR_INTERNAMENTO}});
+    setRefusalTitle(AdmitPatient::Titulo);
 
     BaseServices &s = services();
     const bool gerar = s.config.flag(SystemSettings::PrintFormsAfterAdmission);
@@ -245,28 +255,28 @@ void TfrmInternaPaciente::montarTela()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(QXEditProntuario, &QLineEdit::textEdited, this, [this](const QString &text) {
+    ErrorBoundary::connect(QXEditProntuario, &QLineEdit::textEdited, this, [this](const QString &text) {
         QXEditProntuario->setText(MedicalRecordNumbers::FormataNR_PRONTUARIO(text));
         QXEditProntuario->setCursorPosition(int(QXEditProntuario->text().size()));
     });
-    connect(QXLkpCD_PACIENTE, &TQXLockup::encontrado, this, [this](const QVariant &code) {
+    ErrorBoundary::connect(QXLkpCD_PACIENTE, &TQXLockup::encontrado, this, [this](const QVariant &code) {
         // Looked up again (as the checks do), the same patient keeps what was typed.
         if (code.toInt() == m_paciente)
             return;
         m_paciente = code.toInt();
         carregarPaciente();
     });
-    connect(QXLkpCD_PACIENTE, &TQXLockup::naoEncontrado, this, [this] {
+    ErrorBoundary::connect(QXLkpCD_PACIENTE, &TQXLockup::naoEncontrado, this, [this] {
         Dialogs::warning(QStringLiteral("Paciente não cadastrado, verifique"), {}, this);
         m_paciente = 0;
         for (QLineEdit *edit : {edtNascimento, edtSexo, edtEndereco, edtBairro, edtCidade})
             edit->clear();
         CheckSequence::focar(QXLkpCD_PACIENTE->codeEdit());
     });
-    connect(QXLkpCD_CONVENIO, &TQXLockup::encontrado, this, [this] { convenioEncontrado(); });
-    connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(QXLkpCD_CONVENIO, &TQXLockup::encontrado, this, [this] { convenioEncontrado(); });
+    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     for (QWidget *watched :
          {static_cast<QWidget *>(QXEditProntuario), static_cast<QWidget *>(QXMaskEdtHR_INTERNAMENTO),
           static_cast<QWidget *>(QXDBEditMatriculaConvenio), static_cast<QWidget *>(QXDBEdtBtnCD_QUARTO)})
@@ -330,26 +340,13 @@ void TfrmInternaPaciente::carregarPaciente()
         QXEditProntuario->setText(prontuarios().GeraProntuario(m_paciente));
 }
 
-QString TfrmInternaPaciente::textoProntuarioExistente(int outro, bool completo) const
-{
-    const TDetalhesCliente d = services().cadastros.GetDetalhesCliente(outro);
-    if (completo) {
-        return QStringLiteral(
-                   "Este prontuário já existe para o seguinte cliente:\r\n    Código: %1.\r\nProntuário: %2.\r\n"
-                   "      Nome: %3.\r\nNascimento: %4.\r\n Documento: %5.")
-            .arg(d.REGISTRO)
-            .arg(QXEditProntuario->text(), d.NOME, DateTimeText::formatDate(d.NASCIMENTO), d.CGC);
-    }
-    return QStringLiteral("Este prontuário já existe para o seguinte cliente:\r\nNome: %1.\r\nDt. Nascimento: %2.\r\n"
-                          "Documento: %3.")
-        .arg(d.NOME, DateTimeText::formatDate(d.NASCIMENTO), d.CGC);
-}
-
 void TfrmInternaPaciente::prontuarioExit()
 {
     const int outro = services().prontuarios.ExisteProntuario(QXEditProntuario->text(), m_paciente);
     if (outro != 0) {
-        Dialogs::warning(textoProntuarioExistente(outro, true), {}, this);
+        Dialogs::warning(AdmitPatient::medicalRecordTaken(services().cadastros.GetDetalhesCliente(outro),
+                                                          QXEditProntuario->text(), true),
+                         {}, this);
         CheckSequence::focar(QXEditProntuario);
     }
 }
@@ -410,23 +407,6 @@ void TfrmInternaPaciente::convenioExit()
     QTimer::singleShot(0, next, [next] { CheckSequence::focar(next); });
 }
 
-bool TfrmInternaPaciente::matriculaDeOutroPaciente(const QString &numero, bool tell)
-{
-    const TDetalhesCliente outro
-        = InsuranceCardRules(session().conecta().SQLCnPrincipal())
-              .ExisteMatriculaParaOutroPaciente(m_paciente, QXLkpCD_CONVENIO->codigoInt(), numero);
-    if (!outro.encontrado)
-        return false;
-    if (tell) {
-        Dialogs::warning(QStringLiteral("Este CARTÃO está cadastrado para o cliente\r\n\r\nCódigo: %1\r\nNome: %2\r\n"
-                                        "Nascimento: %3\r\nMãe: %4")
-                             .arg(outro.REGISTRO)
-                             .arg(outro.NOME, DateTimeText::formatDate(outro.NASCIMENTO), outro.MAE),
-                         QStringLiteral("Cliente já cadastrado"), this);
-    }
-    return true;
-}
-
 void TfrmInternaPaciente::matriculaExit()
 {
     const QString numero = QXDBEditMatriculaConvenio->text().trimmed();
@@ -438,8 +418,13 @@ void TfrmInternaPaciente::matriculaExit()
         CheckSequence::focar(QXDBEditMatriculaConvenio);
         return;
     }
-    if (matriculaDeOutroPaciente(numero, true))
+    const TDetalhesCliente outro
+        = InsuranceCardRules(session().conecta().SQLCnPrincipal())
+              .ExisteMatriculaParaOutroPaciente(m_paciente, QXLkpCD_CONVENIO->codigoInt(), numero);
+    if (outro.encontrado) {
+        Dialogs::warning(AdmitPatient::cardTaken(outro), AdmitPatient::CardTakenTitle, this);
         CheckSequence::focar(QXDBEditMatriculaConvenio);
+    }
 }
 
 void TfrmInternaPaciente::quartoExit()
@@ -471,6 +456,13 @@ void TfrmInternaPaciente::abrirPesquisaPacientes()
 
 bool TfrmInternaPaciente::eventFilter(QObject *watched, QEvent *event)
 {
+    bool handled = false;
+    ErrorBoundary::run(this, [&] { handled = filterFieldEvent(watched, event); });
+    return handled || TfrmModeloFormInternacao::eventFilter(watched, event);
+}
+
+bool TfrmInternaPaciente::filterFieldEvent(QObject *watched, QEvent *event)
+{
     if (watched == QXDBEdtBtnCD_QUARTO && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
@@ -496,15 +488,15 @@ bool TfrmInternaPaciente::eventFilter(QObject *watched, QEvent *event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         if (watched == QXEditProntuario && !QXEditProntuario->isReadOnly() && reason != Qt::BacktabFocusReason)
-            QTimer::singleShot(0, this, [this] { prontuarioExit(); });
+            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { prontuarioExit(); }); });
         else if (watched == QXMaskEdtHR_INTERNAMENTO)
-            QTimer::singleShot(0, this, [this] { horaExit(); });
+            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { horaExit(); }); });
         else if (watched == QXDBEditMatriculaConvenio && editavel(QXDBEditMatriculaConvenio))
-            QTimer::singleShot(0, this, [this] { matriculaExit(); });
+            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { matriculaExit(); }); });
         else if (watched == QXDBEdtBtnCD_QUARTO)
             quartoExit();
     }
-    return TfrmModeloFormInternacao::eventFilter(watched, event);
+    return false;
 }
 
 QDateTime TfrmInternaPaciente::momento() const
@@ -512,142 +504,12 @@ QDateTime TfrmInternaPaciente::momento() const
     return UnionDateTime(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
 }
 
-bool TfrmInternaPaciente::validar()
+AdmissionRequest TfrmInternaPaciente::request() const
 {
-    BaseServices &s = services();
-    const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
-    const int leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
-    // What is active is read again: another desk may have changed it.
-    for (TQXLockup *lookup : {QXLkpCD_PACIENTE, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
-        if (lookup->codigoInt() > 0)
-            lookup->FindRecord(false);
-    const auto cartaoAberto = [this] { return editavel(QXDBEditMatriculaConvenio) && m_convenio.exigeNrCartao; };
-
-    CheckSequence checks(this, Inconsistentes, Dialogs::Icon::Information);
-    checks
-        .failIf([this] { return QXLkpCD_PACIENTE->codigoInt() <= 0; }, QStringLiteral("Informe o código do cliente!"),
-                QXLkpCD_PACIENTE->codeEdit())
-        .failIf([this] { return !QXLkpCD_PACIENTE->ActiveRecord(); }, QStringLiteral("Este cliente não está ativo!"),
-                QXLkpCD_PACIENTE->codeEdit())
-        .custom([this, &s] {
-            const bool falecido = status().GetStatusPaciente(QXLkpCD_PACIENTE->codigoInt()) == TStatusPaciente::Falecido
-                && !s.config.flag(SystemSettings::AdmitDeceasedPatients);
-            return !falecido
-                || recusarNoBotao(QStringLiteral("Este cliente possui registro de falecimento, por favor verifique!"));
-        })
-        .custom([this] {
-            const bool internado
-                = status().GetStatusPaciente(QXLkpCD_PACIENTE->codigoInt()) == TStatusPaciente::Internado;
-            return !internado
-                || recusarNoBotao(QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"));
-        })
-        .problem(
-            [this, &s]() -> QString {
-                if (!editavel(QXEditProntuario))
-                    return {};
-                const int outro = s.prontuarios.ExisteProntuario(QXEditProntuario->text(), m_paciente);
-                return outro != 0 ? textoProntuarioExistente(outro, false) : QString();
-            },
-            QXEditProntuario)
-        .failIf([this] { return QXLkpCD_CONVENIO->codigoInt() <= 0; }, QStringLiteral("Informe o código do convênio!"),
-                QXLkpCD_CONVENIO->codeEdit())
-        .failIf([this] { return editavel(QXDBEdtNR_TELEFONE) && digitos(QXDBEdtNR_TELEFONE->text()).isEmpty(); },
-                QStringLiteral("Informe o telefone para clientes SUS!"), QXDBEdtNR_TELEFONE)
-        .failIf(
-            [this] {
-                return editavel(QXDBEdtNR_TELEFONE) && !DocumentNumbers::isTelefoneValido(QXDBEdtNR_TELEFONE->text());
-            },
-            QStringLiteral("O número informado é inválido, verifique!"), QXDBEdtNR_TELEFONE)
-        .failIf(
-            [this, cartaoAberto] { return cartaoAberto() && digitos(QXDBEditMatriculaConvenio->text()).isEmpty(); },
-            QStringLiteral("É obrigatório o preenchimento do número do cartão do convênio.\r\nO paciente não possui "
-                           "este número indicado em seu cadastro, verifique!"),
-            QXDBEditMatriculaConvenio)
-        .failIf(
-            [this, cartaoAberto] {
-                return cartaoAberto()
-                    && !InsuranceCardRules(session().conecta().SQLCnPrincipal())
-                            .MatriculaConvenioValida(QXLkpCD_CONVENIO->codigoInt(), QXDBEditMatriculaConvenio->text());
-            },
-            QStringLiteral("O número da matricula é inválido!"), QXDBEditMatriculaConvenio)
-        .custom(
-            [this, cartaoAberto] {
-                return !(cartaoAberto() && matriculaDeOutroPaciente(QXDBEditMatriculaConvenio->text(), true));
-            },
-            QXDBEditMatriculaConvenio)
-        .failIf([this] { return QXLkpCD_ESPECIALIDADE->codigoInt() <= 0; },
-                QStringLiteral("Informe o código da especialidade!"), QXLkpCD_ESPECIALIDADE->codeEdit())
-        .failIf([this] { return !QXLkpCD_ESPECIALIDADE->ActiveRecord(); },
-                QStringLiteral("Esta especialidade não está ativa!"), QXLkpCD_ESPECIALIDADE->codeEdit())
-        .failIf([this] { return QXLkpCD_MEDICO->codigoInt() <= 0; }, QStringLiteral("Informe o código do médico!"),
-                QXLkpCD_MEDICO->codeEdit())
-        .failIf([this] { return !QXLkpCD_MEDICO->ActiveRecord(); }, QStringLiteral("Este médico não está ativo!"),
-                QXLkpCD_MEDICO->codeEdit())
-        .failIf([this] { return QXLkpCD_SETOR->codigoInt() <= 0; }, QStringLiteral("Informe o código do setor!"),
-                QXLkpCD_SETOR->codeEdit())
-        .failIf([this] { return !QXLkpCD_SETOR->ActiveRecord(); }, QStringLiteral("Este setor não está ativo!"),
-                QXLkpCD_SETOR->codeEdit())
-        .failIf([quarto] { return quarto <= 0; }, QStringLiteral("Informe o código do quarto!"), QXDBEdtBtnCD_QUARTO)
-        .failIf([leito] { return leito <= 0; }, QStringLiteral("Informe o leito!"), QXDBEdtBtnLEITO)
-        // The bed is looked at the admission moment: a moment that cannot be
-        // read is refused first, with the date's own message.
-        .failIf([this] { return !IsDataValida(QXMaskEdtDT_INTERNAMENTO->text()); },
-                QStringLiteral("A data do internamento é invalida!"), nullptr)
-        .failIf([this] { return !IsHoraValida(QXMaskEdtHR_INTERNAMENTO->text()); },
-                QStringLiteral("A hora do internamento é inválida!"), QXMaskEdtHR_INTERNAMENTO)
-        .failIf([this, &s, quarto, leito] { return !s.leitos.ExisteQuartoLeito(quarto, leito, momento()); },
-                QStringLiteral("Quarto e leito não encontrados para a data informada no internamento, verifique!"),
-                QXDBEdtBtnCD_QUARTO)
-        .problem(
-            [this, &s, quarto, leito]() -> QString {
-                const TStatusLeito status = s.leitos.GetStatusLeito(quarto, leito, momento());
-                return status == TStatusLeito::Livre
-                    ? QString()
-                    : QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(statusLeitoTexto(status));
-            },
-            QXDBEdtBtnCD_QUARTO)
-        .failIf([this] { return momento() > QDateTime::currentDateTime(); },
-                QStringLiteral("A data do internamento deve ser menor ou igual a data atual, verifique!"),
-                QXMaskEdtDT_INTERNAMENTO)
-        // A moment typed in the past must not fall inside another stay of
-        // the patient (nor before one).
-        .failIf(
-            [this] {
-                return StayRecord(session().conecta().SQLCnPrincipal())
-                    .conflictOfPatient(QXLkpCD_PACIENTE->codigoInt(), momento(), {}, 0)
-                    .has_value();
-            },
-            QStringLiteral("Este cliente possui outra internação neste período, por favor verifique!"),
-            QXMaskEdtDT_INTERNAMENTO);
-    return checks.run();
-}
-
-bool TfrmInternaPaciente::recusarNoBotao(const QString &mensagem)
-{
-    Dialogs::instance().show(Dialogs::Icon::Information, mensagem, Inconsistentes, this);
-    // The button is disabled while the step runs; it takes the focus when
-    // the step ends.
-    m_focoAoTerminar = btnConfirmar;
-    return false;
-}
-
-void TfrmInternaPaciente::btnConfirmarClick()
-{
-    m_focoAoTerminar.clear();
-    confirmar();
-    if (m_focoAoTerminar)
-        m_focoAoTerminar->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmInternaPaciente::confirmar()
-{
-    ButtonsBusy busy({btnConfirmar, btnCancelar});
-    if (!validar())
-        return;
-
     AdmissionRequest request;
     request.paciente = QXLkpCD_PACIENTE->codigoInt();
     request.prontuario = QXEditProntuario->text();
+    request.prontuarioAberto = editavel(QXEditProntuario);
     request.gravarTelefone = editavel(QXDBEdtNR_TELEFONE);
     request.telefone = QXDBEdtNR_TELEFONE->value();
     request.convenio = QXLkpCD_CONVENIO->codigoInt();
@@ -656,25 +518,27 @@ void TfrmInternaPaciente::confirmar()
     request.setor = QXLkpCD_SETOR->codigoInt();
     request.quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
     request.leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
-    request.momento = momento();
+    // Read once here: the admission takes the moment typed.
+    request.momento = TypedMoment::read(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
     request.gerarImpressos = !CheckBoxImpressos->isChecked();
     request.tipoInternamento = qMax(0, QXLkpCD_TIPO_INTERNAMENTO->codigoInt());
     request.gravarCartao = !QXDBEditMatriculaConvenio->isReadOnly();
+    request.cartaoAberto = editavel(QXDBEditMatriculaConvenio);
     request.matricula = QXDBEditMatriculaConvenio->text();
+    return request;
+}
+
+void TfrmInternaPaciente::btnConfirmarClick()
+{
     AdmitPatient admission(session().conecta(), session().GetUserConnected(), &formPrinter());
-    try {
-        admission.confirmar(request);
-    } catch (const AdmissionRefused &refused) {
-        // Another workstation took the bed (or admitted the patient) since the checks.
-        Dialogs::instance().show(Dialogs::Icon::Information, refused.message(), Inconsistentes, this);
-        if (refused.field() == AdmissionRefused::Field::Patient)
-            m_focoAoTerminar = btnConfirmar;
-        else if (refused.field() == AdmissionRefused::Field::Date)
-            CheckSequence::focar(QXMaskEdtDT_INTERNAMENTO);
-        else
-            CheckSequence::focar(QXDBEdtBtnCD_QUARTO);
+    const AdmissionRequest r = request();
+    if (!confirmStep(
+            {btnConfirmar, btnCancelar}, [&] { return admission.validate(r); },
+            [&] {
+                admission.confirm(r);
+                return true;
+            }))
         return;
-    }
     limparTela();
     Dialogs::information(QStringLiteral("Internamento efetuado com sucesso!"), {}, this);
     // The admission stands whatever the printer did; the forms can be

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdmitPatient.h"
 #include "TfrmModeloFormInternacao.h"
 #include "types/QxTypes.h"
 
@@ -41,6 +42,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The room field's keys and the fields' exits; true when the event was
+    // taken.
+    bool filterFieldEvent(QObject *watched, QEvent *event);
+
+private:
     void montarTela();
     void limparTela();
     void carregarPaciente();
@@ -52,15 +58,11 @@ private:
     void quartoExit();
     void abrirPesquisaLeitos();
     void abrirPesquisaPacientes();
-    bool validar();
-    void confirmar();
-    bool recusarNoBotao(const QString &mensagem);
-    bool matriculaDeOutroPaciente(const QString &numero, bool tell);
-    QString textoProntuarioExistente(int outro, bool completo) const;
+    // The fields as the admission takes them, the moment read once.
+    AdmissionRequest request() const;
     bool editavel(QLineEdit *edit) const;
 
     int m_paciente = 0;
-    QPointer<QWidget> m_focoAoTerminar;
     TConvenioInfo m_convenio;
     QString m_cartaoGravado;
 

@@ -4,6 +4,7 @@
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/search/SearchTarget.h"
 
@@ -45,8 +46,8 @@ TfrmPesquisaQuartoLeito::TfrmPesquisaQuartoLeito(Session &session, QWidget *owne
                           {QStringLiteral("NM_LEITO"), QStringLiteral("Desc. Leito"), 180},
                           {QStringLiteral("STATUS"), QStringLiteral("Status"), 120}});
     layout->addWidget(splitter);
-    connect(m_master, &TQXGrid::linhaAtualAlterada, this, [this](int) { carregarLeitos(); });
-    connect(m_detail, &TQXGrid::linhaEscolhida, this, [this](int row) { escolher(row); });
+    ErrorBoundary::connect(m_master, &TQXGrid::linhaAtualAlterada, this, [this](int) { carregarLeitos(); });
+    ErrorBoundary::connect(m_detail, &TQXGrid::linhaEscolhida, this, [this](int row) { escolher(row); });
     resize(820, 520);
 }
 

@@ -4,6 +4,7 @@
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/search/SearchTarget.h"
 
@@ -39,7 +40,7 @@ TfrmPesquisaQuartoLeitoInternamento::TfrmPesquisaQuartoLeitoInternamento(Session
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("lblTotal"));
     layout->addWidget(m_total);
-    connect(m_grid, &TQXGrid::linhaEscolhida, this, [this](int row) { escolher(row); });
+    ErrorBoundary::connect(m_grid, &TQXGrid::linhaEscolhida, this, [this](int row) { escolher(row); });
     resize(780, 420);
 }
 

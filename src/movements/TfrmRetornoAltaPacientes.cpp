@@ -7,15 +7,14 @@
 #include "AdmissionScreenQueries.h"
 #include "DischargeScreenQueries.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
-#include "db/DatabaseError.h"
 #include "db/TFrmConecta.h"
 #include "services/DateTimeText.h"
-#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "ui/Application.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
@@ -56,6 +55,15 @@ TfrmRetornoAltaPacientes::TfrmRetornoAltaPacientes(Session &session, QWidget *pa
     setObjectName(QStringLiteral("frmRetornoAltaPacientes"));
     setWindowTitle(QStringLiteral("Retorno de alta"));
     montarTela();
+    using C = Recusa::Campo;
+    // The bed takes no focus: its room does.
+    setFieldMap({{C::Internacao, QXDBEdtBtnCD_INTERNAMENTO},
+                 {C::Medico, QXLkpCD_MEDICO},
+                 {C::Setor, QXLkpCD_SETOR},
+                 {C::Quarto, QXDBEdtBtnCD_QUARTO},
+                 {C::Leito, QXDBEdtBtnCD_QUARTO},
+                 {C::Data, QXMaskEdtDT_RETORNO},
+                 {C::Hora, QXMaskEdtHR_RETORNO}});
     reset();
 }
 
@@ -188,15 +196,15 @@ void TfrmRetornoAltaPacientes::montarTela()
     for (size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
 
-    connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
-    connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
+    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
     // The bed comes only from the search: a room typed by hand has none yet.
-    connect(QXDBEdtBtnCD_QUARTO, &QLineEdit::textEdited, this, [this] {
+    ErrorBoundary::connect(QXDBEdtBtnCD_QUARTO, &QLineEdit::textEdited, this, [this] {
         for (QLineEdit *edit : {QXDBEdtBtnLEITO, qxEdtDescQuarto, qxEdtDescLeito})
             edit->clear();
     });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     new CodeFieldKeys(
         QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
     new CodeFieldKeys(QXDBEdtBtnCD_QUARTO, [this] { abrirPesquisaLeitos(); });
@@ -254,10 +262,10 @@ void TfrmRetornoAltaPacientes::internacaoExit()
 
 void TfrmRetornoAltaPacientes::carregarInternacao(int codigo)
 {
-    const DadosRetorno dados = m_retorno.carregar(codigo, momento());
+    const DadosRetorno dados = m_retorno.load(codigo, momento());
     limparDetalhes();
     if (dados.recusa) {
-        mostrar(*dados.recusa);
+        showRefusal(*dados.recusa);
         return;
     }
     const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
@@ -300,7 +308,9 @@ void TfrmRetornoAltaPacientes::abrirPesquisaInternacao()
     opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
     opcoes.filtro = TFiltroPesquisaCliente::Altas;
     opcoes.mensagem = m_retorno.mensagemPesquisa();
-    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+    // The admission picked shows at once, as leaving its field would show it.
+    if (TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes))
+        internacaoExit();
     CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
@@ -345,43 +355,13 @@ PedidoRetorno TfrmRetornoAltaPacientes::pedido()
     p.setor = codigoAtivo(QXLkpCD_SETOR);
     p.quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
     p.leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
-    p.data = QXMaskEdtDT_RETORNO->text();
-    p.hora = QXMaskEdtHR_RETORNO->text();
+    // Read once here: the operation takes the moment typed.
+    p.momento = TypedMoment::read(QXMaskEdtDT_RETORNO->text(), QXMaskEdtHR_RETORNO->text());
     return p;
-}
-
-QWidget *TfrmRetornoAltaPacientes::campo(Recusa::Campo campo) const
-{
-    using C = Recusa::Campo;
-    switch (campo) {
-    case C::Internacao:
-        return QXDBEdtBtnCD_INTERNAMENTO;
-    case C::Medico:
-        return QXLkpCD_MEDICO;
-    case C::Setor:
-        return QXLkpCD_SETOR;
-    case C::Quarto:
-    case C::Leito:
-        // The bed takes no focus: its room does.
-        return QXDBEdtBtnCD_QUARTO;
-    case C::Data:
-        return QXMaskEdtDT_RETORNO;
-    case C::Hora:
-        return QXMaskEdtHR_RETORNO;
-    default:
-        return nullptr;
-    }
-}
-
-void TfrmRetornoAltaPacientes::mostrar(const Recusa &recusa)
-{
-    Dialogs::recusa(recusa, this);
-    CheckSequence::focar(campo(recusa.campo));
 }
 
 void TfrmRetornoAltaPacientes::btnConfirmarClick()
 {
-    ButtonsBusy busy({btnConfirmar});
     // An admission typed but not yet loaded is loaded first, as leaving its
     // field would.
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
@@ -391,22 +371,14 @@ void TfrmRetornoAltaPacientes::btnConfirmarClick()
             return;
     }
     const PedidoRetorno p = pedido();
-    if (const auto recusa = m_retorno.validar(p)) {
-        mostrar(*recusa);
-        return;
-    }
     ResultadoRetorno resultado;
-    try {
-        resultado = m_retorno.confirmar(p);
-    } catch (const OperacaoRecusada &recusada) {
-        // Another workstation took the bed or changed the admission meanwhile.
-        mostrar(recusada.recusa());
+    if (!confirmStep(
+            {btnConfirmar}, [&] { return m_retorno.validate(p); },
+            [&] {
+                resultado = m_retorno.confirm(p);
+                return true;
+            }))
         return;
-    } catch (const DatabaseError &erro) {
-        // Nothing was written: the clerk keeps what was typed.
-        Application::reportException(erro);
-        return;
-    }
     m_cdLog = 0; // the return carries it now
     Dialogs::information(ReturnAfterDischarge::MensagemSucesso, {}, this);
     if (resultado.remocaoPendente)

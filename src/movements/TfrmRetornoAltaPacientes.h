@@ -54,8 +54,6 @@ private:
     void descartarLog();
     PedidoRetorno pedido();
     int codigoAtivo(TQXLockup *lookup);
-    void mostrar(const Recusa &recusa);
-    QWidget *campo(Recusa::Campo campo) const;
 
     ReturnAfterDischarge m_retorno;
     int m_cdLog = 0;

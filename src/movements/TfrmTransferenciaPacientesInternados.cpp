@@ -2,18 +2,17 @@
 
 #include "ScreenFields.h"
 
+#include "AdmissionLookup.h"
 #include "AdmissionPatientPanel.h"
-#include "RecusaNaTela.h"
 #include "RoomBedFields.h"
-#include "TQXLockupInternacao.h"
 #include "TransferPatient.h"
 #include "db/TFrmConecta.h"
 #include "definitions/CadastroDefinicoes.h"
-#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 
 #include <QGridLayout>
@@ -32,6 +31,13 @@ TfrmTransferenciaPacientesInternados::TfrmTransferenciaPacientesInternados(Sessi
     setObjectName(QStringLiteral("frmTransferenciaPacientesInternados"));
     setWindowTitle(QStringLiteral("Transferêrencias de clientes - Geração do histórico da internação"));
     montarTela();
+    using C = Recusa::Campo;
+    setFieldMap({{C::Internacao, m_cliente->internacao()},
+                 {C::Convenio, QXLkpCD_CONVENIO},
+                 {C::Especialidade, QXLkpCD_ESPECIALIDADE},
+                 {C::Medico, QXLkpCD_MEDICO},
+                 {C::Setor, QXLkpCD_SETOR}});
+    mapFields(m_leito->fieldMap());
     limparTela();
     CheckSequence::focar(m_cliente->internacao());
 }
@@ -84,11 +90,11 @@ void TfrmTransferenciaPacientesInternados::montarTela()
 
     layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
 
-    TQXLockupInternacao *internacao = m_cliente->internacao();
-    connect(internacao, &TQXLockup::encontrado, this, [this] { carregar(); });
-    connect(internacao, &TQXLockup::naoEncontrado, this, [this] { carregar(); });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    AdmissionLookup *internacao = m_cliente->internacao();
+    ErrorBoundary::connect(internacao, &TQXLockup::encontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(internacao, &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmTransferenciaPacientesInternados::limparTela()
@@ -117,8 +123,8 @@ void TfrmTransferenciaPacientesInternados::carregar()
         lookup->clear();
     m_leito->limpar();
     if (const auto recusa
-        = TransferPatient(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).carregar(codigo)) {
-        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
+        = TransferPatient(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).load(codigo)) {
+        showRefusal(*recusa);
         return;
     }
     m_cliente->mostrar();
@@ -142,52 +148,22 @@ PedidoTransferencia TfrmTransferenciaPacientesInternados::pedido() const
     return p;
 }
 
-QWidget *TfrmTransferenciaPacientesInternados::campo(Recusa::Campo campo) const
-{
-    switch (campo) {
-    case Recusa::Campo::Internacao:
-        return m_cliente->internacao();
-    case Recusa::Campo::Convenio:
-        return QXLkpCD_CONVENIO;
-    case Recusa::Campo::Especialidade:
-        return QXLkpCD_ESPECIALIDADE;
-    case Recusa::Campo::Medico:
-        return QXLkpCD_MEDICO;
-    case Recusa::Campo::Setor:
-        return QXLkpCD_SETOR;
-    case Recusa::Campo::Quarto:
-    case Recusa::Campo::Leito:
-        // The bed comes from the room's search.
-        return m_leito->campoQuarto();
-    default:
-        return nullptr;
-    }
-}
-
 void TfrmTransferenciaPacientesInternados::btnConfirmarClick()
 {
-    confirmar();
-}
-
-void TfrmTransferenciaPacientesInternados::confirmar()
-{
-    ButtonsBusy busy({btnConfirmar, btnCancelar});
     TransferPatient transferencia(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
     const PedidoTransferencia p = pedido();
-    if (const auto recusa = transferencia.validar(p, QDateTime::currentDateTime())) {
-        RecusaNaTela::mostrar(*recusa, this, campo(recusa->campo));
-        return;
-    }
-    if (!ScreenFields::codigosCadastrados({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
-                                          this))
-        return;
-    try {
+    const auto confirm = [&] {
+        if (!ScreenFields::codigosCadastrados({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
+                                              this))
+            return false;
         // Checked again, and dated, at the moment it is written.
-        transferencia.confirmar(p);
-    } catch (const OperacaoRecusada &recusada) {
-        RecusaNaTela::mostrar(recusada.recusa(), this, campo(recusada.recusa().campo));
+        transferencia.confirm(p);
+        return true;
+    };
+    if (!confirmStep(
+            {btnConfirmar, btnCancelar}, [&] { return transferencia.validate(p, QDateTime::currentDateTime()); },
+            confirm))
         return;
-    }
     Dialogs::information(TransferPatient::MensagemSucesso, {}, this);
     limparTela();
     CheckSequence::focar(m_cliente->internacao());

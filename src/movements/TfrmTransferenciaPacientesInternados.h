@@ -32,9 +32,7 @@ private:
     void montarTela();
     void limparTela();
     void carregar();
-    void confirmar();
     PedidoTransferencia pedido() const;
-    QWidget *campo(Recusa::Campo campo) const;
 
     AdmissionPatientPanel *m_cliente = nullptr;
     TQXLockup *QXLkpCD_CONVENIO = nullptr;

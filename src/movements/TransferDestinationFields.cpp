@@ -4,6 +4,7 @@
 #include "ScreenFields.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 
 #include <QGridLayout>
@@ -42,9 +43,15 @@ TransferDestinationFields::TransferDestinationFields(Connection &connection, QWi
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    connect(m_estado, &TQXLockup::encontrado, this, [this] { estadoMudou(); });
-    connect(m_estado, &TQXLockup::limpo, this, [this] { estadoMudou(); });
-    connect(m_cidade, &TQXLockup::encontrado, this, [this] { cidadeEncontrada(); });
+    ErrorBoundary::connect(m_estado, &TQXLockup::encontrado, this, [this] { estadoMudou(); });
+    ErrorBoundary::connect(m_estado, &TQXLockup::limpo, this, [this] { estadoMudou(); });
+    ErrorBoundary::connect(m_cidade, &TQXLockup::encontrado, this, [this] { cidadeEncontrada(); });
+}
+
+QList<std::pair<Recusa::Campo, QWidget *>> TransferDestinationFields::fieldMap() const
+{
+    using C = Recusa::Campo;
+    return {{C::Estado, m_estado}, {C::Cidade, m_cidade}, {C::Instituicao, m_instituicao}, {C::Motivo, m_motivo}};
 }
 
 QList<QWidget *> TransferDestinationFields::ordem() const

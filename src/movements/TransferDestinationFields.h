@@ -1,8 +1,12 @@
 #pragma once
 
+#include "services/Recusa.h"
+
 #include <QGroupBox>
 #include <QList>
 #include <QScopedValueRollback>
+
+#include <utility>
 
 class QLineEdit;
 
@@ -26,6 +30,8 @@ public:
 
     // The fields in tab order.
     QList<QWidget *> ordem() const;
+    // The group's part of a screen's field map.
+    QList<std::pair<Recusa::Campo, QWidget *>> fieldMap() const;
 
     void limpar();
     // An admission's stored destination, shown without questions.

@@ -4,6 +4,7 @@
 #include "services/DateTimeText.h"
 #include "services/Session.h"
 #include "ui/CheckSequence.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/search/SearchTarget.h"
@@ -135,10 +136,10 @@ TfrmPesquisaInternacao::TfrmPesquisaInternacao(Session &session, QWidget *owner,
     detalhesForm->addRow(QStringLiteral("Descrição do Leito:"), m_nmLeito);
     layout->addWidget(detalhes);
 
-    connect(m_lkpCliente, &TQXLockup::encontrado, this,
-            [this](const QVariant &codigo) { carregarCliente(codigo.toInt()); });
-    connect(m_lista, &TQXGrid::linhaAtualAlterada, this, &TfrmPesquisaInternacao::mostrarDetalhes);
-    connect(m_lista, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaInternacao::escolher);
+    ErrorBoundary::connect(m_lkpCliente, &TQXLockup::encontrado, this,
+                           [this](const QVariant &codigo) { carregarCliente(codigo.toInt()); });
+    ErrorBoundary::connect(m_lista, &TQXGrid::linhaAtualAlterada, this, &TfrmPesquisaInternacao::mostrarDetalhes);
+    ErrorBoundary::connect(m_lista, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaInternacao::escolher);
 
     setTabOrder(m_lkpCliente, m_lista);
     resize(720, 640);

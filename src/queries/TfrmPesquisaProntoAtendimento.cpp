@@ -4,6 +4,7 @@
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
@@ -81,15 +82,15 @@ TfrmPesquisaProntoAtendimento::TfrmPesquisaProntoAtendimento(Session &session, Q
                          {NmCliente, QStringLiteral("Cliente"), 320, F::Text}});
     layout->addWidget(m_lista, 1);
 
-    connect(m_lkpCliente, &TQXLockup::encontrado, this, &TfrmPesquisaProntoAtendimento::atualizar);
-    connect(m_dtInicial, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::atualizar);
-    connect(m_dtFinal, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::atualizar);
-    connect(m_naoFinalizados, &QCheckBox::toggled, this, &TfrmPesquisaProntoAtendimento::atualizar);
-    connect(m_pesquisar, &QPushButton::clicked, this, [this] {
+    ErrorBoundary::connect(m_lkpCliente, &TQXLockup::encontrado, this, &TfrmPesquisaProntoAtendimento::atualizar);
+    ErrorBoundary::connect(m_dtInicial, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::atualizar);
+    ErrorBoundary::connect(m_dtFinal, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::atualizar);
+    ErrorBoundary::connect(m_naoFinalizados, &QCheckBox::toggled, this, &TfrmPesquisaProntoAtendimento::atualizar);
+    ErrorBoundary::connect(m_pesquisar, &QPushButton::clicked, this, [this] {
         ButtonsBusy ocupado({m_pesquisar});
         atualizar();
     });
-    connect(m_lista, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaProntoAtendimento::escolher);
+    ErrorBoundary::connect(m_lista, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaProntoAtendimento::escolher);
 
     setTabOrder(m_lkpCliente, m_dtInicial);
     setTabOrder(m_dtInicial, m_dtFinal);

@@ -1,6 +1,7 @@
 #include "TfrmCadConvenios.h"
 
 #include "definitions/CadastroDefinicoes.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/register/FieldEditor.h"
 
 #include <QGroupBox>
@@ -21,7 +22,8 @@ TfrmCadConvenios::TfrmCadConvenios(Session &session, QWidget *parent)
     layout->addWidget(m_regras);
     adicionarPainel(group);
     for (const char *column : {"TP_CONVENIO", "FL_EXIGE_CARTAO", "FL_EXIGE_GUIA"})
-        connect(editor(QString::fromLatin1(column)), &FieldEditor::changed, this, &TfrmCadConvenios::mostrarRegras);
+        ErrorBoundary::connect(editor(QString::fromLatin1(column)), &FieldEditor::changed, this,
+                               &TfrmCadConvenios::mostrarRegras);
     mostrarRegras();
 }
 

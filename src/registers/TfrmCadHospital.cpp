@@ -1,6 +1,7 @@
 #include "TfrmCadHospital.h"
 
 #include "definitions/CadastroDefinicoes.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -17,7 +18,7 @@ TfrmCadHospital::TfrmCadHospital(Session &session, QWidget *parent)
         button->setAutoDefault(false);
         auto *grid = static_cast<QGridLayout *>(page->layout());
         grid->addWidget(button, grid->rowCount(), 1, Qt::AlignLeft);
-        connect(button, &QPushButton::clicked, this, &TfrmCadHospital::montarCabecalho);
+        ErrorBoundary::connect(button, &QPushButton::clicked, this, &TfrmCadHospital::montarCabecalho);
     }
 }
 

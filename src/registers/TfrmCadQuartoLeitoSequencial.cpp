@@ -6,6 +6,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
 
@@ -103,17 +104,17 @@ TfrmCadQuartoLeitoSequencial::TfrmCadQuartoLeitoSequencial(Session &session, QWi
     buttons->addWidget(m_fechar);
     layout->addLayout(buttons);
 
-    connect(m_confirmar, &QPushButton::clicked, this, &TfrmCadQuartoLeitoSequencial::btnConfirmarClick);
-    connect(m_cancelar, &QPushButton::clicked, this, &TfrmCadQuartoLeitoSequencial::btnCancelarClick);
-    connect(m_fechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_quarto, &TQXLockup::encontrado, this, &TfrmCadQuartoLeitoSequencial::carregarLeitos);
-    connect(m_quarto, &TQXLockup::inativo, this, &TfrmCadQuartoLeitoSequencial::carregarLeitos);
-    connect(m_quarto, &TQXLockup::naoEncontrado, m_leitos, &TQXGrid::limpar);
-    connect(m_quarto, &TQXLockup::limpo, m_leitos, &TQXGrid::limpar);
+    ErrorBoundary::connect(m_confirmar, &QPushButton::clicked, this, &TfrmCadQuartoLeitoSequencial::btnConfirmarClick);
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmCadQuartoLeitoSequencial::btnCancelarClick);
+    ErrorBoundary::connect(m_fechar, &QPushButton::clicked, this, &QWidget::close);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::encontrado, this, &TfrmCadQuartoLeitoSequencial::carregarLeitos);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::inativo, this, &TfrmCadQuartoLeitoSequencial::carregarLeitos);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::naoEncontrado, m_leitos, &TQXGrid::limpar);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::limpo, m_leitos, &TQXGrid::limpar);
     for (QSpinBox *spin : {m_primeiro, m_quantidade})
-        connect(spin, &QSpinBox::valueChanged, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
-    connect(m_prefixo, &QLineEdit::textChanged, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
-    connect(m_letras, &QRadioButton::toggled, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
+        ErrorBoundary::connect(spin, &QSpinBox::valueChanged, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
+    ErrorBoundary::connect(m_prefixo, &QLineEdit::textChanged, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
+    ErrorBoundary::connect(m_letras, &QRadioButton::toggled, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
 
     setTabOrder(m_quarto, m_primeiro);
     setTabOrder(m_primeiro, m_quantidade);

@@ -13,6 +13,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TFrameRelCopias.h"
 #include "ui/controls/TQXLockup.h"
 
@@ -82,12 +83,17 @@ TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::TfrmConfigRelsEmitdosNaInternac
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    connect(all, &QPushButton::clicked, this, &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::marcarTodos);
-    connect(none, &QPushButton::clicked, this, &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::desmarcarTodos);
-    connect(invert, &QPushButton::clicked, this, &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::inverterSelecao);
-    connect(save, &QPushButton::clicked, this, &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::btnGravarClick);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_code, &TQXLockup::encontrado, this, &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::codeFound);
+    ErrorBoundary::connect(all, &QPushButton::clicked, this,
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::marcarTodos);
+    ErrorBoundary::connect(none, &QPushButton::clicked, this,
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::desmarcarTodos);
+    ErrorBoundary::connect(invert, &QPushButton::clicked, this,
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::inverterSelecao);
+    ErrorBoundary::connect(save, &QPushButton::clicked, this,
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::btnGravarClick);
+    ErrorBoundary::connect(close, &QPushButton::clicked, this, &QWidget::close);
+    ErrorBoundary::connect(m_code, &TQXLockup::encontrado, this,
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::codeFound);
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::marcarTodos()

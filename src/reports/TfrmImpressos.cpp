@@ -13,6 +13,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TFrameCheckBox.h"
 #include "ui/controls/TQXLockup.h"
 
@@ -111,15 +112,15 @@ TfrmImpressos::TfrmImpressos(Session &session, QWidget *parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    connect(all, &QPushButton::clicked, this, &TfrmImpressos::marcarTodos);
-    connect(none, &QPushButton::clicked, this, &TfrmImpressos::desmarcarTodos);
-    connect(invert, &QPushButton::clicked, this, &TfrmImpressos::inverterSelecao);
-    connect(m_preview, &QPushButton::clicked, this, &TfrmImpressos::btnVisualizarClick);
-    connect(m_print, &QPushButton::clicked, this, &TfrmImpressos::btnImprimirClick);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_internacao, &TQXLockup::encontrado, this, &TfrmImpressos::admissionFound);
-    connect(m_internacao, &TQXLockup::naoEncontrado, this, &TfrmImpressos::admissionNotFound);
-    connect(m_internacao, &TQXLockup::limpo, this, [this] {
+    ErrorBoundary::connect(all, &QPushButton::clicked, this, &TfrmImpressos::marcarTodos);
+    ErrorBoundary::connect(none, &QPushButton::clicked, this, &TfrmImpressos::desmarcarTodos);
+    ErrorBoundary::connect(invert, &QPushButton::clicked, this, &TfrmImpressos::inverterSelecao);
+    ErrorBoundary::connect(m_preview, &QPushButton::clicked, this, &TfrmImpressos::btnVisualizarClick);
+    ErrorBoundary::connect(m_print, &QPushButton::clicked, this, &TfrmImpressos::btnImprimirClick);
+    ErrorBoundary::connect(close, &QPushButton::clicked, this, &QWidget::close);
+    ErrorBoundary::connect(m_internacao, &TQXLockup::encontrado, this, &TfrmImpressos::admissionFound);
+    ErrorBoundary::connect(m_internacao, &TQXLockup::naoEncontrado, this, &TfrmImpressos::admissionNotFound);
+    ErrorBoundary::connect(m_internacao, &TQXLockup::limpo, this, [this] {
         m_codigo = 0;
         showDetails(false);
     });

@@ -2,6 +2,7 @@
 
 #include "OldSystemAdmissionsReport.h"
 #include "ReportRadioGroup.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXMaskEdit.h"
 
 #include <QVBoxLayout>
@@ -21,7 +22,7 @@ TfrmRelAntInternacoesPeriodo::TfrmRelAntInternacoesPeriodo(Session &session, QWi
         first->setEnabled(item == 1);
         last->setEnabled(item == 1);
     };
-    connect(which, &ReportRadioGroup::changed, this, enable);
+    ErrorBoundary::connect(which, &ReportRadioGroup::changed, this, enable);
     enable(0);
     bind(
         QStringLiteral("TODAS"), which,

@@ -4,6 +4,7 @@
 #include "ReportRadioGroup.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -57,9 +58,9 @@ TfrmRelInternamentoClienteIdade::TfrmRelInternamentoClienteIdade(Session &sessio
             month->addItem(brazil.standaloneMonthName(m), m);
         loadDays();
     };
-    connect(year, &QComboBox::currentIndexChanged, this, loadMonths);
-    connect(month, &QComboBox::currentIndexChanged, this, loadDays);
-    connect(kind, &ReportRadioGroup::changed, this, [month, day](int k) {
+    ErrorBoundary::connect(year, &QComboBox::currentIndexChanged, this, loadMonths);
+    ErrorBoundary::connect(month, &QComboBox::currentIndexChanged, this, loadDays);
+    ErrorBoundary::connect(kind, &ReportRadioGroup::changed, this, [month, day](int k) {
         month->setEnabled(k >= 1);
         day->setEnabled(k == 2);
     });

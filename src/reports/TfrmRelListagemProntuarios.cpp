@@ -2,6 +2,7 @@
 
 #include "MedicalRecordListingReport.h"
 #include "ReportRadioGroup.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -49,7 +50,7 @@ TfrmRelListagemProntuarios::TfrmRelListagemProntuarios(Session &session, QWidget
     layout->addWidget(all);
     layout->addLayout(row);
     filters()->addWidget(box);
-    connect(range, &QCheckBox::toggled, this, [first, last](bool on) {
+    ErrorBoundary::connect(range, &QCheckBox::toggled, this, [first, last](bool on) {
         first->setEnabled(on);
         last->setEnabled(on);
         if (on)

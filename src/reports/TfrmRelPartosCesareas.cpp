@@ -5,6 +5,7 @@
 #include "ReportSelectionFilter.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXMaskEdit.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@ TfrmRelPartosCesareas::TfrmRelPartosCesareas(Session &session, QWidget *parent, 
     auto *ignore = new QCheckBox(QStringLiteral("Ignorar Período"), this);
     ignore->setObjectName(QStringLiteral("chkIgnorarPeriodo"));
     filters()->addWidget(ignore);
-    connect(ignore, &QCheckBox::toggled, this, [first, last](bool on) {
+    ErrorBoundary::connect(ignore, &QCheckBox::toggled, this, [first, last](bool on) {
         first->setEnabled(!on);
         last->setEnabled(!on);
     });

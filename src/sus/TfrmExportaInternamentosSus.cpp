@@ -9,6 +9,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXMaskEdit.h"
 
@@ -70,8 +71,8 @@ TfrmExportaInternamentosSus::TfrmExportaInternamentosSus(Session &session, QWidg
     setTabOrder(m_pesquisar, m_lista);
     setTabOrder(m_lista, m_exportar);
 
-    connect(m_pesquisar, &QPushButton::clicked, this, &TfrmExportaInternamentosSus::btnPesquisarClick);
-    connect(m_exportar, &QPushButton::clicked, this, &TfrmExportaInternamentosSus::btnExportarClick);
+    ErrorBoundary::connect(m_pesquisar, &QPushButton::clicked, this, &TfrmExportaInternamentosSus::btnPesquisarClick);
+    ErrorBoundary::connect(m_exportar, &QPushButton::clicked, this, &TfrmExportaInternamentosSus::btnExportarClick);
 
     m_dtInicial->setDate(QDate::currentDate());
     m_dtFinal->setDate(QDate::currentDate());

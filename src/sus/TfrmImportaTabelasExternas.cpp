@@ -9,6 +9,7 @@
 #include "ui/Application.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -104,12 +105,15 @@ TfrmImportaTabelasExternas::TfrmImportaTabelasExternas(Session &session, QWidget
 
     for (QLineEdit *e : {m_arquivoSigtap, m_arquivoBrasindice})
         e->installEventFilter(this);
-    connect(m_botaoArquivoSigtap, &QPushButton::clicked, this, &TfrmImportaTabelasExternas::btnArquivoSigtapClick);
-    connect(m_botaoArquivoBrasindice, &QPushButton::clicked, this,
-            &TfrmImportaTabelasExternas::btnArquivoBrasindiceClick);
-    connect(m_importarSigtap, &QPushButton::clicked, this, &TfrmImportaTabelasExternas::btnImportarSigtapClick);
-    connect(m_importarBrasindice, &QPushButton::clicked, this, &TfrmImportaTabelasExternas::btnImportarBrasindiceClick);
-    connect(m_cancelar, &QPushButton::clicked, this, &TfrmImportaTabelasExternas::btnCancelarClick);
+    ErrorBoundary::connect(m_botaoArquivoSigtap, &QPushButton::clicked, this,
+                           &TfrmImportaTabelasExternas::btnArquivoSigtapClick);
+    ErrorBoundary::connect(m_botaoArquivoBrasindice, &QPushButton::clicked, this,
+                           &TfrmImportaTabelasExternas::btnArquivoBrasindiceClick);
+    ErrorBoundary::connect(m_importarSigtap, &QPushButton::clicked, this,
+                           &TfrmImportaTabelasExternas::btnImportarSigtapClick);
+    ErrorBoundary::connect(m_importarBrasindice, &QPushButton::clicked, this,
+                           &TfrmImportaTabelasExternas::btnImportarBrasindiceClick);
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmImportaTabelasExternas::btnCancelarClick);
 
     m_importarSigtap->setEnabled(false);
     m_importarBrasindice->setEnabled(false);

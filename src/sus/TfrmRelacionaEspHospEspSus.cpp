@@ -6,6 +6,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
 
@@ -69,9 +70,9 @@ TfrmRelacionaEspHospEspSus::TfrmRelacionaEspHospEspSus(Session &session, QWidget
     setTabOrder(btnSalvar, btnExcluir);
     setTabOrder(btnExcluir, grdRelacoes);
 
-    connect(btnSalvar, &QPushButton::clicked, this, &TfrmRelacionaEspHospEspSus::btnSalvarClick);
-    connect(btnExcluir, &QPushButton::clicked, this, &TfrmRelacionaEspHospEspSus::btnExcluirClick);
-    connect(actExcluir, &QAction::triggered, this, &TfrmRelacionaEspHospEspSus::actExcluirExecute);
+    ErrorBoundary::connect(btnSalvar, &QPushButton::clicked, this, &TfrmRelacionaEspHospEspSus::btnSalvarClick);
+    ErrorBoundary::connect(btnExcluir, &QPushButton::clicked, this, &TfrmRelacionaEspHospEspSus::btnExcluirClick);
+    ErrorBoundary::connect(actExcluir, &QAction::triggered, this, &TfrmRelacionaEspHospEspSus::actExcluirExecute);
 
     resize(680, 420);
     reopen();

@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
                     p.quarto = bed.room;
                     p.leito = bed.bed;
                     marca("> transferencia");
-                    transferencia.confirmar(p, momento);
+                    transferencia.confirm(p, momento);
                     ++transferred;
                 } else if (action < 14 && aberta > 0) {
                     static const int tipos[] = {11, 11, 31, 41};
@@ -152,10 +152,10 @@ int main(int argc, char *argv[])
                     p.cidade = 7;
                     p.instituicao = QStringLiteral("Hospital de Clínicas");
                     p.procedimento = QStringLiteral("0303010037");
-                    p.data = momento.toString(QStringLiteral("dd/MM/yyyy"));
-                    p.hora = momento.toString(QStringLiteral("hh:mm"));
+                    p.momento.readDate(momento.toString(QStringLiteral("dd/MM/yyyy")));
+                    p.momento.readTime(momento.toString(QStringLiteral("hh:mm")));
                     marca("> alta");
-                    alta.confirmar(p);
+                    alta.confirm(p);
                     ++discharged;
                 } else if (action < 18) {
                     const int volta = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP ? CD_INTERNAMENTO FROM "
@@ -176,16 +176,16 @@ int main(int argc, char *argv[])
                     p.setor = destino.sector;
                     p.quarto = destino.room;
                     p.leito = destino.bed;
-                    p.data = momento.toString(QStringLiteral("dd/MM/yyyy"));
-                    p.hora = momento.toString(QStringLiteral("hh:mm"));
+                    p.momento.readDate(momento.toString(QStringLiteral("dd/MM/yyyy")));
+                    p.momento.readTime(momento.toString(QStringLiteral("hh:mm")));
                     marca("> retorno");
-                    retorno.confirmar(p);
+                    retorno.confirm(p);
                     ++returned;
                 } else if (action < 20) {
                     if (aberta == 0)
                         continue;
                     marca("> cancelamento");
-                    cancelamento.confirmar(aberta, momento);
+                    cancelamento.confirm(aberta, momento);
                     ++cancelled;
                 } else if (action < 22) {
                     // A discharge moved some minutes later or earlier, its
@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
                                          .toInt();
                     if (saiu == 0)
                         continue;
-                    const DadosPosAlta d = posAlta.carregar(saiu);
+                    const DadosPosAlta d = posAlta.load(saiu);
                     if (d.recusa || d.cdAlta <= 0)
                         continue;
                     PedidoPosAlta p;
@@ -212,15 +212,15 @@ int main(int argc, char *argv[])
                     // Not past this workstation's own moment.
                     const QDateTime novo
                         = qMin(momento, AdmissionMovements::minuto(d.dtAlta.addSecs(60 * (random.bounded(40) - 15))));
-                    p.data = novo.toString(QStringLiteral("dd/MM/yyyy"));
-                    p.hora = novo.toString(QStringLiteral("hh:mm"));
+                    p.momento.readDate(novo.toString(QStringLiteral("dd/MM/yyyy")));
+                    p.momento.readTime(novo.toString(QStringLiteral("hh:mm")));
                     p.idTransferencia = d.idTransferencia;
                     p.estado = d.estado.isEmpty() ? QStringLiteral("PR") : d.estado;
                     p.cidade = d.cidade > 0 ? d.cidade : 7;
                     p.instituicao = d.instituicao.isEmpty() ? QStringLiteral("Hospital de Clínicas") : d.instituicao;
                     p.motivo = d.motivo;
                     marca("> posalta");
-                    posAlta.confirmar(p);
+                    posAlta.confirm(p);
                     ++corrected;
                 } else {
                     // An admission's start moved some minutes earlier.
@@ -229,8 +229,9 @@ int main(int argc, char *argv[])
                     const QDateTime inicio = AdmissionStatus(c).GetConfiguracaoAtualInternacao(aberta).DT_INTERNACAO;
                     const QDateTime novo = AdmissionMovements::minuto(inicio.addSecs(-60 * (1 + random.bounded(20))));
                     marca("> datainternacao");
-                    dataInternacao.confirmar(aberta, novo.toString(QStringLiteral("dd/MM/yyyy")),
-                                             novo.toString(QStringLiteral("hh:mm")));
+                    dataInternacao.confirm(aberta,
+                                           TypedMoment::read(novo.toString(QStringLiteral("dd/MM/yyyy")),
+                                                             novo.toString(QStringLiteral("hh:mm"))));
                     ++corrected;
                 }
             } catch (const OperacaoRecusada &r) {

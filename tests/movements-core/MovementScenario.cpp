@@ -121,9 +121,9 @@ void MovementScenario::step(const QStringList &w)
         p.setor = verb == u"transfer" ? m_h.f.sectorOfRoom(room) : cfg.CD_SETOR;
         p.quarto = room;
         p.leito = bed;
-        TransferPatient(c, 1).confirmar(p, moment(w.at(3)));
+        TransferPatient(c, 1).confirm(p, moment(w.at(3)));
     } else if (verb == u"discharge" || verb == u"death") {
-        DischargePatient(conecta(), 1).confirmar(m_h.alta(adm, moment(w.at(2)), verb == u"death" ? 41 : 11));
+        DischargePatient(conecta(), 1).confirm(m_h.alta(adm, moment(w.at(2)), verb == u"death" ? 41 : 11));
     } else if (verb == u"return") {
         const auto [room, bed] = bedOf(w.at(2));
         const QDateTime at = moment(w.at(3));
@@ -133,18 +133,18 @@ void MovementScenario::step(const QStringList &w)
         p.setor = m_h.f.sectorOfRoom(room);
         p.quarto = room;
         p.leito = bed;
-        p.data = data(at);
-        p.hora = hora(at);
-        ReturnAfterDischarge(conecta(), 1).confirmar(p);
+        p.momento.readDate(data(at));
+        p.momento.readTime(hora(at));
+        ReturnAfterDischarge(conecta(), 1).confirm(p);
     } else if (verb == u"cancel") {
-        CancelOpenAdmission(conecta(), 1).confirmar(adm, moment(w.at(2)));
+        CancelOpenAdmission(conecta(), 1).confirm(adm, moment(w.at(2)));
     } else if (verb == u"dischargeAt" || verb == u"insurer") {
         CorrectAfterDischarge ops(conecta(), 1);
-        const QDateTime at = verb == u"dischargeAt" ? moment(w.at(2)) : ops.carregar(adm).dtAlta;
+        const QDateTime at = verb == u"dischargeAt" ? moment(w.at(2)) : ops.load(adm).dtAlta;
         PedidoPosAlta p = posAlta(ops, adm, at);
         if (verb == u"insurer")
             p.convenio = w.at(2) == u"sus" ? 1 : m_h.unimed;
-        ops.confirmar(p);
+        ops.confirm(p);
     } else if (verb == u"physician" || verb == u"insurerInPlace") {
         const TConfiguracaoAtualInternacao cfg = AdmissionStatus(c).GetConfiguracaoAtualInternacao(adm);
         PedidoCorrecao p;
@@ -159,12 +159,12 @@ void MovementScenario::step(const QStringList &w)
         p.setor = cfg.CD_SETOR;
         p.quarto = cfg.CD_QUARTO;
         p.leito = cfg.LEITO;
-        p.data = data(cfg.DT_INTERNACAO);
-        p.hora = hora(cfg.DT_INTERNACAO);
-        CorrectAdmission(c, 1).confirmar(p);
+        p.momento.readDate(data(cfg.DT_INTERNACAO));
+        p.momento.readTime(hora(cfg.DT_INTERNACAO));
+        CorrectAdmission(c, 1).confirm(p);
     } else if (verb == u"start") {
         const QDateTime at = moment(w.at(2));
-        CorrectAdmissionDate(c, 1).confirmar(adm, data(at), hora(at));
+        CorrectAdmissionDate(c, 1).confirm(adm, TypedMoment::read(data(at), hora(at)));
     } else if (verb == u"oldDischarge") {
         m_h.f.discharge(adm, moment(w.at(2)), 11);
     } else if (verb == u"staleDischarge") {

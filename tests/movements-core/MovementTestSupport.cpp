@@ -28,7 +28,7 @@ QString hora(const QDateTime &moment)
 
 PedidoPosAlta posAlta(CorrectAfterDischarge &op, int internacao, const QDateTime &momento)
 {
-    const DadosPosAlta d = op.carregar(internacao);
+    const DadosPosAlta d = op.load(internacao);
     PedidoPosAlta p;
     p.carregada = true;
     p.internacao = internacao;
@@ -38,8 +38,8 @@ PedidoPosAlta posAlta(CorrectAfterDischarge &op, int internacao, const QDateTime
     p.cdAlta = d.cdAlta;
     p.tipoAlta = d.tipoAlta;
     p.docObito = d.docObito;
-    p.data = data(momento);
-    p.hora = hora(momento);
+    p.momento.readDate(data(momento));
+    p.momento.readTime(hora(momento));
     p.idTransferencia = d.idTransferencia;
     p.estado = d.estado;
     p.cidade = d.cidade;
@@ -113,8 +113,8 @@ PedidoAlta Hospital::alta(int internacao, const QDateTime &momento, int tipo)
     p.medico = medico;
     p.cid1 = QStringLiteral("A09");
     p.tipoAlta = tipo;
-    p.data = data(momento);
-    p.hora = hora(momento);
+    p.momento.readDate(data(momento));
+    p.momento.readTime(hora(momento));
     p.procedimento = QStringLiteral("0303010037");
     if (tipo >= 41 && tipo <= 43) {
         p.cidObitoAssociada = QStringLiteral("I10");

@@ -33,8 +33,8 @@ PedidoCorrecao correcao(Hospital &h, int internacao, int quarto, int leito, cons
     p.setor = h.f.sectorOfRoom(quarto);
     p.quarto = quarto;
     p.leito = leito;
-    p.data = data(inicio);
-    p.hora = hora(inicio);
+    p.momento.readDate(data(inicio));
+    p.momento.readTime(hora(inicio));
     return p;
 }
 
@@ -44,7 +44,7 @@ int dischargedTwoDaysAgo(Hospital &h, int paciente)
 {
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const int internacao = h.admit(paciente, 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2)));
     return internacao;
 }
 
@@ -148,7 +148,7 @@ void tst_Corrections::correctionChecksInOrder()
     if (caso == u"internacao")
         p.internacao = 0;
     else if (caso == u"alta")
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(2)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(2)));
     else if (caso == u"convenio")
         p.convenio = 0;
     else if (caso == u"especialidade")
@@ -167,12 +167,12 @@ void tst_Corrections::correctionChecksInOrder()
         h.admit(h.paciente(), 10, 2, diasAtras(4));
         p.leito = 2;
     } else if (caso == u"data")
-        p.data = QStringLiteral("__/__/____");
+        p.momento.readDate(QStringLiteral("__/__/____"));
     else if (caso == u"hora")
-        p.hora = QStringLiteral("9:7");
+        p.momento.readTime(QStringLiteral("9:7"));
     CorrectAdmission op(h.c, 1);
-    QCOMPARE_RECUSA(op.validar(p), mensagem, Recusa::Tipo::Aviso, QString(), campo);
-    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirmar(p));
+    QCOMPARE_RECUSA(op.validate(p), mensagem, Recusa::Tipo::Aviso, QString(), campo);
+    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirm(p));
 }
 
 void tst_Corrections::correctionOverwritesInPlace()
@@ -185,7 +185,7 @@ void tst_Corrections::correctionOverwritesInPlace()
     p.medico = h.medico2;
     p.convenio = h.unimed;
     CorrectAdmission op(h.c, 1);
-    op.confirmar(p);
+    op.confirm(p);
     const RowSet movs
         = h.c.select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
                                     "ORDER BY ID"));
@@ -195,11 +195,11 @@ void tst_Corrections::correctionOverwritesInPlace()
     QCOMPARE(movs.rows().at(2), (QVariantList {QStringLiteral("L"), 11, 1, inicio}));
     QCOMPARE(h.count("SELECT CD_CONVENIO FROM INT_INTERNAMENTOS"), h.unimed);
     // With FL_ALTERA_MEDICO_INT_APOS_ALTA "T" a discharged admission may be corrected.
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(2)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(2)));
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     p.medico = h.medico;
-    QVERIFY(!op.validar(p));
-    op.confirmar(p);
+    QVERIFY(!op.validate(p));
+    op.confirm(p);
     QCOMPARE(h.count("SELECT VALOR1 FROM INT_INTERNAMENTOS_MOV WHERE TIPO = 'M'"), h.medico);
     QCOMPARE(CorrectAdmission::MensagemSucesso, QStringLiteral("Alteração concluída!"));
 }
@@ -217,18 +217,18 @@ void tst_Corrections::newBedCheckedWhenItWillHoldThePatient()
                                                    transferencia);
     // Room 11 was free at the start and is free now, but was occupied at the transfer.
     const int outro = h.admit(h.paciente(), 11, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(outro, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(outro, diasAtras(1)));
     CorrectAdmission op(h.c, 1);
     PedidoCorrecao p = correcao(h, internacao, 11, 1, inicio);
-    QCOMPARE_RECUSA(op.validar(p), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro"), Recusa::Tipo::Aviso,
-                    QString(), Recusa::Campo::Quarto);
-    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirmar(p));
+    QCOMPARE_RECUSA(op.validate(p), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro"),
+                    Recusa::Tipo::Aviso, QString(), Recusa::Campo::Quarto);
+    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirm(p));
     QCOMPARE(h.count("SELECT VALOR1 FROM INT_INTERNAMENTOS_MOV WHERE ID = (SELECT MAX(ID) FROM INT_INTERNAMENTOS_MOV "
                      "WHERE TIPO = 'L' AND CD_INTERNAMENTO = ?)",
                      {internacao}),
              20);
     // A bed free since the transfer is taken.
-    op.confirmar(correcao(h, internacao, 10, 2, inicio));
+    op.confirm(correcao(h, internacao, 10, 2, inicio));
 }
 
 void tst_Corrections::billedAdmissionIsNotCorrected()
@@ -239,13 +239,13 @@ void tst_Corrections::billedAdmissionIsNotCorrected()
     h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET IS_FATURADO = 'G'"));
     const QString texto
         = QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser alterado, verifique!");
-    QCOMPARE_RECUSA(CorrectAdmission(h.c, 1).carregar(internacao), texto, Recusa::Tipo::Informacao,
+    QCOMPARE_RECUSA(CorrectAdmission(h.c, 1).load(internacao), texto, Recusa::Tipo::Informacao,
                     QStringLiteral("Atendimento já faturado!"), Recusa::Campo::Internacao);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     CorrectAfterDischarge pos(*h.conecta, 1);
-    QCOMPARE_RECUSA(pos.carregar(internacao).recusa, texto, Recusa::Tipo::Informacao,
+    QCOMPARE_RECUSA(pos.load(internacao).recusa, texto, Recusa::Tipo::Informacao,
                     QStringLiteral("Atendimento já faturado!"), Recusa::Campo::Internacao);
-    QCOMPARE_RECUSA(CorrectAdmission(h.c, 1).carregar(internacao + 9), QStringLiteral("Internação não encontrada !"),
+    QCOMPARE_RECUSA(CorrectAdmission(h.c, 1).load(internacao + 9), QStringLiteral("Internação não encontrada !"),
                     Recusa::Tipo::Aviso, QString(), Recusa::Campo::Internacao);
 }
 
@@ -292,10 +292,10 @@ void tst_Corrections::dateChecks()
     // Earlier stays come first: a stay is only written into a bed free from then on.
     if (caso == u"leito") {
         const int outro = h.admit(h.paciente(), 10, 1, diasAtras(8));
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(outro, diasAtras(5)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(outro, diasAtras(5)));
     } else if (caso == u"paciente") {
         const int anterior = h.admit(paciente, 11, 1, diasAtras(9));
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(anterior, diasAtras(6)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(anterior, diasAtras(6)));
     }
     const int internacao = h.admit(paciente, 10, 1, inicio);
     QString novaData = data(diasAtras(3)), novaHora = QStringLiteral("10:00");
@@ -310,7 +310,7 @@ void tst_Corrections::dateChecks()
                                                        diasAtras(2));
         novaData = data(caso == u"depois" ? diasAtras(1) : diasAtras(2));
     } else if (caso == u"alta") {
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(3, 9, 0)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(3, 9, 0)));
     } else if (caso == u"leito")
         novaData = data(diasAtras(6));
     else if (caso == u"paciente")
@@ -318,14 +318,14 @@ void tst_Corrections::dateChecks()
     else if (caso == u"livre")
         novaData = data(diasAtras(6));
     CorrectAdmissionDate op(h.c, 1);
-    const auto recusa = op.validar(internacao, novaData, novaHora);
+    const auto recusa = op.validate(internacao, TypedMoment::read(novaData, novaHora));
     if (mensagem.isEmpty()) {
         QVERIFY2(!recusa, qPrintable(recusa ? recusa->mensagem : QString()));
-        op.confirmar(internacao, novaData, novaHora);
+        op.confirm(internacao, TypedMoment::read(novaData, novaHora));
         return;
     }
     QCOMPARE_RECUSA(recusa, mensagem, tipo, QString(), caso == u"hora" ? Recusa::Campo::Hora : Recusa::Campo::Data);
-    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirmar(internacao, novaData, novaHora));
+    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirm(internacao, TypedMoment::read(novaData, novaHora)));
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT DT_INTERNACAO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"),
                         {internacao})
                  .toDateTime(),
@@ -339,7 +339,7 @@ void tst_Corrections::dateMovesTheStartAndOpeningMovements()
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
     AdmissionMovements(h.c, 1).TransfereInternacao(internacao, 1, h.especialidade, h.medico2, h.setor, 10, 1,
                                                    diasAtras(2));
-    CorrectAdmissionDate(h.c, 1).confirmar(internacao, data(diasAtras(3)), QStringLiteral("07:45"));
+    CorrectAdmissionDate(h.c, 1).confirm(internacao, TypedMoment::read(data(diasAtras(3)), QStringLiteral("07:45")));
     const QDateTime novo = diasAtras(3, 7, 45);
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT DT_INTERNACAO FROM INT_INTERNAMENTOS")).toDateTime(), novo);
     const RowSet movs = h.c.select(QStringLiteral("SELECT DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV ORDER BY ID"));
@@ -358,15 +358,15 @@ void tst_Corrections::afterDischargeNeedsTheConfiguration()
     CorrectAfterDischarge op(*h.conecta, 1);
     const QString texto = QStringLiteral("As configurações do sistema não permitem efetuar este movimento.\r\n"
                                          "Contate o administrador do sistema e verifique as configurações.");
-    QCOMPARE_RECUSA(op.abrir(), texto, Recusa::Tipo::Informacao, QString(), Recusa::Campo::Nenhum);
+    QCOMPARE_RECUSA(op.open(), texto, Recusa::Tipo::Informacao, QString(), Recusa::Campo::Nenhum);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(30)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(30)));
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-    QVERIFY(!op.abrir());
+    QVERIFY(!op.open());
     const PedidoPosAlta p = posAlta(op, internacao, minutosAtras(10));
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("F"));
     try {
-        op.confirmar(p);
+        op.confirm(p);
         QFAIL("corrected without the configuration");
     } catch (const OperacaoRecusada &recusada) {
         QCOMPARE(recusada.recusa().mensagem, texto);
@@ -428,8 +428,8 @@ void tst_Corrections::afterDischargeChecks()
     const int internacao = h.admit(h.paciente(), 10, 1, inicio);
     if (caso != u"aberta")
         DischargePatient(*h.conecta, 1)
-            .confirmar(h.alta(internacao, diasAtras(2),
-                              caso == u"estado" || caso == u"cidade" || caso == u"instituicao" ? 31 : 11));
+            .confirm(h.alta(internacao, diasAtras(2),
+                            caso == u"estado" || caso == u"cidade" || caso == u"instituicao" ? 31 : 11));
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(2));
     if (caso == u"nada")
@@ -447,16 +447,16 @@ void tst_Corrections::afterDischargeChecks()
     else if (caso == u"especialidade")
         p.especialidade = 0;
     else if (caso == u"data")
-        p.data = QStringLiteral("00/00/0000");
+        p.momento.readDate(QStringLiteral("00/00/0000"));
     else if (caso == u"antes")
-        p.data = data(inicio), p.hora = hora(inicio);
+        p.momento.readDate(data(inicio)), p.momento.readTime(hora(inicio));
     else if (caso == u"leito") {
         h.admit(h.paciente(), 10, 1, diasAtras(1));
-        p.data = data(minutosAtras(5));
-        p.hora = hora(minutosAtras(5));
+        p.momento.readDate(data(minutosAtras(5)));
+        p.momento.readTime(hora(minutosAtras(5)));
     }
-    QCOMPARE_RECUSA(op.validar(p), mensagem, tipo, QString(), campo);
-    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirmar(p));
+    QCOMPARE_RECUSA(op.validate(p), mensagem, tipo, QString(), campo);
+    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, op.confirm(p));
 }
 
 void tst_Corrections::afterDischargeWrites()
@@ -465,7 +465,7 @@ void tst_Corrections::afterDischargeWrites()
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    const ResultadoAlta alta = DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    const ResultadoAlta alta = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1, 16, 20));
     QCOMPARE(p.cdAlta, alta.cdAlta);
@@ -476,7 +476,7 @@ void tst_Corrections::afterDischargeWrites()
     p.tipoAlta = 41;
     p.docObito = QStringLiteral("DO-1");
     const int movimentos = h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV");
-    QVERIFY(op.confirmar(p).isEmpty());
+    QVERIFY(op.confirm(p).isEmpty());
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), movimentos);
     QCOMPARE(h.c.select(QStringLiteral("SELECT CD_CONVENIO, CD_ESPECIALIDADE, DT_ALTA FROM INT_INTERNAMENTOS"))
                  .rows()
@@ -489,7 +489,7 @@ void tst_Corrections::afterDischargeWrites()
     p = posAlta(op, internacao, diasAtras(1, 16, 20));
     QCOMPARE(p.docObito, QStringLiteral("DO-1"));
     p.tipoAlta = 11;
-    op.confirmar(p);
+    op.confirm(p);
     QVERIFY(h.c.scalar(QStringLiteral("SELECT NR_DOC_OBITO FROM INT_ALTAS")).isNull());
 }
 
@@ -499,7 +499,7 @@ void tst_Corrections::transferDestinationFollowsTheType()
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1), 31));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1), 31));
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
     QVERIFY(p.idTransferencia > 0);
@@ -507,7 +507,7 @@ void tst_Corrections::transferDestinationFollowsTheType()
     QCOMPARE(p.instituicao, QStringLiteral("Hospital de Clínicas"));
     // 31 to another type removes the destination...
     p.tipoAlta = 11;
-    op.confirmar(p);
+    op.confirm(p);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTA_TRANSFERENCIA"), 0);
     // ... and back to 31 writes one; the reason is optional.
     p = posAlta(op, internacao, diasAtras(1));
@@ -516,14 +516,14 @@ void tst_Corrections::transferDestinationFollowsTheType()
     p.estado = QStringLiteral("PR");
     p.cidade = 7;
     p.instituicao = QStringLiteral("  Santa Casa  ");
-    op.confirmar(p);
+    op.confirm(p);
     QCOMPARE(
         h.c.select(QStringLiteral("SELECT NM_ENTIDADE_REMOCAO, CD_CIDADE, MOTIVO FROM INT_ALTA_TRANSFERENCIA")).rows(),
         (QList<QVariantList> {{QStringLiteral("Santa Casa"), 7, QString()}}));
     // Corrected again: the same row is updated.
     p = posAlta(op, internacao, diasAtras(1));
     p.motivo = QStringLiteral("UTI neonatal");
-    op.confirmar(p);
+    op.confirm(p);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTA_TRANSFERENCIA"), 1);
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT MOTIVO FROM INT_ALTA_TRANSFERENCIA")).toString(),
              QStringLiteral("UTI neonatal"));
@@ -535,12 +535,12 @@ void tst_Corrections::blankCertificateKeepsTheStoredOne()
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1), 41));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1), 41));
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
     p.tipoAlta = 42;
     p.docObito = QStringLiteral("   ");
-    op.confirmar(p);
+    op.confirm(p);
     QCOMPARE(h.c.select(QStringLiteral("SELECT CD_TIPO_ALTA, NR_DOC_OBITO FROM INT_ALTAS")).rows().value(0),
              (QVariantList {42, QStringLiteral("12345678")}));
 }
@@ -551,13 +551,13 @@ void tst_Corrections::exportedAccountIsRefreshed()
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     QCOMPARE(sus.scalar(QStringLiteral("SELECT CD_MEDICO FROM CONTAS_INTERNACAO")).toInt(), h.medico);
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
     p.medico = h.medico2;
-    QVERIFY(op.confirmar(p).isEmpty());
+    QVERIFY(op.confirm(p).isEmpty());
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
     QCOMPARE(sus.scalar(QStringLiteral("SELECT CD_MEDICO FROM CONTAS_INTERNACAO")).toInt(), h.medico2);
 }
@@ -588,7 +588,7 @@ void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
     p.medico = h.medico2;
-    QVERIFY(!op.validar(p));
+    QVERIFY(!op.validate(p));
     const QList<QVariantList> antes = afterDischargeState(h, internacao);
 
     // Meanwhile another desk admits, in the afternoon after the discharge.
@@ -601,7 +601,7 @@ void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
             .NovaInternacao(h.paciente(), 1, h.especialidade, h.medico, h.setor, 10, 1, tarde, false, 0);
 
     try {
-        op.confirmar(p);
+        op.confirm(p);
         QFAIL("the discharge was moved over another desk's admission");
     } catch (const OperacaoRecusada &recusada) {
         QCOMPARE_RECUSA(std::optional<Recusa>(recusada.recusa()), mensagem, Recusa::Tipo::Informacao, QString(),
@@ -643,7 +643,7 @@ void tst_Corrections::laterDischargeWaitsForAHeldBedOrPatient()
             StayRecord::lockPatient(hung, paciente);
         h.c.setLockTimeout(1);
         try {
-            op.confirmar(p);
+            op.confirm(p);
             QFAIL("the discharge was moved while another workstation held the row");
         } catch (const DatabaseError &error) {
             QVERIFY2(error.isLockTimeout(), qPrintable(error.message() + u' ' + error.detail()));
@@ -652,7 +652,7 @@ void tst_Corrections::laterDischargeWaitsForAHeldBedOrPatient()
         QCOMPARE(afterDischargeState(h, internacao), antes);
     } // the hung workstation ends, having changed nothing
 
-    QVERIFY(op.confirmar(p).isEmpty());
+    QVERIFY(op.confirm(p).isEmpty());
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {internacao})
                  .toDateTime(),
              diasAtras(1));

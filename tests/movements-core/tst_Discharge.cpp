@@ -46,10 +46,10 @@ void tst_Discharge::openingNeedsSomeoneInHospital()
     TestDatabase db;
     Hospital h(db);
     DischargePatient alta(*h.conecta, 1);
-    QCOMPARE_RECUSA(alta.abrir(), QStringLiteral("Não existem clientes internados nesse momento"), Recusa::Tipo::Aviso,
+    QCOMPARE_RECUSA(alta.open(), QStringLiteral("Não existem clientes internados nesse momento"), Recusa::Tipo::Aviso,
                     QString(), Recusa::Campo::Nenhum);
     h.admit(h.paciente(), 10, 1, diasAtras(2));
-    QVERIFY(!alta.abrir());
+    QVERIFY(!alta.open());
 }
 
 void tst_Discharge::dischargeOfAPrivateAdmissionWritesItsRows()
@@ -62,7 +62,7 @@ void tst_Discharge::dischargeOfAPrivateAdmissionWritesItsRows()
     PedidoAlta pedido = h.alta(internacao, momento);
     pedido.medico = h.medico2;
     const int antes = h.c.scalar(QStringLiteral("SELECT GEN_ID(GEN_INT_ALTAS_ID, 0) FROM RDB$DATABASE")).toInt();
-    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(pedido);
+    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirm(pedido);
 
     // The key is drawn when the discharge is written.
     QCOMPARE(r.cdAlta, antes + 1);
@@ -112,7 +112,7 @@ void tst_Discharge::dischargeOfASusAdmissionExportsIt()
                 {paciente});
     const int internacao = h.admit(paciente, 11, 1, diasAtras(4));
     DischargePatient alta(*h.conecta, 1);
-    QVERIFY(!alta.carregar(internacao));
+    QVERIFY(!alta.load(internacao));
     // Choosing a SUS admission makes its billing bulletin.
     QCOMPARE(
         h.count("SELECT COUNT(*) FROM FAT_FATURAMENTO WHERE CD_ATENDIMENTO = ? AND TP_ATENDIMENTO = 'I'", {internacao}),
@@ -122,7 +122,7 @@ void tst_Discharge::dischargeOfASusAdmissionExportsIt()
     pedido.cid2 = QStringLiteral("W19");
     h.f.susCode(pedido.cid1, pedido.procedimento);
     h.f.susCode(pedido.cid2);
-    const ResultadoAlta r = alta.confirmar(pedido);
+    const ResultadoAlta r = alta.confirm(pedido);
     QVERIFY(r.sus);
     QVERIFY2(!r.exportacaoPendente, qPrintable(r.falhaExportacao));
 
@@ -176,8 +176,8 @@ void tst_Discharge::deathAndTransferDischarges()
     const int morte = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
     const int remocao = h.admit(h.paciente(), 10, 2, diasAtras(3), h.unimed);
     DischargePatient alta(*h.conecta, 1);
-    alta.confirmar(h.alta(morte, minutosAtras(10), 41));
-    const ResultadoAlta r = alta.confirmar(h.alta(remocao, minutosAtras(9), 31));
+    alta.confirm(h.alta(morte, minutosAtras(10), 41));
+    const ResultadoAlta r = alta.confirm(h.alta(remocao, minutosAtras(9), 31));
 
     QCOMPARE(
         h.c.scalar(QStringLiteral("SELECT NR_DOC_OBITO FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?"), {morte}).toString(),
@@ -225,7 +225,7 @@ void tst_Discharge::certificateOnlyForDeaths()
     p.docObito = QStringLiteral("DO-998877"); // typed before the type changed
     p.cidObitoAssociada = QStringLiteral("I10");
     p.cidObitoMorte = QStringLiteral("I21");
-    DischargePatient(*h.conecta, 1).confirmar(p);
+    DischargePatient(*h.conecta, 1).confirm(p);
     const QVariant doc = h.c.scalar(QStringLiteral("SELECT NR_DOC_OBITO FROM INT_ALTAS"));
     QCOMPARE(doc.isNull(), !guardado);
     if (guardado)
@@ -309,7 +309,7 @@ void tst_Discharge::checksInOrder()
     if (caso == u"internacao")
         p.internacao = 0;
     else if (caso == u"concluida")
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(30)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(30)));
     else if (caso == u"medico")
         p.medico = 0;
     else if (caso == u"cid1")
@@ -319,14 +319,14 @@ void tst_Discharge::checksInOrder()
     else if (caso == u"tipo")
         p.tipoAlta = 0;
     else if (caso == u"data")
-        p.data = QStringLiteral("31/02/2026");
+        p.momento.readDate(QStringLiteral("31/02/2026"));
     else if (caso == u"hora")
-        p.hora = QStringLiteral("25:10");
+        p.momento.readTime(QStringLiteral("25:10"));
     else if (caso == u"antes")
-        p.data = data(entrada), p.hora = hora(entrada);
+        p.momento.readDate(data(entrada)), p.momento.readTime(hora(entrada));
     else if (caso == u"futuro")
-        p.data = data(QDateTime::currentDateTime().addSecs(120)),
-        p.hora = hora(QDateTime::currentDateTime().addSecs(120));
+        p.momento.readDate(data(QDateTime::currentDateTime().addSecs(120))),
+            p.momento.readTime(hora(QDateTime::currentDateTime().addSecs(120)));
     else if (caso == u"obito1")
         p = h.alta(internacao, minutosAtras(2), 42), p.cidObitoAssociada.clear();
     else if (caso == u"obito2")
@@ -341,16 +341,16 @@ void tst_Discharge::checksInOrder()
         p.procedimento.clear();
     else if (caso == u"retorno") {
         // Discharged, returned at a later moment, discharged again before it.
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
         PedidoRetorno r;
         r.internacao = internacao;
         r.medico = h.medico;
         r.setor = h.setor;
         r.quarto = 10;
         r.leito = 2;
-        r.data = data(diasAtras(1, 9, 0));
-        r.hora = QStringLiteral("09:00");
-        ReturnAfterDischarge(*h.conecta, 1).confirmar(r);
+        r.momento.readDate(data(diasAtras(1, 9, 0)));
+        r.momento.readTime(QStringLiteral("09:00"));
+        ReturnAfterDischarge(*h.conecta, 1).confirm(r);
         p = h.alta(internacao, diasAtras(1, 8, 59));
         mensagem = QStringLiteral("Esta internação possui um retorno de alta na seguinte data e hora: %1.\r\n"
                                   "A alta somente poderá ser dada com data superior à informadao no retorno, "
@@ -358,10 +358,10 @@ void tst_Discharge::checksInOrder()
                        .arg(diasAtras(1, 9, 0).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
     }
     DischargePatient alta(*h.conecta, 1);
-    QCOMPARE_RECUSA(alta.validar(p), mensagem, tipo, titulo, campo);
+    QCOMPARE_RECUSA(alta.validate(p), mensagem, tipo, titulo, campo);
     const int antes = h.count("SELECT COUNT(*) FROM INT_ALTAS");
     try {
-        alta.confirmar(p);
+        alta.confirm(p);
         QFAIL("confirmed a refused discharge");
     } catch (const OperacaoRecusada &recusada) {
         QCOMPARE(recusada.recusa().mensagem, mensagem);
@@ -376,24 +376,24 @@ void tst_Discharge::dischargeMomentEdges()
     DischargePatient alta(*h.conecta, 1);
     // At the current minute: accepted.
     const int agora = h.admit(h.paciente(), 10, 1, diasAtras(1), h.unimed);
-    QVERIFY(!alta.validar(h.alta(agora, AdmissionMovements::minuto(QDateTime::currentDateTime()))));
+    QVERIFY(!alta.validate(h.alta(agora, AdmissionMovements::minuto(QDateTime::currentDateTime()))));
     // A minute after the admission: accepted; at the admission: refused.
     const QDateTime entrada = diasAtras(1, 7, 15);
     const int cedo = h.admit(h.paciente(), 10, 2, entrada, h.unimed);
-    QVERIFY(alta.validar(h.alta(cedo, entrada)));
-    QVERIFY(!alta.validar(h.alta(cedo, entrada.addSecs(60))));
+    QVERIFY(alta.validate(h.alta(cedo, entrada)));
+    QVERIFY(!alta.validate(h.alta(cedo, entrada.addSecs(60))));
     // Equal to the return moment of a returned admission: accepted.
-    alta.confirmar(h.alta(cedo, diasAtras(1, 9, 0)));
+    alta.confirm(h.alta(cedo, diasAtras(1, 9, 0)));
     PedidoRetorno r;
     r.internacao = cedo;
     r.medico = h.medico;
     r.setor = h.outro;
     r.quarto = 20;
     r.leito = 1;
-    r.data = data(diasAtras(1));
-    r.hora = QStringLiteral("11:00");
-    ReturnAfterDischarge(*h.conecta, 1).confirmar(r);
-    const ResultadoAlta segunda = alta.confirmar(h.alta(cedo, diasAtras(1, 11, 0)));
+    r.momento.readDate(data(diasAtras(1)));
+    r.momento.readTime(QStringLiteral("11:00"));
+    ReturnAfterDischarge(*h.conecta, 1).confirm(r);
+    const ResultadoAlta segunda = alta.confirm(h.alta(cedo, diasAtras(1, 11, 0)));
     QVERIFY(segunda.cdAlta > 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?", {cedo}), 3);
 }
@@ -414,8 +414,8 @@ void tst_Discharge::withoutCidNothingIsAsked()
     p.cid1.clear();
     p.cidObitoAssociada.clear();
     p.cidObitoMorte.clear();
-    QVERIFY(!alta.validar(p));
-    alta.confirmar(p);
+    QVERIFY(!alta.validate(p));
+    alta.confirm(p);
     QVERIFY(!h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).isNull());
 }
 
@@ -432,7 +432,7 @@ void tst_Discharge::withoutProcedureNothingIsWritten()
         p.procedimento = QStringLiteral("0411010034"); // a birth, but not asked
         QVERIFY(!alta.exigeRegistroDeParto(p));
         p.procedimento.clear();
-        alta.confirmar(p);
+        alta.confirm(p);
     }
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_PROCEDIMENTO_CIH"), 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM FAT_FATURAMENTO_ITENS_SUS"), 0);
@@ -466,14 +466,14 @@ void tst_Discharge::failedWriteLeavesNothingAndReportsNoSuccess()
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_ALTA_TRANSFERENCIA BEFORE INSERT AS "
                                          "BEGIN EXCEPTION E_TESTE; END"));
     DischargePatient alta(*h.conecta, 1);
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, alta.confirmar(h.alta(internacao, minutosAtras(1), 31)));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, alta.confirm(h.alta(internacao, minutosAtras(1), 31)));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_AUX"), 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_PROCEDIMENTO_CIH"), 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM LOG_SISTEMA WHERE CD_LOG > (SELECT MAX(CD_LOG) FROM INT_INTERNAMENTOS_MOV)"),
              0);
     QVERIFY(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).isNull());
-    QVERIFY(!alta.validar(h.alta(internacao, minutosAtras(1))));
+    QVERIFY(!alta.validate(h.alta(internacao, minutosAtras(1))));
 }
 
 void tst_Discharge::anotherWorkstationDischargedFirst()
@@ -483,15 +483,15 @@ void tst_Discharge::anotherWorkstationDischargedFirst()
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
     DischargePatient primeira(*h.conecta, 1);
     const PedidoAlta p = h.alta(internacao, minutosAtras(1));
-    QVERIFY(!primeira.validar(p));
+    QVERIFY(!primeira.validate(p));
     ConnectionSettings settings;
     settings.main = db.mainTarget();
     settings.sus = db.susTarget();
     TFrmConecta segunda(settings, QStringLiteral("segunda"));
     segunda.conectar();
-    DischargePatient(segunda, 1).confirmar(h.alta(internacao, minutosAtras(3)));
+    DischargePatient(segunda, 1).confirm(h.alta(internacao, minutosAtras(3)));
     try {
-        primeira.confirmar(p);
+        primeira.confirm(p);
         QFAIL("discharged twice");
     } catch (const OperacaoRecusada &recusada) {
         QCOMPARE(recusada.recusa().mensagem, QStringLiteral("Esta internação já foi concluída!"));
@@ -552,7 +552,7 @@ void tst_Discharge::codesChangedMeanwhileAreRefusedAtConfirm()
     const PedidoAlta p = h.alta(internacao, minutosAtras(5), tipoAlta);
     DischargePatient alta(*h.conecta, 1);
     // The screen's checks pass: every code fits.
-    QVERIFY(!alta.validar(p));
+    QVERIFY(!alta.validate(p));
     const auto estadia = [&] {
         return h.c
             .select(QStringLiteral("SELECT CD_QUARTO, CD_LEITO, DT_INICIO, DT_FIM FROM INT_INTERNAMENTOS_ESTADIA "
@@ -569,7 +569,7 @@ void tst_Discharge::codesChangedMeanwhileAreRefusedAtConfirm()
     h.c.executeDefinition(
         QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_INTERNAMENTOS AFTER UPDATE AS BEGIN %1 END").arg(change));
     try {
-        alta.confirmar(p);
+        alta.confirm(p);
         QFAIL("discharged with codes that no longer fit");
     } catch (const OperacaoRecusada &recusada) {
         QCOMPARE_RECUSA(std::optional<Recusa>(recusada.recusa()), mensagem, tipo, titulo, campo);
@@ -588,7 +588,7 @@ void tst_Discharge::codesChangedMeanwhileAreRefusedAtConfirm()
     // The tables as they were (the change went with the refused
     // transaction): the same request goes through.
     h.c.executeDefinition(QStringLiteral("DROP TRIGGER TR_TESTE"));
-    QVERIFY(alta.confirmar(p).cdAlta > 0);
+    QVERIFY(alta.confirm(p).cdAlta > 0);
     QCOMPARE(db.sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
 }
 
@@ -601,7 +601,7 @@ void tst_Discharge::exportFailureKeepsTheDischarge()
     sus.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'faturamento fora do ar'"));
     sus.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR CONTAS_INTERNACAO BEFORE INSERT AS "
                                          "BEGIN EXCEPTION E_TESTE; END"));
-    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(1)));
+    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(1)));
     // The discharge is written and says so; the export is owed, and neither
     // database calls the admission exported.
     QVERIFY(r.cdAlta > 0);

@@ -26,8 +26,8 @@ PedidoRetorno retorno(Hospital &h, int internacao, int quarto, int leito, const 
     r.setor = h.f.sectorOfRoom(quarto);
     r.quarto = quarto;
     r.leito = leito;
-    r.data = data(momento);
-    r.hora = hora(momento);
+    r.momento.readDate(data(momento));
+    r.momento.readTime(hora(momento));
     return r;
 }
 
@@ -58,10 +58,10 @@ void tst_ReturnAfterDischarge::returnReopensTheAdmission()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
-    const ResultadoAlta alta = DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    const ResultadoAlta alta = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     ReturnAfterDischarge ret(*h.conecta, 1);
     const QDateTime momento = diasAtras(1, 14, 30);
-    const ResultadoRetorno r = ret.confirmar(retorno(h, internacao, 20, 1, momento));
+    const ResultadoRetorno r = ret.confirm(retorno(h, internacao, 20, 1, momento));
 
     QVERIFY(r.cdAlta > alta.cdAlta);
     QVERIFY(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).isNull());
@@ -99,10 +99,10 @@ void tst_ReturnAfterDischarge::loadingPrefillsTheFormerBedWhenFree()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     ReturnAfterDischarge ret(*h.conecta, 1);
     const QDateTime momento = minutosAtras(1);
-    DadosRetorno d = ret.carregar(internacao, momento);
+    DadosRetorno d = ret.load(internacao, momento);
     QVERIFY(!d.recusa);
     QCOMPARE(d.medico, h.medico);
     QCOMPARE(d.setor, h.setor);
@@ -113,13 +113,13 @@ void tst_ReturnAfterDischarge::loadingPrefillsTheFormerBedWhenFree()
     // Someone else is in the former bed now: room and bed are left empty,
     // and choosing it is refused.
     h.admit(h.paciente(), 10, 1, diasAtras(1));
-    d = ret.carregar(internacao, momento);
+    d = ret.load(internacao, momento);
     QCOMPARE(d.quarto, 0);
     QCOMPARE(d.leito, 0);
-    QCOMPARE_RECUSA(ret.validar(retorno(h, internacao, 10, 1, momento)),
+    QCOMPARE_RECUSA(ret.validate(retorno(h, internacao, 10, 1, momento)),
                     QStringLiteral("Este leito não esta disponível"), Recusa::Tipo::Aviso, QString(),
                     Recusa::Campo::Quarto);
-    QCOMPARE(ret.carregar(0, momento).recusa.has_value(), false);
+    QCOMPARE(ret.load(0, momento).recusa.has_value(), false);
 }
 
 void tst_ReturnAfterDischarge::checksInOrder_data()
@@ -181,7 +181,7 @@ void tst_ReturnAfterDischarge::checksInOrder()
     const QDateTime saida = diasAtras(2, 9, 0);
     if (caso != u"aberta")
         DischargePatient(*h.conecta, 1)
-            .confirmar(h.alta(internacao, caso == u"antiga" ? diasAtras(3, 9, 0) : saida, caso == u"obito" ? 41 : 11));
+            .confirm(h.alta(internacao, caso == u"antiga" ? diasAtras(3, 9, 0) : saida, caso == u"obito" ? 41 : 11));
     if (caso == u"antiga")
         h.config(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), QStringLiteral("2"));
     PedidoRetorno p = retorno(h, internacao, 20, 1, minutosAtras(1));
@@ -208,20 +208,20 @@ void tst_ReturnAfterDischarge::checksInOrder()
     else if (caso == u"interditado")
         h.f.interdict('Q', 20, 0, diasAtras(1));
     else if (caso == u"data")
-        p.data = QStringLiteral("30/02/2026");
+        p.momento.readDate(QStringLiteral("30/02/2026"));
     else if (caso == u"hora")
-        p.hora = QStringLiteral("24:00");
+        p.momento.readTime(QStringLiteral("24:00"));
     else if (caso == u"alta")
-        p.data = data(saida), p.hora = hora(saida);
+        p.momento.readDate(data(saida)), p.momento.readTime(hora(saida));
     else if (caso == u"futuro") {
         const QDateTime depois = QDateTime::currentDateTime().addSecs(180);
-        p.data = data(depois);
-        p.hora = hora(depois);
+        p.momento.readDate(data(depois));
+        p.momento.readTime(hora(depois));
     }
     ReturnAfterDischarge ret(*h.conecta, 1);
-    QCOMPARE_RECUSA(ret.validar(p), mensagem, Recusa::Tipo::Aviso, QString(), campo);
+    QCOMPARE_RECUSA(ret.validate(p), mensagem, Recusa::Tipo::Aviso, QString(), campo);
     const int movimentos = h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV");
-    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, ret.confirmar(p));
+    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, ret.confirm(p));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), movimentos);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS WHERE TIPO_ALTA = 'R'"), 0);
 }
@@ -247,21 +247,21 @@ void tst_ReturnAfterDischarge::susAccountRemovedWhateverTheSetting()
     h.config(QStringLiteral("FL_EXPORTA_SUS"), exporta);
     const int convenioSus = h.f.insurer(QStringLiteral("SUS MUNICIPAL"), true);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4), sus ? convenioSus : h.unimed);
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     if (!sus) // a private admission exported by hand
         SusExportOperations(*h.conecta).ExportaSus(internacao);
     Connection &susDb = db.sus();
     QCOMPARE(susDb.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
 
     const ResultadoRetorno r
-        = ReturnAfterDischarge(*h.conecta, 1).confirmar(retorno(h, internacao, 10, 1, minutosAtras(2)));
+        = ReturnAfterDischarge(*h.conecta, 1).confirm(retorno(h, internacao, 10, 1, minutosAtras(2)));
     QVERIFY(r.removeExportacao);
     QVERIFY(!r.remocaoPendente);
     QCOMPARE(susDb.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 0);
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT FL_EXPORTADO FROM INT_EXPORTACAO_SUS")).toString(), QStringLiteral("F"));
 
     // Discharged again, the account comes back once, replacing any earlier one.
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(1)));
     if (!sus)
         SusExportOperations(*h.conecta).ExportaSus(internacao);
     QCOMPARE(susDb.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
@@ -300,10 +300,10 @@ void tst_ReturnAfterDischarge::bedMapShowsTheDaysAtHome()
     TestDatabase db;
     Hospital h(db);
     const int a = h.admit(h.paciente(), 10, 1, diasAtras(4, 8, 0));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(a, diasAtras(3, 8, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(a, diasAtras(3, 8, 0)));
     const int b = h.admit(h.paciente(), 10, 1, diasAtras(3, 12, 0));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(b, diasAtras(2, 12, 0)));
-    ReturnAfterDischarge(*h.conecta, 1).confirmar(retorno(h, a, 20, 1, diasAtras(1, 8, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(b, diasAtras(2, 12, 0)));
+    ReturnAfterDischarge(*h.conecta, 1).confirm(retorno(h, a, 20, 1, diasAtras(1, 8, 0)));
 
     auto ocupante = [&](int quarto, int leito, const QDateTime &t) {
         return h.c
@@ -331,13 +331,13 @@ void tst_ReturnAfterDischarge::failedWriteLeavesTheDischarge()
     Hospital h(db);
     h.config(QStringLiteral("FL_EXPORTA_SUS"), QStringLiteral("T"));
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     // The last write of the return fails.
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_INTERNAMENTOS BEFORE UPDATE AS "
                                          "BEGIN IF (NEW.DT_ALTA IS NULL) THEN EXCEPTION E_TESTE; END"));
     QVERIFY_THROWS_EXCEPTION(
-        DatabaseError, ReturnAfterDischarge(*h.conecta, 1).confirmar(retorno(h, internacao, 10, 1, minutosAtras(1))));
+        DatabaseError, ReturnAfterDischarge(*h.conecta, 1).confirm(retorno(h, internacao, 10, 1, minutosAtras(1))));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 1);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), 3);
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).toDateTime(), diasAtras(2, 9, 0));
@@ -352,23 +352,23 @@ void tst_ReturnAfterDischarge::billedAdmissionCannotReturn()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET IS_FATURADO = 'G'"));
     ReturnAfterDischarge ret(*h.conecta, 1);
     const Recusa faturado = Recusa::informacao(
         QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser retornado, verifique!"),
         Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
-    const DadosRetorno d = ret.carregar(internacao, minutosAtras(1));
+    const DadosRetorno d = ret.load(internacao, minutosAtras(1));
     QCOMPARE_RECUSA(d.recusa, faturado.mensagem, faturado.tipo, faturado.titulo, faturado.campo);
     QCOMPARE(d.medico, 0); // nothing loaded
     try {
-        ret.confirmar(retorno(h, internacao, 10, 1, minutosAtras(1)));
+        ret.confirm(retorno(h, internacao, 10, 1, minutosAtras(1)));
         QFAIL("a billed admission returned");
     } catch (const OperacaoRecusada &recusada) {
         QCOMPARE(recusada.recusa().titulo, faturado.titulo);
     }
     // Not returnable at all (the procedure decides): the loading message.
-    QCOMPARE_RECUSA(ret.carregar(internacao + 100, minutosAtras(1)).recusa,
+    QCOMPARE_RECUSA(ret.load(internacao + 100, minutosAtras(1)).recusa,
                     QStringLiteral("Não pode ser feito um retorno de alta com esta internação"), Recusa::Tipo::Aviso,
                     QString(), Recusa::Campo::Internacao);
 }
@@ -389,7 +389,7 @@ void tst_ReturnAfterDischarge::unreachableBillingDatabase()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4), sus ? 1 : h.unimed);
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     const auto ledger = [&h] {
         return h.c.select(QStringLiteral("SELECT FL_EXPORTADO, NR_VERSAO, TP_PENDENCIA FROM INT_EXPORTACAO_SUS"))
             .rows();
@@ -404,12 +404,12 @@ void tst_ReturnAfterDischarge::unreachableBillingDatabase()
         QStringLiteral("Não foi possível consultar o faturamento SUS para saber se a conta deste atendimento já foi "
                        "assumida. Tente novamente quando o banco do faturamento estiver disponível."),
         Recusa::Campo::Internacao, QStringLiteral("Faturamento SUS indisponível"));
-    const DadosRetorno d = ret.carregar(internacao, minutosAtras(1));
+    const DadosRetorno d = ret.load(internacao, minutosAtras(1));
     if (refused) {
         QCOMPARE_RECUSA(d.recusa, indisponivel.mensagem, indisponivel.tipo, indisponivel.titulo, indisponivel.campo);
         QCOMPARE(d.medico, 0); // nothing loaded
         try {
-            ret.confirmar(retorno(h, internacao, 10, 1, minutosAtras(1)));
+            ret.confirm(retorno(h, internacao, 10, 1, minutosAtras(1)));
             QFAIL("returned without knowing whether the billing side took the account up");
         } catch (const OperacaoRecusada &recusada) {
             QCOMPARE_RECUSA(std::optional<Recusa>(recusada.recusa()), indisponivel.mensagem, indisponivel.tipo,
@@ -422,7 +422,7 @@ void tst_ReturnAfterDischarge::unreachableBillingDatabase()
         QCOMPARE(db.sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
     } else {
         QVERIFY(!d.recusa);
-        const ResultadoRetorno r = ret.confirmar(retorno(h, internacao, 10, 1, minutosAtras(1)));
+        const ResultadoRetorno r = ret.confirm(retorno(h, internacao, 10, 1, minutosAtras(1)));
         QVERIFY(r.cdAlta > 0);
         QVERIFY(!r.removeExportacao);
         QVERIFY(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS")).isNull());
@@ -435,14 +435,14 @@ void tst_ReturnAfterDischarge::reservedLogIsUsedOrDiscarded()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     ReturnAfterDischarge ret(*h.conecta, 1);
     const int cancelado = ret.reservarLog();
     ret.descartarLog(cancelado);
     QCOMPARE(h.count("SELECT COUNT(*) FROM LOG_SISTEMA WHERE CD_LOG = ?", {cancelado}), 0);
     PedidoRetorno p = retorno(h, internacao, 10, 1, minutosAtras(1));
     p.cdLog = ret.reservarLog();
-    ret.confirmar(p);
+    ret.confirm(p);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_LOG = ?", {p.cdLog}), 3);
 }
 

@@ -90,7 +90,7 @@ void tst_TransferAndCancel::transferChecksInOrder()
     if (caso == u"internacao")
         p.internacao = 0;
     else if (caso == u"alta")
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(5)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(5)));
     else if (caso == u"convenio")
         p.convenio = 0;
     else if (caso == u"especialidade")
@@ -110,9 +110,9 @@ void tst_TransferAndCancel::transferChecksInOrder()
     else if (caso == u"inativo")
         h.c.execute(QStringLiteral("UPDATE INT_LEITO SET FL_ATIVO = 'F' WHERE CD_QUARTO = 20"));
     TransferPatient t(h.c, 1);
-    QCOMPARE_RECUSA(t.validar(p, QDateTime::currentDateTime()), mensagem, Recusa::Tipo::Aviso, QString(), campo);
+    QCOMPARE_RECUSA(t.validate(p, QDateTime::currentDateTime()), mensagem, Recusa::Tipo::Aviso, QString(), campo);
     const int movimentos = h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV");
-    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, t.confirmar(p));
+    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, t.confirm(p));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), movimentos);
 }
 
@@ -125,7 +125,7 @@ void tst_TransferAndCancel::transferIsDatedAtTheBedCheck()
     PedidoTransferencia p = atual(h, internacao, 20, 1);
     p.convenio = h.unimed;
     const QDateTime antes = AdmissionMovements::minuto(QDateTime::currentDateTime());
-    const QDateTime quando = t.confirmar(p);
+    const QDateTime quando = t.confirm(p);
     QVERIFY(quando >= antes && quando <= QDateTime::currentDateTime());
     const RowSet novos = h.c.select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM "
                                                    "INT_INTERNAMENTOS_MOV WHERE DT_MOVIMENTO > ? ORDER BY ID"),
@@ -158,8 +158,8 @@ void tst_TransferAndCancel::onlyThePhysicianChanges()
     p.medico = h.medico2;
     // Same room and bed, which this patient occupies: no bed check.
     TransferPatient t(h.c, 1);
-    QVERIFY(!t.validar(p, QDateTime::currentDateTime()));
-    t.confirmar(p);
+    QVERIFY(!t.validate(p, QDateTime::currentDateTime()));
+    t.confirm(p);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?", {internacao}), 4);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE TIPO = 'M'"), 2);
 }
@@ -170,7 +170,7 @@ void tst_TransferAndCancel::nothingChangesNothingIsWritten()
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
     const int logs = h.count("SELECT COUNT(*) FROM LOG_SISTEMA");
-    TransferPatient(h.c, 1).confirmar(atual(h, internacao, 10, 1));
+    TransferPatient(h.c, 1).confirm(atual(h, internacao, 10, 1));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), 3);
     QCOMPARE(h.count("SELECT COUNT(*) FROM LOG_SISTEMA"), logs);
 }
@@ -180,15 +180,15 @@ void tst_TransferAndCancel::unknownAdmissionOnLoading()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(5)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(5)));
     TransferPatient t(h.c, 1);
-    QVERIFY(!t.carregar(0));
-    QVERIFY(!t.carregar(internacao)); // a discharged one loads; it is refused at confirmation
-    QCOMPARE_RECUSA(t.carregar(internacao + 1), QStringLiteral("Internação não encontrada !"), Recusa::Tipo::Aviso,
+    QVERIFY(!t.load(0));
+    QVERIFY(!t.load(internacao)); // a discharged one loads; it is refused at confirmation
+    QCOMPARE_RECUSA(t.load(internacao + 1), QStringLiteral("Internação não encontrada !"), Recusa::Tipo::Aviso,
                     QString(), Recusa::Campo::Internacao);
     CancelOpenAdmission cancela(*h.conecta, 1);
-    QCOMPARE_RECUSA(cancela.carregar(internacao + 1), QStringLiteral("Internação não encontrada !"),
-                    Recusa::Tipo::Aviso, QString(), Recusa::Campo::Internacao);
+    QCOMPARE_RECUSA(cancela.load(internacao + 1), QStringLiteral("Internação não encontrada !"), Recusa::Tipo::Aviso,
+                    QString(), Recusa::Campo::Internacao);
 }
 
 void tst_TransferAndCancel::cancelWritesItsRows()
@@ -198,10 +198,10 @@ void tst_TransferAndCancel::cancelWritesItsRows()
     const QDateTime entrada = diasAtras(1, 8, 0);
     const int internacao = h.admit(h.paciente(), 10, 1, entrada);
     CancelOpenAdmission cancela(*h.conecta, 1);
-    QVERIFY(!cancela.carregar(internacao));
-    QVERIFY(!cancela.validar(internacao));
+    QVERIFY(!cancela.load(internacao));
+    QVERIFY(!cancela.validate(internacao));
     const QDateTime antes = QDateTime::currentDateTime();
-    const int cdAlta = cancela.confirmar(internacao);
+    const int cdAlta = cancela.confirm(internacao);
     const RowSet a = h.c.select(QStringLiteral("SELECT CD_ALTA, TIPO_ALTA, CD_TIPO_ALTA, DT_ALTA, CD_LOG, "
                                                "TP_INTERNAMENTO FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?"),
                                 {internacao});
@@ -220,7 +220,7 @@ void tst_TransferAndCancel::cancelWritesItsRows()
     // The bed is free and the admission counts as concluded.
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_INTERNACAO(?)"), {internacao}).toString(),
              QStringLiteral("CANCELADA"));
-    QCOMPARE_RECUSA(cancela.validar(internacao), QStringLiteral("Esta internação já foi concluída!"),
+    QCOMPARE_RECUSA(cancela.validate(internacao), QStringLiteral("Esta internação já foi concluída!"),
                     Recusa::Tipo::Aviso, QString(), Recusa::Campo::Internacao);
 }
 
@@ -279,12 +279,12 @@ void tst_TransferAndCancel::cancelRefusals()
                                    "VL_UNITARIO, VL_TOTAL) VALUES (?, 1, 2, 45.5, 91)"),
                     {internacao});
     if (caso == u"alta")
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(3)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(3)));
     CancelOpenAdmission cancela(*h.conecta, 1);
     const Recusa::Tipo tipo = titulo.isEmpty() ? Recusa::Tipo::Aviso : Recusa::Tipo::Informacao;
-    QCOMPARE_RECUSA(cancela.validar(internacao), mensagem, tipo, titulo, Recusa::Campo::Internacao);
+    QCOMPARE_RECUSA(cancela.validate(internacao), mensagem, tipo, titulo, Recusa::Campo::Internacao);
     const int altas = h.count("SELECT COUNT(*) FROM INT_ALTAS");
-    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, cancela.confirmar(internacao));
+    QVERIFY_THROWS_EXCEPTION(OperacaoRecusada, cancela.confirm(internacao));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), altas);
 }
 
@@ -298,11 +298,11 @@ void tst_TransferAndCancel::aFeeBlocksUntilRemoved()
     h.c.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTO_TAXA (CD_INTERNAMENTO, CD_TAXA) VALUES (?, 1)"),
                 {internacao});
     CancelOpenAdmission cancela(*h.conecta, 1);
-    QVERIFY(cancela.validar(internacao));
+    QVERIFY(cancela.validate(internacao));
     h.c.execute(QStringLiteral("DELETE FROM INT_INTERNAMENTO_TAXA WHERE CD_INTERNAMENTO = ? AND CD_TAXA = 1"),
                 {internacao});
-    QVERIFY(!cancela.validar(internacao));
-    cancela.confirmar(internacao);
+    QVERIFY(!cancela.validate(internacao));
+    cancela.confirm(internacao);
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT TP_INTERNAMENTO FROM INT_INTERNAMENTOS")).toString(),
              QStringLiteral("C"));
 }
@@ -315,7 +315,7 @@ void tst_TransferAndCancel::cancelFailureLeavesTheAdmissionOpen()
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_INTERNAMENTOS BEFORE UPDATE AS "
                                          "BEGIN IF (NEW.DT_ALTA IS NOT NULL) THEN EXCEPTION E_TESTE; END"));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, CancelOpenAdmission(*h.conecta, 1).confirmar(internacao));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, CancelOpenAdmission(*h.conecta, 1).confirm(internacao));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 0);
     QCOMPARE(h.c.select(QStringLiteral("SELECT TP_INTERNAMENTO, DT_ALTA FROM INT_INTERNAMENTOS")).rows().value(0),
              (QVariantList {QStringLiteral("I"), QVariant(QMetaType(QMetaType::QDateTime))}));

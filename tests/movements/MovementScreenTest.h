@@ -2,9 +2,10 @@
 
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
+#include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
-#include "TQXLockupInternacao.h"
+#include "AdmissionLookup.h"
 #include "TfrmPesquisaQuartoLeitoInternamento.h"
 #include "ui/controls/TQXGrid.h"
 
@@ -33,16 +34,13 @@ template<typename Screen> std::unique_ptr<Screen> abrirTela(TestSession &s)
 
 template<typename T = QLineEdit> T *campo(QWidget &w, const char *name)
 {
-    T *found = w.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no field %s", name);
-    return found;
+    return child<T>(&w, name);
 }
 
 // Types the code into the admission field and leaves it.
 template<typename Screen> void carregarInternacao(Screen &w, int internacao)
 {
-    campo<TQXLockupInternacao>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCodigo(internacao);
+    campo<AdmissionLookup>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCodigo(internacao);
     w.QXDBEdtBtnCD_INTERNAMENTOExit();
 }
 

@@ -37,7 +37,7 @@ void tst_AdmissionCodeField::searchGivesTheAdmission()
     Hospital h(s.db());
     // Two patients of the same name: one discharged, one in hospital.
     const int antiga = h.admit(h.paciente(QStringLiteral("MARIA JOSÉ")), 11, 1, diasAtras(6));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(antiga, diasAtras(5)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(antiga, diasAtras(5)));
     const int internacao = h.admit(h.paciente(QStringLiteral("MARIA JOSEFA")), 10, 1, diasAtras(2));
     DialogRecorder recorder;
     std::unique_ptr<QWidget> w;
@@ -49,7 +49,7 @@ void tst_AdmissionCodeField::searchGivesTheAdmission()
         w = abrirTela<TfrmAlteraInternamento>(s);
     else
         w = abrirTela<TfrmAlteraDataInternamento>(s);
-    auto *field = campo<TQXLockupInternacao>(*w, "QXDBEdtBtnCD_INTERNAMENTO");
+    auto *field = campo<AdmissionLookup>(*w, "QXDBEdtBtnCD_INTERNAMENTO");
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO")); // where the screen starts
 
     int listados = -1;

@@ -1,17 +1,24 @@
 #include "DialogRecorder.h"
+#include "ModalDriver.h"
 #include "MovementTestSupport.h"
+#include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
 #include "AdmissionStatus.h"
 #include "DischargePatient.h"
 #include "ReturnAfterDischarge.h"
 #include "TfrmAltaPacientes.h"
+#include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXMaskEdit.h"
+#include "ui/search/TfrmPesquisaClientesNovo.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace corvalis;
@@ -78,10 +85,7 @@ struct Desk
         return w;
     }
 
-    template<typename T = QLineEdit> static T *campo(QWidget &w, const char *name)
-    {
-        return w.findChild<T *>(QString::fromLatin1(name));
-    }
+    template<typename T = QLineEdit> static T *campo(QWidget &w, const char *name) { return child<T>(&w, name); }
 
     // A code typed into a lookup and the field left.
     static void lookup(QWidget &w, const char *name, const QVariant &code)
@@ -165,6 +169,8 @@ private slots:
     void owedSusExportIsTold();
     void cancelAsksFirst();
     void openedBeforeAnotherDesksDischargeAndReturn();
+    void admissionPickedInTheSearchShowsAtOnce();
+    void buttonsAnswerTheirAltLetters();
 };
 
 void tst_AltaPacientes::refusesToOpenWithNobodyInHospital()
@@ -336,16 +342,16 @@ void tst_AltaPacientes::checksInTheirOrder()
     const QDateTime entrada = diasAtras(3, 8, 30);
     const int internacao = h.admit(h.paciente(), 10, 1, entrada, caso == u"procSus" ? 1 : h.unimed);
     if (caso == u"retorno") {
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2, 9, 0)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
         PedidoRetorno r;
         r.internacao = internacao;
         r.medico = h.medico;
         r.setor = h.setor;
         r.quarto = 10;
         r.leito = 2;
-        r.data = data(diasAtras(1, 9, 0));
-        r.hora = QStringLiteral("09:00");
-        ReturnAfterDischarge(*h.conecta, 1).confirmar(r);
+        r.momento.readDate(data(diasAtras(1, 9, 0)));
+        r.momento.readTime(QStringLiteral("09:00"));
+        ReturnAfterDischarge(*h.conecta, 1).confirm(r);
         mensagem = mensagem.arg(diasAtras(1, 9, 0).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
     }
     int tipo = 11;
@@ -360,7 +366,7 @@ void tst_AltaPacientes::checksInTheirOrder()
     if (caso == u"internacao")
         Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->clear();
     else if (caso == u"concluida")
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(30)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(30)));
     else if (caso == u"medico")
         limpar("QXLkpCD_MEDICO");
     else if (caso == u"cid1")
@@ -569,7 +575,7 @@ void tst_AltaPacientes::concludedAdmissionIsRefusedWhenChosen()
     Hospital &h = desk.h;
     h.admit(h.paciente(), 10, 2, diasAtras(3)); // somebody is in hospital
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(10)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(10)));
     DialogRecorder recorder;
     auto w = desk.tela();
     Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->setText(QString::number(internacao));
@@ -716,16 +722,16 @@ void tst_AltaPacientes::openedBeforeAnotherDesksDischargeAndReturn()
     DialogRecorder recorder;
     auto w = desk.tela();
 
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, minutosAtras(30)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(30)));
     PedidoRetorno volta;
     volta.internacao = internacao;
     volta.medico = h.medico;
     volta.setor = h.setor;
     volta.quarto = 10;
     volta.leito = 1;
-    volta.data = data(minutosAtras(20));
-    volta.hora = hora(minutosAtras(20));
-    ReturnAfterDischarge(*h.conecta, 1).confirmar(volta);
+    volta.momento.readDate(data(minutosAtras(20)));
+    volta.momento.readTime(hora(minutosAtras(20)));
+    ReturnAfterDischarge(*h.conecta, 1).confirm(volta);
 
     Desk::preencher(*w, internacao, minutosAtras(5));
     recorder.clear();
@@ -735,6 +741,57 @@ void tst_AltaPacientes::openedBeforeAnotherDesksDischargeAndReturn()
     QCOMPARE(h.count("SELECT CD_ALTA FROM PP_INT_GET_DETALHES_INTERNACAO(?)", {internacao}), ultimo);
     QVERIFY(!AdmissionStatus(h.c).isInternacaoComRetorno(internacao));
     QVERIFY(AdmissionStatus(h.c).InternacaoPodeRetornar(internacao));
+}
+
+void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
+{
+    Desk desk;
+    Hospital &h = desk.h;
+    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    DialogRecorder recorder;
+    auto w = desk.tela();
+    QLineEdit *codigo = Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO");
+    codigo->setFocus();
+    bool picked = false;
+    onNextModal([&picked](QWidget *modal) {
+        auto *search = qobject_cast<TfrmPesquisaClientesNovo *>(modal);
+        if (!search) {
+            modal->close();
+            return;
+        }
+        // By the patient's name, whichever column of the list holds it.
+        for (int i = 0; i < search->campo()->count() && search->grid()->isEmpty(); ++i) {
+            search->campo()->setCurrentIndex(i);
+            search->texto()->setText(QStringLiteral("MARIA"));
+            search->pesquisar();
+        }
+        search->grid()->setCurrentRowIndex(0);
+        picked = search->escolher();
+        if (!picked)
+            search->close();
+    });
+    QTest::keyClick(codigo, Qt::Key_F6);
+    QVERIFY(picked);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // Shown without leaving the field first.
+    QCOMPARE(w->internacao(), internacao);
+    QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("MARIA DAS DORES"));
+    QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
+    QVERIFY(recorder.messages().isEmpty());
+}
+
+void tst_AltaPacientes::buttonsAnswerTheirAltLetters()
+{
+    Desk desk;
+    Hospital &h = desk.h;
+    h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    DialogRecorder recorder;
+    auto w = desk.tela();
+    QCOMPARE(QKeySequence::mnemonic(Desk::campo<QPushButton>(*w, "btnConfirmar")->text()),
+             QKeySequence(Qt::ALT | Qt::Key_C));
+    QCOMPARE(QKeySequence::mnemonic(Desk::campo<QPushButton>(*w, "btnCancelar")->text()),
+             QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 QTEST_MAIN(tst_AltaPacientes)

@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
 #include "MovementTestSupport.h"
+#include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
 #include "DischargePatient.h"
@@ -32,7 +33,7 @@ struct Desk
         h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
         paciente = h.paciente(QStringLiteral("ROSA MARIA"));
         internacao = h.admit(paciente, 10, 1, diasAtras(4));
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, saida));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, saida));
     }
 
     std::unique_ptr<TfrmAlteraDadosInternacaoPosAlta> tela()
@@ -46,10 +47,7 @@ struct Desk
         return w;
     }
 
-    template<typename T = QLineEdit> static T *campo(QWidget &w, const char *name)
-    {
-        return w.findChild<T *>(QString::fromLatin1(name));
-    }
+    template<typename T = QLineEdit> static T *campo(QWidget &w, const char *name) { return child<T>(&w, name); }
 
     static TQXLockup *lookup(QWidget &w, const char *name) { return campo<TQXLockup>(w, name); }
 

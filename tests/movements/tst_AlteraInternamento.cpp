@@ -183,10 +183,10 @@ void tst_AlteraInternamento::checksInTheirOrder()
     QFETCH(QString, foco);
     Correcao c;
     if (caso == u"alta")
-        DischargePatient(*c.h.conecta, 1).confirmar(c.h.alta(c.internacao, minutosAtras(5)));
+        DischargePatient(*c.h.conecta, 1).confirm(c.h.alta(c.internacao, minutosAtras(5)));
     else if (caso == u"ocupado") {
         const int outro = c.h.admit(c.h.paciente(), 10, 2, diasAtras(4));
-        DischargePatient(*c.h.conecta, 1).confirmar(c.h.alta(outro, diasAtras(1)));
+        DischargePatient(*c.h.conecta, 1).confirm(c.h.alta(outro, diasAtras(1)));
     }
     DialogRecorder recorder;
     auto w = c.tela();
@@ -228,7 +228,7 @@ void tst_AlteraInternamento::checksInTheirOrder()
 void tst_AlteraInternamento::dischargedNeedsTheConfiguration()
 {
     Correcao c;
-    DischargePatient(*c.h.conecta, 1).confirmar(c.h.alta(c.internacao, minutosAtras(5)));
+    DischargePatient(*c.h.conecta, 1).confirm(c.h.alta(c.internacao, minutosAtras(5)));
     c.h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     DialogRecorder recorder;
     auto w = c.tela();

@@ -175,7 +175,7 @@ void tst_ExcluirInternamentoEmAberto::checksInTheirOrder()
                                   "VL_UNITARIO, VL_TOTAL) VALUES (?, 1, 2, 45.5, 91)"),
                    {c.internacao});
     if (caso == u"alta")
-        DischargePatient(*c.h.conecta, 1).confirmar(c.h.alta(c.internacao, minutosAtras(3)));
+        DischargePatient(*c.h.conecta, 1).confirm(c.h.alta(c.internacao, minutosAtras(3)));
     DialogRecorder recorder;
     auto w = c.tela(caso == u"branco" ? 0 : caso == u"inexistente" ? c.internacao + 50 : c.internacao);
     const int altas = c.altas();

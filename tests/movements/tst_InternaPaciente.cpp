@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
 #include "RecordingFormPrinter.h"
+#include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
 #include "TfrmInternaPaciente.h"
@@ -73,7 +74,7 @@ struct Desk
 
     template<typename T = QLineEdit> static T *edit(TfrmInternaPaciente &w, const char *name)
     {
-        return w.findChild<T *>(QString::fromLatin1(name));
+        return child<T>(&w, name);
     }
 
     TestSession &s;

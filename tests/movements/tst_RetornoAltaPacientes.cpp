@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
 #include "MovementTestSupport.h"
+#include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
 #include "AdmissionStatus.h"
@@ -30,7 +31,7 @@ struct Desk
     {
         paciente = h.paciente(QStringLiteral("JOÃO DE DEUS"));
         internacao = h.admit(paciente, 10, 1, diasAtras(4), convenio > 0 ? convenio : 1);
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, saida));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, saida));
     }
 
     std::unique_ptr<TfrmRetornoAltaPacientes> tela()
@@ -44,10 +45,7 @@ struct Desk
         return w;
     }
 
-    template<typename T = QLineEdit> static T *campo(QWidget &w, const char *name)
-    {
-        return w.findChild<T *>(QString::fromLatin1(name));
-    }
+    template<typename T = QLineEdit> static T *campo(QWidget &w, const char *name) { return child<T>(&w, name); }
 
     static void momento(QWidget &w, const QDateTime &m)
     {
@@ -430,10 +428,10 @@ void tst_RetornoAltaPacientes::openedBeforeAnotherDesksReturnAndDischarge()
     volta.setor = h.setor;
     volta.quarto = 10;
     volta.leito = 1;
-    volta.data = data(diasAtras(1, 9, 0));
-    volta.hora = hora(diasAtras(1, 9, 0));
-    ReturnAfterDischarge(*h.conecta, 1).confirmar(volta);
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(desk.internacao, diasAtras(1, 15, 0)));
+    volta.momento.readDate(data(diasAtras(1, 9, 0)));
+    volta.momento.readTime(hora(diasAtras(1, 9, 0)));
+    ReturnAfterDischarge(*h.conecta, 1).confirm(volta);
+    DischargePatient(*h.conecta, 1).confirm(h.alta(desk.internacao, diasAtras(1, 15, 0)));
 
     desk.carregar(*w);
     Desk::momento(*w, minutosAtras(1));

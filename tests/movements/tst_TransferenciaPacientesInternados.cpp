@@ -6,6 +6,7 @@
 #include "TransferPatient.h"
 #include "ui/controls/TQXLockup.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
@@ -71,6 +72,7 @@ private slots:
     void bedTakenAfterItWasChosen();
     void bedTakenFromLaterWhileWriting();
     void cancelAsksFirst();
+    void buttonsAnswerTheirAltLetters();
 };
 
 void tst_TransferenciaPacientesInternados::loadsTheAdmission()
@@ -247,7 +249,7 @@ void tst_TransferenciaPacientesInternados::checksInTheirOrder()
     QFETCH(QString, foco);
     Transferencia t;
     if (caso == u"alta")
-        DischargePatient(*t.h.conecta, 1).confirmar(t.h.alta(t.internacao, minutosAtras(5)));
+        DischargePatient(*t.h.conecta, 1).confirm(t.h.alta(t.internacao, minutosAtras(5)));
     DialogRecorder recorder;
     auto w = t.tela();
     QVERIFY(recorder.messages().isEmpty()); // a discharged admission loads like any other
@@ -345,6 +347,15 @@ void tst_TransferenciaPacientesInternados::cancelAsksFirst()
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
     QCOMPARE(t.movimentos(), 3);
+}
+
+void tst_TransferenciaPacientesInternados::buttonsAnswerTheirAltLetters()
+{
+    Transferencia t;
+    DialogRecorder recorder;
+    auto w = t.tela();
+    QCOMPARE(QKeySequence::mnemonic(campo<QPushButton>(*w, "btnConfirmar")->text()), QKeySequence(Qt::ALT | Qt::Key_C));
+    QCOMPARE(QKeySequence::mnemonic(campo<QPushButton>(*w, "btnCancelar")->text()), QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 QTEST_MAIN(tst_TransferenciaPacientesInternados)

@@ -35,9 +35,9 @@ void tst_AdmissionSearchQueries::admissionSearchListsEveryInpatientAdmission()
     Hospital h(db);
     const int paciente = h.paciente(QStringLiteral("ANA D'ÁVILA"));
     const int primeira = h.admit(paciente, 10, 1, diasAtras(20), h.unimed);
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(primeira, diasAtras(18)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(primeira, diasAtras(18)));
     const int cancelada = h.admit(paciente, 10, 1, diasAtras(10));
-    CancelOpenAdmission(*h.conecta, 1).confirmar(cancelada, diasAtras(10, 11, 0));
+    CancelOpenAdmission(*h.conecta, 1).confirm(cancelada, diasAtras(10, 11, 0));
     const int atual = h.admit(paciente, 11, 1, diasAtras(2));
     h.admit(h.paciente(), 10, 1, diasAtras(1)); // someone else's
 

@@ -117,7 +117,7 @@ void tst_SearchDialogs::admissionSearchPicksIntoALookup()
     Hospital h(s.db());
     const int paciente = h.paciente(u"ANA PEREIRA"_qs);
     const int antiga = h.admit(paciente, 10, 1, diasAtras(20), h.unimed);
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(antiga, diasAtras(18)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(antiga, diasAtras(18)));
     const int atual = h.admit(paciente, 20, 1, diasAtras(2));
 
     TQXLockup alvo(s.connection(), lookupInternacao());
@@ -162,7 +162,7 @@ void tst_SearchDialogs::admissionSearchWithoutAdmissionsClosesWritingNothing()
     const int paciente = h.paciente();
     // A cancelled admission is no in-patient admission.
     const int cancelada = h.admit(paciente, 10, 1, diasAtras(3));
-    CancelOpenAdmission(*h.conecta, 1).confirmar(cancelada, diasAtras(3, 11));
+    CancelOpenAdmission(*h.conecta, 1).confirm(cancelada, diasAtras(3, 11));
 
     QLineEdit alvo(u"antes"_qs);
     TfrmPesquisaInternacao pesquisa(s.session(), nullptr, TTipoResult::trInternacao, &alvo,

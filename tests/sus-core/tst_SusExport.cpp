@@ -86,7 +86,7 @@ void tst_SusExport::exportAgainOverwritesNeverDuplicates()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(QStringLiteral("MARIA")), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     const int versao = sus.scalar(QStringLiteral("SELECT NR_VERSAO FROM CONTAS_INTERNACAO")).toInt();
     // The patient's name is corrected; exporting again replaces the account.
@@ -114,7 +114,7 @@ void tst_SusExport::removalLeavesTheVersionBehind()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     TExportacaoSUS(h.c, sus, internacao).Excluir();
     QCOMPARE(lados(h, sus, internacao).contas, 0);
@@ -134,7 +134,7 @@ void tst_SusExport::failureOnTheSusSideChangesNeither()
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
     Connection &sus = db.sus();
     falhar(sus, QStringLiteral("CONTAS_INTERNACAO_PROCEDIMENTOS"), QStringLiteral("BEFORE INSERT"));
-    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     QVERIFY(r.exportacaoPendente);
     // Neither side changed its answer; the export is owed.
     Lados l = lados(h, sus, internacao);
@@ -170,7 +170,7 @@ void tst_SusExport::failureOnTheMainSideAfterTheSusCommitIsSettled()
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_EXPORTACAO_SUS BEFORE UPDATE AS BEGIN "
                                          "IF (NEW.FL_EXPORTADO = 'T') THEN EXCEPTION E_TESTE; END"));
-    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     QVERIFY(r.exportacaoPendente);
     Connection &sus = db.sus();
     Lados l = lados(h, sus, internacao);
@@ -194,7 +194,7 @@ void tst_SusExport::failureWhenRemovingKeepsTheAccount()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     falhar(sus, QStringLiteral("CONTAS_INTERNACAO"), QStringLiteral("BEFORE DELETE"));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, TExportacaoSUS(h.c, sus, internacao).Excluir());
@@ -224,7 +224,7 @@ void tst_SusExport::accountTakenUpIsNeverRemoved()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     sus.execute(QStringLiteral("UPDATE CONTAS_INTERNACAO SET FL_SITUACAO = ?, NR_AIH = '4126100012345'"), {situacao});
     const QVariantList controle
@@ -265,7 +265,7 @@ void tst_SusExport::olderChangeArrivingLateIsIgnored()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     const int exportada = h.c.scalar(QStringLiteral("SELECT NR_VERSAO FROM INT_EXPORTACAO_SUS")).toInt();
     TExportacaoSUS(h.c, sus, internacao).Excluir();
@@ -285,7 +285,7 @@ void tst_SusExport::unreachableSusDatabaseLeavesTheChangeOwed()
     TFrmConecta &conecta = *semSus;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
-    const ResultadoAlta r = DischargePatient(conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    const ResultadoAlta r = DischargePatient(conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     QVERIFY(r.cdAlta > 0);
     QVERIFY(r.exportacaoPendente);
     QVERIFY(!r.falhaExportacao.isEmpty());
@@ -337,7 +337,7 @@ void tst_SusExport::exportScreenList()
     const int outroSus = h.admit(h.paciente(QStringLiteral("CAIO")), 20, 1, diasAtras(6), susInsurer);
     DischargePatient alta(*h.conecta, 1);
     for (int i : {zeca, ana, privado, outroSus})
-        alta.confirmar(h.alta(i, diasAtras(2)));
+        alta.confirm(h.alta(i, diasAtras(2)));
     const int aberta = h.admit(h.paciente(QStringLiteral("DÉBORA")), 10, 1, diasAtras(1));
     Q_UNUSED(aberta);
 
@@ -417,7 +417,7 @@ void tst_SusExport::accountsNameTheCodesInForce()
     h.c.execute(procedimento, {QStringLiteral("NOME AVULSO"), QStringLiteral("202112"), QStringLiteral("F")});
     h.c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, FL_STATUS) VALUES ('A09', 'DIARREIA', 'T')"));
     const int internacao = h.admit(h.paciente(QStringLiteral("JOANA")), 10, 1, diasAtras(3));
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(1)));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     QCOMPARE(sus.scalar(QStringLiteral("SELECT NM_PROCEDIMENTO FROM CONTAS_INTERNACAO_PROCEDIMENTOS")).toString(),
              QStringLiteral("NOME VIGENTE"));

@@ -27,10 +27,10 @@ struct Altas
             const int internacao
                 = h.admit(h.paciente(QString::fromUtf8(nome)), nome[0] == 'A' ? 10 : 11, 1, diasAtras(5));
             sus << internacao;
-            DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, diasAtras(2)));
+            DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2)));
         }
         particular = h.admit(h.paciente(), 20, 1, diasAtras(5), h.unimed);
-        DischargePatient(*h.conecta, 1).confirmar(h.alta(particular, diasAtras(2)));
+        DischargePatient(*h.conecta, 1).confirm(h.alta(particular, diasAtras(2)));
         // The discharges exported them; the screen exports them again.
         s.db().sus().execute(u"DELETE FROM CONTAS_INTERNACAO"_qs);
     }

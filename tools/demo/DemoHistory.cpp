@@ -305,7 +305,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 pedido.setor = leitos.at(destino).setor;
                 pedido.quarto = leitos.at(destino).quarto;
                 pedido.leito = leitos.at(destino).leito;
-                transferencia.confirmar(pedido, t);
+                transferencia.confirm(pedido, t);
                 ++resumo.transferencias;
                 leitos[e.leito].ocupante = 0;
                 leitos[destino].ocupante = evento.internacao;
@@ -330,8 +330,8 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 pedido.cid1 = QString::fromLatin1(q.cid1);
                 pedido.cid2 = q.cid2 ? QString::fromLatin1(q.cid2) : QString();
                 pedido.tipoAlta = tipo;
-                pedido.data = data(t);
-                pedido.hora = hora(t);
+                pedido.momento.readDate(data(t));
+                pedido.momento.readTime(hora(t));
                 pedido.procedimento = QString::fromLatin1(q.procedimento);
                 if (DischargePatient::obito(tipo)) {
                     pedido.cidObitoAssociada = QString::fromLatin1(q.cid1);
@@ -344,7 +344,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                     pedido.instituicao = QStringLiteral("Hospital de Clínicas");
                     pedido.motivo = QStringLiteral("Necessidade de leito de referência");
                 }
-                alta.confirmar(pedido);
+                alta.confirm(pedido);
                 ++resumo.altas;
                 resumo.obitos += DischargePatient::obito(tipo) ? 1 : 0;
                 resumo.remocoes += tipo == 31 ? 1 : 0;
@@ -372,7 +372,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 if (!estadias.contains(evento.internacao))
                     break;
                 const Estadia e = estadias.take(evento.internacao);
-                cancelamento.confirmar(evento.internacao, t);
+                cancelamento.confirm(evento.internacao, t);
                 ++resumo.cancelamentos;
                 desocupar(evento.internacao);
                 livres << e.paciente;
@@ -393,9 +393,9 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 pedido.setor = leitos.at(l).setor;
                 pedido.quarto = leitos.at(l).quarto;
                 pedido.leito = leitos.at(l).leito;
-                pedido.data = data(t);
-                pedido.hora = hora(t);
-                retorno.confirmar(pedido);
+                pedido.momento.readDate(data(t));
+                pedido.momento.readTime(hora(t));
+                retorno.confirm(pedido);
                 ++resumo.retornos;
                 livres.removeOne(e.paciente);
                 leitos[l].ocupante = evento.internacao;

@@ -5,6 +5,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/FileChooser.h"
 
 #include <QComboBox>
@@ -118,9 +119,9 @@ TFrameConfiguraBancoDados::TFrameConfiguraBancoDados(const QString &caption, QWi
     grade->setColumnStretch(1, 1);
 
     m_arquivo->installEventFilter(this);
-    connect(m_tipo, &QComboBox::currentIndexChanged, this, &TFrameConfiguraBancoDados::tipoAlterado);
-    connect(m_btnArquivo, &QToolButton::clicked, this, &TFrameConfiguraBancoDados::btnArquivoClick);
-    connect(m_testar, &QPushButton::clicked, this, &TFrameConfiguraBancoDados::btnTestarConexaoClick);
+    ErrorBoundary::connect(m_tipo, &QComboBox::currentIndexChanged, this, &TFrameConfiguraBancoDados::tipoAlterado);
+    ErrorBoundary::connect(m_btnArquivo, &QToolButton::clicked, this, &TFrameConfiguraBancoDados::btnArquivoClick);
+    ErrorBoundary::connect(m_testar, &QPushButton::clicked, this, &TFrameConfiguraBancoDados::btnTestarConexaoClick);
 
     preencher(DatabaseTarget {}, ConnectionSettings::Details {});
     m_tipo->setCurrentIndex(Local);

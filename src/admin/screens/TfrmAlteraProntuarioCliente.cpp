@@ -9,6 +9,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
 
@@ -85,13 +86,13 @@ TfrmAlteraProntuarioCliente::TfrmAlteraProntuarioCliente(Session &session, QWidg
     setTabOrder(m_novo, m_gravar);
     setTabOrder(m_gravar, m_cancelar);
 
-    connect(m_cliente, &TQXLockup::encontrado, this, &TfrmAlteraProntuarioCliente::clienteLocalizado);
-    connect(m_cliente, &TQXLockup::naoEncontrado, this, [this] { mostrar({}); });
-    connect(m_cliente, &TQXLockup::inativo, this, [this] { mostrar({}); });
-    connect(m_cliente, &TQXLockup::limpo, this, [this] { mostrar({}); });
-    connect(m_novo, &QLineEdit::textEdited, this, &TfrmAlteraProntuarioCliente::novoAlterado);
-    connect(m_gravar, &QPushButton::clicked, this, &TfrmAlteraProntuarioCliente::btnGravarClick);
-    connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraProntuarioCliente::btnCancelarClick);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::encontrado, this, &TfrmAlteraProntuarioCliente::clienteLocalizado);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::naoEncontrado, this, [this] { mostrar({}); });
+    ErrorBoundary::connect(m_cliente, &TQXLockup::inativo, this, [this] { mostrar({}); });
+    ErrorBoundary::connect(m_cliente, &TQXLockup::limpo, this, [this] { mostrar({}); });
+    ErrorBoundary::connect(m_novo, &QLineEdit::textEdited, this, &TfrmAlteraProntuarioCliente::novoAlterado);
+    ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmAlteraProntuarioCliente::btnGravarClick);
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraProntuarioCliente::btnCancelarClick);
     limpar();
 }
 

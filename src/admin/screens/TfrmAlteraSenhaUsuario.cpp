@@ -8,6 +8,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -70,8 +71,8 @@ TfrmAlteraSenhaUsuario::TfrmAlteraSenhaUsuario(Session &session, QWidget *parent
     m_alterar = ScreenParts::button(QStringLiteral("&Alterar"), "btnAlterar", this);
     m_cancelar = ScreenParts::button(QStringLiteral("&Cancelar"), "btnCancelar", this);
     ScreenParts::buttonRow(layout, {m_alterar, m_cancelar});
-    connect(m_alterar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::btnAlterarClick);
-    connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::fecharTela);
+    ErrorBoundary::connect(m_alterar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::btnAlterarClick);
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::fecharTela);
 
     const QString nome = m_troca.userName();
     if (!nome.isEmpty())

@@ -11,6 +11,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/FileChooser.h"
 
 #include <QCheckBox>
@@ -150,10 +151,10 @@ TfrmBackup::TfrmBackup(Session &session, QWidget *parent)
     gradeRestauracao->setColumnStretch(1, 1);
     layout->addWidget(restauracao);
 
-    connect(m_backup, &QPushButton::clicked, this, &TfrmBackup::btnBackupClick);
-    connect(m_btnDestino, &QToolButton::clicked, this, &TfrmBackup::btnDestinoClick);
-    connect(m_btnArquivoBackup, &QToolButton::clicked, this, &TfrmBackup::btnArquivoBackupClick);
-    connect(m_restaurar, &QPushButton::clicked, this, &TfrmBackup::btnRestaurarClick);
+    ErrorBoundary::connect(m_backup, &QPushButton::clicked, this, &TfrmBackup::btnBackupClick);
+    ErrorBoundary::connect(m_btnDestino, &QToolButton::clicked, this, &TfrmBackup::btnDestinoClick);
+    ErrorBoundary::connect(m_btnArquivoBackup, &QToolButton::clicked, this, &TfrmBackup::btnArquivoBackupClick);
+    ErrorBoundary::connect(m_restaurar, &QPushButton::clicked, this, &TfrmBackup::btnRestaurarClick);
 
     // The program's data folder: the program's own folder is not the
     // user's to write on this system.

@@ -1,6 +1,6 @@
 #include "TfrmCadClientesInternacao.h"
 
-#include "AdmissionStatus.h"
+#include "AdmissionEligibility.h"
 #include "TfrmInternaPaciente.h"
 #include "definitions/StatusCliente.h"
 #include "services/BaseServices.h"
@@ -8,6 +8,7 @@
 #include "services/SystemSettings.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ModalWindow.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -124,36 +125,15 @@ void TfrmCadClientesInternacao::prosseguir(int cdPaciente, int acaoEscolhida)
     m_prosseguir = false;
     if (acaoEscolhida != Internamento || cdPaciente <= 0)
         return;
-    AdmissionStatus status(services().connection);
-    switch (status.GetStatusPacienteComLimiteRetorno(cdPaciente)) {
-    case TStatusPaciente::Liberado:
-        abrirInternacao(cdPaciente);
+    const AdmissionEligibility::Answer eligibility
+        = AdmissionEligibility(services().connection).check(cdPaciente, true);
+    if (eligibility.refused()) {
+        Dialogs::warning(eligibility.message(), {}, this);
         return;
-    case TStatusPaciente::Internado:
-        Dialogs::warning(QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"), {}, this);
-        return;
-    case TStatusPaciente::Falecido:
-        if (services().config.flag(SystemSettings::AdmitDeceasedPatients))
-            abrirInternacao(cdPaciente);
-        else
-            Dialogs::warning(QStringLiteral("Este cliente possui registro de falecimento, por favor verifique!"), {},
-                             this);
-        return;
-    case TStatusPaciente::RetornoRecente: {
-        const int dias = status.GetQtDiasUltimaInternacaoPaciente(cdPaciente, QDate::currentDate());
-        const int limite = services().cadastros.GetQTDiasLimiteRetornoInternacao();
-        const QString texto = QStringLiteral("Este paciente possui uma alta há %1 dia(s).\r\n"
-                                             "\r\n"
-                                             "O tempo limite para internamentos é de %2 dia(s).\r\n"
-                                             "\r\n"
-                                             "O sistema sugere um retorno de alta.\r\n"
-                                             "%3\r\n"
-                                             "Tem certeza que é uma nova internação?")
-                                  .arg(dias)
-                                  .arg(limite)
-                                  .arg(QString(39, u'_'));
-        if (Dialogs::question(texto, QStringLiteral("Paciente com alta dentro do limite!"), this, Dialogs::Answer::No,
-                              Dialogs::Icon::Question)) {
+    }
+    if (eligibility.verdict == AdmissionEligibility::Verdict::RecentDischarge) {
+        if (Dialogs::question(eligibility.recentDischargeQuestion(), AdmissionEligibility::RecentDischargeTitle, this,
+                              Dialogs::Answer::No, Dialogs::Icon::Question)) {
             abrirInternacao(cdPaciente);
             return;
         }
@@ -164,7 +144,7 @@ void TfrmCadClientesInternacao::prosseguir(int cdPaciente, int acaoEscolhida)
         CheckSequence::focar(btnGravar());
         return;
     }
-    }
+    abrirInternacao(cdPaciente);
 }
 
 void TfrmCadClientesInternacao::abrirInternacao(int cdPaciente)
@@ -174,15 +154,11 @@ void TfrmCadClientesInternacao::abrirInternacao(int cdPaciente)
     // main window; freed here when it closes.
     tela->setAttribute(Qt::WA_DeleteOnClose, false);
     tela->setWindowFlags(Qt::Window);
-    tela->setWindowModality(Qt::ApplicationModal);
     tela->adjustSize();
-    if (const QScreen *tela0 = screen() ? screen() : QGuiApplication::primaryScreen())
-        tela->move(tela0->availableGeometry().center() - tela->rect().center());
+    ModalWindow::centre(tela, this);
     tela->SetPaciente(cdPaciente);
     m_encaminhado = cdPaciente;
-    tela->show();
-    while (tela && tela->isVisible())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ModalWindow::exec(tela);
     delete tela.data();
 }
 

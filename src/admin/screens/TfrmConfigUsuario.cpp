@@ -8,6 +8,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 
 #include <QGridLayout>
@@ -85,13 +86,13 @@ TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
     botoes->addWidget(m_cancelar);
     layout->addLayout(botoes);
 
-    connect(m_usuario, &TQXLockup::encontrado, this, &TfrmConfigUsuario::usuarioLocalizado);
-    connect(m_ok, &QPushButton::clicked, this, &TfrmConfigUsuario::btnOKClick);
-    connect(m_importar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnImportarClick);
-    connect(m_gravar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnGravarClick);
-    connect(m_cancelar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnCancelarClick);
-    connect(marcar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnMarcarTodasClick);
-    connect(desmarcar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnDesmarcarTodasClick);
+    ErrorBoundary::connect(m_usuario, &TQXLockup::encontrado, this, &TfrmConfigUsuario::usuarioLocalizado);
+    ErrorBoundary::connect(m_ok, &QPushButton::clicked, this, &TfrmConfigUsuario::btnOKClick);
+    ErrorBoundary::connect(m_importar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnImportarClick);
+    ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnGravarClick);
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnCancelarClick);
+    ErrorBoundary::connect(marcar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnMarcarTodasClick);
+    ErrorBoundary::connect(desmarcar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnDesmarcarTodasClick);
 
     if (const auto recusa
         = AccessRights(session.conecta().SQLCnPrincipal(), session.GetUserConnected()).superUserRefusal()) {

@@ -10,6 +10,7 @@
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -59,8 +60,8 @@ TfrmConfiguraConexao::TfrmConfiguraConexao(Session &session, QWidget *parent, in
     auto *fechar = ScreenParts::button(QStringLiteral("Fechar"), "btnFechar", this);
     ScreenParts::buttonRow(layout, {m_gravar, fechar});
 
-    connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraConexao::btnGravarClick);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraConexao::btnGravarClick);
+    ErrorBoundary::connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmConfiguraConexao::btnGravarClick()

@@ -13,6 +13,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/controls/TQXNumberEdit.h"
 #include "ui/controls/TQXParamCheckBox.h"
@@ -296,17 +297,22 @@ void TfrmConfiguraInternacao::montarTela()
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem.at(i - 1), ordem.at(i));
 
-    connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraInternacao::btnGravarClick);
-    connect(m_gravarSequencia, &QPushButton::clicked, this, &TfrmConfiguraInternacao::btnGravarSequenciaClick);
-    connect(m_sequencia, &QLineEdit::textChanged, this, &TfrmConfiguraInternacao::sequenciaAlterada);
-    connect(m_imprimeLaudoSus, &QCheckBox::toggled, this, &TfrmConfiguraInternacao::aplicarCopiasLaudo);
-    connect(m_procedimentoAlta, &QCheckBox::toggled, this, &TfrmConfiguraInternacao::aplicarPartosAlta);
-    connect(m_medico1, &TQXLockup::encontrado, this, [this] { medicoLocalizado(m_medico1, m_medico2, true); });
-    connect(m_medico1, &TQXLockup::inativo, this, [this] { medicoLocalizado(m_medico1, m_medico2, false); });
-    connect(m_medico1, &TQXLockup::naoEncontrado, this, [this] { medicoNaoLocalizado(m_medico1); });
-    connect(m_medico2, &TQXLockup::encontrado, this, [this] { medicoLocalizado(m_medico2, m_medico1, true); });
-    connect(m_medico2, &TQXLockup::inativo, this, [this] { medicoLocalizado(m_medico2, m_medico1, false); });
-    connect(m_medico2, &TQXLockup::naoEncontrado, this, [this] { medicoNaoLocalizado(m_medico2); });
+    ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraInternacao::btnGravarClick);
+    ErrorBoundary::connect(m_gravarSequencia, &QPushButton::clicked, this,
+                           &TfrmConfiguraInternacao::btnGravarSequenciaClick);
+    ErrorBoundary::connect(m_sequencia, &QLineEdit::textChanged, this, &TfrmConfiguraInternacao::sequenciaAlterada);
+    ErrorBoundary::connect(m_imprimeLaudoSus, &QCheckBox::toggled, this, &TfrmConfiguraInternacao::aplicarCopiasLaudo);
+    ErrorBoundary::connect(m_procedimentoAlta, &QCheckBox::toggled, this, &TfrmConfiguraInternacao::aplicarPartosAlta);
+    ErrorBoundary::connect(m_medico1, &TQXLockup::encontrado, this,
+                           [this] { medicoLocalizado(m_medico1, m_medico2, true); });
+    ErrorBoundary::connect(m_medico1, &TQXLockup::inativo, this,
+                           [this] { medicoLocalizado(m_medico1, m_medico2, false); });
+    ErrorBoundary::connect(m_medico1, &TQXLockup::naoEncontrado, this, [this] { medicoNaoLocalizado(m_medico1); });
+    ErrorBoundary::connect(m_medico2, &TQXLockup::encontrado, this,
+                           [this] { medicoLocalizado(m_medico2, m_medico1, true); });
+    ErrorBoundary::connect(m_medico2, &TQXLockup::inativo, this,
+                           [this] { medicoLocalizado(m_medico2, m_medico1, false); });
+    ErrorBoundary::connect(m_medico2, &TQXLockup::naoEncontrado, this, [this] { medicoNaoLocalizado(m_medico2); });
 }
 
 QList<TQXParamCheckBox *> TfrmConfiguraInternacao::caixasVinculadas() const

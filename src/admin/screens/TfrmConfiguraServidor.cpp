@@ -10,6 +10,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/FileChooser.h"
 
 #include <QCheckBox>
@@ -72,15 +73,16 @@ TfrmConfiguraServidor::TfrmConfiguraServidor(Session &session, QWidget *parent)
             linha.caixa = new QCheckBox(alias.caption, this);
             linha.caixa->setObjectName(QStringLiteral("chk") + alias.flag);
             grade->addWidget(linha.caixa, i, 0);
-            connect(linha.caixa, &QCheckBox::clicked, this, [this, i] {
+            ErrorBoundary::connect(linha.caixa, &QCheckBox::clicked, this, [this, i] {
                 aplicarCaixa(i);
                 atualizarVisao();
             });
         }
         grade->addWidget(linha.caminho, i, 1);
         grade->addWidget(linha.botao, i, 2);
-        connect(linha.botao, &QToolButton::clicked, this, [this, i] { procurar(i); });
-        connect(linha.caminho, &QLineEdit::editingFinished, this, &TfrmConfiguraServidor::atualizarVisao);
+        ErrorBoundary::connect(linha.botao, &QToolButton::clicked, this, [this, i] { procurar(i); });
+        ErrorBoundary::connect(linha.caminho, &QLineEdit::editingFinished, this,
+                               &TfrmConfiguraServidor::atualizarVisao);
         m_linhas << linha;
     }
     grade->setColumnStretch(1, 1);
@@ -98,8 +100,8 @@ TfrmConfiguraServidor::TfrmConfiguraServidor(Session &session, QWidget *parent)
     m_gravar = ScreenParts::button(QStringLiteral("Gravar alias"), "btnGravarAlias", this);
     auto *fechar = ScreenParts::button(QStringLiteral("Fechar"), "btnFechar", this);
     ScreenParts::buttonRow(layout, {m_gravar, fechar});
-    connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraServidor::btnGravarAliasClick);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraServidor::btnGravarAliasClick);
+    ErrorBoundary::connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 
     QString erro;
     if (!m_arquivo.load(m_caminho, &erro)) {

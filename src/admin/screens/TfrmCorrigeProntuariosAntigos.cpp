@@ -7,6 +7,7 @@
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,7 +33,7 @@ TfrmCorrigeProntuariosAntigos::TfrmCorrigeProntuariosAntigos(Session &session, Q
         layout->addWidget(w);
     layout->addStretch(1);
     layout->addWidget(m_acertar, 0, Qt::AlignRight);
-    connect(m_acertar, &QPushButton::clicked, this, &TfrmCorrigeProntuariosAntigos::btnAcertarClick);
+    ErrorBoundary::connect(m_acertar, &QPushButton::clicked, this, &TfrmCorrigeProntuariosAntigos::btnAcertarClick);
 }
 
 void TfrmCorrigeProntuariosAntigos::operacao(const QString &texto)

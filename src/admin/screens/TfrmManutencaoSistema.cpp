@@ -7,6 +7,7 @@
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ TfrmManutencaoSistema::TfrmManutencaoSistema(Session &session, QWidget *parent)
     layout->addWidget(m_status);
     mostrarStatus(QStringLiteral("Aguardando indicação"));
 
-    connect(m_corrigir, &QPushButton::clicked, this, &TfrmManutencaoSistema::btnCorrigirClick);
+    ErrorBoundary::connect(m_corrigir, &QPushButton::clicked, this, &TfrmManutencaoSistema::btnCorrigirClick);
 }
 
 void TfrmManutencaoSistema::mostrarStatus(const QString &status)

@@ -8,6 +8,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
 
@@ -81,12 +82,12 @@ TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
     setTabOrder(m_ativo, m_gravar);
     setTabOrder(m_gravar, m_cancelar);
 
-    connect(m_cliente, &TQXLockup::encontrado, this, &TfrmStatusCliente::clienteLocalizado);
-    connect(m_cliente, &TQXLockup::naoEncontrado, this, &TfrmStatusCliente::clienteNaoLocalizado);
-    connect(m_cliente, &TQXLockup::limpo, this, &TfrmStatusCliente::limpar);
-    connect(m_ativo, &QCheckBox::clicked, this, &TfrmStatusCliente::chkAtivoClick);
-    connect(m_gravar, &QPushButton::clicked, this, &TfrmStatusCliente::btnGravarClick);
-    connect(m_cancelar, &QPushButton::clicked, this, &TfrmStatusCliente::btnCancelarClick);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::encontrado, this, &TfrmStatusCliente::clienteLocalizado);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::naoEncontrado, this, &TfrmStatusCliente::clienteNaoLocalizado);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::limpo, this, &TfrmStatusCliente::limpar);
+    ErrorBoundary::connect(m_ativo, &QCheckBox::clicked, this, &TfrmStatusCliente::chkAtivoClick);
+    ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmStatusCliente::btnGravarClick);
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmStatusCliente::btnCancelarClick);
 
     limpar();
     focarPrimeiroControle();

@@ -1,12 +1,18 @@
 #include "TfrmModeloFormInternacao.h"
 
 #include "AdmissionMovements.h"
+#include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
 #include "FormPrinter.h"
 #include "MedicalRecordOperations.h"
 #include "TEstatisticaInternacao.h"
 #include "db/TFrmConecta.h"
+#include "services/OperacaoRecusada.h"
 #include "services/Session.h"
+#include "ui/ButtonsBusy.h"
+#include "ui/CheckSequence.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -61,6 +67,52 @@ void TfrmModeloFormInternacao::setFormPrinter(FormPrinter *printer)
 void TfrmModeloFormInternacao::ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao)
 {
     formPrinter().ExecutaImpresso(operacao, imprimir, copias, internacao);
+}
+
+QWidget *TfrmModeloFormInternacao::fieldWidget(Recusa::Campo field) const
+{
+    return m_fieldMap.value(field).data();
+}
+
+void TfrmModeloFormInternacao::showRefusal(const Recusa &recusa)
+{
+    Dialogs::recusa(recusa, this);
+    CheckSequence::focar(fieldWidget(recusa.campo));
+}
+
+bool TfrmModeloFormInternacao::confirmStep(const QList<QWidget *> &buttons,
+                                           const std::function<std::optional<Recusa>()> &validate,
+                                           const std::function<bool()> &confirm)
+{
+    std::optional<Recusa> refused;
+    bool done = false;
+    {
+        ButtonsBusy busy(buttons);
+        try {
+            refused = validate();
+            if (!refused)
+                done = confirm();
+        } catch (const OperacaoRecusada &recusada) {
+            refused = recusada.recusa();
+        } catch (const AdmissionRefused &recusada) {
+            refused = recusada.recusa(m_refusalTitle);
+        } catch (const std::exception &error) {
+            ErrorBoundary::report(error, this);
+            return false;
+        }
+        if (refused)
+            Dialogs::recusa(*refused, this);
+    }
+    if (refused) {
+        QWidget *focus = refused->campo == Recusa::Campo::ConfirmButton && !buttons.isEmpty()
+            ? buttons.first()
+            : fieldWidget(refused->campo);
+        if (refused->campo == Recusa::Campo::ConfirmButton && focus)
+            focus->setFocus(Qt::OtherFocusReason);
+        else
+            CheckSequence::focar(focus);
+    }
+    return done;
 }
 
 } // namespace corvalis

@@ -42,6 +42,10 @@ struct Recusa
         DataInicial,
         DataFinal,
         EspecialidadeSus,
+        Prontuario,
+        Telefone,
+        Matricula,
+        ConfirmButton, // the step's own button, once it is enabled again
     };
 
     QString mensagem;

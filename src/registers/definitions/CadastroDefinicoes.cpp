@@ -7,13 +7,17 @@
 #include "db/Connection.h"
 #include "services/BedStatus.h"
 #include "services/SqlIdentifier.h"
+#include "types/DischargeType.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
 namespace corvalis {
 
-const QList<int> CadastroDefinicoes::TiposAltaDoSistema = {12, 31, 41, 42, 43};
+const QList<int> CadastroDefinicoes::TiposAltaDoSistema
+    = {DischargeType::TransferToEmergencyCare, DischargeType::TransferToAnotherInstitution,
+       DischargeType::DeathCertifiedByPhysician, DischargeType::DeathCertifiedByCoroner,
+       DischargeType::DeathCertifiedByDeathService};
 
 namespace {
 

@@ -18,6 +18,8 @@ class tst_AdmitPatient : public QObject
 private slots:
     void confirmationWritesEverythingTogether();
     void refusedConfirmationWritesNothing();
+    void checksAnswerWithoutAScreen_data();
+    void checksAnswerWithoutAScreen();
 };
 
 namespace {
@@ -64,7 +66,7 @@ void tst_AdmitPatient::confirmationWritesEverythingTogether()
                                            QStringLiteral("FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO"), QStringLiteral("1"),
                                            QStringLiteral("T"));
     RecordingFormPrinter printer;
-    const int cd = AdmitPatient(*s.conecta, 1, &printer).confirmar(s.request);
+    const int cd = AdmitPatient(*s.conecta, 1, &printer).confirm(s.request);
     QVERIFY(cd > 0);
     const RowSet patient = c.select(QStringLiteral("SELECT PRONTUARIO, TELEFONE FROM CLIENTES WHERE REGISTRO = ?"),
                                     {s.request.paciente});
@@ -84,7 +86,7 @@ void tst_AdmitPatient::confirmationWritesEverythingTogether()
     s.request.leito = 2;
     s.request.gerarImpressos = false;
     printer.calls.clear();
-    AdmitPatient(*s.conecta, 1, &printer).confirmar(s.request);
+    AdmitPatient(*s.conecta, 1, &printer).confirm(s.request);
     QVERIFY(printer.calls.isEmpty());
 }
 
@@ -93,9 +95,9 @@ void tst_AdmitPatient::refusedConfirmationWritesNothing()
     TestDatabase db;
     Setup s(db);
     Connection &c = s.conecta->SQLCnPrincipal();
-    Fixtures(c).admit(10, 1, s.request.momento.addDays(-1)); // the bed was taken meanwhile
+    Fixtures(c).admit(10, 1, s.request.momento.value().addDays(-1)); // the bed was taken meanwhile
     try {
-        AdmitPatient(*s.conecta, 1).confirmar(s.request);
+        AdmitPatient(*s.conecta, 1).confirm(s.request);
         QFAIL("confirmed into an occupied bed");
     } catch (const AdmissionRefused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro!"));
@@ -107,6 +109,64 @@ void tst_AdmitPatient::refusedConfirmationWritesNothing()
                  .toInt(),
              0);
     QVERIFY(!c.inTransaction());
+}
+
+void tst_AdmitPatient::checksAnswerWithoutAScreen_data()
+{
+    QTest::addColumn<QString>("breaker");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("field");
+    QTest::newRow("all well") << ""
+                              << "" << int(Recusa::Campo::Nenhum);
+    QTest::newRow("no patient") << "no patient"
+                                << "Informe o código do cliente!" << int(Recusa::Campo::Cliente);
+    // The step's own button takes the focus: the patient field is not where
+    // the fault is.
+    QTest::newRow("in hospital") << "in hospital"
+                                 << "Este cliente já encontra-se internado, por favor verifique!"
+                                 << int(Recusa::Campo::ConfirmButton);
+    QTest::newRow("deceased") << "deceased"
+                              << "Este cliente possui registro de falecimento, por favor verifique!"
+                              << int(Recusa::Campo::ConfirmButton);
+    QTest::newRow("date that cannot be read") << "date"
+                                              << "A data do internamento é invalida!" << int(Recusa::Campo::Nenhum);
+    QTest::newRow("time that cannot be read") << "time"
+                                              << "A hora do internamento é inválida!" << int(Recusa::Campo::Hora);
+}
+
+void tst_AdmitPatient::checksAnswerWithoutAScreen()
+{
+    QFETCH(QString, breaker);
+    QFETCH(QString, message);
+    QFETCH(int, field);
+    TestDatabase db;
+    Setup s(db);
+    Fixtures f(s.conecta->SQLCnPrincipal());
+    s.request.prontuarioAberto = true;
+    if (breaker == u"no patient") {
+        s.request.paciente = 0;
+    } else if (breaker == u"in hospital") {
+        f.room(20, s.sector, 1);
+        f.admit(20, 1, s.request.momento.value().addDays(-2), s.request.paciente);
+    } else if (breaker == u"deceased") {
+        f.room(20, s.sector, 1);
+        f.discharge(f.admit(20, 1, s.request.momento.value().addDays(-20), s.request.paciente),
+                    s.request.momento.value().addDays(-10), 41);
+    } else if (breaker == u"date") {
+        s.request.momento.readDate(QStringLiteral("31/02/2026"));
+    } else if (breaker == u"time") {
+        s.request.momento.readTime(QStringLiteral("25:10"));
+    }
+    const std::optional<Recusa> recusa = AdmitPatient(*s.conecta, 1).validate(s.request);
+    if (message.isEmpty()) {
+        QVERIFY2(!recusa, qPrintable(recusa ? recusa->mensagem : QString()));
+        return;
+    }
+    QVERIFY(recusa);
+    QCOMPARE(recusa->mensagem, message);
+    QCOMPARE(recusa->titulo, QStringLiteral("Dados inconsistentes!"));
+    QCOMPARE(recusa->tipo, Recusa::Tipo::Informacao);
+    QCOMPARE(int(recusa->campo), field);
 }
 
 QTEST_GUILESS_MAIN(tst_AdmitPatient)

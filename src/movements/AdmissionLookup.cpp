@@ -1,4 +1,4 @@
-#include "TQXLockupInternacao.h"
+#include "AdmissionLookup.h"
 
 #include "MovementLookups.h"
 #include "db/TFrmConecta.h"
@@ -9,7 +9,7 @@
 
 namespace corvalis {
 
-TQXLockupInternacao::TQXLockupInternacao(Session &session, QWidget *owner, QWidget *parent)
+AdmissionLookup::AdmissionLookup(Session &session, QWidget *owner, QWidget *parent)
     : TQXLockup(session.conecta().SQLCnPrincipal(), MovementLookups::admission(), parent)
     , m_session(session)
     , m_owner(owner)
@@ -20,7 +20,7 @@ TQXLockupInternacao::TQXLockupInternacao(Session &session, QWidget *owner, QWidg
     searchButton()->setToolTip(QStringLiteral("Pesquisar clientes internados (F6)"));
 }
 
-void TQXLockupInternacao::pesquisar()
+void AdmissionLookup::pesquisar()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = this;

@@ -13,11 +13,11 @@ class Session;
 // found is the admission's details row (PP_INT_GET_DETALHES_INTERNACAO),
 // read through resultValue(). The field tells nothing itself: the screen
 // answers encontrado and naoEncontrado with the operation's own messages.
-class TQXLockupInternacao : public TQXLockup
+class AdmissionLookup : public TQXLockup
 {
     Q_OBJECT
 public:
-    TQXLockupInternacao(Session &session, QWidget *owner, QWidget *parent = nullptr);
+    AdmissionLookup(Session &session, QWidget *owner, QWidget *parent = nullptr);
 
 private:
     void pesquisar();
