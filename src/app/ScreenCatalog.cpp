@@ -45,6 +45,8 @@
 #include "TfrmConfiguraServidor.h"
 #include "TfrmCorrigeProntuariosAntigos.h"
 #include "TfrmManutencaoSistema.h"
+#include "TfrmPesqAntInternacoes.h"
+#include "TfrmPesquisaClienteCarteiraConvenio.h"
 
 namespace corvalis {
 
@@ -98,6 +100,9 @@ void registerScreens()
 
     // Reports, printed forms, the printing screen and the form-set configuration.
     registerReportScreens();
+    // Searches of old admissions and of patients by insurance card.
+    registry.add<TfrmPesqAntInternacoes>(QStringLiteral("TfrmPesqAntInternacoes"));
+    registry.add<TfrmPesquisaClienteCarteiraConvenio>(QStringLiteral("TfrmPesquisaClienteCarteiraConvenio"));
 
     // Administration: connection and server, backup, maintenance, users.
     registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));
