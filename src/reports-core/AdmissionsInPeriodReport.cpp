@@ -57,11 +57,8 @@ ReportDefinition AdmissionsInPeriodReport::build(const ReportValues &values, Rep
     const ReportPeriod period {values.date(QStringLiteral("DT_INICIAL")), values.date(QStringLiteral("DT_FINAL"))};
     const QList<PeriodDimension> dimensions = PeriodSelections::standard();
 
-    ReportDefinition d = baseDefinition(context);
-    d.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(6, 10, 6, 10),
-                               QPageLayout::Millimeter);
-    PeriodSelections::describePeriod(d, values);
-    PeriodSelections::describe(d, dimensions, values);
+    ReportDefinition d
+        = PeriodSelections::definition(*this, values, context, dimensions, QPageSize::A4, QMarginsF(6, 10, 6, 10));
 
     ReportSection &s = d.addSection();
     s.sql = QStringLiteral("SELECT P.DATA, P.CD_INTERNAMENTO, P.CD_PACIENTE, P.NM_PACIENTE, P.CD_CONVENIO, "

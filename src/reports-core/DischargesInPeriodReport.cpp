@@ -33,11 +33,8 @@ ReportDefinition DischargesInPeriodReport::build(const ReportValues &values, Rep
     QList<PeriodDimension> all = dimensions();
     const PeriodDimension types = all.takeLast();
 
-    ReportDefinition d = baseDefinition(context);
-    d.pageLayout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                               QPageLayout::Millimeter);
-    PeriodSelections::describePeriod(d, values);
-    PeriodSelections::describe(d, dimensions(), values);
+    ReportDefinition d = PeriodSelections::definition(*this, values, context, dimensions(), QPageSize::Letter,
+                                                      QMarginsF(10, 10, 10, 10));
 
     // The discharge is the one recorded at the row's moment of discharge
     // (an undone discharge's record is not a discharge).

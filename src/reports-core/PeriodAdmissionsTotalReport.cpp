@@ -22,11 +22,8 @@ ReportDefinition PeriodAdmissionsTotalReport::build(const ReportValues &values, 
     const ReportPeriod period {values.date(QStringLiteral("DT_INICIAL")), values.date(QStringLiteral("DT_FINAL"))};
     const QList<PeriodDimension> dimensions = PeriodSelections::standard();
 
-    ReportDefinition d = baseDefinition(context);
-    d.pageLayout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                               QPageLayout::Millimeter);
-    PeriodSelections::describePeriod(d, values);
-    PeriodSelections::describe(d, dimensions, values);
+    ReportDefinition d = PeriodSelections::definition(*this, values, context, dimensions, QPageSize::Letter,
+                                                      QMarginsF(10, 10, 10, 10));
 
     // The period's end is given as a date: the procedure covers that whole day.
     ReportSection &s = d.addSection();

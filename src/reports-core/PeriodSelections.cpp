@@ -168,6 +168,17 @@ void describePeriod(ReportDefinition &definition, const ReportValues &values, co
     });
 }
 
+ReportDefinition definition(const ReportType &type, const ReportValues &values, const ReportContext &context,
+                            const QList<PeriodDimension> &dimensions, QPageSize::PageSizeId page,
+                            const QMarginsF &margins)
+{
+    ReportDefinition d = type.baseDefinition(context);
+    d.pageLayout = QPageLayout(QPageSize(page), QPageLayout::Landscape, margins, QPageLayout::Millimeter);
+    describePeriod(d, values);
+    describe(d, dimensions, values);
+    return d;
+}
+
 ReportCell shortMoment(const QString &column)
 {
     return ReportCell::computed([column](const RowView &v) -> QString {

@@ -61,6 +61,12 @@ void describePeriod(ReportDefinition &definition, const ReportValues &values,
                     const QString &firstCaption = QStringLiteral("Data Inicial: "),
                     const QString &lastCaption = QStringLiteral("Data Final: "));
 
+// A period report's definition: landscape on the page, with the period's
+// line and one line per dimension (described with TP_ and ID_ variables).
+ReportDefinition definition(const ReportType &type, const ReportValues &values, const ReportContext &context,
+                            const QList<PeriodDimension> &dimensions, QPageSize::PageSizeId page,
+                            const QMarginsF &margins);
+
 // A moment as "dd/mm/yy hh:mm"; empty when missing.
 ReportCell shortMoment(const QString &column);
 

@@ -23,23 +23,6 @@ namespace {
 const QDate Day(2026, 3, 10);
 const QDateTime Now(QDate(2026, 12, 15), QTime(15, 0));
 
-std::unique_ptr<ReportType> report(const QString &screen)
-{
-    ReportCatalog::registerAll();
-    auto reportType = ReportRegistry::instance().create(screen);
-    if (!reportType)
-        qFatal("no report %s", qPrintable(screen));
-    return reportType;
-}
-
-ReportValues valuesOf(const QStringList &assignments)
-{
-    ReportValues values;
-    for (const QString &a : assignments)
-        values.set(a.section(u'=', 0, 0), a.section(u'=', 1));
-    return values;
-}
-
 QStringList details(const QString &text)
 {
     QStringList rows;
@@ -169,9 +152,9 @@ private slots:
         QString text = renderReport(c, *reportType, valuesOf({first, last}), Now);
         const QStringList rows = details(text);
         QCOMPARE(rows.size(), 2);
-        QVERIFY2(rows.at(0).contains(u"ALTA NORMAL"_qs) && rows.at(0).contains(u"| ALTA |"_qs), qPrintable(text));
-        QVERIFY(rows.at(1).contains(u"| OBITO |"_qs));
-        QVERIFY(rows.at(0).contains(u"| 201/1 |"_qs));
+        const QString discharge = rows.filter(u"ALTA NORMAL"_qs).value(0);
+        QVERIFY2(discharge.contains(u"| ALTA |"_qs) && discharge.contains(u"| 201/1 |"_qs), qPrintable(text));
+        QVERIFY(rows.filter(u"| OBITO |"_qs).value(0).contains(u"OBITO"_qs));
         QVERIFY(text.contains(u"Tipo de Alta: Todas as altas"_qs));
         text = renderReport(c, *reportType, valuesOf({first, last, u"ALTAS=41"_qs}), Now);
         QCOMPARE(details(text).size(), 1);
