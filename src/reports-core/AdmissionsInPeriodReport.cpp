@@ -36,8 +36,8 @@ QList<ReportColumn> AdmissionsInPeriodReport::dayColumns(int admissionDigits, co
              return v.text(QStringLiteral("CD_QUARTO")) + roomBedSeparator + v.text(QStringLiteral("LEITO"));
          }),
          6},
-        {QStringLiteral("Dt.Internação"), PeriodSelections::shortMoment(QStringLiteral("DT_INTERNACAO")), 9},
-        {QStringLiteral("Dt.Alta"), PeriodSelections::shortMoment(QStringLiteral("DT_ALTA")), 9},
+        {QStringLiteral("Dt.Internação"), PeriodSelections::shortMoment(QStringLiteral("DT_INTERNACAO")), 12},
+        {QStringLiteral("Dt.Alta"), PeriodSelections::shortMoment(QStringLiteral("DT_ALTA")), 12},
         {QStringLiteral("Cidade"), codeAndName(QStringLiteral("CD_CIDADE"), QStringLiteral("NM_CIDADE"), 0), 12},
     };
 }

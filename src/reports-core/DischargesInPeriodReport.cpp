@@ -56,7 +56,8 @@ ReportDefinition DischargesInPeriodReport::build(const ReportValues &values, Rep
     s.sql += QStringLiteral(" ORDER BY P.DATA, P.DT_INTERNACAO");
     s.detailStyle = ReportStyle::normal(7);
     s.columns = AdmissionsInPeriodReport::dayColumns(0, QStringLiteral("/"));
-    s.columns.insert(s.columns.size() - 1, {QStringLiteral("Tipo"), ReportCell::column(QStringLiteral("IS_OBITO")), 8});
+    s.columns.insert(s.columns.size() - 1,
+                     {QStringLiteral("Tipo"), ReportCell::column(QStringLiteral("IS_OBITO")), 13});
     s.columns.insert(s.columns.size() - 1, {QStringLiteral("CID"), ReportCell::column(QStringLiteral("CID10")), 4});
     AdmissionsInPeriodReport::groupByDay(s);
     return d;

@@ -298,5 +298,5 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-QTEST_GUILESS_MAIN(tst_PeriodReports)
+QTEST_MAIN(tst_PeriodReports)
 #include "tst_PeriodReports.moc"

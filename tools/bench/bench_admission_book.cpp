@@ -13,10 +13,10 @@
 #include "config/AppPaths.h"
 #include "db/FirebirdEnvironment.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     FirebirdEnvironment::prepare(AppPaths::dataDir());
     if (args.size() >= 5 && (args.at(1) == u"--book" || args.at(1) == u"--listing"))
