@@ -128,8 +128,12 @@ ReportDefinition ProcedureDiagnosisReport::build(const ReportValues &values, Rep
     insurer.key = ReportCell::column(QStringLiteral("CD_CONVENIO"));
     insurer.header = ReportColumns::codeAndName(QStringLiteral("CD_CONVENIO"), QStringLiteral("NM_CONVENIO"), 0)
                          .prefixed(QStringLiteral("Convênio: "));
-    const ReportCell procedure
-        = ReportColumns::codeAndName(QStringLiteral("CD_STR_PROCEDIMENTO"), QStringLiteral("NM_PROCEDIMENTO"), 0);
+    // Procedure codes are texts: their leading zeros are part of them.
+    const ReportCell procedure = ReportCell::computed([](const RowView &v) -> QString {
+        const QString code = v.text(QStringLiteral("CD_STR_PROCEDIMENTO"));
+        const QString name = v.text(QStringLiteral("NM_PROCEDIMENTO"));
+        return code.isEmpty() ? name : code + QStringLiteral(" - ") + name;
+    });
     if (layout == Complete) {
         s.columns = {
             {QStringLiteral("Intern."), ReportCell::column(QStringLiteral("CD_INTERNAMENTO"), ValueFormat::code(6)), 6},
