@@ -45,15 +45,23 @@ public:
     }
 };
 
+// The clerk reads the plain message; the parser's or the engine's own line
+// goes to the log only.
 void reportError(const DatabaseError &error, const QString &title)
 {
-    QString text = error.message();
     if (!error.detail().isEmpty())
-        text += QStringLiteral("\r\n\r\nDetalhes: ") + error.detail();
-    Dialogs::error(text, title);
+        qWarning("%s: %s", qPrintable(error.message()), qPrintable(error.detail()));
+    Dialogs::error(error.message(), title);
 }
 
 } // namespace
+
+void ProgramStart::nameApplication()
+{
+    QApplication::setApplicationName(TfrmPrincipal::ApplicationTitle);
+    QApplication::setOrganizationName(QStringLiteral("Corvalis"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVALIS_VERSION));
+}
 
 int ProgramStart::run(int &argc, char **argv)
 {
@@ -61,10 +69,7 @@ int ProgramStart::run(int &argc, char **argv)
     clock.start();
 
     Application app(argc, argv);
-    QApplication::setApplicationName(TfrmPrincipal::ApplicationTitle);
-    QApplication::setApplicationDisplayName(TfrmPrincipal::ApplicationTitle);
-    QApplication::setOrganizationName(QStringLiteral("Corvalis"));
-    QApplication::setApplicationVersion(QStringLiteral(CORVALIS_VERSION));
+    nameApplication();
     Application::loadPortuguese();
 
     StderrDialogs stderrDialogs;

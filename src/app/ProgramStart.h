@@ -18,6 +18,10 @@ public:
     enum ExitCode { Ok = 0, SecondCopy = 1, Settings = 2, Connection = 3, Login = 4 };
 
     static int run(int &argc, char **argv);
+
+    // The application's names. No display name: the window manager would
+    // add it to every window and box title, cutting the screen's own.
+    static void nameApplication();
 };
 
 } // namespace corvalis

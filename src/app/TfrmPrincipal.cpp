@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "services/Session.h"
+#include "services/SystemSettings.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/ScreenRegistry.h"
 
@@ -116,8 +117,8 @@ void TfrmPrincipal::QXAfterConnect()
     if (ScreenRegistry::instance().contains(QStringLiteral("TfrmAvisosInternacao")))
         ExibeForm(QStringLiteral("TfrmAvisosInternacao"));
     menuPorCaminho({QStringLiteral("&Antigo")})->menuAction()->setVisible(ISClienteAntigo());
-    const QString integrado = session().services().config.empresa(QStringLiteral("FL_FATURAMENTO_INTEGRADO"));
-    acao(QStringLiteral("actRelFaturaCliente"))->setVisible(integrado != u"T");
+    acao(QStringLiteral("actRelFaturaCliente"))
+        ->setVisible(!session().services().config.flag(SystemSettings::IntegratedBilling));
 }
 
 void TfrmPrincipal::executar(const MainMenuDefinition::Action &action)
@@ -139,9 +140,8 @@ void TfrmPrincipal::executar(const MainMenuDefinition::Action &action)
         ExibeRel(action.screenClass, -1, caption);
         return;
     case Opens::ClientRegister:
-        session().services().config.GloSetConfigSystemValue(
-            QStringLiteral("EMPRESA"), QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), QStringLiteral("1"),
-            QString::number(action.clientAction), QString::number(GetUserConnected()));
+        session().services().config.set(SystemSettings::PatientRegisterAction, QString::number(action.clientAction),
+                                        QString::number(GetUserConnected()));
         ExibeForm(action.screenClass, caption);
         return;
     case Opens::RecentDischarges: {

@@ -4,6 +4,7 @@
 #include "FormSetStore.h"
 #include "services/ConfigStore.h"
 #include "services/RegisterQueries.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -41,8 +42,8 @@ void PostAdmissionPrinting::ImprimeRelsPosInternacaoByTPInternamento(int interna
 void PostAdmissionPrinting::imprimir(int internacao, int cdConvenio, int cdEspecialidade, int cdTipoInternamento)
 {
     ConfigStore config(m_connection);
-    if (config.empresa(QStringLiteral("FL_GERAR_IMPRESSOS_POS_INTERNACAO")) == u"T") {
-        if (config.empresa(QStringLiteral("FL_IMPRESSOS_TIPO_INTERNAMENTO")) == u"T")
+    if (config.flag(SystemSettings::PrintFormsAfterAdmission)) {
+        if (config.flag(SystemSettings::FormsByAdmissionType))
             ImprimeRelsPosInternacaoByTPInternamento(internacao, cdTipoInternamento);
         else
             ImprimeRelsPosInternacaoByEspecialidade(internacao, cdEspecialidade);
@@ -50,11 +51,11 @@ void PostAdmissionPrinting::imprimir(int internacao, int cdConvenio, int cdEspec
 
     RegisterQueries cadastros(m_connection);
     if (!cadastros.GetConvenioInfo(cdConvenio).convenioParticular) {
-        if (config.empresa(QStringLiteral("FL_IMPRIME_LAUDO_SUS_POS_INTERNACAO")) == u"T") {
-            const int copias = config.empresaInt(QStringLiteral("FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO"), 2);
+        if (config.flag(SystemSettings::PrintSusReportAfterAdmission)) {
+            const int copias = config.number(SystemSettings::SusReportCopies);
             m_printer.ExecutaImpresso(QStringLiteral("ImprimeLaudoSUS"), true, copias, internacao);
         }
-        if (config.empresa(QStringLiteral("FL_IMPRIME_LAUDO_SUS_MUD_PROC_POS_INTERNACAO")) == u"T") {
+        if (config.flag(SystemSettings::PrintProcedureChangeAfterAdmission)) {
             const int idade = cadastros.GetInternaInfo(internacao).idade;
             if (idade <= 15 || idade >= 60)
                 m_printer.ExecutaImpresso(QStringLiteral("ImprimeMudancaProcedimentoSUS"), true, 1, internacao);

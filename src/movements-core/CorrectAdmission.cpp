@@ -13,6 +13,7 @@
 #include "services/ConfigStore.h"
 #include "services/DateTimeText.h"
 #include "services/OperacaoRecusada.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -63,7 +64,7 @@ std::optional<Recusa> CorrectAdmission::validar(const PedidoCorrecao &p)
     if (p.internacao <= 0)
         return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
     AdmissionStatus status(m_c);
-    if (ConfigStore(m_c).empresa(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA")) != u"T"
+    if (!ConfigStore(m_c).flag(SystemSettings::ChangeAdmissionAfterDischarge)
         && status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
         return Recusa::aviso(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
                              Campo::Internacao);

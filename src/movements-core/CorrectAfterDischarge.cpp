@@ -13,6 +13,7 @@
 #include "services/ConfigStore.h"
 #include "services/DateTimeText.h"
 #include "services/OperacaoRecusada.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -57,7 +58,7 @@ CorrectAfterDischarge::CorrectAfterDischarge(TFrmConecta &conecta, int userCode)
 
 std::optional<Recusa> CorrectAfterDischarge::abrir()
 {
-    if (ConfigStore(m_c).empresa(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA")) != u"T")
+    if (!ConfigStore(m_c).flag(SystemSettings::ChangeAdmissionAfterDischarge))
         return Recusa::informacao(QStringLiteral("As configurações do sistema não permitem efetuar este movimento.\r\n"
                                                  "Contate o administrador do sistema e verifique as configurações."),
                                   Recusa::Campo::Nenhum);

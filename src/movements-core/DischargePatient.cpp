@@ -16,6 +16,7 @@
 #include "services/OperacaoRecusada.h"
 #include "services/RegisterQueries.h"
 #include "services/SystemLog.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -88,17 +89,17 @@ std::optional<Recusa> DischargePatient::carregar(int internacao)
 
 bool DischargePatient::medicoEditavel()
 {
-    return ConfigStore(m_c).empresa(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA")) == u"T";
+    return ConfigStore(m_c).flag(SystemSettings::ChangeAdmissionAfterDischarge);
 }
 
 bool DischargePatient::cid1Habilitado()
 {
-    return ConfigStore(m_c).empresa(QStringLiteral("FL_ALTA_CID1")) != u"F";
+    return ConfigStore(m_c).flag(SystemSettings::DiagnosisAtDischarge);
 }
 
 bool DischargePatient::procedimentoHabilitado()
 {
-    return ConfigStore(m_c).empresa(QStringLiteral("FL_ALTA_PROC_CIH")) != u"F";
+    return ConfigStore(m_c).flag(SystemSettings::InfectionControlProcedureAtDischarge);
 }
 
 bool DischargePatient::cid2Habilitado(bool cid1Habilitado, const QString &cid1)

@@ -16,6 +16,7 @@
 #include "services/DateTimeText.h"
 #include "services/OperacaoRecusada.h"
 #include "services/SystemLog.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -58,14 +59,14 @@ ReturnAfterDischarge::ReturnAfterDischarge(TFrmConecta &conecta, int userCode)
 
 int ReturnAfterDischarge::diasRetorno()
 {
-    return ConfigStore(m_c).empresaInt(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), 5);
+    return ConfigStore(m_c).number(SystemSettings::ReturnAfterDischargeDays);
 }
 
 QString ReturnAfterDischarge::mensagemPesquisa()
 {
     return QStringLiteral("Pesquisando altas de até %1 dias, podendo retornar altas de até %2 dias.")
         .arg(diasRetorno() + 20)
-        .arg(ConfigStore(m_c).empresa(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA")));
+        .arg(ConfigStore(m_c).stored(SystemSettings::ReturnAfterDischargeDays));
 }
 
 DadosRetorno ReturnAfterDischarge::carregar(int internacao, const QDateTime &momento)

@@ -15,6 +15,7 @@
 #include "services/BaseServices.h"
 #include "services/DateTimeText.h"
 #include "services/Session.h"
+#include "services/SystemSettings.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
@@ -67,11 +68,11 @@ TfrmInternaPaciente::TfrmInternaPaciente(Session &session, QWidget *parent)
     limparTela();
 
     BaseServices &s = services();
-    const bool gerar = s.config.empresa(QStringLiteral("FL_GERAR_IMPRESSOS_POS_INTERNACAO")) == u"T";
+    const bool gerar = s.config.flag(SystemSettings::PrintFormsAfterAdmission);
     CheckBoxImpressos->setEnabled(gerar);
     CheckBoxImpressos->setChecked(!gerar);
 
-    const bool editaProntuario = s.config.empresa(QStringLiteral("FL_EDITA_PRONTUARIO")) == u"T";
+    const bool editaProntuario = s.config.flag(SystemSettings::EditMedicalRecord);
     QXEditProntuario->setReadOnly(!editaProntuario);
     QXEditProntuario->setFocusPolicy(editaProntuario ? Qt::StrongFocus : Qt::NoFocus);
     QXEditProntuario->setFrame(editaProntuario);
@@ -80,7 +81,7 @@ TfrmInternaPaciente::TfrmInternaPaciente(Session &session, QWidget *parent)
                      editaProntuario ? palette.color(QPalette::Window).lighter(200) : palette.color(QPalette::Window));
     QXEditProntuario->setPalette(palette);
 
-    const bool porTipo = s.config.empresa(QStringLiteral("FL_IMPRESSOS_TIPO_INTERNAMENTO")) == u"T";
+    const bool porTipo = s.config.flag(SystemSettings::FormsByAdmissionType);
     QXLkpCD_TIPO_INTERNAMENTO->setEnabled(porTipo);
     QXLkpCD_TIPO_INTERNAMENTO->setReadOnly(!porTipo);
 }
@@ -383,7 +384,7 @@ void TfrmInternaPaciente::convenioExit()
         return;
     QXDBEditMatriculaConvenio->setEnabled(true);
     m_convenio = services().cadastros.GetConvenioInfo(convenio);
-    if (services().config.empresa(QStringLiteral("FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS")) != u"F") {
+    if (services().config.flag(SystemSettings::RequireCardForAllInsurers)) {
         // Card, guide and validity open for every insurer.
         QXEditGuiaConvenio->setEnabled(QXDBEditMatriculaConvenio->isEnabled());
         QXMaskEditDataValidade->setEnabled(QXDBEditMatriculaConvenio->isEnabled());
@@ -530,7 +531,7 @@ bool TfrmInternaPaciente::validar()
                 QXLkpCD_PACIENTE->codeEdit())
         .custom([this, &s] {
             const bool falecido = status().GetStatusPaciente(QXLkpCD_PACIENTE->codigoInt()) == TStatusPaciente::Falecido
-                && s.config.empresa(QStringLiteral("FL_IGNORA_DATA_INTERNA_RETROATIVO")) != u"T";
+                && !s.config.flag(SystemSettings::AdmitDeceasedPatients);
             return !falecido
                 || recusarNoBotao(QStringLiteral("Este cliente possui registro de falecimento, por favor verifique!"));
         })

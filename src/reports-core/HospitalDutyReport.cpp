@@ -3,6 +3,7 @@
 #include "DayMovementSections.h"
 #include "ReportColumns.h"
 #include "services/ConfigStore.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -17,7 +18,7 @@ ReportDefinition HospitalDutyReport::build(const ReportValues &, ReportContext &
     }) << ReportCell::variable(QStringLiteral("TIPO"));
     DayMovementSections sections;
     sections.moment = context.now;
-    sections.excludedSpecialty = ConfigStore(context.connection).empresaInt(QStringLiteral("FL_ESP_PSIQUIATRIA"), 0);
+    sections.excludedSpecialty = ConfigStore(context.connection).code(SystemSettings::PsychiatrySpecialty);
     sections.groupByCity = true;
     sections.patientDigits = 5;
     sections.addTo(d);

@@ -3,6 +3,7 @@
 #include "AdmissionForms.h"
 #include "db/Connection.h"
 #include "services/ConfigStore.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -58,8 +59,7 @@ ReportDefinition SusAdmissionRequestForm::build(const ReportValues &values, Repo
 
     const ReportRows rows(context.connection.select(patientStatement(), {admission}));
     const QString sex = rows.value(0, QStringLiteral("SEXO")).toString().trimmed().toUpper();
-    const bool suppress
-        = ConfigStore(context.connection).empresa(QStringLiteral("FL_SUPRIMIR_MEDICO_LAUDO_SUS")) == u"T";
+    const bool suppress = ConfigStore(context.connection).flag(SystemSettings::OmitPhysicianOnSusReport);
     ReportVariables &v = d.variables;
     v.insert(QStringLiteral("NM_SOLICITANTE"), context.company.nome);
     v.insert(QStringLiteral("NM_EXECUTANTE"), context.company.nome);

@@ -4,6 +4,7 @@
 #include "SusAdmissionRequestForm.h"
 #include "db/Connection.h"
 #include "services/ConfigStore.h"
+#include "services/SystemSettings.h"
 
 #include <QRegularExpression>
 
@@ -25,7 +26,7 @@ ReportDefinition SusProcedureChangeForm::build(const ReportValues &values, Repor
                     QStringLiteral("DE PROCEDIMENTO E PROCEDIMENTO(S) ESPECIAL(AIS)")});
 
     const ReportRows rows(context.connection.select(SusAdmissionRequestForm::patientStatement(), {admission}));
-    QString cnes = ConfigStore(context.connection).empresa(QStringLiteral("FL_CNES_HOSPITAL"));
+    QString cnes = ConfigStore(context.connection).text(SystemSettings::HospitalCnes);
     cnes.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     ReportVariables &v = d.variables;
     v.insert(QStringLiteral("NM_SOLICITANTE"), context.company.nome);

@@ -8,6 +8,7 @@
 #include "db/TFrmConecta.h"
 #include "services/BaseServices.h"
 #include "services/Session.h"
+#include "services/SystemSettings.h"
 #include "ui/Application.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
@@ -44,7 +45,7 @@ TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::TfrmConfigRelsEmitdosNaInternac
 {
     setObjectName(QStringLiteral("frmConfigRelsEmitdosNaInternacaoByEspcialidade"));
     setWindowTitle(QStringLiteral("Configuração de impressos emitidos na internação por especialidade"));
-    m_byType = services().config.empresa(QStringLiteral("FL_IMPRESSOS_TIPO_INTERNAMENTO")) == u"T";
+    m_byType = services().config.flag(SystemSettings::FormsByAdmissionType);
 
     auto *layout = new QVBoxLayout(this);
     auto *key = new QFormLayout;

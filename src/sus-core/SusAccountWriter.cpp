@@ -64,8 +64,8 @@ SusAccountWriter::Situacao SusAccountWriter::situacao(int cdInternamento)
         QStringLiteral("SELECT NR_VERSAO, FL_ATIVA FROM EXPORTACOES_INTERNACAO WHERE CD_INTERNAMENTO = ?"),
         {cdInternamento});
     if (!rows.isEmpty()) {
-        s.versao = rows.value(0, 0).toInt();
-        s.ativa = rows.value(0, 1).toString() == u"T";
+        s.versao = rows.value(0, QStringLiteral("NR_VERSAO")).toInt();
+        s.ativa = rows.value(0, QStringLiteral("FL_ATIVA")).toString() == u"T";
     }
     return s;
 }
@@ -105,17 +105,18 @@ SusAccountWriter::Situacao SusAccountWriter::aplicar(int cdInternamento, int ver
                 const RowSet conta = m_sus.select(QStringLiteral("SELECT ID, FL_SITUACAO FROM CONTAS_INTERNACAO "
                                                                  "WHERE CD_INTERNAMENTO = ?"),
                                                   {cdInternamento});
-                const int id = conta.value(0, 0).toInt();
+                const int id = conta.value(0, QStringLiteral("ID")).toInt();
                 if (exportar) {
                     gravarConta(cdInternamento, versao, id);
                 } else if (id > 0) {
-                    if (isTakenUp(conta.value(0, 1)))
+                    if (isTakenUp(conta.value(0, QStringLiteral("FL_SITUACAO"))))
                         throw DatabaseError(
                             QStringLiteral("A conta SUS da internação %1 já foi assumida pelo faturamento e não "
                                            "pode ser retirada.")
                                 .arg(cdInternamento),
                             DatabaseError::Kind::Statement,
-                            QStringLiteral("FL_SITUACAO %1").arg(conta.value(0, 1).toString()));
+                            QStringLiteral("FL_SITUACAO %1")
+                                .arg(conta.value(0, QStringLiteral("FL_SITUACAO")).toString()));
                     m_sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO WHERE ID = ?"), {id});
                 }
                 m_sus.execute(QStringLiteral("UPDATE EXPORTACOES_INTERNACAO SET NR_VERSAO = ?, FL_ATIVA = ?, "
@@ -166,7 +167,7 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
             "AUX.CID10_OBITO_MORTE, "
             "(SELECT FIRST 1 CC.MATRICULA FROM INT_CONVENIOS_CLIENTE CC JOIN CONVENIOS V ON V.COD = CC.CD_CONVENIO "
             " WHERE CC.CD_CLIENTE = I.CD_PACIENTE AND V.TP_CONVENIO = '1' "
-            " ORDER BY IIF(CC.CD_CONVENIO = I.CD_CONVENIO, 0, 1)) "
+            " ORDER BY IIF(CC.CD_CONVENIO = I.CD_CONVENIO, 0, 1)) AS NR_CARTAO_SUS "
             "FROM INT_INTERNAMENTOS I JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE "
             "LEFT JOIN CEP CI ON CI.COD = C.CODCIDADE LEFT JOIN CONVENIOS CV ON CV.COD = I.CD_CONVENIO "
             "LEFT JOIN GLO_ESPECIALIDADES E ON E.CD_ESPECIALIDADE = I.CD_ESPECIALIDADE "
@@ -175,7 +176,7 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
         {cdInternamento});
     if (adm.isEmpty())
         throw DatabaseError(QStringLiteral("A internação %1 não existe; não há o que exportar.").arg(cdInternamento));
-    const QVariantList a = adm.rows().first();
+    auto a = [&adm](const char *column) { return adm.value(0, QString::fromLatin1(column)); };
 
     // Physician, sector and bed: at the discharge when there is one in force,
     // else the current ones.
@@ -183,9 +184,10 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
         QStringLiteral("SELECT CD_ALTA, CD_MEDICO, CD_SETOR, NM_SETOR, CD_QUARTO, LEITO, NM_TIPO_APOSENTO "
                        "FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
         {cdInternamento});
-    const int cdAlta = atual.value(0, 0).toInt();
-    QVariant medico = atual.value(0, 1), setor = atual.value(0, 2), nmSetor = atual.value(0, 3);
-    QVariant quarto = atual.value(0, 4), leito = atual.value(0, 5);
+    const int cdAlta = atual.value(0, QStringLiteral("CD_ALTA")).toInt();
+    QVariant medico = atual.value(0, QStringLiteral("CD_MEDICO")), setor = atual.value(0, QStringLiteral("CD_SETOR")),
+             nmSetor = atual.value(0, QStringLiteral("NM_SETOR"));
+    QVariant quarto = atual.value(0, QStringLiteral("CD_QUARTO")), leito = atual.value(0, QStringLiteral("LEITO"));
     QVariant tipoAlta, nmTipoAlta, docObito;
     if (cdAlta > 0) {
         const RowSet alta = m_principal.select(
@@ -193,14 +195,14 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
                            "CD_QUARTO, LEITO FROM PP_INT_GET_DETALHES_ALTA(?)"),
             {cdAlta});
         if (!alta.isEmpty()) {
-            tipoAlta = alta.value(0, 0);
-            nmTipoAlta = alta.value(0, 1);
-            docObito = alta.value(0, 2);
-            medico = alta.value(0, 3);
-            setor = alta.value(0, 4);
-            nmSetor = alta.value(0, 5);
-            quarto = alta.value(0, 6);
-            leito = alta.value(0, 7);
+            tipoAlta = alta.value(0, QStringLiteral("CD_TIPO_ALTA"));
+            nmTipoAlta = alta.value(0, QStringLiteral("NM_TIPO_ALTA"));
+            docObito = alta.value(0, QStringLiteral("NR_DOC_OBITO"));
+            medico = alta.value(0, QStringLiteral("CD_MEDICO"));
+            setor = alta.value(0, QStringLiteral("CD_SETOR"));
+            nmSetor = alta.value(0, QStringLiteral("NM_SETOR"));
+            quarto = alta.value(0, QStringLiteral("CD_QUARTO"));
+            leito = alta.value(0, QStringLiteral("LEITO"));
         }
     }
     const RowSet med = m_principal.select(
@@ -225,8 +227,9 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
                        "WHERE F.TP_ATENDIMENTO = 'I' AND F.CD_ATENDIMENTO = ? AND I.CD_PROCEDIMENTO IS NOT NULL "
                        "ORDER BY IIF(I.FL_PROCEDIMENTO_PRINCIPAL = 'T', 0, 1), I.ID"),
         {cdInternamento});
-    for (const QVariantList &r : itens.rows())
-        procedimentos << Procedimento {r.at(0).toString().trimmed(), qMax(1, r.at(1).toInt())};
+    for (qsizetype i = 0; i < itens.size(); ++i)
+        procedimentos << Procedimento {itens.value(i, QStringLiteral("CD_PROCEDIMENTO")).toString().trimmed(),
+                                       qMax(1, itens.value(i, QStringLiteral("QUANTIDADE")).toInt())};
     if (procedimentos.isEmpty()) {
         const QString cih = m_principal
                                 .scalar(QStringLiteral("SELECT FIRST 1 CD_PROCEDIMENTO FROM INT_PROCEDIMENTO_CIH "
@@ -242,12 +245,12 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
     auto nomeProcedimento = [&codes](const QString &codigo) { return codes.procedureName(codigo); };
     auto nomeCid = [&codes](const QString &codigo) { return codes.cidName(codigo); };
 
-    const QDate nascimento = a.at(2).toDate();
+    const QDate nascimento = a("NASCIMENTO").toDate();
     const QString nascimentoSus = nascimento.isValid() ? nascimento.toString(QStringLiteral("yyyyMMdd")) : QString();
     const int idPaciente
-        = paciente(a.at(1).toString(), nascimentoSus, a.at(4).toString().trimmed(), a.at(7).toString());
-    const QDateTime entrada = a.at(17).toDateTime();
-    const QDateTime saida = a.at(18).toDateTime();
+        = paciente(a("NOME").toString(), nascimentoSus, a("MAE").toString().trimmed(), a("PRONTUARIO").toString());
+    const QDateTime entrada = a("DT_INTERNACAO").toDateTime();
+    const QDateTime saida = a("DT_ALTA").toDateTime();
     const QDateTime referencia = saida.isValid() ? saida : entrada;
     const QVariant permanencia
         = saida.isValid() ? QVariant(qMax<qint64>(1, entrada.date().daysTo(saida.date()))) : QVariant();
@@ -257,54 +260,54 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
         {u"CD_INTERNAMENTO", cdInternamento},
         {u"NR_VERSAO", versao},
         {u"ID_PACIENTE", idPaciente},
-        {u"NR_PRONTUARIO", textoOuNulo(a.at(7), 20)},
-        {u"CD_PACIENTE", a.at(0)},
-        {u"NM_PACIENTE", a.at(1).toString().left(100)},
-        {u"DT_NASCIMENTO", a.at(2)},
-        {u"SEXO", sexo(a.at(3))},
-        {u"NM_MAE", textoOuNulo(a.at(4), 100)},
-        {u"NR_CPF", textoOuNulo(a.at(5), 14)},
-        {u"NR_DOCUMENTO", textoOuNulo(a.at(6), 20)},
-        {u"NR_CARTAO_SUS", textoOuNulo(a.at(27), 30)},
-        {u"NM_ENDERECO", textoOuNulo(a.at(8), 100)},
-        {u"NR_ENDERECO", textoOuNulo(a.at(9), 10)},
-        {u"NM_BAIRRO", textoOuNulo(a.at(10), 60)},
-        {u"NR_CEP", textoOuNulo(a.at(11), 9)},
-        {u"CD_MUNICIPIO_IBGE", textoOuNulo(a.at(12), 7)},
-        {u"NM_MUNICIPIO", textoOuNulo(a.at(13), 60)},
-        {u"UF", textoOuNulo(a.at(14), 2)},
-        {u"CD_CONVENIO", a.at(15)},
-        {u"NM_CONVENIO", textoOuNulo(a.at(16), 100)},
+        {u"NR_PRONTUARIO", textoOuNulo(a("PRONTUARIO"), 20)},
+        {u"CD_PACIENTE", a("CD_PACIENTE")},
+        {u"NM_PACIENTE", a("NOME").toString().left(100)},
+        {u"DT_NASCIMENTO", a("NASCIMENTO")},
+        {u"SEXO", sexo(a("SEXO"))},
+        {u"NM_MAE", textoOuNulo(a("MAE"), 100)},
+        {u"NR_CPF", textoOuNulo(a("CPF_CLI"), 14)},
+        {u"NR_DOCUMENTO", textoOuNulo(a("CGC"), 20)},
+        {u"NR_CARTAO_SUS", textoOuNulo(a("NR_CARTAO_SUS"), 30)},
+        {u"NM_ENDERECO", textoOuNulo(a("ENDERECO"), 100)},
+        {u"NR_ENDERECO", textoOuNulo(a("NUMERO"), 10)},
+        {u"NM_BAIRRO", textoOuNulo(a("BAIRRO"), 60)},
+        {u"NR_CEP", textoOuNulo(a("CEP"), 9)},
+        {u"CD_MUNICIPIO_IBGE", textoOuNulo(a("CODMUNICIPIO"), 7)},
+        {u"NM_MUNICIPIO", textoOuNulo(a("CIDADE"), 60)},
+        {u"UF", textoOuNulo(a("UF"), 2)},
+        {u"CD_CONVENIO", a("CD_CONVENIO")},
+        {u"NM_CONVENIO", textoOuNulo(a("CONVENIO"), 100)},
         {u"DT_INTERNACAO", entrada},
         {u"DT_ALTA", saida.isValid() ? QVariant(saida) : QVariant()},
         {u"QT_DIAS_PERMANENCIA", permanencia},
         {u"COMPETENCIA", referencia.toString(QStringLiteral("yyyyMM"))},
-        {u"CARATER_INTERNACAO", textoOuNulo(a.at(21), 1)},
-        {u"REGIME_INTERNACAO", textoOuNulo(a.at(22), 1)},
+        {u"CARATER_INTERNACAO", textoOuNulo(a("CARATER_INTERNACAO"), 1)},
+        {u"REGIME_INTERNACAO", textoOuNulo(a("REGIME_INTERNACAO"), 1)},
         {u"CD_TIPO_ALTA", inteiroOuNulo(tipoAlta)},
         {u"NM_TIPO_ALTA", textoOuNulo(nmTipoAlta, 60)},
         {u"NR_DOC_OBITO", textoOuNulo(docObito, 20)},
-        {u"NM_ENTIDADE_REMOCAO", textoOuNulo(remocao.value(0, 0), 100)},
-        {u"NM_MUNICIPIO_REMOCAO", textoOuNulo(remocao.value(0, 1), 60)},
-        {u"CD_MUNICIPIO_REMOCAO", textoOuNulo(remocao.value(0, 2), 7)},
-        {u"UF_REMOCAO", textoOuNulo(remocao.value(0, 3), 2)},
-        {u"MOTIVO_REMOCAO", textoOuNulo(remocao.value(0, 4), 300)},
-        {u"CD_ESPECIALIDADE", a.at(19)},
-        {u"NM_ESPECIALIDADE", textoOuNulo(a.at(20), 60)},
+        {u"NM_ENTIDADE_REMOCAO", textoOuNulo(remocao.value(0, QStringLiteral("NM_ENTIDADE_REMOCAO")), 100)},
+        {u"NM_MUNICIPIO_REMOCAO", textoOuNulo(remocao.value(0, QStringLiteral("CIDADE")), 60)},
+        {u"CD_MUNICIPIO_REMOCAO", textoOuNulo(remocao.value(0, QStringLiteral("CODMUNICIPIO")), 7)},
+        {u"UF_REMOCAO", textoOuNulo(remocao.value(0, QStringLiteral("UF")), 2)},
+        {u"MOTIVO_REMOCAO", textoOuNulo(remocao.value(0, QStringLiteral("MOTIVO")), 300)},
+        {u"CD_ESPECIALIDADE", a("CD_ESPECIALIDADE")},
+        {u"NM_ESPECIALIDADE", textoOuNulo(a("NM_ESPECIALIDADE"), 60)},
         {u"CD_MEDICO", inteiroOuNulo(medico)},
-        {u"NM_MEDICO", textoOuNulo(med.value(0, 0), 100)},
-        {u"NR_CRM", textoOuNulo(med.value(0, 1), 20)},
-        {u"UF_CONSELHO", textoOuNulo(med.value(0, 2), 2)},
-        {u"NR_CPF_MEDICO", textoOuNulo(med.value(0, 3), 14)},
-        {u"NR_CNS_MEDICO", textoOuNulo(med.value(0, 4), 15)},
+        {u"NM_MEDICO", textoOuNulo(med.value(0, QStringLiteral("MEDICO")), 100)},
+        {u"NR_CRM", textoOuNulo(med.value(0, QStringLiteral("CRM")), 20)},
+        {u"UF_CONSELHO", textoOuNulo(med.value(0, QStringLiteral("UF_CONSELHO")), 2)},
+        {u"NR_CPF_MEDICO", textoOuNulo(med.value(0, QStringLiteral("CPF")), 14)},
+        {u"NR_CNS_MEDICO", textoOuNulo(med.value(0, QStringLiteral("CNS_PROFISSIONAL")), 15)},
         {u"CD_SETOR", inteiroOuNulo(setor)},
         {u"NM_SETOR", textoOuNulo(nmSetor, 60)},
         {u"CD_QUARTO", inteiroOuNulo(quarto)},
         {u"CD_LEITO", inteiroOuNulo(leito)},
-        {u"NM_TIPO_QUARTO", textoOuNulo(atual.value(0, 6), 60)},
+        {u"NM_TIPO_QUARTO", textoOuNulo(atual.value(0, QStringLiteral("NM_TIPO_APOSENTO")), 60)},
         {u"CD_PROCEDIMENTO", textoOuNulo(principal, 10)},
         {u"NM_PROCEDIMENTO", principal.isEmpty() ? QVariant() : textoOuNulo(nomeProcedimento(principal), 250)},
-        {u"CD_CID_PRINCIPAL", textoOuNulo(a.at(23), 4)},
+        {u"CD_CID_PRINCIPAL", textoOuNulo(a("CID10_1"), 4)},
     };
     QStringList nomes;
     QStringList marcas;
@@ -338,10 +341,10 @@ void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExisten
     const struct
     {
         const char16_t *tipo;
-        int coluna;
-    } diagnosticos[] = {{u"P", 23}, {u"S", 24}, {u"A", 25}, {u"M", 26}};
+        const char *coluna;
+    } diagnosticos[] = {{u"P", "CID10_1"}, {u"S", "CID10_2"}, {u"A", "CID10_OBITO"}, {u"M", "CID10_OBITO_MORTE"}};
     for (const auto &d : diagnosticos) {
-        const QString cid = a.at(d.coluna).toString().trimmed();
+        const QString cid = a(d.coluna).toString().trimmed();
         if (cid.isEmpty())
             continue;
         m_sus.execute(

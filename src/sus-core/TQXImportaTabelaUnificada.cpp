@@ -11,6 +11,7 @@
 #include "db/DatabaseError.h"
 #include "services/ConfigStore.h"
 #include "services/SqlIdentifier.h"
+#include "services/SystemSettings.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -127,8 +128,7 @@ TQXImportaTabelaUnificada::Resultado TQXImportaTabelaUnificada::importar(const Q
         Transaction t(m_c);
         for (const QString &statement : plan.statements)
             m_c.executeDefinition(statement);
-        ConfigStore(m_c).GloSetConfigSystemValue(QStringLiteral("EMPRESA"), QStringLiteral("FL_META_TABELA_UNIFICADA"),
-                                                 QStringLiteral("1"), QStringLiteral("T"));
+        ConfigStore(m_c).setFlag(SystemSettings::UnifiedTableStructureRun, true);
         t.commit();
     }
     r.tabelasCriadas = plan.createdTables;

@@ -2,8 +2,11 @@
 #include "ReportOutputRecorder.h"
 #include "TestDatabase.h"
 
+#include "ProgramStart.h"
 #include "ScreenCatalog.h"
 #include "TfrmPrincipal.h"
+#include "TfrmSobreQXInternacao.h"
+#include "db/FirebirdClient.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
 #include "system/TadpInstanceControl.h"
@@ -191,6 +194,11 @@ private slots:
     void closeAllScreensOnRequest();
     void screenRefusedOnOpeningLeavesNoWindow();
     void loginRefusalDoesNotSayWhichHalfWasWrong();
+    void closingAScreenTakesItsFrame_data();
+    void closingAScreenTakesItsFrame();
+    void windowTitlesCarryNoProgramSuffix();
+    void aboutShowsTheClientLibraryVersion_data();
+    void aboutShowsTheClientLibraryVersion();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -429,6 +437,87 @@ void tst_MainWindow::loginRefusalDoesNotSayWhichHalfWasWrong()
             QVERIFY(login.isVisible());
         }
     }
+}
+
+void tst_MainWindow::closingAScreenTakesItsFrame_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("register, Fechar") << "ActionSetores"
+                                      << "btnFechar";
+    QTest::newRow("register, Esc") << "ActionSetores"
+                                   << "Esc";
+    QTest::newRow("general information, closed by itself") << "actGerais"
+                                                           << "close";
+    QTest::newRow("screen of a later version, closed by itself") << "actSolicitacaoExamesInternados"
+                                                                 << "close";
+}
+
+// However a screen ends itself, no empty grey frame stays behind.
+void tst_MainWindow::closingAScreenTakesItsFrame()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, how);
+    DialogRecorder recorder;
+    m_window->show();
+    m_window->acao(action)->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
+    QWidget *screen = m_window->mdiArea()->subWindowList().first()->widget();
+    QVERIFY(screen);
+    if (how == u"btnFechar")
+        QTest::mouseClick(screen->findChild<QPushButton *>(how), Qt::LeftButton);
+    else if (how == u"Esc")
+        QTest::keyClick(screen, Qt::Key_Escape);
+    else
+        screen->close();
+    QTRY_COMPARE(m_window->mdiArea()->subWindowList().size(), 0);
+    QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText())); // nothing typed, nothing asked
+}
+
+// The program sets no display name, which window managers append to every
+// title (" — Corvalis - Controle de Internamentos"), cutting the screen's own.
+void tst_MainWindow::windowTitlesCarryNoProgramSuffix()
+{
+    const QString name = QCoreApplication::applicationName();
+    ProgramStart::nameApplication();
+    QCOMPARE(QCoreApplication::applicationName(), TfrmPrincipal::ApplicationTitle);
+    // A display name never set follows the application name; one set would stay.
+    QCoreApplication::setApplicationName(QStringLiteral("outro nome"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("outro nome"));
+    QCoreApplication::setApplicationName(name);
+}
+
+void tst_MainWindow::aboutShowsTheClientLibraryVersion_data()
+{
+    QTest::addColumn<QString>("libraryText");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("Linux") << "LI-V6.3.11.33637 Firebird 3.0"
+                           << "3.0.11.33637";
+    QTest::newRow("Windows") << "WI-V6.3.10.33601 Firebird 3.0"
+                             << "3.0.10.33601";
+    QTest::newRow("a later one") << "LI-V6.3.1.1234 Firebird 4.0"
+                                 << "4.0.1.1234";
+    QTest::newRow("another layout, as it is") << "Firebird/linux AMD64 (access method), version X"
+                                              << "Firebird/linux AMD64 (access method), version X";
+}
+
+void tst_MainWindow::aboutShowsTheClientLibraryVersion()
+{
+    QFETCH(QString, libraryText);
+    QFETCH(QString, version);
+    QCOMPARE(FirebirdClient::versionFromClientText(libraryText), version);
+
+    // The library this program runs on: the engine embedded in this process
+    // is the same build, and says its own version.
+    const QString engine = m_conecta->SQLCnPrincipal()
+                               .scalar(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') "
+                                                      "FROM RDB$DATABASE"))
+                               .toString();
+    QVERIFY2(FirebirdClient::clientVersion().startsWith(engine + u'.'), qPrintable(FirebirdClient::clientVersion()));
+    TfrmSobreQXInternacao about(*m_session);
+    const QString text = about.findChild<QLabel *>(QStringLiteral("lblSobre"))->text();
+    QVERIFY2(text.contains(QStringLiteral("Firebird (cliente) ") + FirebirdClient::clientVersion()), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Firebird (cliente) 6.")));
 }
 
 QTEST_MAIN(tst_MainWindow)

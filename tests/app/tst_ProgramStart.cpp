@@ -39,11 +39,16 @@ private slots:
     void startsToTheMainWindow();
     void refusals_data();
     void refusals();
+    void startFailureIsToldInPlainWords_data();
+    void startFailureIsToldInPlainWords();
     void secondCopyAndCloseAll();
 
 private:
     QProcessEnvironment environment() const;
     void writeSettings(const QByteArray &content);
+    // Starts the program logging in as the administrator with the password
+    // given (his own when empty) and waits for it to end.
+    bool runToEnd(QProcess &p, const QString &password = {});
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_config;
@@ -76,14 +81,19 @@ void tst_ProgramStart::writeSettings(const QByteArray &content)
     out.write(content);
 }
 
+bool tst_ProgramStart::runToEnd(QProcess &p, const QString &password)
+{
+    p.setProcessEnvironment(environment());
+    p.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName, QStringLiteral("--exit-when-ready")});
+    p.write((password.isEmpty() ? TestDatabase::AdminPassword : password).toUtf8() + '\n');
+    p.closeWriteChannel();
+    return p.waitForFinished(60000);
+}
+
 void tst_ProgramStart::startsToTheMainWindow()
 {
     QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName, QStringLiteral("--exit-when-ready")});
-    p.write(TestDatabase::AdminPassword.toUtf8() + '\n');
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(runToEnd(p));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     QVERIFY(p.readAllStandardOutput().startsWith("ready "));
     // The start wrote this workstation into the list of machines.
@@ -129,11 +139,7 @@ void tst_ProgramStart::refusals()
     m_db->connection().close();
 
     QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(program(), {QStringLiteral("--user"), TestDatabase::AdminName, QStringLiteral("--exit-when-ready")});
-    p.write((password.isEmpty() ? TestDatabase::AdminPassword : password).toUtf8() + '\n');
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(runToEnd(p, password));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(p.exitCode() == exitCode, qPrintable(err));
@@ -143,6 +149,48 @@ void tst_ProgramStart::refusals()
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), settings);
     }
+}
+
+void tst_ProgramStart::startFailureIsToldInPlainWords_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("engineLine"); // in the log, never in the message
+    QTest::newRow("damaged settings") << QByteArray("{\"principal\": ") << "Configuração da conexão"
+                                      << "o texto não está no formato JSON"
+                                      << "";
+    QTest::newRow("server that does not answer")
+        << QByteArray("{\"principal\": {\"servidor\": \"127.0.0.1\", \"porta\": 1, \"arquivo\": \"/x.fdb\"}}")
+        << "Conexão com o banco de dados"
+        << "O servidor de banco de dados 127.0.0.1 (porta 1) não respondeu. Verifique se ele está ligado e acessível."
+        << "network request";
+}
+
+// The clerk's message box holds the plain Portuguese message and nothing
+// else; what the parser or the engine said goes to the log.
+void tst_ProgramStart::startFailureIsToldInPlainWords()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QString, engineLine);
+    writeSettings(settings);
+    QProcess p;
+    QVERIFY(runToEnd(p));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QString shown; // the message box, as the unattended dialogs write it
+    for (const QString &line : err.split(u'\n')) {
+        if (line.startsWith(title + QStringLiteral(": ")))
+            shown = line.mid(title.size() + 2);
+    }
+    QVERIFY2(shown.contains(message), qPrintable(err));
+    QVERIFY2(!shown.contains(u"Detalhes"), qPrintable(shown));
+    // Nothing but Portuguese: the lines the parser and the engine write are English.
+    for (const char *english : {"unterminated", "illegal", "network request", "Unable to complete", "Failed"})
+        QVERIFY2(!shown.contains(QString::fromLatin1(english), Qt::CaseInsensitive), qPrintable(shown));
+    if (!engineLine.isEmpty())
+        QVERIFY2(err.contains(engineLine, Qt::CaseInsensitive), qPrintable(err));
 }
 
 void tst_ProgramStart::secondCopyAndCloseAll()

@@ -4,6 +4,7 @@
 #include "db/DatabaseError.h"
 #include "services/BaseServices.h"
 #include "services/DateTimeText.h"
+#include "services/SystemSettings.h"
 
 #include <QTest>
 
@@ -169,9 +170,9 @@ void tst_BaseServices::configurationValues()
                         QStringLiteral("1"));
     QCOMPARE(value.GetValor(), QStringLiteral("2"));
     value.SetValor(QStringLiteral("abc"));
-    QCOMPARE(s.config.empresaInt(QStringLiteral("FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO"), 2), 2);
+    QCOMPARE(s.config.number(SystemSettings::SusReportCopies), 2);
     value.SetValor(QStringLiteral("3"));
-    QCOMPARE(s.config.empresaInt(QStringLiteral("FL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO"), 2), 3);
+    QCOMPARE(s.config.number(SystemSettings::SusReportCopies), 3);
 }
 
 void tst_BaseServices::dateAndTimeFields_data()

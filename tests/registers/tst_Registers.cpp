@@ -127,6 +127,9 @@ private slots:
     void hospitalRecordAndReportHeader();
     void tabOrderFollowsTheFields_data();
     void tabOrderFollowsTheFields();
+    void closingWithUnsavedChangesAsks_data();
+    void closingWithUnsavedChangesAsks();
+    void deleteIsOffOnABlankNewRecord();
 };
 
 void tst_Registers::initTestCase()
@@ -787,6 +790,114 @@ void tst_Registers::tabOrderFollowsTheFields()
         visited << focused();
     }
     QCOMPARE(visited, order);
+}
+
+void tst_Registers::closingWithUnsavedChangesAsks_data()
+{
+    QTest::addColumn<QString>("screenClass");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("physician") << "TfrmCadMedicos"
+                               << "MEDICO"
+                               << "Dr. Novo";
+    QTest::newRow("bed") << "TfrmCadLeito"
+                         << "NM_LEITO"
+                         << "Leito da janela";
+    QTest::newRow("patient") << "TfrmCadClientes"
+                             << "NOME"
+                             << "Paciente novo";
+    QTest::newRow("patient from the admissions menu") << "TfrmCadClientesInternacao"
+                                                      << "NOME"
+                                                      << "Paciente novo";
+    QTest::newRow("sector") << "TfrmCadSetor"
+                            << "SETOR"
+                            << "Posto novo";
+}
+
+// One rule for every register, whether "Fechar", Esc or the frame's X
+// closes it: unsaved typing is not dropped without a question.
+void tst_Registers::closingWithUnsavedChangesAsks()
+{
+    QFETCH(QString, screenClass);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    TestSession s;
+    DialogRecorder recorder;
+    TfrmPrincipal window(s.session());
+    window.show();
+    auto *form = qobject_cast<TfrmModeloCadastro *>(window.ExibeForm(screenClass));
+    QVERIFY(form);
+    QMdiSubWindow *frame = window.mdiArea()->activeSubWindow();
+    QVERIFY(frame);
+    QApplication::setActiveWindow(&window);
+    recorder.clear();
+    type(form->campo(column), typed);
+
+    const QString question
+        = QStringLiteral("Existem alterações que não foram gravadas.\r\nDeseja fechar a tela assim mesmo?");
+    click(form, "btnFechar"); // No, the default: the screen stays with what was typed
+    QCOMPARE(recorder.messages().size(), 1);
+    QVERIFY(recorder.messages().first().question);
+    QCOMPARE(recorder.lastText(), question);
+    QVERIFY(form->isVisible());
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+
+    recorder.clear();
+    frame->close(); // the frame's X asks the same
+    QCOMPARE(recorder.lastText(), question);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+
+    recorder.clear();
+    recorder.answer({Dialogs::Answer::Yes});
+    click(form, "btnFechar");
+    QCOMPARE(recorder.lastText(), question);
+    QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0); // and no empty frame behind
+}
+
+// A blank new record has nothing to delete: after opening, after saving a
+// record that was loaded (the save begins a new one) and after a deletion
+// the button is off; a loaded record turns it on.
+void tst_Registers::deleteIsOffOnABlankNewRecord()
+{
+    TestSession s;
+    DialogRecorder recorder;
+    std::unique_ptr<QWidget> screen(
+        ScreenRegistry::instance().create(QStringLiteral("TfrmCadProfissoes"), {s.session(), nullptr, {}}));
+    auto *form = qobject_cast<TfrmModeloCadastro *>(screen.get());
+    QVERIFY(form);
+    showActive(form);
+    auto *excluir = child<QPushButton>(form, "btnExcluir");
+    QVERIFY(!excluir->isEnabled());
+
+    const QString nameColumn = QStringLiteral("NM_PROFISSAO");
+    type(form->campo(nameColumn), QStringLiteral("Enfermeira"));
+    click(form, "btnGravar");
+    QVERIFY2(recorder.lastText().startsWith(u"Registro gravado com sucesso!"), qPrintable(recorder.lastText()));
+    QVERIFY(form->isNovoRegistro());
+    QVERIFY(!excluir->isEnabled());
+
+    const QString keyColumn = form->definition().keyColumns().first();
+    const QVariant key
+        = s.connection().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, form->definition().table));
+    form->carregarRegistro({key});
+    QVERIFY(!form->isNovoRegistro());
+    QVERIFY(excluir->isEnabled());
+
+    // Saved while loaded: the screen goes on to a blank record.
+    type(form->campo(nameColumn), QStringLiteral("Enfermeira chefe"));
+    recorder.clear();
+    click(form, "btnGravar");
+    QVERIFY2(recorder.lastText().startsWith(u"Registro gravado com sucesso!"), qPrintable(recorder.lastText()));
+    QVERIFY(form->isNovoRegistro());
+    QVERIFY(!excluir->isEnabled());
+
+    form->carregarRegistro({key});
+    QVERIFY(excluir->isEnabled());
+    recorder.answer({Dialogs::Answer::Yes});
+    click(form, "btnExcluir");
+    QCOMPARE(recorder.lastText(), QStringLiteral("Registro excluído com sucesso!"));
+    QVERIFY(form->isNovoRegistro());
+    QVERIFY(!excluir->isEnabled());
 }
 
 QTEST_MAIN(tst_Registers)

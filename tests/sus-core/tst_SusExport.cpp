@@ -78,6 +78,7 @@ private slots:
     void periodChecks_data();
     void periodChecks();
     void accountsNameTheCodesInForce();
+    void wholeAccountRow();
 };
 
 void tst_SusExport::exportAgainOverwritesNeverDuplicates()
@@ -422,6 +423,131 @@ void tst_SusExport::accountsNameTheCodesInForce()
              QStringLiteral("NOME VIGENTE"));
     QCOMPARE(sus.scalar(QStringLiteral("SELECT NM_CID FROM CONTAS_INTERNACAO_DIAGNOSTICOS")).toString(),
              QStringLiteral("DIARREIA"));
+}
+
+// Every column of an exported account, each from its own source: a column
+// read from the wrong place shows here by name.
+void tst_SusExport::wholeAccountRow()
+{
+    TestDatabase db;
+    Hospital h(db);
+    const int paciente = h.paciente(QStringLiteral("MARIA DA GLÓRIA"));
+    h.c.execute(QStringLiteral("UPDATE CLIENTES SET NASCIMENTO = '1950-03-04', SEXO = 'F', MAE = 'JOANA DARC', "
+                               "CPF_CLI = '123.456.789-09', CGC = 'RG 445566', PRONTUARIO = '00001234', "
+                               "ENDERECO = 'RUA DAS FLORES', NUMERO = '45B', BAIRRO = 'CENTRO', CEP = '80010-000', "
+                               "CODCIDADE = 7 WHERE REGISTRO = ?"),
+                {paciente});
+    h.c.execute(QStringLiteral("INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) "
+                               "VALUES (?, 1, '898001234567890')"),
+                {paciente});
+    const QDateTime entrada = diasAtras(3, 8, 15);
+    const QDateTime saida = diasAtras(1, 17, 40);
+    const int internacao = h.admit(paciente, 11, 1, entrada);
+    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, saida));
+    h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_AUX SET CARATER_INTERNACAO = '1', REGIME_INTERNACAO = '2' "
+                               "WHERE CD_INTERNAMENTO = ?"),
+                {internacao});
+    SusExportOperations(*h.conecta).ExportaSus(internacao);
+
+    Connection &sus = db.sus();
+    const RowSet row
+        = sus.select(QStringLiteral("SELECT * FROM CONTAS_INTERNACAO WHERE CD_INTERNAMENTO = ?"), {internacao});
+    QCOMPARE(row.size(), 1);
+    const QString roomType = h.c.scalar(QStringLiteral("SELECT T.NM_TIPO_QUARTO FROM INT_QUARTO Q "
+                                                       "JOIN INT_TIPO_QUARTO T ON T.CD_TIPO_QUARTO = Q.CD_TIPO_QUARTO "
+                                                       "WHERE Q.CD_QUARTO = 11"))
+                                 .toString();
+    const RowSet physician = h.c.select(
+        QStringLiteral("SELECT MEDICO, CRM, UF_CONSELHO, CPF, CNS_PROFISSIONAL FROM MEDICOS WHERE COD = ?"),
+        {h.medico});
+    const QString nmEspecialidade
+        = h.c.scalar(QStringLiteral("SELECT NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE CD_ESPECIALIDADE = ?"),
+                     {h.especialidade})
+              .toString();
+    const QString nmConvenio = h.c.scalar(QStringLiteral("SELECT CONVENIO FROM CONVENIOS WHERE COD = 1")).toString();
+    const QString nmSetor
+        = h.c.scalar(QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = ?"), {h.setor}).toString();
+    const QVariant nullValue;
+    const QList<std::pair<QString, QVariant>> expected = {
+        {QStringLiteral("CD_INTERNAMENTO"), internacao},
+        {QStringLiteral("NR_PRONTUARIO"), QStringLiteral("00001234")},
+        {QStringLiteral("CD_PACIENTE"), paciente},
+        {QStringLiteral("NM_PACIENTE"), QStringLiteral("MARIA DA GLÓRIA")},
+        {QStringLiteral("DT_NASCIMENTO"), QDate(1950, 3, 4)},
+        {QStringLiteral("SEXO"), QStringLiteral("F")},
+        {QStringLiteral("NM_MAE"), QStringLiteral("JOANA DARC")},
+        {QStringLiteral("NR_CPF"), QStringLiteral("123.456.789-09")},
+        {QStringLiteral("NR_DOCUMENTO"), QStringLiteral("RG 445566")},
+        {QStringLiteral("NR_CARTAO_SUS"), QStringLiteral("898001234567890")},
+        {QStringLiteral("NM_ENDERECO"), QStringLiteral("RUA DAS FLORES")},
+        {QStringLiteral("NR_ENDERECO"), QStringLiteral("45B")},
+        {QStringLiteral("NM_BAIRRO"), QStringLiteral("CENTRO")},
+        {QStringLiteral("NR_CEP"), QStringLiteral("80010-000")},
+        {QStringLiteral("CD_MUNICIPIO_IBGE"), QStringLiteral("4106902")},
+        {QStringLiteral("NM_MUNICIPIO"), QStringLiteral("Curitiba")},
+        {QStringLiteral("UF"), QStringLiteral("PR")},
+        {QStringLiteral("CD_CONVENIO"), 1},
+        {QStringLiteral("NM_CONVENIO"), nmConvenio},
+        {QStringLiteral("DT_INTERNACAO"), entrada},
+        {QStringLiteral("DT_ALTA"), saida},
+        {QStringLiteral("QT_DIAS_PERMANENCIA"), 2},
+        {QStringLiteral("COMPETENCIA"), saida.toString(QStringLiteral("yyyyMM"))},
+        {QStringLiteral("CARATER_INTERNACAO"), QStringLiteral("1")},
+        {QStringLiteral("REGIME_INTERNACAO"), QStringLiteral("2")},
+        {QStringLiteral("CD_TIPO_ALTA"), 11},
+        {QStringLiteral("NM_TIPO_ALTA"), QStringLiteral("ALTA CURADO")},
+        {QStringLiteral("NR_DOC_OBITO"), nullValue},
+        {QStringLiteral("NM_ENTIDADE_REMOCAO"), nullValue},
+        {QStringLiteral("NM_MUNICIPIO_REMOCAO"), nullValue},
+        {QStringLiteral("CD_MUNICIPIO_REMOCAO"), nullValue},
+        {QStringLiteral("UF_REMOCAO"), nullValue},
+        {QStringLiteral("MOTIVO_REMOCAO"), nullValue},
+        {QStringLiteral("CD_ESPECIALIDADE"), h.especialidade},
+        {QStringLiteral("NM_ESPECIALIDADE"), nmEspecialidade},
+        {QStringLiteral("CD_MEDICO"), h.medico},
+        {QStringLiteral("NM_MEDICO"), QStringLiteral("Dr. Álvaro D'Ávila")},
+        {QStringLiteral("NR_CRM"), physician.value(0, QStringLiteral("CRM"))},
+        {QStringLiteral("UF_CONSELHO"), physician.value(0, QStringLiteral("UF_CONSELHO"))},
+        {QStringLiteral("NR_CPF_MEDICO"), physician.value(0, QStringLiteral("CPF"))},
+        {QStringLiteral("NR_CNS_MEDICO"), physician.value(0, QStringLiteral("CNS_PROFISSIONAL"))},
+        {QStringLiteral("CD_SETOR"), h.setor},
+        {QStringLiteral("NM_SETOR"), nmSetor},
+        {QStringLiteral("CD_QUARTO"), 11},
+        {QStringLiteral("CD_LEITO"), 1},
+        {QStringLiteral("NM_TIPO_QUARTO"), roomType},
+        {QStringLiteral("CD_PROCEDIMENTO"), QStringLiteral("0303010037")},
+        {QStringLiteral("NM_PROCEDIMENTO"), QStringLiteral("PROCEDIMENTO 0303010037")},
+        {QStringLiteral("CD_CID_PRINCIPAL"), QStringLiteral("A09")},
+        {QStringLiteral("NR_AIH"), nullValue},
+        {QStringLiteral("FL_SITUACAO"), QStringLiteral("A")},
+    };
+    // What is not listed is the SUS database's own bookkeeping.
+    const QStringList own = {QStringLiteral("ID"), QStringLiteral("NR_VERSAO"), QStringLiteral("ID_PACIENTE"),
+                             QStringLiteral("DT_EXPORTACAO")};
+    for (const QString &column : row.columns())
+        QVERIFY2(own.contains(column)
+                     || std::any_of(expected.cbegin(), expected.cend(),
+                                    [&column](const auto &e) { return e.first == column; }),
+                 qPrintable(QStringLiteral("column %1 is not checked").arg(column)));
+    for (const auto &[column, value] : expected) {
+        const QVariant found = row.value(0, column);
+        const bool same = value.isNull()             ? found.isNull()
+            : value.typeId() == QMetaType::QDateTime ? found.toDateTime() == value.toDateTime()
+            : value.typeId() == QMetaType::QDate     ? found.toDate() == value.toDate()
+                                                     : found.toString() == value.toString();
+        QVERIFY2(same,
+                 qPrintable(QStringLiteral("%1: %2, expected %3").arg(column, found.toString(), value.toString())));
+    }
+    QVERIFY(row.value(0, QStringLiteral("ID_PACIENTE")).toInt() > 0);
+    QVERIFY(row.value(0, QStringLiteral("NR_VERSAO")).toInt() > 0);
+
+    // A reader asking for a column its statement does not give fails by name.
+    try {
+        row.value(0, QStringLiteral("NR_CARTAO"));
+        QFAIL("an unknown column was answered");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.message().contains(u"NR_CARTAO"), qPrintable(error.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SusExport)

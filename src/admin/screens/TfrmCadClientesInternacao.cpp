@@ -5,6 +5,7 @@
 #include "definitions/StatusCliente.h"
 #include "services/BaseServices.h"
 #include "services/Session.h"
+#include "services/SystemSettings.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
 
@@ -48,10 +49,7 @@ TfrmCadClientesInternacao::TfrmCadClientesInternacao(Session &session, QWidget *
 
     // What the menu entry that opened the register asked for, per user.
     const QString usuario = QString::number(session.GetUserConnected());
-    bool numero = false;
-    const int escolhida
-        = GloGetConfigSystemValue(QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), usuario).trimmed().toInt(&numero);
-    setAcao(numero ? escolhida : Cadastro);
+    setAcao(services().config.number(SystemSettings::PatientRegisterAction, usuario));
     aplicarStatus();
 }
 
@@ -135,7 +133,7 @@ void TfrmCadClientesInternacao::prosseguir(int cdPaciente, int acaoEscolhida)
         Dialogs::warning(QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"), {}, this);
         return;
     case TStatusPaciente::Falecido:
-        if (GloGetConfigSystemValue(QStringLiteral("FL_IGNORA_DATA_INTERNA_RETROATIVO")) == u"T")
+        if (services().config.flag(SystemSettings::AdmitDeceasedPatients))
             abrirInternacao(cdPaciente);
         else
             Dialogs::warning(QStringLiteral("Este cliente possui registro de falecimento, por favor verifique!"), {},

@@ -128,7 +128,6 @@ void TfrmConfiguraInternacao::montarTela()
                                   QStringLiteral("CONFIGURAÇÕES DE INTERNAMENTOS"), "lblFaixaInternamentos");
     m_exigeCartao = vinculada(QStringLiteral("Exige cartão do convênio para todos os convênios"),
                               "FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS", internamentos.widget);
-    m_exigeCartao->setLigadoSemValor(true);
     internamentos.caixa(m_exigeCartao);
     internamentos.fechar();
 
@@ -173,9 +172,7 @@ void TfrmConfiguraInternacao::montarTela()
     m_alteraMedicoAposAlta
         = caixa(QStringLiteral("Alterar dados do internamento após a alta."), "chkFL_ALTERA_MEDICO_INT_APOS_ALTA", pa);
     m_altaCid1 = vinculada(QStringLiteral("Lançar CID principal na alta"), "FL_ALTA_CID1", pa);
-    m_altaCid1->setLigadoSemValor(true);
     m_altaProcCih = vinculada(QStringLiteral("Lançar procedimento CIH na alta."), "FL_ALTA_PROC_CIH", pa);
-    m_altaProcCih->setLigadoSemValor(true);
     m_estatisticaAlta = vinculada(QStringLiteral("Lançar estatística na alta"), "FL_ESTATISTICA_ALTA_INT", pa);
     // Kept for the suite's discharge screen; this desk neither shows nor stores it.
     m_declaracaoObito

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "services/ConfigStore.h"
 #include "services/OperacaoRecusada.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -40,9 +41,7 @@ int UserPermissions::systemNumber()
 
 int UserPermissions::defaultUser()
 {
-    bool ok = false;
-    const int code = ConfigStore(m_connection).empresa(QStringLiteral("FL_QX_USER")).trimmed().toInt(&ok);
-    return ok && code > 0 ? code : 0;
+    return ConfigStore(m_connection).code(SystemSettings::DefaultUser);
 }
 
 QStringList UserPermissions::otherUsersWithPermissions(int user)

@@ -14,12 +14,14 @@ namespace corvalis {
 
 namespace {
 
-DatabaseError damaged(const QString &file, const QString &why)
+// The parser's own line, in English, is for the log (the detail), never for
+// the clerk.
+DatabaseError damaged(const QString &file, const QString &why, const QString &detail = {})
 {
     return DatabaseError(QStringLiteral("O arquivo de configuração da conexão %1 está danificado: %2. "
                                         "Corrija ou apague o arquivo; nada foi alterado.")
                              .arg(file, why),
-                         DatabaseError::Kind::Configuration);
+                         DatabaseError::Kind::Configuration, detail);
 }
 
 ConnectionSettings::Details readDetails(const QJsonObject &object, const QString &key, const QString &file)
@@ -118,7 +120,8 @@ ConnectionSettings ConnectionSettings::load(const QString &file)
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
-        throw damaged(file, QStringLiteral("%1 (posição %2)").arg(error.errorString()).arg(error.offset));
+        throw damaged(file, QStringLiteral("o texto não está no formato JSON (posição %1)").arg(error.offset),
+                      error.errorString());
     if (!document.isObject())
         throw damaged(file, QStringLiteral("o conteúdo não é um objeto JSON"));
 

@@ -1,6 +1,7 @@
 #include "PesquisaClientesQuery.h"
 
 #include "DocumentNumbers.h"
+#include "SqlCondition.h"
 #include "db/Connection.h"
 #include "services/DateTimeText.h"
 
@@ -78,13 +79,14 @@ SqlStatement PesquisaClientesQuery::statement(TCampoPesquisaCliente campo, const
     if (!typed.isEmpty()) {
         switch (campo) {
         case TCampoPesquisaCliente::Nome:
-            // UPPER(NOME) is indexed: a search from the start of the name stays fast on big registers.
-            where << (qualquerParte ? QStringLiteral("C.NOME CONTAINING ?")
-                                    : QStringLiteral("UPPER(C.NOME) STARTING WITH ?"));
-            s.values << (qualquerParte ? typed : typed.toUpper());
+            // The folded name is indexed: a search from the start of the name
+            // stays fast on big registers.
+            where << SqlCondition::folded(QStringLiteral("C.NOME"))
+                    + (qualquerParte ? QStringLiteral(" CONTAINING ?") : QStringLiteral(" STARTING WITH ?"));
+            s.values << typed;
             break;
         case TCampoPesquisaCliente::Mae:
-            where << QStringLiteral("C.MAE CONTAINING ?");
+            where << SqlCondition::folded(QStringLiteral("C.MAE")) + QStringLiteral(" CONTAINING ?");
             s.values << typed;
             break;
         case TCampoPesquisaCliente::Codigo: {

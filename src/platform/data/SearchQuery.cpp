@@ -1,6 +1,7 @@
 #include "SearchQuery.h"
 
 #include "SelectText.h"
+#include "SqlCondition.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "services/SqlIdentifier.h"
@@ -101,7 +102,7 @@ QString SearchQuery::statement(const QString &text, const QString &column, QVari
         }
         const QString expression = isText(type) ? QStringLiteral("S.") + searched
                                                 : QStringLiteral("CAST(S.%1 AS VARCHAR(60))").arg(searched);
-        sql += QStringLiteral(" AND ") + expression + QStringLiteral(" CONTAINING ?");
+        sql += QStringLiteral(" AND ") + SqlCondition::folded(expression) + QStringLiteral(" CONTAINING ?");
         *values << typed;
     }
     const QString order = m_definition.searchField.isEmpty()

@@ -33,6 +33,11 @@ SqlCondition SqlCondition::in(const QString &qualifier, const QString &column, c
     return condition;
 }
 
+QString SqlCondition::folded(const QString &textExpression)
+{
+    return textExpression + QStringLiteral(" COLLATE UNICODE_CI_AI");
+}
+
 SqlCondition SqlCondition::both(const SqlCondition &left, const SqlCondition &right)
 {
     if (left.isEmpty())

@@ -20,6 +20,12 @@ struct SqlCondition
     // qualifier and column pass SqlIdentifier.
     static SqlCondition in(const QString &qualifier, const QString &column, const QVariantList &codes);
 
+    // The text expression compared as the desk types: case and accents
+    // ignored, so "medica" finds "Médica" and "clin" finds "Clínica". Put it
+    // before CONTAINING / STARTING WITH and a bound value. An index computed
+    // by the same expression serves STARTING WITH.
+    static QString folded(const QString &textExpression);
+
     // Both conditions; an empty side is left out.
     static SqlCondition both(const SqlCondition &left, const SqlCondition &right);
 };

@@ -3,6 +3,8 @@
 #include "ConnectionFailure.h"
 #include "DatabaseError.h"
 
+#include <QRegularExpression>
+
 #include <ibase.h>
 
 namespace corvalis {
@@ -29,7 +31,22 @@ QString FirebirdClient::statusText(const long *status)
 
 QString FirebirdClient::clientVersion()
 {
-    return QStringLiteral("%1.%2").arg(isc_get_client_major_version()).arg(isc_get_client_minor_version());
+    // The library still answers the old product's numbers ("LI-V6.3.11.33637
+    // Firebird 3.0", major 6, minor 3): the release is the name's, the
+    // patch level and build are the numbers'.
+    char text[256] = {};
+    isc_get_client_version(text);
+    return versionFromClientText(QString::fromLatin1(text));
+}
+
+QString FirebirdClient::versionFromClientText(const QString &text)
+{
+    static const QRegularExpression layout(
+        QStringLiteral("^\\w+-[A-Z](\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+)\\s+Firebird\\s+(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = layout.match(text.trimmed());
+    if (!m.hasMatch())
+        return text.trimmed();
+    return QStringLiteral("%1.%2.%3.%4").arg(m.captured(5), m.captured(6), m.captured(3), m.captured(4));
 }
 
 void FirebirdClient::createDatabase(const DatabaseTarget &target)

@@ -25,8 +25,11 @@ public:
     // Text of a Firebird status vector, one message per line.
     static QString statusText(const long *status);
 
-    // Version of the client library, "3.0.11".
+    // Version of the client library, "3.0.11.33637".
     static QString clientVersion();
+    // The same from the library's version text ("LI-V6.3.11.33637 Firebird
+    // 3.0"); a text of another layout is answered as it is.
+    static QString versionFromClientText(const QString &text);
 
     // A text for a literal in a DDL statement: quotes doubled.
     static QByteArray quoted(const QString &text);

@@ -83,7 +83,15 @@ QVariant RowSet::value(qsizetype row, int column) const
 
 QVariant RowSet::value(qsizetype row, const QString &column) const
 {
-    return value(row, columnIndex(column));
+    const int index = columnIndex(column);
+    // A name the statement does not give is a reader and its statement out
+    // of step: answering null would write that null on as if it were data.
+    // Only a set that never came from a statement has no columns to check.
+    if (index < 0 && !m_columns.isEmpty())
+        throw DatabaseError(QStringLiteral("O resultado da consulta não tem a coluna %1.").arg(column),
+                            DatabaseError::Kind::Schema,
+                            QStringLiteral("Colunas do resultado: %1").arg(m_columns.join(QStringLiteral(", "))));
+    return value(row, index);
 }
 
 } // namespace corvalis

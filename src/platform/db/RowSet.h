@@ -31,6 +31,8 @@ public:
     // Column position by name (case-insensitive), or -1.
     int columnIndex(const QString &column) const;
     QVariant value(qsizetype row, int column) const;
+    // Null for a row past the end. A column the rows do not have throws a
+    // DatabaseError naming it.
     QVariant value(qsizetype row, const QString &column) const;
 
 private:

@@ -49,11 +49,59 @@ QString ConfigStore::empresa(const QString &campo, const QString &usuario)
     return GloGetConfigSystemValue(QStringLiteral("EMPRESA"), campo, QStringLiteral("1"), usuario);
 }
 
-int ConfigStore::empresaInt(const QString &campo, int padrao)
+QString ConfigStore::stored(const SettingKey &key, const QString &usuario)
+{
+    return empresa(key.key(), usuario);
+}
+
+void ConfigStore::set(const SettingKey &key, const QString &valor, const QString &usuario)
+{
+    GloSetConfigSystemValue(QStringLiteral("EMPRESA"), key.key(), QStringLiteral("1"), valor, usuario);
+}
+
+void ConfigStore::setFlag(const SettingKey &key, bool on)
+{
+    set(key, on ? QStringLiteral("T") : QStringLiteral("F"));
+}
+
+bool ConfigStore::flagValue(const SettingKey &key, const QString &stored)
+{
+    const QString v = stored.trimmed();
+    if (v == u"T")
+        return true;
+    if (v == u"F")
+        return false;
+    return key.flagUnset();
+}
+
+int ConfigStore::numberValue(const SettingKey &key, const QString &stored)
 {
     bool ok = false;
-    const int value = empresa(campo).trimmed().toInt(&ok);
-    return ok ? value : padrao;
+    const int value = stored.trimmed().toInt(&ok);
+    if (key.type == SettingType::Code)
+        return ok && value > 0 ? value : 0;
+    return ok ? value : key.numberUnset();
+}
+
+bool ConfigStore::flag(const SettingKey &key)
+{
+    return flagValue(key, stored(key));
+}
+
+int ConfigStore::number(const SettingKey &key, const QString &usuario)
+{
+    return numberValue(key, stored(key, usuario));
+}
+
+int ConfigStore::code(const SettingKey &key)
+{
+    return numberValue(key, stored(key));
+}
+
+QString ConfigStore::text(const SettingKey &key)
+{
+    const QString value = stored(key);
+    return value.isEmpty() ? key.unsetText() : value;
 }
 
 TConfigSystem::TConfigSystem(Connection &connection, const QString &tabela, const QString &campo,

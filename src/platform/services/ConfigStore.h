@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingKey.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -26,10 +28,26 @@ public:
     void GloSetConfigSystemValue(const QString &tabela, const QString &campo, const QVariant &codigo,
                                  const QString &valor, const QString &usuario = {});
 
-    // Convenience for the common address: table "EMPRESA", record "1".
+    // The text stored under a key of table "EMPRESA", record "1", by name:
+    // empty when unset. Code that acts on a setting uses the typed reads.
     QString empresa(const QString &campo, const QString &usuario = {});
-    // A whole number, or the default when the text is not a number.
-    int empresaInt(const QString &campo, int padrao);
+
+    // The typed reads of the keys of SystemSettings (table "EMPRESA",
+    // record "1"): each answers the key's own default while nothing usable
+    // is stored, so no caller decides one.
+    bool flag(const SettingKey &key);
+    int number(const SettingKey &key, const QString &usuario = {});
+    int code(const SettingKey &key);
+    QString text(const SettingKey &key);
+    // The text exactly as stored (empty when unset), for the few places
+    // that show it.
+    QString stored(const SettingKey &key, const QString &usuario = {});
+    void set(const SettingKey &key, const QString &valor, const QString &usuario = {});
+    void setFlag(const SettingKey &key, bool on);
+
+    // How a stored text reads for a key: the rule of the typed reads above.
+    static bool flagValue(const SettingKey &key, const QString &stored);
+    static int numberValue(const SettingKey &key, const QString &stored);
 
 private:
     Connection &m_connection;

@@ -2,6 +2,7 @@
 
 #include "ConfigStore.h"
 #include "db/Connection.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -99,7 +100,7 @@ int RegisterQueries::GetQTDiasLimiteRetornoInternacao()
 {
     // The same window in which a discharge may still be turned back: inside
     // it the desk is told to prefer a return over a new admission.
-    return ConfigStore(m_connection).empresaInt(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), 5);
+    return ConfigStore(m_connection).number(SystemSettings::ReturnAfterDischargeDays);
 }
 
 int RegisterQueries::idadeEm(const QDate &nascimento, const QDate &dia)

@@ -15,6 +15,12 @@ ButtonsBusy::ButtonsBusy(const QList<QWidget *> &buttons)
     }
 }
 
+ButtonsBusy::ButtonsBusy(const QList<QWidget *> &buttons, std::function<void()> restored)
+    : ButtonsBusy(buttons)
+{
+    m_restored = std::move(restored);
+}
+
 ButtonsBusy::~ButtonsBusy()
 {
     for (int i = 0; i < m_buttons.size(); ++i) {
@@ -22,6 +28,8 @@ ButtonsBusy::~ButtonsBusy()
             m_buttons.at(i)->setEnabled(m_wasEnabled.at(i));
     }
     QApplication::restoreOverrideCursor();
+    if (m_restored)
+        m_restored();
 }
 
 } // namespace corvalis

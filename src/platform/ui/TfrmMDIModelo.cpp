@@ -104,6 +104,11 @@ QMdiSubWindow *TfrmMDIModelo::adicionarJanela(QWidget *screen, const QString &cl
     QMdiSubWindow *window = m_mdi->addSubWindow(screen);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setProperty(ScreenClassProperty, className);
+    // A screen that ends itself ("Fechar", Esc, a check on opening) takes
+    // its frame along; otherwise an empty frame stays until its X is
+    // clicked. Queued: the frame must not close while the screen is still
+    // being torn down.
+    connect(screen, &QObject::destroyed, window, &QMdiSubWindow::close, Qt::QueuedConnection);
     window->setWindowIcon(windowIcon());
     screen->show();
     window->show();

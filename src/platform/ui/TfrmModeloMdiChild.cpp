@@ -1,6 +1,7 @@
 #include "TfrmModeloMdiChild.h"
 
 #include "Dialogs.h"
+#include "FormLayout.h"
 #include "controls/TQXLockup.h"
 #include "data/RecordBuffer.h"
 #include "data/RegisterStore.h"
@@ -170,6 +171,17 @@ void TfrmModeloMdiChild::closeEvent(QCloseEvent *event)
     }
     FormClose();
     QWidget::closeEvent(event);
+}
+
+void TfrmModeloMdiChild::showEvent(QShowEvent *event)
+{
+    // Screens build their groups in their constructors: by the first show
+    // every label is there to be measured.
+    if (!m_formAligned) {
+        m_formAligned = true;
+        FormLayout::alignLabelColumns(this);
+    }
+    QWidget::showEvent(event);
 }
 
 void TfrmModeloMdiChild::keyPressEvent(QKeyEvent *event)

@@ -76,10 +76,13 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The first show aligns the label columns of all the screen's groups.
+    void showEvent(QShowEvent *event) override;
 
 private:
     Session &m_session;
     QList<RecordBuffer *> m_buffers;
+    bool m_formAligned = false;
 };
 
 } // namespace corvalis

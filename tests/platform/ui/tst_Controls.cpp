@@ -5,6 +5,7 @@
 #include "data/RecordBuffer.h"
 #include "services/BaseServices.h"
 #include "ui/CheckSequence.h"
+#include "ui/FormLayout.h"
 #include "ui/TfrmModeloMdiChild.h"
 #include "ui/controls/TFrameCheckBox.h"
 #include "ui/controls/TFrameRegistrosSelecionados.h"
@@ -16,7 +17,11 @@
 #include "ui/search/TQXSearch.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -90,6 +95,8 @@ private slots:
     void recordSelectionFrame();
     void checkSequenceStopsAtTheFirstFailure();
     void baseScreenDataHelpers();
+    void gridColumnsNeverCutTheirCaptions();
+    void labelColumnsLineUpAcrossGroups();
 };
 
 void tst_Controls::maskConversion_data()
@@ -498,6 +505,58 @@ void tst_Controls::baseScreenDataHelpers()
     QCOMPARE(buffer.state(), RecordBuffer::State::Insert);
     TfrmModeloMdiChild::FecharTabelas({&buffer});
     QVERIFY(!buffer.isOpen());
+}
+
+void tst_Controls::gridColumnsNeverCutTheirCaptions()
+{
+    Host host;
+    auto *grid = new TQXGrid;
+    grid->setColumns({{QStringLiteral("DT_ALTA"), QStringLiteral("Dt. Alta"), 20, GridColumn::Format::Date},
+                      {QStringLiteral("NM_PACIENTE"), QStringLiteral("Paciente"), 300, GridColumn::Format::Text},
+                      {QStringLiteral("X"), QStringLiteral("Fim"), 80, GridColumn::Format::Text}});
+    host.show(grid);
+    QHeaderView *header = grid->horizontalHeader();
+    QVERIFY(grid->columnWidth(0) > header->fontMetrics().horizontalAdvance(QStringLiteral("Dt. Alta")));
+    QCOMPARE(grid->columnWidth(1), 300); // wide enough already: kept
+    // Sorted by the column, its mark beside it, the caption still whole.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 4, header->height() / 2));
+    QVERIFY(header->isSortIndicatorShown());
+    QVERIFY2(header->sectionSizeHint(0) <= grid->columnWidth(0),
+             qPrintable(QStringLiteral("%1 > %2").arg(header->sectionSizeHint(0)).arg(grid->columnWidth(0))));
+}
+
+// Two groups of one screen, with labels of different lengths, and a form
+// layout beside them: every field starts at the same x.
+void tst_Controls::labelColumnsLineUpAcrossGroups()
+{
+    QWidget screen;
+    auto *layout = new QVBoxLayout(&screen);
+    QList<QLineEdit *> fields;
+    for (const QString &caption : {QStringLiteral("Nome:"), QStringLiteral("Data de nascimento do paciente:")}) {
+        auto *group = new QGroupBox(caption, &screen);
+        auto *grid = new QGridLayout(group);
+        auto *field = new QLineEdit(group);
+        grid->addWidget(new QLabel(caption, group), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(field, 0, 1);
+        grid->addWidget(new QCheckBox(QStringLiteral("Uma caixa que ocupa as duas colunas da grade"), group), 1, 0, 1,
+                        2);
+        layout->addWidget(group);
+        fields << field;
+    }
+    auto *group = new QGroupBox(QStringLiteral("Outro"), &screen);
+    auto *form = new QFormLayout(group);
+    auto *field = new QLineEdit(group);
+    form->addRow(QStringLiteral("Mãe:"), field);
+    layout->addWidget(group);
+    fields << field;
+
+    FormLayout::alignLabelColumns(&screen);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const int x = fields.first()->mapTo(&screen, QPoint(0, 0)).x();
+    for (QLineEdit *f : std::as_const(fields))
+        QCOMPARE(f->mapTo(&screen, QPoint(0, 0)).x(), x);
 }
 
 QTEST_MAIN(tst_Controls)

@@ -2,6 +2,8 @@
 #include "ModalDriver.h"
 #include "TestSession.h"
 
+#include "data/PesquisaClientesQuery.h"
+#include "data/SearchQuery.h"
 #include "services/BaseServices.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
@@ -50,6 +52,8 @@ class tst_Searches : public QObject
     Q_OBJECT
 private slots:
     void searchListShowsItsDefinition();
+    void searchesIgnoreCaseAndAccents_data();
+    void searchesIgnoreCaseAndAccents();
     void searchListWaitsForTextOrStartsOpen();
     void patientSearchTargets_data();
     void patientSearchTargets();
@@ -216,6 +220,59 @@ void tst_Searches::patientSearchFromALookupByF6()
     QCOMPARE(lookup->codigoInt(), joana);
     QCOMPARE(lookup->descricao(), QStringLiteral("JOANA D'ARC SANT'ANNA")); // the target looked itself up
     QVERIFY(recorder.messages().isEmpty());
+}
+
+void tst_Searches::searchesIgnoreCaseAndAccents_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("physicians"); // the search list
+    QTest::addColumn<QStringList>("patients"); // the patient search, from the start of the name
+    QTest::newRow("no accent typed") << "medica" << QStringList {QStringLiteral("Dra. Clínica Médica")}
+                                     << QStringList();
+    QTest::newRow("start of a word") << "clin"
+                                     << QStringList {QStringLiteral("Dr. Clínio Souza"),
+                                                     QStringLiteral("Dra. Clínica Médica")}
+                                     << QStringList();
+    QTest::newRow("accent typed, none stored")
+        << "sóuza" << QStringList {QStringLiteral("Dr. Clínio Souza")} << QStringList();
+    QTest::newRow("patient, lower case without accents")
+        << "jose" << QStringList() << QStringList {QStringLiteral("JOSEFA LIMA"), QStringLiteral("JOSÉ DA SILVA")};
+    QTest::newRow("patient, with accents")
+        << "CONCEIÇAO" << QStringList() << QStringList {QStringLiteral("CONCEICAO D'AVILA")};
+}
+
+// What the clerk types finds the record whatever its case and accents; the
+// text still travels as a bound value.
+void tst_Searches::searchesIgnoreCaseAndAccents()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, physicians);
+    QFETCH(QStringList, patients);
+    TestSession s;
+    for (const char *name : {"Dra. Clínica Médica", "Dr. Clínio Souza", "Dr. Bruno"})
+        s.fixtures().physician(QString::fromUtf8(name));
+    for (const char *name : {"JOSÉ DA SILVA", "JOSEFA LIMA", "CONCEICAO D'AVILA", "MARIA JOSÉ"})
+        s.fixtures().patient(QString::fromUtf8(name));
+
+    SearchQuery search(s.connection(), physicianSearch());
+    QStringList found;
+    const RowSet rows = search.run(typed);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        found << rows.value(i, QStringLiteral("MEDICO")).toString();
+    if (!physicians.isEmpty())
+        QCOMPARE(found, physicians);
+
+    PesquisaClientesQuery::Opcoes o;
+    const RowSet people = PesquisaClientesQuery(o).run(s.connection(), TCampoPesquisaCliente::Nome, typed);
+    QStringList names;
+    for (qsizetype i = 0; i < people.size(); ++i)
+        names << people.value(i, QStringLiteral("NOME")).toString();
+    names.sort();
+    if (!patients.isEmpty())
+        QCOMPARE(names, patients);
+    QVariantList bound;
+    QVERIFY(!search.statement(typed, {}, &bound).contains(typed));
+    QVERIFY(bound.contains(typed));
 }
 
 QTEST_MAIN(tst_Searches)

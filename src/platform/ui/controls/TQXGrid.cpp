@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace corvalis {
 
 const QColor TQXGrid::CorLinha = QColor(0xff, 0xff, 0xff);
@@ -38,8 +40,10 @@ TQXGrid::TQXGrid(QWidget *parent)
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit linhaAtualAlterada(current.isValid() ? current.row() : -1); });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this] { horizontalHeader()->setSortIndicatorShown(true); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        horizontalHeader()->setSortIndicatorShown(true);
+        applyWidths();
+    });
 }
 
 void TQXGrid::setColumns(const QList<GridColumn> &columns)
@@ -50,9 +54,12 @@ void TQXGrid::setColumns(const QList<GridColumn> &columns)
 
 void TQXGrid::applyWidths()
 {
+    // The one rule for every grid: a column is never narrower than its
+    // caption ("Dt. Alta"), with the sort mark once the grid shows it,
+    // whatever width it was given.
     const QList<GridColumn> &columns = m_model->columns();
     for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, columns.at(i).width);
+        setColumnWidth(i, std::max(columns.at(i).width, horizontalHeader()->sectionSizeHint(i)));
 }
 
 void TQXGrid::setRows(const RowSet &rows)

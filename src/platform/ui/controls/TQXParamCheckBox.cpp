@@ -2,6 +2,7 @@
 
 #include "db/DatabaseError.h"
 #include "services/ConfigStore.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -20,6 +21,11 @@ void TQXParamCheckBox::vincular(Connection &connection, const QString &tabela, c
     m_tabela = tabela;
     m_campo = campo;
     m_codigo = codigo;
+    // A key of the settings table reads unset as the table says, so the box
+    // shows what is in force without the screen deciding it.
+    if (tabela.trimmed().compare(u"EMPRESA", Qt::CaseInsensitive) == 0 && codigo.trimmed() == u"1")
+        if (const SettingKey *key = SystemSettings::find(campo); key && key->type == SettingType::Flag)
+            m_ligadoSemValor = key->flagUnset();
 }
 
 bool TQXParamCheckBox::ligado(const QString &valor) const

@@ -36,7 +36,8 @@ public:
     Connection *SQLConnection() const { return m_connection; }
     void setSQLConnection(Connection *connection) { m_connection = connection; }
 
-    // Binds the box in one call.
+    // Binds the box in one call; a key of SystemSettings also takes its
+    // unset reading from there.
     void vincular(Connection &connection, const QString &tabela, const QString &campo, const QString &codigo);
 
     // Loads the box from the stored flag.

@@ -254,8 +254,14 @@ void TfrmModeloCadastro::mostrarRegistro()
     for (FieldEditor *e : std::as_const(m_editors))
         e->setValue(record.value(e->column()));
     m_loading = false;
-    m_delete->setEnabled(!m_store->isNew());
+    atualizarBotoes();
     atualizarSituacao();
+}
+
+void TfrmModeloCadastro::atualizarBotoes()
+{
+    // Nothing stored yet, nothing to delete.
+    m_delete->setEnabled(!m_store->isNew());
 }
 
 void TfrmModeloCadastro::copiarParaRegistro()
@@ -418,7 +424,7 @@ void TfrmModeloCadastro::codigoExit()
 
 void TfrmModeloCadastro::btnGravarClick()
 {
-    ButtonsBusy busy(botoes());
+    ButtonsBusy busy(botoes(), [this] { atualizarBotoes(); });
     copiarParaRegistro();
 
     CheckSequence checks(this);
@@ -468,7 +474,7 @@ void TfrmModeloCadastro::btnGravarClick()
 
 void TfrmModeloCadastro::btnCancelarClick()
 {
-    ButtonsBusy busy(botoes());
+    ButtonsBusy busy(botoes(), [this] { atualizarBotoes(); });
     if (!confirmar(QStringLiteral("Tem certeza que deseja cancelar as alterações?")))
         return;
     if (definition().keyMode == KeyMode::Fixed)
@@ -486,7 +492,7 @@ void TfrmModeloCadastro::btnNovoClick()
 
 void TfrmModeloCadastro::btnExcluirClick()
 {
-    ButtonsBusy busy(botoes());
+    ButtonsBusy busy(botoes(), [this] { atualizarBotoes(); });
     if (m_store->isNew()) {
         Dialogs::information(QStringLiteral("Escolha um registro gravado para excluir, verifique!"), {}, this);
         return;

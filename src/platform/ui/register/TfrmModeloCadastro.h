@@ -100,6 +100,8 @@ private:
     bool chaveCompleta(const QVariantList &key) const;
     bool descartarAlteracoes();
     void atualizarSituacao();
+    // The buttons as the record on screen allows them.
+    void atualizarBotoes();
     void focarPrimeiroCampo();
     QList<QWidget *> botoes() const;
 

@@ -3,6 +3,7 @@
 #include "SearchTarget.h"
 #include "services/BaseServices.h"
 #include "services/Session.h"
+#include "services/SystemSettings.h"
 #include "ui/controls/TQXGrid.h"
 
 #include <QCheckBox>
@@ -24,9 +25,8 @@ PesquisaClientesQuery::Opcoes queryOptions(Session &session, const TfrmPesquisaC
     q.filtro = o.filtro;
     q.sexo = o.sexo;
     q.status = o.status;
-    q.diasAltas = o.diasAltas >= 0
-        ? o.diasAltas
-        : session.services().config.empresaInt(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), 5) + 20;
+    q.diasAltas = o.diasAltas >= 0 ? o.diasAltas
+                                   : session.services().config.number(SystemSettings::ReturnAfterDischargeDays) + 20;
     return q;
 }
 

@@ -1,0 +1,3 @@
+// A non-GUI source within the rule.
+#include "db/Connection.h"
+#include <QString>
