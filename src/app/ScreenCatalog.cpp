@@ -50,6 +50,8 @@
 #include "TfrmConfiguraServidor.h"
 #include "TfrmCorrigeProntuariosAntigos.h"
 #include "TfrmManutencaoSistema.h"
+#include "TfrmPesqAntInternacoes.h"
+#include "TfrmPesquisaClienteCarteiraConvenio.h"
 
 // Hospital statistics.
 #include "StatisticsScreens.h"
@@ -106,6 +108,9 @@ void registerScreens()
 
     // Reports, printed forms, the printing screen and the form-set configuration.
     registerReportScreens();
+    // Searches of old admissions and of patients by insurance card.
+    registry.add<TfrmPesqAntInternacoes>(QStringLiteral("TfrmPesqAntInternacoes"));
+    registry.add<TfrmPesquisaClienteCarteiraConvenio>(QStringLiteral("TfrmPesquisaClienteCarteiraConvenio"));
 
     // Beds, rooms and sectors: the board and the interdictions.
     registry.add<TfrmVisualizaStatusQSL>(QStringLiteral("TfrmVisualizaStatusQSL"));

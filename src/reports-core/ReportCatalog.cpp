@@ -28,12 +28,22 @@
 #include "SusProcedureChangeForm.h"
 #include "WorkstationsReport.h"
 
+#include "AdmissionBookReport.h"
+#include "AdmissionsInPeriodReport.h"
+#include "DischargesInPeriodReport.h"
+#include "OldAdmissionBillReport.h"
+#include "OldAdmissionSheetForm.h"
+#include "OldPatientAdmissionsReport.h"
+#include "PeriodAdmissionsTotalReport.h"
+#include "ProcedureDiagnosisReport.h"
+
 namespace corvalis {
 
 void ReportCatalog::registerAll()
 {
     registerListings();
     registerForms();
+    registerPeriodReports();
 }
 
 void ReportCatalog::registerListings()
@@ -94,6 +104,21 @@ std::unique_ptr<ReportType> ReportCatalog::forOperation(const QString &operation
     if (!ReportRegistry::instance().contains(screen))
         registerAll();
     return ReportRegistry::instance().create(screen);
+}
+
+void ReportCatalog::registerPeriodReports()
+{
+    ReportRegistry &r = ReportRegistry::instance();
+    r.add<AdmissionsInPeriodReport>();
+    r.add<DischargesInPeriodReport>();
+    r.add<PeriodAdmissionsTotalReport>();
+    r.add<ProcedureDiagnosisReport>();
+    r.add<OldPatientAdmissionsReport>();
+    r.add<OldAdmissionBillReport>();
+    for (const QString &form : {QStringLiteral("TfrmRel69Antigo"), QStringLiteral("TfrmRel216Antigo")})
+        r.add(form, [form] { return std::make_unique<OldAdmissionSheetForm>(form); });
+    for (auto kind : {AdmissionBookReport::Kind::Current, AdmissionBookReport::Kind::Old})
+        r.add(AdmissionBookReport(kind).screenClass(), [kind] { return std::make_unique<AdmissionBookReport>(kind); });
 }
 
 } // namespace corvalis

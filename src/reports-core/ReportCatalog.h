@@ -27,6 +27,8 @@ public:
 private:
     static void registerListings();
     static void registerForms();
+    // The period reports with record selections and the admission books.
+    static void registerPeriodReports();
 };
 
 } // namespace corvalis

@@ -18,6 +18,19 @@ LookupDefinition admissions(const QString &notFound = QStringLiteral("Registro n
 LookupDefinition specialties();
 LookupDefinition admissionTypes();
 
+// The registers the period reports narrow by: every record, by code, with
+// a search of the columns named.
+LookupDefinition patients(const QStringList &searchColumns = {QStringLiteral("NASCIMENTO"), QStringLiteral("CGC")});
+LookupDefinition registerSpecialties();
+LookupDefinition cities(bool withState = false);
+// Cities where at least one registered patient lives.
+LookupDefinition patientCities();
+LookupDefinition sectors();
+LookupDefinition dischargeTypes();
+// Text codes of the unified procedure table.
+LookupDefinition procedures();
+LookupDefinition diagnoses();
+
 } // namespace ReportLookups
 
 } // namespace corvalis

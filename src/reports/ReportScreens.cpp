@@ -25,6 +25,13 @@
 #include "TfrmRelSetoresInterditadosPeriodo.h"
 #include "ui/ScreenRegistry.h"
 
+#include "TfrmRelAltasObitosPeriodo.h"
+#include "TfrmRelAntLivroInternamentos.h"
+#include "TfrmRelIntProcCid.h"
+#include "TfrmRelInternacoesPeriodo.h"
+#include "TfrmRelLivroEncerramento.h"
+#include "TfrmRelTotalInternamentosPeriodo.h"
+
 namespace corvalis {
 
 namespace {
@@ -63,6 +70,12 @@ void registerReportScreens()
     add<TfrmRelOcupacaoLeitosInformacaoFamiliar>(r, "TfrmRelOcupacaoLeitosInformacaoFamiliar");
     add<TfrmRelAntInternacoesPeriodo>(r, "TfrmRelAntInternacoesPeriodo");
     r.add<TfrmImpressos>(QStringLiteral("TfrmImpressos"));
+    add<TfrmRelInternacoesPeriodo>(r, "TfrmRelInternacoesPeriodo");
+    add<TfrmRelAltasObitosPeriodo>(r, "TfrmRelAltasObitosPeriodo");
+    add<TfrmRelTotalInternamentosPeriodo>(r, "TfrmRelTotalInternamentosPeriodo");
+    add<TfrmRelIntProcCid>(r, "TfrmRelIntProcCid");
+    add<TfrmRelLivroEncerramento>(r, "TfrmRelLivroEncerramento");
+    add<TfrmRelAntLivroInternamentos>(r, "TfrmRelAntLivroInternamentos");
     r.add<TfrmConfigRelsEmitdosNaInternacaoByEspcialidade>(
         QStringLiteral("TfrmConfigRelsEmitdosNaInternacaoByEspcialidade"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportCatalog.h"
 #include "ReportDocument.h"
 #include "ReportRegistry.h"
 #include "ReportText.h"
@@ -28,6 +29,25 @@ inline std::optional<ReportRefusal> refusalOf(Connection &connection, const Repo
     ReportValues values = reportType.defaults(context);
     values.merge(given);
     return reportType.validate(values, context);
+}
+
+// A report of the catalogue by its screen's class name.
+inline std::unique_ptr<ReportType> report(const QString &screen)
+{
+    ReportCatalog::registerAll();
+    auto reportType = ReportRegistry::instance().create(screen);
+    if (!reportType)
+        qFatal("no report %s", qPrintable(screen));
+    return reportType;
+}
+
+// Values from "NAME=VALUE" texts.
+inline ReportValues valuesOf(const QStringList &assignments)
+{
+    ReportValues values;
+    for (const QString &a : assignments)
+        values.set(a.section(u'=', 0, 0), a.section(u'=', 1));
+    return values;
 }
 
 inline QString dmy(const QDate &date)

@@ -26,23 +26,6 @@ namespace {
 const QDate Today = QDate::currentDate();
 const QDateTime Now(Today, QTime(15, 0));
 
-std::unique_ptr<ReportType> report(const QString &screen)
-{
-    ReportCatalog::registerAll();
-    auto reportType = ReportRegistry::instance().create(screen);
-    if (!reportType)
-        qFatal("no report %s", qPrintable(screen));
-    return reportType;
-}
-
-ReportValues valuesOf(const QStringList &assignments)
-{
-    ReportValues values;
-    for (const QString &a : assignments)
-        values.set(a.section(u'=', 0, 0), a.section(u'=', 1));
-    return values;
-}
-
 } // namespace
 
 class tst_ReportCatalogue : public QObject

@@ -137,6 +137,24 @@ private slots:
             {u"Ocupação de Leitos", u"Responsável:", u"PACIENTE INTERNADA", u"Não informado"});
         row("TfrmRelAntInternacoesPeriodo",
             {u"Relatório de Internações no Período", u"CLINICA GERAL", u"Total de internações no relatório: 1"});
+        row("TfrmRelInternacoesPeriodo",
+            {u"Relatório de Internações", u"Clientes: Todos os clientes",
+             u"Quartos e Leitos: Todos os quartos e leitos", u"PACIENTE INTERNADA", u"Total Registros por Dia: 4",
+             u"Total de Registros no Relatório:"});
+        row("TfrmRelAltasObitosPeriodo",
+            {u"Relatório de Altas, Óbitos e Transferências Por Período", u"Tipo de Alta: Todas as altas", u"OBITO",
+             u"TRANSFERENCIA", u"Total de Registros no Relatório: 3"});
+        row("TfrmRelTotalInternamentosPeriodo",
+            {u"Clientes que Internaram no Hospital - Período", u"PACIENTE INTERNADA",
+             u"Total de Registros no Relatório: 4"});
+        row("TfrmRelIntProcCid",
+            {u"Relatório de Internamentos com Procedimento e CID", u"Médicos: Todos os Médicos", u"Convênio:",
+             u"Total de Registro no Relatório: 4"});
+        row("TfrmRelLivroEncerramento",
+            {u"TERMO DE ABERTURA", u"LEGENDA DE MÉDICOS", u"LEGENDA DE QUARTO E LEITO", u"INTERNAMENTOS",
+             u"PACIENTE INTERNADA", u"TERMO DE ENCERRAMENTO", u"Ass: Diretor Cliníco Responsável"});
+        row("TfrmRelAntLivroInternamentos",
+            {u"Livro de Clientes Internados", u"Ano: 2010", u"000001 CLINICA GERAL", u"TERMO DE ENCERRAMENTO"});
     }
     void screens()
     {

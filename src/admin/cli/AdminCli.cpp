@@ -4,6 +4,7 @@
 #include "BrasindiceImport.h"
 #include "DemoHistory.h"
 #include "DemoHospital.h"
+#include "DemoOldSystem.h"
 #include "DemoSigtap.h"
 #include "ImportProgress.h"
 #include "ImportRefused.h"
@@ -348,6 +349,10 @@ int AdminCli::create(const QStringList &args)
                              .arg(h.retornos)
                              .arg(h.cancelamentos)
                              .arg(h.internados);
+            // Years of the previous system, before the history above starts.
+            const int oldAdmissions = DemoOldSystem(connection).fill(QDate::currentDate().addMonths(-3).year());
+            if (!o.quiet)
+                m_out << QStringLiteral("%1 internações do sistema anterior.\n").arg(oldAdmissions);
             // So that a first discharge finds its CIDs and procedures.
             if (!o.quiet) {
                 m_out << "Importando a tabela unificada de procedimentos do SUS...\n";

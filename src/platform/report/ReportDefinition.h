@@ -21,6 +21,7 @@ struct ReportDefinition
     QString name; // NM_RELATORIO: the screen's name without "Tfr" ("RelListagemInternamentos")
     QString title;
     QList<ReportCell> headerLines; // under the title: filters, period, ordering
+    QList<int> boldHeaderLines; // positions in headerLines printed bold (a filter that narrows the rows)
     ReportVariables variables;
     QDateTime printedAt;
     QPageLayout pageLayout = defaultLayout();

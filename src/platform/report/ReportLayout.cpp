@@ -492,11 +492,14 @@ ReportLayout::LaidBand ReportLayout::layPageHeader()
         parts << m_definition.title;
         y += h;
     }
-    for (const ReportCell &cell : m_definition.headerLines) {
-        const QString text = cell.evaluate(view);
+    for (qsizetype line = 0; line < m_definition.headerLines.size(); ++line) {
+        const QString text = m_definition.headerLines.at(line).evaluate(view);
         if (text.isEmpty())
             continue;
-        const ReportStyle style = ReportStyle::normal(9).withAlign(ReportAlign::Center).withWrap();
+        const ReportStyle style = ReportStyle::normal(9)
+                                      .withBold(m_definition.boldHeaderLines.contains(int(line)))
+                                      .withAlign(ReportAlign::Center)
+                                      .withWrap();
         const qreal h = m_fonts.wrappedHeight(text, style, m_width);
         band.items << textItem(QRectF(m_left, y, m_width, h), text, style);
         parts << text;

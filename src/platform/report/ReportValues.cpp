@@ -35,6 +35,18 @@ QVariantList ReportValues::codes(const QString &name) const
     return codes;
 }
 
+QVariantList ReportValues::textCodes(const QString &name) const
+{
+    QVariantList codes;
+    const QStringList parts = text(name).split(u',', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QString code = part.trimmed();
+        if (!code.isEmpty() && !codes.contains(code))
+            codes << code;
+    }
+    return codes;
+}
+
 void ReportValues::merge(const ReportValues &other)
 {
     for (auto it = other.m_values.cbegin(); it != other.m_values.cend(); ++it)

@@ -24,6 +24,8 @@ public:
     int integer(const QString &name, int fallback = 0) const;
     // Codes separated by commas; texts that are not whole numbers are left out.
     QVariantList codes(const QString &name) const;
+    // Text codes (procedures, diagnoses) separated by commas, trimmed.
+    QVariantList textCodes(const QString &name) const;
     const QMap<QString, QString> &all() const { return m_values; }
     // The other values over these.
     void merge(const ReportValues &other);

@@ -1,0 +1,54 @@
+-- Registers of the previous system read by the old admission book and the
+-- search of old admissions. The specialty and discharge-type tables may
+-- already exist under the names an earlier report gave their columns: the
+-- names the old programs read are added to them as computed columns, so
+-- both readers see the same rows.
+EXECUTE BLOCK AS
+BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                    WHERE RDB$RELATION_NAME = 'ESPECIALIDADES' AND RDB$FIELD_NAME = 'DESCRICAO')) THEN
+        EXECUTE STATEMENT 'ALTER TABLE ESPECIALIDADES ADD DESCRICAO COMPUTED BY (ESPECIALIDADE)';
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                    WHERE RDB$RELATION_NAME = 'TIPOSAIDA' AND RDB$FIELD_NAME = 'TIPOSAI')) THEN
+        EXECUTE STATEMENT 'ALTER TABLE TIPOSAIDA ADD TIPOSAI COMPUTED BY (CODIGO)';
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                    WHERE RDB$RELATION_NAME = 'TIPOSAIDA' AND RDB$FIELD_NAME = 'TIPOSAINOME')) THEN
+        EXECUTE STATEMENT 'ALTER TABLE TIPOSAIDA ADD TIPOSAINOME COMPUTED BY (DESCRICAO)';
+END;
+
+-- Room kinds and the beds of the rooms of the previous system.
+CREATE TABLE TIPOSAPO (
+    COD         INTEGER NOT NULL,
+    TIPOSAPOS   VARCHAR(60) NOT NULL,
+    CONSTRAINT PK_TIPOSAPO PRIMARY KEY (COD)
+);
+
+CREATE TABLE QUARTOS (
+    QUARTO      INTEGER NOT NULL,
+    LEITO       INTEGER NOT NULL,
+    SETOR       INTEGER,
+    APOSENTO    INTEGER,
+    CLINICA     INTEGER,
+    CONSTRAINT PK_QUARTOS PRIMARY KEY (QUARTO, LEITO)
+);
+
+-- What each old admission consumed (materials and drugs), for its bill.
+CREATE TABLE FATURA_ANTIGA (
+    ID              INTEGER NOT NULL,
+    INTERNA         INTEGER NOT NULL,
+    CD_PRODUTO      INTEGER NOT NULL,
+    NM_PRODUTO      VARCHAR(100) NOT NULL,
+    CONCENTRACAO    VARCHAR(40),
+    VL_UNITARIO     NUMERIC(15, 2),
+    QUANTIDADE      NUMERIC(15, 3),
+    CONSTRAINT PK_FATURA_ANTIGA PRIMARY KEY (ID),
+    CONSTRAINT FK_FATURA_ANTIGA_INTERNA FOREIGN KEY (INTERNA) REFERENCES INTERNA (INTERNA)
+);
+CREATE INDEX IX_FATURA_ANTIGA_INTERNA ON FATURA_ANTIGA (INTERNA);
+CREATE SEQUENCE GEN_FATURA_ANTIGA_ID;
+
+-- The search of old admissions reads them by patient.
+CREATE INDEX IX_INTERNA_CLIENTE ON INTERNA (CLIENTE);
+
+-- Codes of old admissions written by this program (the demo database).
+CREATE SEQUENCE GEN_INTERNA_ID;
