@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/RowSet.h"
 #include "services/ConfigStore.h"
+#include "services/SystemSettings.h"
 
 namespace corvalis {
 
@@ -107,10 +108,8 @@ QString AdmissionBookReport::directorName(Connection &connection)
 {
     // The configuration screen stores empty text when its lookup is
     // cleared: that, or anything that is not a code, means no director.
-    const QString text = ConfigStore(connection).empresa(QStringLiteral("FL_MEDICO_PRINCIPAL")).trimmed();
-    bool ok = false;
-    const int code = text.toInt(&ok);
-    if (!ok)
+    const int code = ConfigStore(connection).code(SystemSettings::DirectorPhysician);
+    if (code <= 0)
         return {};
     return connection.scalar(QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = ?"), {code}).toString().trimmed();
 }
