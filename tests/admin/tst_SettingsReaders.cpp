@@ -75,7 +75,7 @@ const QList<ReaderCase> &cases()
         l << ReaderCase {QStringLiteral("discharge: procedure asked"), &S::InfectionControlProcedureAtDischarge,
                          [=](TestSession &s) { return DischargePatient(conecta(s), 1).procedimentoHabilitado(); }};
         l << ReaderCase {QStringLiteral("correction after discharge opens"), &S::ChangeAdmissionAfterDischarge,
-                         [=](TestSession &s) { return !CorrectAfterDischarge(conecta(s), 1).abrir().has_value(); }};
+                         [=](TestSession &s) { return !CorrectAfterDischarge(conecta(s), 1).open().has_value(); }};
         l << ReaderCase {QStringLiteral("return after discharge: days"), &S::ReturnAfterDischargeDays,
                          [=](TestSession &s) { return ReturnAfterDischarge(conecta(s), 1).diasRetorno(); }};
         l << ReaderCase {QStringLiteral("registers: return window"), &S::ReturnAfterDischargeDays,

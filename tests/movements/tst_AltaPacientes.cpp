@@ -747,7 +747,7 @@ void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.paciente(QStringLiteral("MARIA DAS DORES")), 10, 1, diasAtras(2), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
     QLineEdit *codigo = Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO");

@@ -443,7 +443,7 @@ void tst_SusExport::wholeAccountRow()
     const QDateTime entrada = diasAtras(3, 8, 15);
     const QDateTime saida = diasAtras(1, 17, 40);
     const int internacao = h.admit(paciente, 11, 1, entrada);
-    DischargePatient(*h.conecta, 1).confirmar(h.alta(internacao, saida));
+    DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, saida));
     h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_AUX SET CARATER_INTERNACAO = '1', REGIME_INTERNACAO = '2' "
                                "WHERE CD_INTERNAMENTO = ?"),
                 {internacao});
