@@ -20,6 +20,7 @@ private slots:
     void valuesReadInsideAreThoseReadOutside_data();
     void valuesReadInsideAreThoseReadOutside();
     void writtenValuesComeBackAsWritten();
+    void aStatementRunAgainTakesItsNewValues();
     void aHeldRowEndsInTheLockTimeout();
     void rowsAffectedAndReturning();
     void namedPlaceholdersInside_data();
@@ -99,6 +100,42 @@ void tst_Transactions::writtenValuesComeBackAsWritten()
     QCOMPARE(rows.value(0, 8).toBool(), true);
     QCOMPARE(QString::fromUtf8(rows.value(0, 9).toByteArray()), QStringLiteral("um texto"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T_VALORES WHERE I IS NULL")).toInt(), 1);
+}
+
+void tst_Transactions::aStatementRunAgainTakesItsNewValues()
+{
+    // A write prepared once in a transaction and run for many rows: every run
+    // binds its own values and nulls, goes on after a refused row, and counts
+    // only its own rows.
+    TestDatabase db;
+    Connection &c = db.connection();
+    c.executeDefinition(
+        QStringLiteral("CREATE TABLE T_REPETIDO (I INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10), D DATE)"));
+    const QString insert = QStringLiteral("INSERT INTO T_REPETIDO VALUES (?, ?, ?)");
+    const QString update = QStringLiteral("UPDATE T_REPETIDO SET V = ? WHERE I >= ?");
+    Transaction t(c);
+    c.execute(insert, {1, QStringLiteral("um"), QDate(2026, 1, 1)});
+    c.execute(insert, {2, QVariant(), QVariant()});
+    c.execute(insert, {3, QStringLiteral("três"), QDate(2026, 3, 3)});
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.execute(insert, {1, QStringLiteral("de novo"), QVariant()}));
+    c.execute(insert, {4, QStringLiteral("quatro"), QDate(2026, 4, 4)});
+    QCOMPARE(c.execute(update, {QStringLiteral("x"), 3}), 2);
+    QCOMPARE(c.execute(update, {QStringLiteral("y"), 9}), 0);
+    t.commit();
+    const QList<QVariantList> expected = {{1, QStringLiteral("um"), QDate(2026, 1, 1)},
+                                          {2, QVariant(), QVariant()},
+                                          {3, QStringLiteral("x"), QDate(2026, 3, 3)},
+                                          {4, QStringLiteral("x"), QDate(2026, 4, 4)}};
+    const RowSet rows = c.select(QStringLiteral("SELECT I, V, D FROM T_REPETIDO ORDER BY I"));
+    QCOMPARE(rows.size(), expected.size());
+    for (qsizetype r = 0; r < expected.size(); ++r) {
+        for (int k = 0; k < 3; ++k) {
+            const QVariant &want = expected.at(r).at(k);
+            const QVariant got = rows.value(int(r), k);
+            QVERIFY2(want.isNull() ? got.isNull() : got == want,
+                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(k).arg(got.toString())));
+        }
+    }
 }
 
 void tst_Transactions::aHeldRowEndsInTheLockTimeout()

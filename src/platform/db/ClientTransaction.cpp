@@ -9,14 +9,10 @@
 
 #include <ibase.h>
 
-namespace corvalis {
+#include <memory>
+#include <unordered_map>
 
-struct ClientTransaction::Handles
-{
-    QSqlDatabase database;
-    isc_db_handle db = 0;
-    isc_tr_handle tr = 0;
-};
+namespace corvalis {
 
 namespace {
 
@@ -135,6 +131,43 @@ void describe(isc_stmt_handle *statement, ClientSqlda &sqlda, bool input, const 
 
 } // namespace
 
+// A statement that writes, prepared once in the transaction and run again
+// for every row written with it (a month of statistics, a cascade of
+// interdictions), its parameters rebound each time.
+struct PreparedWrite
+{
+    explicit PreparedWrite(isc_db_handle *db)
+        : statement(db)
+    { }
+    StatementHandle statement;
+    ClientSqlda in;
+    ClientSqlda out;
+    int type = 0;
+};
+
+struct ClientTransaction::Handles
+{
+    QSqlDatabase database;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    // By the statement's text; a transaction runs a handful of them.
+    std::unordered_map<QString, std::unique_ptr<PreparedWrite>> writes;
+};
+
+namespace {
+
+// Statements whose handle can be run again as it stands: no cursor to close,
+// nothing the engine changes when it runs them.
+bool reusable(int type)
+{
+    return type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete
+        || type == isc_info_sql_stmt_exec_procedure;
+}
+
+constexpr std::size_t MaxPreparedWrites = 64;
+
+} // namespace
+
 ClientTransaction::ClientTransaction(const QSqlDatabase &database, int lockTimeoutSeconds)
     : m_handles(std::make_unique<Handles>())
 {
@@ -231,16 +264,28 @@ RowSet ClientTransaction::run(const QString &givenSql, const QVariantList &given
     const QString &sql = positional.sql;
     const QVariantList &values = positional.values;
     Handles &h = *m_handles;
-    StatementHandle statement(&h.db);
-    const QByteArray text = sql.toUtf8();
     ISC_STATUS_ARRAY status {};
-    ClientSqlda out;
-    if (isc_dsql_prepare(status, &h.tr, statement.get(), 0, text.constData(), SQL_DIALECT_V6,
-                         static_cast<XSQLDA *>(out.sqlda())))
-        fail(status, sql);
-    describe(statement.get(), out, false, sql);
-    ClientSqlda in;
-    describe(statement.get(), in, true, sql);
+    // A write prepared earlier in this transaction runs again as it is;
+    // anything else is prepared here, and kept only when it may be reused.
+    std::unique_ptr<PreparedWrite> fresh;
+    PreparedWrite *prepared = nullptr;
+    if (const auto found = h.writes.find(sql); found != h.writes.end()) {
+        prepared = found->second.get();
+    } else {
+        fresh = std::make_unique<PreparedWrite>(&h.db);
+        const QByteArray text = sql.toUtf8();
+        if (isc_dsql_prepare(status, &h.tr, fresh->statement.get(), 0, text.constData(), SQL_DIALECT_V6,
+                             static_cast<XSQLDA *>(fresh->out.sqlda())))
+            fail(status, sql);
+        describe(fresh->statement.get(), fresh->out, false, sql);
+        describe(fresh->statement.get(), fresh->in, true, sql);
+        fresh->type = statementType(fresh->statement.get(), sql);
+        prepared = fresh.get();
+    }
+    isc_stmt_handle *statement = prepared->statement.get();
+    ClientSqlda &in = prepared->in;
+    ClientSqlda &out = prepared->out;
+    const int type = prepared->type;
     in.bind(values, [&](const QByteArray &bytes, void *quad) {
         ISC_STATUS_ARRAY s {};
         isc_blob_handle blob = 0;
@@ -279,7 +324,6 @@ RowSet ClientTransaction::run(const QString &givenSql, const QVariantList &given
 
     auto *input = static_cast<XSQLDA *>(in.sqlda());
     auto *output = static_cast<XSQLDA *>(out.sqlda());
-    const int type = statementType(statement.get(), sql);
     QList<QVariantList> rows;
     auto readRow = [&] {
         QVariantList row;
@@ -293,23 +337,25 @@ RowSet ClientTransaction::run(const QString &givenSql, const QVariantList &given
         fail(status, sql, other > 0 && stillRunning(h.database, other));
     };
     if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
-        if (isc_dsql_execute(status, &h.tr, statement.get(), SQL_DIALECT_V6, input))
+        if (isc_dsql_execute(status, &h.tr, statement, SQL_DIALECT_V6, input))
             failed();
         ISC_STATUS rc = 0;
-        while ((rc = isc_dsql_fetch(status, statement.get(), SQL_DIALECT_V6, output)) == 0)
+        while ((rc = isc_dsql_fetch(status, statement, SQL_DIALECT_V6, output)) == 0)
             readRow();
         if (rc != 100)
             failed();
     } else if (out.count() > 0) {
         // EXECUTE PROCEDURE, INSERT ... RETURNING: one row at most.
-        if (isc_dsql_execute2(status, &h.tr, statement.get(), SQL_DIALECT_V6, input, output))
+        if (isc_dsql_execute2(status, &h.tr, statement, SQL_DIALECT_V6, input, output))
             failed();
         readRow();
-    } else if (isc_dsql_execute(status, &h.tr, statement.get(), SQL_DIALECT_V6, input)) {
+    } else if (isc_dsql_execute(status, &h.tr, statement, SQL_DIALECT_V6, input)) {
         failed();
     }
     if (affected)
-        *affected = rowsAffected(statement.get(), sql);
+        *affected = rowsAffected(statement, sql);
+    if (fresh && reusable(type) && h.writes.size() < MaxPreparedWrites)
+        h.writes.emplace(sql, std::move(fresh));
     return RowSet(out.names(), std::move(rows));
 }
 
