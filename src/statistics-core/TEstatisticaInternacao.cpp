@@ -102,6 +102,31 @@ const QString kYearMortality = QStringLiteral(
     "GROUP BY M.ANO, M.CD_TP_RELATORIO, M.NM_TP_RELATORIO, M.CD_ITEM_NIVEL_1, M.NM_ITEM_NIVEL_1, "
     "M.CD_ITEM_NIVEL_2, M.NM_ITEM_NIVEL_2, M.CD_ITEM_NIVEL_3, M.NM_ITEM_NIVEL_3");
 
+// The month's patient-days and bed-days computed once for all its steps, and
+// forgotten when the month is done, however it ends.
+class PreparedMonth
+{
+public:
+    PreparedMonth(Connection &connection, int year, int month)
+        : m_connection(connection)
+    {
+        m_connection.execute(QStringLiteral("EXECUTE PROCEDURE PP_INT_EST_PREPARA_PERIODO(?, ?)"), {month, year});
+    }
+    ~PreparedMonth()
+    {
+        try {
+            m_connection.execute(QStringLiteral("EXECUTE PROCEDURE PP_INT_EST_LIBERA_PERIODO"));
+        } catch (const std::exception &) {
+            // The rows belong to the connection and go with it.
+        }
+    }
+    PreparedMonth(const PreparedMonth &) = delete;
+    PreparedMonth &operator=(const PreparedMonth &) = delete;
+
+private:
+    Connection &m_connection;
+};
+
 } // namespace
 
 TEstatisticaInternacao::TEstatisticaInternacao(Connection &connection, Progress progress)
@@ -128,6 +153,7 @@ void TEstatisticaInternacao::GeraDadosMes(int year, int month)
     m_monthPending = true;
     if (m_progress.start)
         m_progress.start(MonthlySteps);
+    const PreparedMonth prepared(m_connection, year, month);
     for (int s = 1; s <= MonthlySteps; ++s) {
         runStep(s);
         step();

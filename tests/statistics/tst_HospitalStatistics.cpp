@@ -77,6 +77,7 @@ private slots:
     void generatedMonth();
     void regeneratingReplacesTheMonth();
     void generatedYear();
+    void figuresFollowTheStaysAfterAGeneration();
     void commandLine();
 
 private:
@@ -113,6 +114,17 @@ void tst_HospitalStatistics::figures_data()
         << QStringLiteral("SELECT NM_SETOR, NUM_LEITOS, NUM_LEITOS_DIA FROM PP_INT_EST_LEITOS_DIA_SETOR(?, ?)")
         << QList<QVariantList> {{QStringLiteral("Ala A"), 62.0 + 21, (62.0 + 21) / 31},
                                 {QStringLiteral("Ala B"), 62.0, 2.0}};
+    QTest::newRow("bed-days per specialty, the rooms' own")
+        << QStringLiteral("SELECT CD_ESPECIALIDADE, NM_ESPECIALIDADE, NUM_LEITOS, NUM_LEITOS_DIA "
+                          "FROM PP_INT_EST_LEITOS_DIA_ESP(?, ?)")
+        << QList<QVariantList> {{c, clinica, 145, 145.0 / 31}};
+    // Every room has a room type of its own: room 10 holds s1, s2, s3 (6 and 7
+    // March) and s8 (7), room 20 s3 from the afternoon of the 8th, s4 and s7 (11).
+    QTest::newRow("patient-days per room type at the census moment")
+        << QStringLiteral("SELECT Q.CD_QUARTO, P.TOTAL, P.MEDIA, P.TOTAL_GERAL, P.PERCENTUAL_TOTAL_GERAL "
+                          "FROM PP_INT_EST_PACIENTE_MES_TP_APOS(3, 2026) P "
+                          "JOIN INT_QUARTO Q ON Q.CD_TIPO_QUARTO = P.CODIGO ORDER BY 1")
+        << QList<QVariantList> {{10, 7, 7.0 / 31, 18, 700.0 / 18}, {20, 11, 11.0 / 31, 18, 1100.0 / 18}};
     QTest::newRow("patient-days per sector at the census moment")
         << QStringLiteral("SELECT DESCRICAO, TOTAL, MEDIA, TOTAL_GERAL, PERCENTUAL_TOTAL_GERAL "
                           "FROM PP_INT_EST_PACIENTE_MES_SET(3, 2026)")
@@ -404,6 +416,37 @@ void tst_HospitalStatistics::generatedYear()
                        items({double(m_f.privateInsurer), 1, 0, 1.0 / 31 / 12, 5, 20})},
                       &why),
              qPrintable(why));
+}
+
+void tst_HospitalStatistics::figuresFollowTheStaysAfterAGeneration()
+{
+    // A generation computes the month's patient-days once for all its steps;
+    // when it ends, whole or interrupted, the procedures read the stays again
+    // on that connection, and a stay changed afterwards counts at once.
+    Connection &c = m_db->connection();
+    const QString patientDays = QStringLiteral("SELECT NUM_INTERNAMENTOS FROM PP_INT_EST_TAX_OCUP_HOS(2026, 3)");
+    const double before = c.scalar(patientDays).toDouble();
+    struct Interrupted
+    {
+    };
+    int steps = 0;
+    TEstatisticaInternacao interrupted(c,
+                                       {[](int) {},
+                                        [&steps] {
+                                            if (++steps == 5)
+                                                throw Interrupted {};
+                                        }});
+    QVERIFY_THROWS_EXCEPTION(Interrupted, interrupted.GeraDadosMes(2026, 3));
+    TEstatisticaInternacao generator(c);
+    generator.GeraDadosMes(2026, 3);
+    QCOMPARE(c.scalar(patientDays).toDouble(), before);
+
+    Transaction cancellation(c); // rolled back: the fixture stays as it was
+    const int cancelled = c.execute(
+        QStringLiteral("UPDATE INT_INTERNAMENTOS SET TP_INTERNAMENTO = 'C' WHERE CD_INTERNAMENTO = "
+                       "(SELECT MIN(CD_INTERNAMENTO) FROM PP_INT_EST_PACIENTES_DIA('2026-03-01', '2026-03-31'))"));
+    QCOMPARE(cancelled, 1);
+    QVERIFY(c.scalar(patientDays).toDouble() < before);
 }
 
 void tst_HospitalStatistics::commandLine()

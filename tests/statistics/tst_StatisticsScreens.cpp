@@ -37,6 +37,7 @@ private slots:
     void generationNeedsAMonth();
     void monthsMoveBetweenTheLists();
     void generatesTheSelectedMonths();
+    void aFailedWriteKeepsThePreviousFigures();
     void yearlyGenerationTakesEveryMonth();
     void cancelStopsBeforeTheNextMonth();
     void censusScreens_data();
@@ -119,6 +120,34 @@ void tst_StatisticsScreens::generatesTheSelectedMonths()
     QCOMPARE(child<QProgressBar>(screen.get(), "pbGeral")->value(), 2);
     QVERIFY(monthRows(3) > 0);
     QVERIFY(monthRows(4) > 0);
+    QCOMPARE(m_session->count(QStringLiteral("SELECT COUNT(*) FROM INT_EST_MENSAL WHERE ANO = 2026 AND MES = 3 "
+                                             "AND CD_TP_RELATORIO = 13 AND QUANTIDADE = 18")),
+             1);
+}
+
+void tst_StatisticsScreens::aFailedWriteKeepsThePreviousFigures()
+{
+    // The month's rows fail to be written after its old rows were deleted and
+    // several new ones inserted: the old figures stay, and the clerk is not
+    // told that the data were generated.
+    Connection &c = m_session->connection();
+    const int before = monthRows(3);
+    QVERIFY(before > 0);
+    c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE_FALHA_MENSAL FOR INT_EST_MENSAL BEFORE INSERT AS "
+                                       "BEGIN IF (NEW.CD_TP_RELATORIO = 28) THEN "
+                                       "EXCEPTION EX_CORVALIS_ESTATISTICA; END"));
+    {
+        DialogRecorder dialogs;
+        auto screen = generationScreen();
+        child<QListWidget>(screen.get(), "lstMeses")->setCurrentRow(2);
+        child<QPushButton>(screen.get(), "btnAdicionar")->click();
+        child<QPushButton>(screen.get(), "btnGerar")->click();
+        QVERIFY(!dialogs.messages().isEmpty());
+        QVERIFY(dialogs.lastText() != QStringLiteral("Os dados foram gerados com sucesso!"));
+        QCOMPARE(child<QLabel>(screen.get(), "StaticTxtInfo")->text(), QStringLiteral("Processo interrompido!"));
+    }
+    c.executeDefinition(QStringLiteral("DROP TRIGGER TR_TESTE_FALHA_MENSAL"));
+    QCOMPARE(monthRows(3), before);
     QCOMPARE(m_session->count(QStringLiteral("SELECT COUNT(*) FROM INT_EST_MENSAL WHERE ANO = 2026 AND MES = 3 "
                                              "AND CD_TP_RELATORIO = 13 AND QUANTIDADE = 18")),
              1);

@@ -6,7 +6,7 @@
 -- bed-days (leitos-dia: the operational beds, blocked ones excluded). Sector
 -- and specialty are the room's. An end given as a bare date covers that
 -- whole day.
-CREATE OR ALTER PROCEDURE PP_INT_EST_LEITOS_DIA (
+CREATE OR ALTER PROCEDURE PP_INT_EST_LEITOS_DIA_CALC (
     DT_INICIAL TIMESTAMP,
     DT_FINAL TIMESTAMP)
 RETURNS (

@@ -11,7 +11,7 @@
 -- specialty and insurer are the stay's own. An end given as a bare date
 -- covers that whole day. Every statistics and census figure of patients
 -- reads these rows, so they all agree.
-CREATE OR ALTER PROCEDURE PP_INT_EST_PACIENTES_DIA (
+CREATE OR ALTER PROCEDURE PP_INT_EST_PACIENTES_DIA_CALC (
     DT_INICIAL TIMESTAMP,
     DT_FINAL TIMESTAMP)
 RETURNS (
@@ -41,13 +41,22 @@ BEGIN
     INICIO = CAST(CAST(DT_INICIAL AS DATE) AS TIMESTAMP);
     DIA_FIM = CAST(FIM AS DATE);
 
+    -- The stays discharged from the period's start on, then those still in
+    -- hospital: both read through the discharge index, so the cost follows
+    -- the stays since the period and not the whole history before it.
     FOR SELECT I.CD_INTERNAMENTO, I.CD_CONVENIO, CV.TP_CONVENIO, I.CD_ESPECIALIDADE,
                I.DT_INTERNACAO, I.DT_ALTA
         FROM INT_INTERNAMENTOS I
         LEFT JOIN CONVENIOS CV ON CV.COD = I.CD_CONVENIO
-        WHERE I.TP_INTERNAMENTO = 'I'
-          AND I.DT_INTERNACAO <= :FIM
-          AND (I.DT_ALTA IS NULL OR I.DT_ALTA >= :INICIO)
+        WHERE I.DT_ALTA >= :INICIO
+          AND I.TP_INTERNAMENTO = 'I' AND I.DT_INTERNACAO + 0 <= :FIM
+        UNION ALL
+        SELECT I.CD_INTERNAMENTO, I.CD_CONVENIO, CV.TP_CONVENIO, I.CD_ESPECIALIDADE,
+               I.DT_INTERNACAO, I.DT_ALTA
+        FROM INT_INTERNAMENTOS I
+        LEFT JOIN CONVENIOS CV ON CV.COD = I.CD_CONVENIO
+        WHERE I.DT_ALTA IS NULL
+          AND I.TP_INTERNAMENTO = 'I' AND I.DT_INTERNACAO + 0 <= :FIM
         INTO :CD_INTERNAMENTO, :CD_CONVENIO, :TP_CONVENIO, :CD_ESPECIALIDADE,
              :DT_INTERNACAO, :DT_ALTA
     DO

@@ -1,0 +1,9 @@
+-- Forgets the period PP_INT_EST_PREPARA_PERIODO prepared on this
+-- connection: the statistics procedures compute their rows again.
+CREATE OR ALTER PROCEDURE PP_INT_EST_LIBERA_PERIODO
+AS
+BEGIN
+    DELETE FROM INT_EST_PERIODO_PREPARADO;
+    DELETE FROM INT_EST_PACIENTES_DIA_TMP;
+    DELETE FROM INT_EST_LEITOS_DIA_TMP;
+END;
