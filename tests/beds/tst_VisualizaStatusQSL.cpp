@@ -6,6 +6,8 @@
 #include "TestSession.h"
 
 #include "BedBoardQuery.h"
+#include "BedStatusDelegate.h"
+#include "SectorBarDelegate.h"
 #include "TfrmVisualizaStatusQSL.h"
 #include "db/Connection.h"
 #include "ui/controls/TQXGrid.h"
@@ -69,6 +71,9 @@ private slots:
     void showsAMomentInThePast();
     void aRefreshAfterAnotherAdmissionKeepsTheChosenRoom();
     void anAdmissionByAnotherWorkstationShowsWithoutAClick();
+    void theSectorBarSharesItsWidth_data();
+    void theSectorBarSharesItsWidth();
+    void theSectorRowPaintsItsBar();
 };
 
 void tst_VisualizaStatusQSL::opensOnTheCurrentMinute()
@@ -144,6 +149,42 @@ void tst_VisualizaStatusQSL::anAdmissionByAnotherWorkstationShowsWithoutAClick()
     // The clerk is still on room 20.
     QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
     QVERIFY(b.dialogs.messages().isEmpty());
+}
+
+void tst_VisualizaStatusQSL::theSectorBarSharesItsWidth_data()
+{
+    QTest::addColumn<QList<int>>("contadores");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QList<int>>("partes");
+    QTest::newRow("no bed") << QList<int> {0, 0, 0, 0} << 100 << QList<int> {0, 0, 0, 0};
+    QTest::newRow("all free") << QList<int> {5, 0, 0, 0} << 100 << QList<int> {100, 0, 0, 0};
+    QTest::newRow("half occupied") << QList<int> {2, 2, 0, 0} << 100 << QList<int> {50, 50, 0, 0};
+    QTest::newRow("thirds fill the bar") << QList<int> {1, 1, 1, 0} << 100 << QList<int> {33, 34, 33, 0};
+    QTest::newRow("one of many still shows") << QList<int> {97, 1, 1, 1} << 100 << QList<int> {97, 1, 1, 1};
+    QTest::newRow("no room to draw") << QList<int> {1, 1, 0, 0} << 0 << QList<int> {0, 0, 0, 0};
+}
+
+void tst_VisualizaStatusQSL::theSectorBarSharesItsWidth()
+{
+    QFETCH(QList<int>, contadores);
+    QFETCH(int, largura);
+    QFETCH(QList<int>, partes);
+    QCOMPARE(SectorBarDelegate::partWidths(contadores, largura), partes);
+}
+
+void tst_VisualizaStatusQSL::theSectorRowPaintsItsBar()
+{
+    Board b;
+    auto *delegate = qobject_cast<SectorBarDelegate *>(b.tela->setores()->itemDelegateForColumn(6));
+    QVERIFY(delegate);
+    // The total cell of Posto A (1 occupied of 3): the occupied colour shows in it.
+    const QRect celula = b.tela->setores()->visualRect(b.tela->setores()->model()->index(0, 6));
+    const QImage imagem = b.tela->setores()->viewport()->grab(celula).toImage();
+    const QColor ocupado = BedStatusDelegate::cor(QStringLiteral("OCUPADO")).darker(115);
+    bool achou = false;
+    for (int x = 0; x < imagem.width() && !achou; ++x)
+        achou = imagem.pixelColor(x, imagem.height() / 2) == ocupado;
+    QVERIFY(achou);
 }
 
 QTEST_MAIN(tst_VisualizaStatusQSL)
