@@ -11,8 +11,8 @@ namespace {
 
 const QStringList Contadores = {QStringLiteral("NUM_DISPONIVEIS"), QStringLiteral("NUM_OCUPADOS"),
                                 QStringLiteral("NUM_INTERDITADOS"), QStringLiteral("NUM_INATIVOS")};
-const QStringList Status = {QStringLiteral("DISPONIVEL"), QStringLiteral("OCUPADO"), QStringLiteral("INTERDITADO"),
-                            QStringLiteral("INATIVO")};
+const QStringList StatusNames = {QStringLiteral("DISPONIVEL"), QStringLiteral("OCUPADO"), QStringLiteral("INTERDITADO"),
+                                 QStringLiteral("INATIVO")};
 
 } // namespace
 
@@ -61,7 +61,7 @@ void SectorBarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     for (int i = 0; i < partes.size(); ++i) {
         if (partes.at(i) > 0)
             painter->fillRect(QRect(x, barra.top(), partes.at(i), barra.height()),
-                              BedStatusDelegate::cor(Status.at(i)).darker(115));
+                              BedStatusDelegate::cor(StatusNames.at(i)).darker(115));
         x += partes.at(i);
     }
     painter->setPen(option.palette.color(QPalette::Mid));
