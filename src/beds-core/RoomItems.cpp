@@ -71,65 +71,66 @@ void RoomItems::requireAccess()
         throw OperacaoRecusada(*recusa);
 }
 
-RowSet RoomItems::room(int room)
+RowSet RoomItems::room(int roomCode)
 {
     return m_c.select(QStringLiteral("SELECT Q.CD_QUARTO, Q.NM_QUARTO, Q.CD_TIPO_QUARTO, T.NM_TIPO_QUARTO, "
                                      "Q.CD_SETOR, S.SETOR FROM INT_QUARTO Q "
                                      "LEFT JOIN INT_TIPO_QUARTO T ON T.CD_TIPO_QUARTO = Q.CD_TIPO_QUARTO "
                                      "LEFT JOIN SETORES S ON S.CODIGO = Q.CD_SETOR WHERE Q.CD_QUARTO = ?"),
-                      {room});
+                      {roomCode});
 }
 
-RowSet RoomItems::items(int room)
+RowSet RoomItems::items(int roomCode)
 {
     return m_c.select(QStringLiteral("SELECT C.CD_ITEM_QUARTO, I.NM_ITEM_QUARTO, C.QUANTIDADE, I.VL_ITEM_QUARTO, "
                                      "I.VL_ITEM_QUARTO * C.QUANTIDADE AS VL_TOTAL "
                                      "FROM INT_CONFIG_QUARTO C "
                                      "JOIN INT_ITEM_QUARTO I ON I.CD_ITEM_QUARTO = C.CD_ITEM_QUARTO "
                                      "WHERE C.CD_QUARTO = ? ORDER BY C.CD_ITEM_QUARTO"),
-                      {room});
+                      {roomCode});
 }
 
-std::optional<int> RoomItems::quantity(int room, int item)
+std::optional<int> RoomItems::quantity(int roomCode, int itemCode)
 {
     const QVariant q = m_c.scalar(
         QStringLiteral("SELECT QUANTIDADE FROM INT_CONFIG_QUARTO WHERE CD_QUARTO = ? AND CD_ITEM_QUARTO = ?"),
-        {room, item});
+        {roomCode, itemCode});
     if (q.isNull())
         return std::nullopt;
     return q.toInt();
 }
 
-std::optional<Recusa> RoomItems::validate(int room, int item, int quantity)
+std::optional<Recusa> RoomItems::validate(int roomCode, int itemCode, int amount)
 {
-    if (room <= 0)
+    if (roomCode <= 0)
         return Recusa::aviso(InformeQuarto, Recusa::Campo::Quarto);
-    if (item <= 0)
+    if (itemCode <= 0)
         return Recusa::aviso(InformeItem, Recusa::Campo::Item);
-    if (quantity <= 0)
+    if (amount <= 0)
         return Recusa::aviso(InformeQuantidade, Recusa::Campo::Quantidade);
     return std::nullopt;
 }
 
-void RoomItems::save(int room, int item, int quantity)
+void RoomItems::save(int roomCode, int itemCode, int amount)
 {
-    if (const auto recusa = validate(room, item, quantity))
+    if (const auto recusa = validate(roomCode, itemCode, amount))
         throw OperacaoRecusada(*recusa);
     Transaction transaction(m_c);
     requireAccess();
     const int log = SystemLog(m_c, m_userCode).GetLogId();
     m_c.execute(QStringLiteral("UPDATE OR INSERT INTO INT_CONFIG_QUARTO (CD_QUARTO, CD_ITEM_QUARTO, QUANTIDADE, "
                                "CD_LOG) VALUES (?, ?, ?, ?) MATCHING (CD_QUARTO, CD_ITEM_QUARTO)"),
-                {room, item, quantity, log});
+                {roomCode, itemCode, amount, log});
     transaction.commit();
 }
 
-bool RoomItems::remove(int room, int item)
+bool RoomItems::remove(int roomCode, int itemCode)
 {
     Transaction transaction(m_c);
     requireAccess();
-    const int removed = m_c.execute(
-        QStringLiteral("DELETE FROM INT_CONFIG_QUARTO WHERE CD_QUARTO = ? AND CD_ITEM_QUARTO = ?"), {room, item});
+    const int removed
+        = m_c.execute(QStringLiteral("DELETE FROM INT_CONFIG_QUARTO WHERE CD_QUARTO = ? AND CD_ITEM_QUARTO = ?"),
+                      {roomCode, itemCode});
     transaction.commit();
     return removed > 0;
 }

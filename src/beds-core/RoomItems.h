@@ -34,20 +34,20 @@ public:
 
     // CD_QUARTO, NM_QUARTO, CD_TIPO_QUARTO, NM_TIPO_QUARTO, CD_SETOR, SETOR;
     // no row for an unknown room.
-    RowSet room(int room);
+    RowSet room(int roomCode);
     // The room's list: CD_ITEM_QUARTO, NM_ITEM_QUARTO, QUANTIDADE,
     // VL_ITEM_QUARTO, VL_TOTAL, by item.
-    RowSet items(int room);
+    RowSet items(int roomCode);
     // The quantity configured for the item in the room, if any.
-    std::optional<int> quantity(int room, int item);
+    std::optional<int> quantity(int roomCode, int itemCode);
 
     // The checks of "OK", in order.
-    static std::optional<Recusa> validate(int room, int item, int quantity);
+    static std::optional<Recusa> validate(int roomCode, int itemCode, int amount);
     // Stores the item's quantity in the room, a new row or the existing one.
     // Throws OperacaoRecusada (a check, the right) or DatabaseError.
-    void save(int room, int item, int quantity);
+    void save(int roomCode, int itemCode, int amount);
     // Removes the item from the room; answers whether it was there.
-    bool remove(int room, int item);
+    bool remove(int roomCode, int itemCode);
 
 private:
     void requireAccess();

@@ -74,7 +74,7 @@ std::optional<double> RoomTypeRates::value(int roomType, int insurer)
     return v.toDouble();
 }
 
-std::optional<Recusa> RoomTypeRates::validate(int roomType, int insurer, double value)
+std::optional<Recusa> RoomTypeRates::validate(int roomType, int insurer, double rate)
 {
     if (roomType <= 0)
         return Recusa::aviso(QStringLiteral("É necessário informar um tipo de aposento, verifique!"),
@@ -82,19 +82,19 @@ std::optional<Recusa> RoomTypeRates::validate(int roomType, int insurer, double 
     if (insurer <= 0)
         return Recusa::aviso(QStringLiteral("É necessário informar um convênio, verifique!"), Recusa::Campo::Convenio,
                              TituloConvenio);
-    if (value < 0 || std::isnan(value))
+    if (rate < 0 || std::isnan(rate))
         return Recusa::aviso(QStringLiteral("O campo valor deve ser maior ou igual a zero(0), verifique!"),
                              Recusa::Campo::Valor, TituloValor);
     return std::nullopt;
 }
 
-void RoomTypeRates::save(int roomType, int insurer, double value)
+void RoomTypeRates::save(int roomType, int insurer, double rate)
 {
-    if (const auto recusa = validate(roomType, insurer, value))
+    if (const auto recusa = validate(roomType, insurer, rate))
         throw OperacaoRecusada(*recusa);
     Transaction transaction(m_c);
     const int log = SystemLog(m_c, m_userCode).GetLogId();
-    const double cents = std::round(value * 100.0) / 100.0;
+    const double cents = std::round(rate * 100.0) / 100.0;
     // The creation date stays that of the first rate of the pair.
     if (m_c.execute(QStringLiteral("UPDATE INT_TIPO_QUARTO_VALOR SET VALOR = ?, CD_LOG = ? "
                                    "WHERE CD_TP_QUARTO = ? AND CD_CONVENIO = ?"),

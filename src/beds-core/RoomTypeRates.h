@@ -32,10 +32,10 @@ public:
     std::optional<double> value(int roomType, int insurer);
 
     // The checks of "Adicionar", in order.
-    static std::optional<Recusa> validate(int roomType, int insurer, double value);
+    static std::optional<Recusa> validate(int roomType, int insurer, double rate);
     // Stores the pair's rate: a new row dated today, or the existing one's
     // new value. Throws OperacaoRecusada or DatabaseError.
-    void save(int roomType, int insurer, double value);
+    void save(int roomType, int insurer, double rate);
     // Removes the pair's rate; answers whether it was there.
     bool remove(int roomType, int insurer);
 

@@ -95,9 +95,9 @@ TfrmConfValorTipoQuarto::TfrmConfValorTipoQuarto(Session &session, QWidget *pare
 
 TfrmConfValorTipoQuarto::~TfrmConfValorTipoQuarto() = default;
 
-QString TfrmConfValorTipoQuarto::valueText(double value)
+QString TfrmConfValorTipoQuarto::valueText(double amount)
 {
-    return brazil().toString(value, 'f', 2);
+    return brazil().toString(amount, 'f', 2);
 }
 
 double TfrmConfValorTipoQuarto::typedValue() const
@@ -120,9 +120,9 @@ void TfrmConfValorTipoQuarto::prepareNew()
 
 void TfrmConfValorTipoQuarto::loadGrid()
 {
-    const int roomType = QXLkpCD_TP_QUARTO->codigoInt();
-    if (roomType > 0 && QXLkpCD_TP_QUARTO->isFound())
-        grdValores->setRows(m_rates->rates(roomType));
+    const int typeCode = QXLkpCD_TP_QUARTO->codigoInt();
+    if (typeCode > 0 && QXLkpCD_TP_QUARTO->isFound())
+        grdValores->setRows(m_rates->rates(typeCode));
     else
         grdValores->limpar();
     actEditar->setEnabled(!grdValores->isEmpty());
@@ -138,8 +138,8 @@ void TfrmConfValorTipoQuarto::roomTypeFound()
 
 void TfrmConfValorTipoQuarto::insurerFound()
 {
-    const auto value = m_rates->value(QXLkpCD_TP_QUARTO->codigoInt(), QXLkpCD_CONVENIO->codigoInt());
-    edtVALOR->setText(valueText(value.value_or(0)));
+    const auto stored = m_rates->value(QXLkpCD_TP_QUARTO->codigoInt(), QXLkpCD_CONVENIO->codigoInt());
+    edtVALOR->setText(valueText(stored.value_or(0)));
 }
 
 QWidget *TfrmConfValorTipoQuarto::focusFor(int campo) const
@@ -157,10 +157,10 @@ QWidget *TfrmConfValorTipoQuarto::focusFor(int campo) const
 void TfrmConfValorTipoQuarto::btnAdicionarClick()
 {
     ButtonsBusy ocupado({btnAdicionar});
-    const int roomType = QXLkpCD_TP_QUARTO->isFound() ? QXLkpCD_TP_QUARTO->codigoInt() : 0;
-    const int insurer = QXLkpCD_CONVENIO->isFound() ? QXLkpCD_CONVENIO->codigoInt() : 0;
+    const int typeCode = QXLkpCD_TP_QUARTO->isFound() ? QXLkpCD_TP_QUARTO->codigoInt() : 0;
+    const int insurerCode = QXLkpCD_CONVENIO->isFound() ? QXLkpCD_CONVENIO->codigoInt() : 0;
     try {
-        m_rates->save(roomType, insurer, typedValue());
+        m_rates->save(typeCode, insurerCode, typedValue());
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
         CheckSequence::focar(focusFor(static_cast<int>(recusada.recusa().campo)));

@@ -33,7 +33,7 @@ public:
 
     // The value typed in "Valor da diária:" ("1.234,56"); NaN when it is not a number.
     double typedValue() const;
-    static QString valueText(double value);
+    static QString valueText(double amount);
 
 public slots:
     void roomTypeFound();

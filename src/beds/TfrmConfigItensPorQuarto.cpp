@@ -143,9 +143,9 @@ void TfrmConfigItensPorQuarto::clearRoom()
 
 void TfrmConfigItensPorQuarto::loadItems()
 {
-    const int room = QXLkpCD_QUARTO->codigoInt();
-    if (room > 0)
-        grdItens->setRows(items().items(room));
+    const int roomCode = QXLkpCD_QUARTO->codigoInt();
+    if (roomCode > 0)
+        grdItens->setRows(items().items(roomCode));
     else
         grdItens->limpar();
     actExcluirItem->setEnabled(!grdItens->isEmpty());
@@ -176,8 +176,8 @@ void TfrmConfigItensPorQuarto::roomCleared()
 void TfrmConfigItensPorQuarto::itemFound()
 {
     // An item already in the room shows its quantity, so choosing it again edits it.
-    const auto quantity = items().quantity(QXLkpCD_QUARTO->codigoInt(), QXLkpCD_ITEM_QUARTO->codigoInt());
-    edtQUANTIDADE->setText(quantity ? QString::number(*quantity) : QString());
+    const auto stored = items().quantity(QXLkpCD_QUARTO->codigoInt(), QXLkpCD_ITEM_QUARTO->codigoInt());
+    edtQUANTIDADE->setText(stored ? QString::number(*stored) : QString());
 }
 
 QWidget *TfrmConfigItensPorQuarto::focusFor(int campo) const

@@ -21,7 +21,7 @@ using namespace corvalis::test;
 
 namespace {
 
-int item(Connection &c, int code, const QString &name, double value, bool active = true)
+int addItem(Connection &c, int code, const QString &name, double value, bool active = true)
 {
     c.execute(QStringLiteral("INSERT INTO INT_ITEM_QUARTO (CD_ITEM_QUARTO, NM_ITEM_QUARTO, VL_ITEM_QUARTO, FL_ATIVO) "
                              "VALUES (?, ?, ?, ?)"),
@@ -98,8 +98,8 @@ void tst_RoomConfiguration::anItemIsKeptOncePerRoomWithItsTotal()
     Connection &c = db.connection();
     Fixtures f(c);
     f.room(10, 0, 1);
-    item(c, 1, QStringLiteral("Televisor"), 12.5);
-    item(c, 2, QStringLiteral("Poltrona"), 30);
+    addItem(c, 1, QStringLiteral("Televisor"), 12.5);
+    addItem(c, 2, QStringLiteral("Poltrona"), 30);
     RoomItems itens(c, admin(c));
     itens.save(10, 1, 2);
     itens.save(10, 2, 1);
@@ -126,8 +126,8 @@ void tst_RoomConfiguration::removingTakesOnlyTheChosenItem()
     Fixtures f(c);
     f.room(10, 0, 1);
     f.room(20, 0, 1);
-    item(c, 1, QStringLiteral("Televisor"), 10);
-    item(c, 2, QStringLiteral("Poltrona"), 20);
+    addItem(c, 1, QStringLiteral("Televisor"), 10);
+    addItem(c, 2, QStringLiteral("Poltrona"), 20);
     RoomItems itens(c, admin(c));
     itens.save(10, 1, 1);
     itens.save(10, 2, 1);
@@ -157,7 +157,7 @@ void tst_RoomConfiguration::theRightIsAskedOnEveryWrite()
     Connection &c = db.connection();
     Fixtures f(c);
     f.room(10, 0, 1);
-    item(c, 1, QStringLiteral("Televisor"), 10);
+    addItem(c, 1, QStringLiteral("Televisor"), 10);
     const int recepcao = clerk(c);
     RoomItems semDireito(c, recepcao);
     QCOMPARE(semDireito.accessRefusal()->mensagem, RoomItems::SemPermissao);
