@@ -48,14 +48,15 @@ RowSet DischargeList::discharges(const QDate &from, const QDate &to)
 
 RowSet DischargeList::cards(const QDate &from, const QDate &to)
 {
-    return m_c.select(QStringLiteral("SELECT D.CD_PRONTUARIO, D.DT_NASCIMENTO, D.SEXO, D.IDADE_ATUAL, D.ENDERECO, "
-                                     "D.BAIRRO, D.NUMERO, D.NM_CIDADE, D.CD_INTERNACAO, D.DT_INTERNACAO, D.CD_QUARTO, "
-                                     "D.NM_QUARTO, D.LEITO, D.NM_LEITO, D.NM_TIPO_ALTA, D.NM_ESPECIALIDADE, "
-                                     "D.NM_MEDICO, D.CD_ALTA, D.NM_PACIENTE "
-                                     "FROM PP_INT_GET_ALTAS_NO_PERIODO(?, ?) A "
-                                     "JOIN PP_INT_GET_DETALHES_ALTA(A.CD_ALTA) D ON D.CD_ALTA = A.CD_ALTA "
-                                     "ORDER BY D.NM_PACIENTE, A.DT_ALTA"),
-                      periodo(from, to));
+    return m_c.select(
+        QStringLiteral("SELECT D.CD_PRONTUARIO, D.DT_NASCIMENTO, D.SEXO, D.IDADE_ATUAL, D.ENDERECO, "
+                       "D.BAIRRO, D.NUMERO, D.NM_CIDADE, D.CD_INTERNACAO, D.DT_INTERNACAO, D.CD_QUARTO, "
+                       "D.NM_QUARTO, D.LEITO, D.NM_LEITO, D.NM_TIPO_ALTA, D.NM_ESPECIALIDADE, "
+                       "D.NM_MEDICO, D.CD_ALTA, D.NM_PACIENTE "
+                       "FROM PP_INT_GET_ALTAS_NO_PERIODO(?, ?) A "
+                       "LEFT JOIN PP_INT_GET_DETALHES_ALTA(A.CD_ALTA) D ON 1 = 1 WHERE D.CD_ALTA IS NOT NULL "
+                       "ORDER BY D.NM_PACIENTE, A.DT_ALTA"),
+        periodo(from, to));
 }
 
 } // namespace corvalis
