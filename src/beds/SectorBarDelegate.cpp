@@ -1,7 +1,6 @@
 #include "SectorBarDelegate.h"
 
 #include "BedStatusDelegate.h"
-#include "ui/controls/RowSetModel.h"
 
 #include <QPainter>
 
@@ -9,8 +8,6 @@ namespace corvalis {
 
 namespace {
 
-const QStringList Contadores = {QStringLiteral("NUM_DISPONIVEIS"), QStringLiteral("NUM_OCUPADOS"),
-                                QStringLiteral("NUM_INTERDITADOS"), QStringLiteral("NUM_INATIVOS")};
 const QStringList StatusNames = {QStringLiteral("DISPONIVEL"), QStringLiteral("OCUPADO"), QStringLiteral("INTERDITADO"),
                                  QStringLiteral("INATIVO")};
 
@@ -44,12 +41,12 @@ QList<int> SectorBarDelegate::partWidths(const QList<int> &contadores, int width
 void SectorBarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
-    const auto *model = qobject_cast<const RowSetModel *>(index.model());
-    if (!model)
+    // The four counters stand just before the total, in the order of the bar.
+    if (index.column() < 4)
         return;
     QList<int> contadores;
-    for (const QString &campo : Contadores)
-        contadores << model->value(index.row(), campo).toInt();
+    for (int c = index.column() - 4; c < index.column(); ++c)
+        contadores << index.siblingAtColumn(c).data(Qt::DisplayRole).toInt();
     const QString total = index.data(Qt::DisplayRole).toString();
     const int texto = option.fontMetrics.horizontalAdvance(total) + 8;
     const QRect barra = option.rect.adjusted(3, 4, -texto, -4);

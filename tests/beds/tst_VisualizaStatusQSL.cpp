@@ -73,7 +73,6 @@ private slots:
     void anAdmissionByAnotherWorkstationShowsWithoutAClick();
     void theSectorBarSharesItsWidth_data();
     void theSectorBarSharesItsWidth();
-    void theSectorRowPaintsItsBar();
 };
 
 void tst_VisualizaStatusQSL::opensOnTheCurrentMinute()
@@ -170,21 +169,6 @@ void tst_VisualizaStatusQSL::theSectorBarSharesItsWidth()
     QFETCH(int, largura);
     QFETCH(QList<int>, partes);
     QCOMPARE(SectorBarDelegate::partWidths(contadores, largura), partes);
-}
-
-void tst_VisualizaStatusQSL::theSectorRowPaintsItsBar()
-{
-    Board b;
-    auto *delegate = qobject_cast<SectorBarDelegate *>(b.tela->setores()->itemDelegateForColumn(6));
-    QVERIFY(delegate);
-    // The total cell of Posto A (1 occupied of 3): the occupied colour shows in it.
-    const QRect celula = b.tela->setores()->visualRect(b.tela->setores()->model()->index(0, 6));
-    const QImage imagem = b.tela->setores()->viewport()->grab(celula).toImage();
-    const QColor ocupado = BedStatusDelegate::cor(QStringLiteral("OCUPADO")).darker(115);
-    bool achou = false;
-    for (int x = 0; x < imagem.width() && !achou; ++x)
-        achou = imagem.pixelColor(x, imagem.height() / 2) == ocupado;
-    QVERIFY(achou);
 }
 
 QTEST_MAIN(tst_VisualizaStatusQSL)

@@ -9,6 +9,7 @@
 #include "AdmissionAlerts.h"
 #include "TfrmAvisosInternacao.h"
 #include "db/Connection.h"
+#include "services/Session.h"
 
 #include <QTest>
 
