@@ -332,6 +332,7 @@ MainMenuDefinition build()
     needs("actManutencaoSistema", AccessRights::key(Right::Maintenance));
     needs("actCorrecaoProntuarios", AccessRights::key(Right::MedicalRecords));
     needs("actAlteraProntuarioCliente", AccessRights::key(Right::MedicalRecords));
+    needs("ActionConfigurarOQuarto", AccessRights::key(Right::RoomConfiguration));
     return d;
 }
 

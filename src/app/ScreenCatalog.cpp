@@ -4,6 +4,7 @@
 #include "TfrmAlteraDadosInternacaoPosAlta.h"
 #include "TfrmAlteraDataInternamento.h"
 #include "TfrmAlteraInternamento.h"
+#include "TfrmAvisosInternacao.h"
 #include "TfrmCadCidades.h"
 #include "TfrmCadClientes.h"
 #include "TfrmCadClientesInternacao.h"
@@ -23,6 +24,8 @@
 #include "TfrmCadTipoInternamento.h"
 #include "TfrmCadTipoQuarto.h"
 #include "TfrmCadUsuarios.h"
+#include "TfrmConfValorTipoQuarto.h"
+#include "TfrmConfigItensPorQuarto.h"
 #include "TfrmConfiguraInternacao.h"
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
@@ -32,7 +35,10 @@
 #include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
 #include "TfrmStatusCliente.h"
+#include "TfrmSumarizaSetorQuartoLeito.h"
 #include "TfrmTransferenciaPacientesInternados.h"
+#include "TfrmVisualizaAltaPacientes.h"
+#include "TfrmVisualizaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
 // Beds, rooms and sectors.
@@ -111,11 +117,24 @@ void registerScreens()
     // Searches of old admissions and of patients by insurance card.
     registry.add<TfrmPesqAntInternacoes>(QStringLiteral("TfrmPesqAntInternacoes"));
     registry.add<TfrmPesquisaClienteCarteiraConvenio>(QStringLiteral("TfrmPesquisaClienteCarteiraConvenio"));
+    // The start-up panel, and the lists of inpatients and of recent discharges.
+    registry.add<TfrmAvisosInternacao>(QStringLiteral("TfrmAvisosInternacao"));
+    registry.add<TfrmVisualizaPacientesInternados>(QStringLiteral("TfrmVisualizaPacientesInternados"));
+    registry.add(QStringLiteral("TfrmVisualizaAltaPacientes"), [](const ScreenContext &context) -> QWidget * {
+        const QDate hoje = QDate::currentDate();
+        return new TfrmVisualizaAltaPacientes(context.session, context.parent,
+                                              context.arguments.value(QStringLiteral("inicio"), hoje).toDate(),
+                                              context.arguments.value(QStringLiteral("fim"), hoje).toDate());
+    });
 
     // Beds, rooms and sectors: the board and the interdictions.
     registry.add<TfrmVisualizaStatusQSL>(QStringLiteral("TfrmVisualizaStatusQSL"));
     registry.add<TfrmInterdicoes>(QStringLiteral("TfrmInterdicoes"));
     registry.add<TfrmInterdicoesFinaliza>(QStringLiteral("TfrmInterdicoesFinaliza"));
+    // Room configuration and the day-by-day bed summary.
+    registry.add<TfrmConfigItensPorQuarto>(QStringLiteral("TfrmConfigItensPorQuarto"));
+    registry.add<TfrmConfValorTipoQuarto>(QStringLiteral("TfrmConfValorTipoQuarto"));
+    registry.add<TfrmSumarizaSetorQuartoLeito>(QStringLiteral("TfrmSumarizaSetorQuartoLeito"));
 
     // Administration: connection and server, backup, maintenance, users.
     registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));

@@ -2,6 +2,7 @@
 
 #include "BedBoardQuery.h"
 #include "BedStatusDelegate.h"
+#include "SectorBarDelegate.h"
 #include "db/DatabaseEvents.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
@@ -25,13 +26,13 @@ namespace {
 
 using F = GridColumn::Format;
 
-QList<GridColumn> contadores(int largura, int inativos)
+QList<GridColumn> contadores(int largura, int inativos, int total = 50)
 {
     return {{QStringLiteral("NUM_DISPONIVEIS"), QStringLiteral("Disponíveis"), largura, F::Integer},
             {QStringLiteral("NUM_OCUPADOS"), QStringLiteral("Ocupados"), largura, F::Integer},
             {QStringLiteral("NUM_INTERDITADOS"), QStringLiteral("Interditados"), largura, F::Integer},
             {QStringLiteral("NUM_INATIVOS"), QStringLiteral("Inativos"), inativos, F::Integer},
-            {QStringLiteral("NUM_TOTAL"), QStringLiteral("Total"), 50, F::Integer}};
+            {QStringLiteral("NUM_TOTAL"), QStringLiteral("Total"), total, F::Integer}};
 }
 
 TQXGrid *grade(QWidget *parent, const char *nome, const QList<GridColumn> &colunas)
@@ -128,7 +129,9 @@ void TfrmVisualizaStatusQSL::montarTela()
     m_setores = grade(niveis, "grdSetores",
                       QList<GridColumn> {{QStringLiteral("CD_SETOR"), QStringLiteral("Setor"), 47, F::Integer},
                                          {QStringLiteral("NM_SETOR"), QStringLiteral("Descrição"), 271, F::Text}}
-                          + contadores(61, 50));
+                          + contadores(61, 50, 150));
+    // The sector's counters at a glance, beside its total.
+    m_setores->setItemDelegateForColumn(6, new SectorBarDelegate(m_setores));
     m_quartos
         = grade(niveis, "grdQuartos",
                 QList<GridColumn> {{QStringLiteral("CD_QUARTO"), QStringLiteral("Quarto"), 50, F::Integer},

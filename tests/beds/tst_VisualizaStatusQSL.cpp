@@ -6,6 +6,8 @@
 #include "TestSession.h"
 
 #include "BedBoardQuery.h"
+#include "BedStatusDelegate.h"
+#include "SectorBarDelegate.h"
 #include "TfrmVisualizaStatusQSL.h"
 #include "db/Connection.h"
 #include "ui/controls/TQXGrid.h"
@@ -69,6 +71,8 @@ private slots:
     void showsAMomentInThePast();
     void aRefreshAfterAnotherAdmissionKeepsTheChosenRoom();
     void anAdmissionByAnotherWorkstationShowsWithoutAClick();
+    void theSectorBarSharesItsWidth_data();
+    void theSectorBarSharesItsWidth();
 };
 
 void tst_VisualizaStatusQSL::opensOnTheCurrentMinute()
@@ -144,6 +148,27 @@ void tst_VisualizaStatusQSL::anAdmissionByAnotherWorkstationShowsWithoutAClick()
     // The clerk is still on room 20.
     QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
     QVERIFY(b.dialogs.messages().isEmpty());
+}
+
+void tst_VisualizaStatusQSL::theSectorBarSharesItsWidth_data()
+{
+    QTest::addColumn<QList<int>>("contadores");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QList<int>>("partes");
+    QTest::newRow("no bed") << QList<int> {0, 0, 0, 0} << 100 << QList<int> {0, 0, 0, 0};
+    QTest::newRow("all free") << QList<int> {5, 0, 0, 0} << 100 << QList<int> {100, 0, 0, 0};
+    QTest::newRow("half occupied") << QList<int> {2, 2, 0, 0} << 100 << QList<int> {50, 50, 0, 0};
+    QTest::newRow("thirds fill the bar") << QList<int> {1, 1, 1, 0} << 100 << QList<int> {33, 34, 33, 0};
+    QTest::newRow("one of many still shows") << QList<int> {97, 1, 1, 1} << 100 << QList<int> {97, 1, 1, 1};
+    QTest::newRow("no room to draw") << QList<int> {1, 1, 0, 0} << 0 << QList<int> {0, 0, 0, 0};
+}
+
+void tst_VisualizaStatusQSL::theSectorBarSharesItsWidth()
+{
+    QFETCH(QList<int>, contadores);
+    QFETCH(int, largura);
+    QFETCH(QList<int>, partes);
+    QCOMPARE(SectorBarDelegate::partWidths(contadores, largura), partes);
 }
 
 QTEST_MAIN(tst_VisualizaStatusQSL)

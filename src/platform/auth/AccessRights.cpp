@@ -99,6 +99,8 @@ QString AccessRights::key(Right right)
         return QStringLiteral("MANUTENCAO_SISTEMA");
     case Right::MedicalRecords:
         return QStringLiteral("PRONTUARIOS");
+    case Right::RoomConfiguration:
+        return QStringLiteral("CONFIGURA_QUARTO");
     }
     return {};
 }
@@ -120,15 +122,17 @@ QString AccessRights::description(Right right)
         return QStringLiteral("Manutenção do sistema (telefones dos clientes)");
     case Right::MedicalRecords:
         return QStringLiteral("Correção e alteração de prontuários");
+    case Right::RoomConfiguration:
+        return QStringLiteral("Configuração dos itens por quarto");
     }
     return {};
 }
 
 QList<AccessRights::Right> AccessRights::all()
 {
-    return {Right::StructureRegisters, Right::SystemSettings, Right::ConnectionSettings,
-            Right::ServerSettings,     Right::Backup,         Right::Maintenance,
-            Right::MedicalRecords};
+    return {Right::StructureRegisters, Right::SystemSettings,   Right::ConnectionSettings,
+            Right::ServerSettings,     Right::Backup,           Right::Maintenance,
+            Right::MedicalRecords,     Right::RoomConfiguration};
 }
 
 } // namespace corvalis

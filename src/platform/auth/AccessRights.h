@@ -34,6 +34,7 @@ public:
         Backup,
         Maintenance, // rewriting every patient's telephones
         MedicalRecords, // correcting and changing medical-record numbers
+        RoomConfiguration, // the items that furnish each room
     };
 
     // Where a right is named by text (the menu's actions): this stands for

@@ -46,6 +46,10 @@ struct Recusa
         Telefone,
         Matricula,
         ConfirmButton, // the step's own button, once it is enabled again
+        TipoQuarto,
+        Item,
+        Quantidade,
+        Valor,
     };
 
     QString mensagem;
