@@ -285,7 +285,7 @@ private slots:
         const QStringList lateRows = rows.filter(u"ENTROU TARDE"_qs);
         QCOMPARE(lateRows.size(), 1);
         QVERIFY2(lateRows.at(0).contains(u": %1 | "_qs.arg(late)), qPrintable(lateRows.at(0)));
-        QVERIFY(lateRows.at(0).contains(u"401/2"_qs));
+        QVERIFY(lateRows.at(0).contains(u"401/1"_qs));
         QVERIFY(rows.filter(u"SAIU TARDE"_qs).size() == 1);
         QVERIFY(rows.filter(u"ENTROU DEPOIS"_qs).isEmpty());
     }
