@@ -5,6 +5,7 @@
 #include "services/BaseServices.h"
 #include "services/Session.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
 #include "ui/search/TfrmPesquisaClientesNovo.h"
@@ -102,19 +103,19 @@ TfrmPesqAntInternacoes::TfrmPesqAntInternacoes(Session &session, QWidget *parent
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    connect(m_patient, &TQXLockup::encontrado, this, [this](const QVariant &code) {
+    ErrorBoundary::connect(m_patient, &TQXLockup::encontrado, this, [this](const QVariant &code) {
         if (!loadPatient(code.toInt()))
             m_patient->setFocus();
     });
-    connect(m_patient, &TQXLockup::naoEncontrado, this, [this] {
+    ErrorBoundary::connect(m_patient, &TQXLockup::naoEncontrado, this, [this] {
         Dialogs::warning(QStringLiteral("Registro não localizado, verifique!"), {}, this);
         reset();
         m_patient->setFocus();
     });
-    connect(m_printAdmissions, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printAdmissions);
-    connect(m_printBill, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printBill);
-    connect(m_sheet, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printSheet);
-    connect(m_susReport, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printSusReport);
+    ErrorBoundary::connect(m_printAdmissions, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printAdmissions);
+    ErrorBoundary::connect(m_printBill, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printBill);
+    ErrorBoundary::connect(m_sheet, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printSheet);
+    ErrorBoundary::connect(m_susReport, &QPushButton::clicked, this, &TfrmPesqAntInternacoes::printSusReport);
     resize(900, 600);
     reset();
 }

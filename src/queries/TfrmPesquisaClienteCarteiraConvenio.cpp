@@ -3,11 +3,11 @@
 #include "services/BaseServices.h"
 #include "services/Session.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/TfrmMDIModelo.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/register/TfrmModeloCadastro.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace corvalis {
+
+const QString TfrmPesquisaClienteCarteiraConvenio::RegisterClass = QStringLiteral("TfrmCadClientes");
 
 TfrmPesquisaClienteCarteiraConvenio::TfrmPesquisaClienteCarteiraConvenio(Session &session, QWidget *parent)
     : TfrmModeloMdiChild(session, parent)
@@ -56,19 +58,9 @@ TfrmPesquisaClienteCarteiraConvenio::TfrmPesquisaClienteCarteiraConvenio(Session
     layout->addWidget(m_results, 1);
     layout->addWidget(new QLabel(QStringLiteral("Pressione a tecla ESC para sair."), this));
 
-    connect(m_search, &QPushButton::clicked, this, &TfrmPesquisaClienteCarteiraConvenio::search);
-    connect(m_card, &QLineEdit::returnPressed, this, &TfrmPesquisaClienteCarteiraConvenio::search);
-    connect(m_results, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaClienteCarteiraConvenio::openPatient);
-    connect(this, &TfrmPesquisaClienteCarteiraConvenio::patientChosen, this, [](int registro) {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *main = qobject_cast<TfrmMDIModelo *>(top)) {
-                if (auto *form = qobject_cast<TfrmModeloCadastro *>(
-                        main->ExibeForm(QStringLiteral("TfrmCadClientes"), QStringLiteral("Clientes"))))
-                    form->carregarRegistro({registro});
-                return;
-            }
-        }
-    });
+    ErrorBoundary::connect(m_search, &QPushButton::clicked, this, &TfrmPesquisaClienteCarteiraConvenio::search);
+    ErrorBoundary::connect(m_card, &QLineEdit::returnPressed, this, &TfrmPesquisaClienteCarteiraConvenio::search);
+    ErrorBoundary::connect(m_results, &TQXGrid::linhaEscolhida, this, [this](int) { openPatient(); });
     resize(760, 420);
 }
 
@@ -87,7 +79,20 @@ void TfrmPesquisaClienteCarteiraConvenio::openPatient()
 {
     if (m_results->isEmpty())
         return;
-    emit patientChosen(m_results->currentValue(QStringLiteral("REGISTRO")).toInt());
+    const int registro = m_results->currentValue(QStringLiteral("REGISTRO")).toInt();
+    emit patientChosen(registro);
+    // The register opens in the main window this search is shown in (a
+    // search on its own, outside one, only tells the patient chosen).
+    auto *main = qobject_cast<TfrmMDIModelo *>(window());
+    if (!main)
+        return;
+    auto *form = qobject_cast<TfrmModeloCadastro *>(main->ExibeForm(RegisterClass, QStringLiteral("Clientes")));
+    if (!form)
+        return;
+    // As if the clerk typed the code: a register already open with changes
+    // not yet saved asks before they are dropped.
+    form->setValor(QStringLiteral("REGISTRO"), registro);
+    form->codigoExit();
 }
 
 } // namespace corvalis

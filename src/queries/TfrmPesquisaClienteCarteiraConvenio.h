@@ -13,11 +13,14 @@ class TQXGrid;
 // "Pesquisa clientes pelo número da carteira do convênio": the clerk types
 // the number printed on a patient's insurance card and sees the patients
 // holding that card; Enter (or a double click) on one opens the patient
-// register at that patient. Esc closes.
+// register at that patient in the main window. Esc closes.
 class TfrmPesquisaClienteCarteiraConvenio : public TfrmModeloMdiChild
 {
     Q_OBJECT
 public:
+    // The screen class of the patient register the search opens.
+    static const QString RegisterClass;
+
     explicit TfrmPesquisaClienteCarteiraConvenio(Session &session, QWidget *parent = nullptr);
 
     QLineEdit *cardField() const { return m_card; }
@@ -29,7 +32,7 @@ public:
     void openPatient();
 
 signals:
-    // Asked to show a patient in the register (the main window opens it).
+    // The patient chosen, before the register opens at it.
     void patientChosen(int registro);
 
 private:

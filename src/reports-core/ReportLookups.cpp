@@ -19,16 +19,19 @@ LookupDefinition insurers()
     return d;
 }
 
-LookupDefinition physicians()
+LookupDefinition physicians(bool withCpf)
 {
     LookupDefinition d;
     d.sql = QStringLiteral("SELECT MEDICO, CRM FROM MEDICOS WHERE COD = :COD");
     d.nameFields = {QStringLiteral("MEDICO")};
     d.search.caption = QStringLiteral("Pesquisa de médicos");
-    d.search.sql = QStringLiteral("SELECT COD, MEDICO, CRM, FL_ATIVO FROM MEDICOS");
+    d.search.sql = withCpf ? QStringLiteral("SELECT COD, MEDICO, CPF, CRM, FL_ATIVO FROM MEDICOS")
+                           : QStringLiteral("SELECT COD, MEDICO, CRM, FL_ATIVO FROM MEDICOS");
     d.search.columns = {{QStringLiteral("COD"), QStringLiteral("Código"), 80},
                         {QStringLiteral("MEDICO"), QStringLiteral("Médico"), 320},
                         {QStringLiteral("CRM"), QStringLiteral("CRM"), 100}};
+    if (withCpf)
+        d.search.columns.insert(2, {QStringLiteral("CPF"), QStringLiteral("CPF"), 110});
     d.search.returnField = QStringLiteral("COD");
     d.search.searchField = QStringLiteral("MEDICO");
     return d;

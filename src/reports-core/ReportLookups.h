@@ -9,7 +9,9 @@ namespace corvalis {
 namespace ReportLookups {
 
 LookupDefinition insurers();
-LookupDefinition physicians();
+// Physicians by code; `withCpf` adds the CPF to the search list (the period
+// reports' selection frames search by it too).
+LookupDefinition physicians(bool withCpf = false);
 LookupDefinition mothers();
 // The admission's patient code and name; the message when not found.
 LookupDefinition admissions(const QString &notFound = QStringLiteral("Registro não localizado, verifique!"));

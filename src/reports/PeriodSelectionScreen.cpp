@@ -24,12 +24,8 @@ LookupDefinition lookupOf(const PeriodDimension &d, bool citiesWithState)
         return ReportLookups::insurers();
     if (d.value == u"ESPECIALIDADES")
         return ReportLookups::registerSpecialties();
-    if (d.value == u"MEDICOS") {
-        LookupDefinition l = ReportLookups::physicians();
-        l.search.columns.insert(2, {QStringLiteral("CPF"), QStringLiteral("CPF"), 110});
-        l.search.sql = QStringLiteral("SELECT COD, MEDICO, CPF, CRM, FL_ATIVO FROM MEDICOS");
-        return l;
-    }
+    if (d.value == u"MEDICOS")
+        return ReportLookups::physicians(true);
     if (d.value == u"CIDADES")
         return ReportLookups::cities(citiesWithState);
     if (d.value == u"SETORES")

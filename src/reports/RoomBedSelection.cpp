@@ -3,6 +3,7 @@
 #include "ReportRadioGroup.h"
 #include "TfrmPesquisaQuartoLeito.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -66,15 +67,16 @@ RoomBedSelection::RoomBedSelection(Session &session, const QString &caption, con
     panel->addWidget(m_grid);
     layout->addWidget(m_panel);
 
-    connect(remove, &QAction::triggered, this, &RoomBedSelection::removeCurrent);
+    ErrorBoundary::connect(remove, &QAction::triggered, this, &RoomBedSelection::removeCurrent);
     connect(m_grid->model(), &QAbstractItemModel::rowsInserted, remove,
             [this, remove] { remove->setEnabled(m_grid->rowCount() > 0); });
     connect(m_grid->model(), &QAbstractItemModel::rowsRemoved, remove,
             [this, remove] { remove->setEnabled(m_grid->rowCount() > 0); });
     remove->setEnabled(false);
-    connect(m_ok, &QPushButton::clicked, this, [this] { add(); });
-    connect(m_search, &QPushButton::clicked, this, &RoomBedSelection::search);
-    connect(m_radio, &ReportRadioGroup::changed, this, [this](int index) { setPanelEnabled(index == 1); });
+    ErrorBoundary::connect(m_ok, &QPushButton::clicked, this, [this] { add(); });
+    ErrorBoundary::connect(m_search, &QPushButton::clicked, this, &RoomBedSelection::search);
+    ErrorBoundary::connect(m_radio, &ReportRadioGroup::changed, this,
+                           [this](int index) { setPanelEnabled(index == 1); });
     setPanelEnabled(false);
 }
 

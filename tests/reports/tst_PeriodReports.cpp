@@ -10,9 +10,12 @@
 #include "TestDatabase.h"
 
 #include "AdmissionBookReport.h"
+#include "ReportSpreadsheet.h"
 #include "db/Connection.h"
 #include "services/ConfigStore.h"
 
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvalis;
@@ -221,6 +224,72 @@ private slots:
         QVERIFY(text.contains(u"Pacientes: Somente Selecionados"_qs));
     }
 
+    // A period typed as dates takes in the whole of its last day in every
+    // period report: what happens at 23:30 on it is listed, what happens
+    // ten minutes after midnight is not.
+    void lastDayIsWhole_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("by day") << u"TfrmRelInternacoesPeriodo"_qs << QStringList() << u"ENTROU TARDE"_qs
+                                << u"ENTROU DEPOIS"_qs;
+        QTest::newRow("total") << u"TfrmRelTotalInternamentosPeriodo"_qs << QStringList() << u"ENTROU TARDE"_qs
+                               << u"ENTROU DEPOIS"_qs;
+        QTest::newRow("procedure and diagnosis")
+            << u"TfrmRelIntProcCid"_qs << QStringList {u"TIPO=1"_qs} << u"ENTROU TARDE"_qs << u"ENTROU DEPOIS"_qs;
+        QTest::newRow("discharges") << u"TfrmRelAltasObitosPeriodo"_qs << QStringList() << u"SAIU TARDE"_qs
+                                    << u"SAIU DEPOIS"_qs;
+    }
+
+    void lastDayIsWhole()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, extra);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        Connection &c = m_db->connection();
+        lastDayFixture(c);
+        const QStringList values
+            = QStringList {u"DT_INICIAL="_qs + dmy(Day.addDays(-1)), u"DT_FINAL="_qs + dmy(Day)} + extra;
+        const QString text = renderReport(c, *report(screen), valuesOf(values), Now);
+        const QStringList rows = details(text);
+        QVERIFY2(!rows.filter(in).isEmpty(), qPrintable(text));
+        QVERIFY2(rows.filter(out).isEmpty(), qPrintable(text));
+    }
+
+    // The spreadsheet export of a period report: a caption row, then one row
+    // per admission with its values.
+    void periodReportSpreadsheet()
+    {
+        Connection &c = m_db->connection();
+        lastDayFixture(c);
+        const auto reportType = report(u"TfrmRelTotalInternamentosPeriodo"_qs);
+        ReportContext context = ReportContext::of(c, 1, u"admin"_qs, true, Now);
+        ReportValues values = reportType->defaults(context);
+        values.merge(valuesOf({u"DT_INICIAL="_qs + dmy(Day.addDays(-1)), u"DT_FINAL="_qs + dmy(Day)}));
+        const auto document = ReportDocument::load(c, reportType->build(values, context));
+        const QStringList shown = details(ReportText::render(document));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"periodo.xlsx"_qs);
+        QCOMPARE(ReportSpreadsheet::write(*document, path), qsizetype(shown.size()));
+        const QStringList rows = spreadsheetRows(path);
+        if (rows.isEmpty() && QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
+            QSKIP("python3 is not installed");
+        QCOMPARE(rows.size(), shown.size() + 1);
+        QVERIFY2(rows.at(0).contains(u"Intern. | Cliente | Convênio | Médico"_qs), qPrintable(rows.join(u'\n')));
+        const int late = c.scalar(u"SELECT I.CD_INTERNAMENTO FROM INT_INTERNAMENTOS I JOIN CLIENTES C "
+                                  "ON C.REGISTRO = I.CD_PACIENTE WHERE C.NOME = 'ENTROU TARDE'"_qs)
+                             .toInt();
+        const QStringList lateRows = rows.filter(u"ENTROU TARDE"_qs);
+        QCOMPARE(lateRows.size(), 1);
+        QVERIFY2(lateRows.at(0).contains(u": %1 | "_qs.arg(late)), qPrintable(lateRows.at(0)));
+        QVERIFY(lateRows.at(0).contains(u"401/1"_qs));
+        QVERIFY(rows.filter(u"SAIU TARDE"_qs).size() == 1);
+        QVERIFY(rows.filter(u"ENTROU DEPOIS"_qs).isEmpty());
+    }
+
     // A year without admissions: both terms and the fixed legends, no
     // discharge type 9999, the number of pages in the closing term, and no
     // director when the configured key is not a code.
@@ -295,6 +364,20 @@ private slots:
     }
 
 private:
+    // Admitted late on the last day and just after it; discharged late on
+    // the last day and just after it.
+    static void lastDayFixture(Connection &c)
+    {
+        Fixtures f(c);
+        const int room = f.room(401, 0, 4);
+        f.admit(room, 1, QDateTime(Day, QTime(23, 30)), f.patient(u"ENTROU TARDE"_qs));
+        f.admit(room, 2, QDateTime(Day.addDays(1), QTime(0, 10)), f.patient(u"ENTROU DEPOIS"_qs));
+        const int late = f.admit(room, 3, QDateTime(Day.addDays(-2), QTime(9, 0)), f.patient(u"SAIU TARDE"_qs));
+        const int after = f.admit(room, 4, QDateTime(Day.addDays(-2), QTime(9, 0)), f.patient(u"SAIU DEPOIS"_qs));
+        f.discharge(late, QDateTime(Day, QTime(23, 30)), 11);
+        f.discharge(after, QDateTime(Day.addDays(1), QTime(0, 10)), 11);
+    }
+
     std::unique_ptr<TestDatabase> m_db;
 };
 
