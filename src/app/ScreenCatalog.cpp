@@ -26,12 +26,16 @@
 #include "TfrmConfiguraInternacao.h"
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
+#include "TfrmImpTriagemNeoNatal.h"
 #include "TfrmImportaTabelasExternas.h"
 #include "TfrmInformacoesGerais.h"
+#include "TfrmPartos.h"
 #include "TfrmRelacionaEspHospEspSus.h"
+#include "TfrmRetornaProntoAtendimentoInternacao.h"
 #include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
 #include "TfrmStatusCliente.h"
+#include "TfrmTransfereInternaProntoAtendimento.h"
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
@@ -98,6 +102,21 @@ void registerScreens()
     registry.add<TfrmAltaPacientes>(QStringLiteral("TfrmAltaPacientes"));
     registry.add<TfrmRetornoAltaPacientes>(QStringLiteral("TfrmRetornoAltaPacientes"));
     registry.add<TfrmAlteraDadosInternacaoPosAlta>(QStringLiteral("TfrmAlteraDadosInternacaoPosAlta"));
+    // Emergency care: the transfer and the return.
+    registry.add<TfrmTransfereInternaProntoAtendimento>(QStringLiteral("TfrmTransfereInternaProntoAtendimento"));
+    registry.add<TfrmRetornaProntoAtendimentoInternacao>(QStringLiteral("TfrmRetornaProntoAtendimentoInternacao"));
+    // Births: from the menu, or from the discharge with the admission chosen.
+    registry.add(QStringLiteral("TfrmPartos"), [](const ScreenContext &context) -> QWidget * {
+        auto *screen = new TfrmPartos(context.session, context.parent);
+        const int admission = context.arguments.value(QStringLiteral("CD_INTERNACAO")).toInt();
+        if (admission > 0)
+            screen->setCD_INTERNACAO(admission);
+        return screen;
+    });
+    TfrmPartos::setNewbornScreening([](Session &session, QWidget *owner, int admission) {
+        TfrmImpTriagemNeoNatal form(session, owner);
+        form.GeraRelatorio(admission, false, 1);
+    });
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));
