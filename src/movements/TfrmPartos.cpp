@@ -190,7 +190,7 @@ void TfrmPartos::montarTela()
     };
     int i = 1;
     for (const auto &[coluna, rotulo] : campos) {
-        QLineEdit *edit = caixa(cabecalho, (QByteArray("edt") + coluna).constData());
+        QLineEdit *edit = caixa(cabecalho, QByteArray(QByteArray("edt") + coluna).constData());
         gc->addWidget(new QLabel(rotulo, cabecalho), i / 2, (i % 2) * 2);
         gc->addWidget(edit, i / 2, (i % 2) * 2 + 1);
         m_header.append({QString::fromLatin1(coluna), edit});

@@ -337,6 +337,8 @@ void TfrmRetornaProntoAtendimentoInternacao::btnConfirmaClick()
     }
     if (result.refusal) {
         Dialogs::recusa(*result.refusal, this);
+        if (result.returned == 0)
+            return; // nothing written: the marks and what was typed stay
         // The rows returned leave the grid; the refused one and those after
         // it stay as typed.
         int done = result.returned;
@@ -352,6 +354,8 @@ void TfrmRetornaProntoAtendimentoInternacao::btnConfirmaClick()
         m_current = -1;
         showRows();
         updateStatus();
+        if (!m_rows.isEmpty())
+            grdRetorno->setCurrentCell(0, 0);
         panelFromRow();
         return;
     }

@@ -109,7 +109,7 @@ void TfrmTransfereInternaProntoAtendimento::montarTela()
     };
     int i = 0;
     for (const auto &[coluna, rotulo] : campos) {
-        QLineEdit *edit = caixa(dados, (QByteArray("edt") + coluna).constData());
+        QLineEdit *edit = caixa(dados, QByteArray(QByteArray("edt") + coluna).constData());
         grid->addWidget(new QLabel(rotulo, dados), i / 2, (i % 2) * 2);
         grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
         m_details.append({QString::fromLatin1(coluna), edit});

@@ -57,6 +57,11 @@ EmergencyReturnRow returnRow(EmergencyCareReturn &op, int admission, const QDate
     return {};
 }
 
+QVariant nullInt()
+{
+    return QVariant(QMetaType(QMetaType::Int));
+}
+
 QString historyProblem(Hospital &h)
 {
     MovementHistoryCheck check(h.c);
@@ -159,7 +164,7 @@ void tst_EmergencyCare::transferWritesItsRows()
                                        "ORDER BY CONTROL"))
                  .rows(),
              (QList<QVariantList> {
-                 {501, QVariant(), r.attendanceCode}, {502, QVariant(), r.attendanceCode}, {503, other, QVariant()}}));
+                 {501, nullInt(), r.attendanceCode}, {502, nullInt(), r.attendanceCode}, {503, other, nullInt()}}));
     QCOMPARE(h.count("SELECT COUNT(*) FROM ESTMOVICONTROL WHERE TIPO_OPERACAO = 'SPP' AND DESCRICAO = "
                      "'SAIDA POR PACIENTE PRONTO ATENDIMENTO'"),
              2);
@@ -404,7 +409,7 @@ void tst_EmergencyCare::roundTripKeepsTheHistory()
     QCOMPARE(h.count("SELECT COUNT(*) FROM ALMAVERDE_ENTIQUETAS"), 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNACAO_PATENDIMENTO"), 0);
     QCOMPARE(h.c.select(QStringLiteral("SELECT INTERNACAO, CD_PRONTOATENDIMENTO FROM ESTMOVIMENTOS")).rows().first(),
-             (QVariantList {admission, QVariant()}));
+             (QVariantList {admission, nullInt()}));
     QCOMPARE(historyProblem(h), QString());
 }
 
