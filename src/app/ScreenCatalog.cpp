@@ -23,6 +23,8 @@
 #include "TfrmCadTipoInternamento.h"
 #include "TfrmCadTipoQuarto.h"
 #include "TfrmCadUsuarios.h"
+#include "TfrmComplementaDadosInternacao.h"
+#include "TfrmComplementaEstatisticaAnestesiologia.h"
 #include "TfrmConfiguraInternacao.h"
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
@@ -31,7 +33,9 @@
 #include "TfrmRelacionaEspHospEspSus.h"
 #include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
+#include "TfrmSolicitacaoExamesInternacao.h"
 #include "TfrmStatusCliente.h"
+#include "TfrmTaxasInternamento.h"
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "ui/ScreenRegistry.h"
 
@@ -98,6 +102,11 @@ void registerScreens()
     registry.add<TfrmAltaPacientes>(QStringLiteral("TfrmAltaPacientes"));
     registry.add<TfrmRetornoAltaPacientes>(QStringLiteral("TfrmRetornoAltaPacientes"));
     registry.add<TfrmAlteraDadosInternacaoPosAlta>(QStringLiteral("TfrmAlteraDadosInternacaoPosAlta"));
+    // Fees, complementary data, exam requests and surgical statistics of an admission.
+    registry.add<TfrmTaxasInternamento>(QStringLiteral("TfrmTaxasInternamento"));
+    registry.add<TfrmComplementaDadosInternacao>(QStringLiteral("TfrmComplementaDadosInternacao"));
+    registry.add<TfrmSolicitacaoExamesInternacao>(QStringLiteral("TfrmSolicitacaoExamesInternacao"));
+    registry.add<TfrmComplementaEstatisticaAnestesiologia>(QStringLiteral("TfrmComplementaEstatisticaAnestesiologia"));
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));

@@ -46,6 +46,12 @@ struct Recusa
         Telefone,
         Matricula,
         ConfirmButton, // the step's own button, once it is enabled again
+        Taxa,
+        Quantidade,
+        RegimeInternacao,
+        CaraterInternacao,
+        CartaoConvenio,
+        Exame,
     };
 
     QString mensagem;
