@@ -133,7 +133,7 @@ TEstatCirurgia SurgeryStatistics::getEstatCirurgia(int codigo, Kind kind)
     r.DT_CIRURGIA = rows.value(0, 0).toDate();
     r.TP_CIRURGIA = rows.value(0, 1).toString().trimmed();
     for (int g = 0; g < GroupCount; ++g)
-        member(r, Group(g)) = rows.value(0, 2 + g).toBool();
+        member(r, Group(g)) = rows.value(0, 2 + g).toString().trimmed() == u"T";
     return r;
 }
 
@@ -147,7 +147,7 @@ void SurgeryStatistics::saveEstatCirurgia(const TEstatCirurgia &record)
                          r.TP_CIRURGIA};
     for (int g = 0; g < GroupCount; ++g) {
         columns << QString::fromLatin1(Columns[g]);
-        values << member(r, Group(g));
+        values << (member(r, Group(g)) ? QStringLiteral("T") : QStringLiteral("F"));
     }
     const QString marks = QStringLiteral("?, ").repeated(columns.size()).chopped(2);
     m_c.execute(QStringLiteral("UPDATE OR INSERT INTO INT_ESTAT_CIRURGIA (%1) VALUES (%2) "

@@ -60,7 +60,7 @@ void tst_ComplementaEstatisticaAnestesiologia::noSurgeryStoresEverythingOff()
     w->btnGravarClick();
     QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
     QCOMPARE(e.h.count("SELECT COUNT(*) FROM INT_ESTAT_CIRURGIA WHERE TP_CIRURGIA = 'N' AND TP_ATENDIMENTO = 'I' "
-                       "AND IS_ANESTESIA_GERAL = FALSE AND IS_CESAREA = FALSE"),
+                       "AND IS_ANESTESIA_GERAL = 'F' AND IS_CESAREA = 'F'"),
              1);
     QVERIFY(campo(*w, "edtAtendimento")->text().isEmpty());
 }
