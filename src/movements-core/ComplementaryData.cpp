@@ -9,6 +9,8 @@
 #include "services/OperacaoRecusada.h"
 #include "services/RegisterQueries.h"
 
+#include <functional>
+
 namespace corvalis {
 
 const QString ComplementaryData::TituloInconsistente = QStringLiteral("Dados inconsistentes!");
@@ -239,27 +241,35 @@ std::optional<Recusa> ComplementaryData::cartao(int paciente, int convenio, cons
 std::optional<Recusa> ComplementaryData::checkCodes(const ComplementaryRecord &r, const ComplementaryAdmission &a)
 {
     const QString &sexo = a.detalhes.sexo;
-    if (!blank(r.cid1))
-        if (auto recusa = cid(Campo::Cid1, r.cid1, sexo).recusa)
+    using Check = std::function<std::optional<Recusa>()>;
+    const Check checks[] = {
+        [&] { return blank(r.cid1) ? std::nullopt : cid(Campo::Cid1, r.cid1, sexo).recusa; },
+        [&] {
+            return secundarioHabilitado(r.cid1) && !blank(r.cid2) ? cid(Campo::Cid2, r.cid2, sexo, r.cid1).recusa
+                                                                  : std::nullopt;
+        },
+        [&] {
+            return a.obito && !blank(r.cidObitoAssociada)
+                ? cid(Campo::CidObitoAssociada, r.cidObitoAssociada, sexo, r.cid2).recusa
+                : std::nullopt;
+        },
+        [&] {
+            return a.obito && !blank(r.cidObitoMorte) ? cid(Campo::CidObitoMorte, r.cidObitoMorte, sexo, r.cid2).recusa
+                                                      : std::nullopt;
+        },
+        [&] {
+            return blank(r.procedimento) ? std::nullopt
+                                         : procedimento(r.procedimento, r.cid1, a.competencia, a.detalhes.nascimento,
+                                                        a.detalhes.dtInternacao, sexo)
+                                               .recusa;
+        },
+        [&] { return a.cartao ? cartao(a.detalhes.paciente, a.detalhes.convenio, r.matricula) : std::nullopt; },
+    };
+    for (const Check &check : checks) {
+        const std::optional<Recusa> recusa = check();
+        if (recusa.has_value())
             return recusa;
-    if (secundarioHabilitado(r.cid1) && !blank(r.cid2))
-        if (auto recusa = cid(Campo::Cid2, r.cid2, sexo, r.cid1).recusa)
-            return recusa;
-    if (a.obito) {
-        if (!blank(r.cidObitoAssociada))
-            if (auto recusa = cid(Campo::CidObitoAssociada, r.cidObitoAssociada, sexo, r.cid2).recusa)
-                return recusa;
-        if (!blank(r.cidObitoMorte))
-            if (auto recusa = cid(Campo::CidObitoMorte, r.cidObitoMorte, sexo, r.cid2).recusa)
-                return recusa;
     }
-    if (!blank(r.procedimento))
-        if (auto recusa
-            = procedimento(r.procedimento, r.cid1, a.competencia, a.detalhes.nascimento, a.detalhes.dtInternacao, sexo)
-                  .recusa)
-            return recusa;
-    if (a.cartao)
-        return cartao(a.detalhes.paciente, a.detalhes.convenio, r.matricula);
     return std::nullopt;
 }
 
