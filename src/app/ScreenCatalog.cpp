@@ -45,6 +45,7 @@
 #include "TfrmAlteraProntuarioCliente.h"
 #include "TfrmAlteraSenhaUsuario.h"
 #include "TfrmBackup.h"
+#include "TfrmMensagensHL7.h"
 #include "TfrmConfigUsuario.h"
 #include "TfrmConfiguraConexao.h"
 #include "TfrmConfiguraServidor.h"
@@ -121,6 +122,8 @@ void registerScreens()
     registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));
     registry.add<TfrmConfiguraServidor>(QStringLiteral("TfrmConfiguraServidor"));
     registry.add<TfrmBackup>(QStringLiteral("TfrmBackup"));
+    // What the HL7 feed still owes the other systems.
+    registry.add<TfrmMensagensHL7>(QStringLiteral("TfrmMensagensHL7"));
     registry.add<TfrmManutencaoSistema>(QStringLiteral("TfrmManutencaoSistema"));
     registry.add<TfrmCorrigeProntuariosAntigos>(QStringLiteral("TfrmCorrigeProntuariosAntigos"));
     registry.add<TfrmAlteraProntuarioCliente>(QStringLiteral("TfrmAlteraProntuarioCliente"));
