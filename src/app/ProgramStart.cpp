@@ -1,12 +1,12 @@
 #include "ProgramStart.h"
 
+#include "Hl7SenderThread.h"
 #include "MachineRegister.h"
 #include "ReportFormPrinter.h"
 #include "ScreenCatalog.h"
 #include "SusExportOperations.h"
 #include "TfrmModeloFormInternacao.h"
 #include "TfrmPrincipal.h"
-#include "Hl7SenderThread.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
 #include "db/DatabaseError.h"

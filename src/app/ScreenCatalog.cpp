@@ -45,12 +45,12 @@
 #include "TfrmAlteraProntuarioCliente.h"
 #include "TfrmAlteraSenhaUsuario.h"
 #include "TfrmBackup.h"
-#include "TfrmMensagensHL7.h"
 #include "TfrmConfigUsuario.h"
 #include "TfrmConfiguraConexao.h"
 #include "TfrmConfiguraServidor.h"
 #include "TfrmCorrigeProntuariosAntigos.h"
 #include "TfrmManutencaoSistema.h"
+#include "TfrmMensagensHL7.h"
 #include "TfrmPesqAntInternacoes.h"
 #include "TfrmPesquisaClienteCarteiraConvenio.h"
 

@@ -210,8 +210,17 @@ QString Hl7Message::build(Hl7Event event, const Hl7Visit &v, const Header &h)
         .set(3, location(v.sector, v.room, v.bed))
         .set(4, number(v.admissionType))
         .set(6, location(v.priorSector, v.priorRoom, v.priorBed))
-        .set(7, components({v.physicianCrm.trimmed(), v.physicianName.trimmed(), {}, {}, {}, {}, {}, {},
-                            v.physicianCouncil.trimmed().isEmpty() ? QStringLiteral("CRM") : v.physicianCouncil.trimmed()}))
+        .set(
+            7,
+            components({v.physicianCrm.trimmed(),
+                        v.physicianName.trimmed(),
+                        {},
+                        {},
+                        {},
+                        {},
+                        {},
+                        {},
+                        v.physicianCouncil.trimmed().isEmpty() ? QStringLiteral("CRM") : v.physicianCouncil.trimmed()}))
         .set(10, number(v.specialty))
         .set(19, number(v.admission))
         .set(20, number(v.insurer))

@@ -51,9 +51,9 @@ QList<Hl7OutboxStatus::Message> Hl7OutboxStatus::pending(int limit)
     // From the peer furthest behind.
     int from = -1;
     for (const Hl7Peer &peer : configured) {
-        const int mark = m_c.scalar(QStringLiteral("SELECT ID_ULTIMO FROM INT_HL7_ENTREGAS WHERE DESTINO = ?"),
-                                    {peer.key()})
-                             .toInt();
+        const int mark
+            = m_c.scalar(QStringLiteral("SELECT ID_ULTIMO FROM INT_HL7_ENTREGAS WHERE DESTINO = ?"), {peer.key()})
+                  .toInt();
         from = from < 0 ? mark : qMin(from, mark);
     }
     const RowSet rows = m_c.select(QStringLiteral("SELECT FIRST %1 ID, CD_CONTROLE, EVENTO, CD_INTERNAMENTO, "

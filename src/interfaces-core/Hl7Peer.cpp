@@ -54,8 +54,8 @@ QString Hl7Peer::format(const QList<Hl7Peer> &peers)
 {
     QStringList lines;
     for (const Hl7Peer &p : peers)
-        lines << QStringLiteral("%1 %2 %3").arg(p.key(), p.events.isEmpty() ? QStringLiteral("*") : p.events.join(u','),
-                                                p.charset);
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(p.key(), p.events.isEmpty() ? QStringLiteral("*") : p.events.join(u','), p.charset);
     return lines.join(u'\n');
 }
 

@@ -73,7 +73,8 @@ int Hl7Sender::deliverTo(const Hl7Peer &peer, PeerState &state, bool &failed)
     int delivered = 0;
     for (;;) {
         const int mark
-            = m_c.scalar(QStringLiteral("SELECT ID_ULTIMO FROM INT_HL7_ENTREGAS WHERE DESTINO = ?"), {peer.key()}).toInt();
+            = m_c.scalar(QStringLiteral("SELECT ID_ULTIMO FROM INT_HL7_ENTREGAS WHERE DESTINO = ?"), {peer.key()})
+                  .toInt();
         const RowSet rows = m_c.select(QStringLiteral("SELECT FIRST %1 ID, EVENTO, CD_CONTROLE, MENSAGEM FROM "
                                                       "INT_HL7_SAIDA WHERE ID > ? ORDER BY ID")
                                            .arg(BatchSize),

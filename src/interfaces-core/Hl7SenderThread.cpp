@@ -29,8 +29,7 @@ void Hl7SenderThread::run()
         try {
             Connection connection(QStringLiteral("hl7-sender-%1").arg(quintptr(this)), m_target);
             connection.open();
-            Hl7Sender(connection, [](const QString &problem) { qWarning("HL7: %s", qPrintable(problem)); })
-                .run(m_stop);
+            Hl7Sender(connection, [](const QString &problem) { qWarning("HL7: %s", qPrintable(problem)); }).run(m_stop);
         } catch (const std::exception &error) {
             qWarning("HL7: %s", error.what());
             for (int slept = 0; slept < 5000 && !m_stop.load(); slept += 50)

@@ -63,7 +63,8 @@ QByteArray MllpConnection::exchange(const QByteArray &message)
     QDeadlineTimer deadline(m_timeoutMs);
     while (m_socket->bytesToWrite() > 0) {
         if (!m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
-            m_error = QStringLiteral("Falha ao enviar para %1:%2: %3").arg(m_host).arg(m_port).arg(m_socket->errorString());
+            m_error
+                = QStringLiteral("Falha ao enviar para %1:%2: %3").arg(m_host).arg(m_port).arg(m_socket->errorString());
             close();
             return {};
         }
@@ -77,7 +78,8 @@ QByteArray MllpConnection::exchange(const QByteArray &message)
             return answer;
         }
         if (deadline.hasExpired() || !m_socket->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
-            m_error = QStringLiteral("Sem confirmação de %1:%2: %3").arg(m_host).arg(m_port).arg(m_socket->errorString());
+            m_error
+                = QStringLiteral("Sem confirmação de %1:%2: %3").arg(m_host).arg(m_port).arg(m_socket->errorString());
             close();
             return {};
         }

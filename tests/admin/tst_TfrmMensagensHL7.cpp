@@ -74,7 +74,8 @@ void tst_TfrmMensagensHL7::showsWhatEachPeerStillOwes()
              (QStringList {QStringLiteral("lab:2575"), QStringLiteral("1"), QString(), QStringLiteral("3"),
                            QStringLiteral("Sem conexão com lab:2575")}));
     // The kitchen wants discharges only: nothing pending for it.
-    QCOMPARE(row(screen.grdDestinos(), 1).mid(0, 2), (QStringList {QStringLiteral("kitchen:2576"), QStringLiteral("0")}));
+    QCOMPARE(row(screen.grdDestinos(), 1).mid(0, 2),
+             (QStringList {QStringLiteral("kitchen:2576"), QStringLiteral("0")}));
     // Owed to someone: both (the kitchen has not passed the first yet).
     QCOMPARE(screen.grdPendentes()->rowCount(), 2);
     QCOMPARE(row(screen.grdPendentes(), 0).mid(0, 4),
@@ -84,7 +85,8 @@ void tst_TfrmMensagensHL7::showsWhatEachPeerStillOwes()
     // Another workstation's sender delivers meanwhile.
     s.connection().execute(QStringLiteral("UPDATE INT_HL7_ENTREGAS SET ID_ULTIMO = 2, NR_TENTATIVAS = 0, "
                                           "DS_ERRO = NULL, DT_ENTREGA = CURRENT_TIMESTAMP"));
-    s.connection().execute(QStringLiteral("INSERT INTO INT_HL7_ENTREGAS (DESTINO, ID_ULTIMO) VALUES ('kitchen:2576', 2)"));
+    s.connection().execute(
+        QStringLiteral("INSERT INTO INT_HL7_ENTREGAS (DESTINO, ID_ULTIMO) VALUES ('kitchen:2576', 2)"));
     QTest::mouseClick(child<QPushButton>(&screen, "btnAtualizar"), Qt::LeftButton);
     QCOMPARE(row(screen.grdDestinos(), 0).at(1), QStringLiteral("0"));
     QVERIFY(!row(screen.grdDestinos(), 0).at(2).isEmpty());

@@ -109,7 +109,7 @@ private:
 };
 
 // corvalis-admin hl7-send on the test's database.
-std::unique_ptr<QProcess> sender(TestDatabase &db, const QStringList &options)
+std::unique_ptr<QProcess> startSender(TestDatabase &db, const QStringList &options)
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -141,10 +141,10 @@ QString deliveredExactly(const Outbox &o, const QList<QJsonObject> &received)
     return {};
 }
 
-const QStringList day = lines({"admit P1 10/1 -900", "admit P2 10/2 -850", "admit P3 20/1 -800",
-                               "transfer P1 11/1 -700", "discharge P2 -650", "return P2 10/2 -600",
-                               "physician P3", "death P3 -500", "cancel P1 -400", "admit P4 20/1 -300",
-                               "discharge P4 -200", "dischargeAt P4 -150"});
+const QStringList day
+    = lines({"admit P1 10/1 -900", "admit P2 10/2 -850", "admit P3 20/1 -800", "transfer P1 11/1 -700",
+             "discharge P2 -650", "return P2 10/2 -600", "physician P3", "death P3 -500", "cancel P1 -400",
+             "admit P4 20/1 -300", "discharge P4 -200", "dischargeAt P4 -150"});
 
 } // namespace
 
@@ -185,7 +185,7 @@ void tst_Hl7Delivery::aDayArrivesInOrderAndParses()
 
     Peer peer(db.dir(), port);
     QVERIFY(peer.start());
-    auto once = sender(db, {QStringLiteral("--once")});
+    auto once = startSender(db, {QStringLiteral("--once")});
     QVERIFY(once->waitForFinished(120000));
     QCOMPARE(once->exitCode(), 0);
 
@@ -204,14 +204,15 @@ void tst_Hl7Delivery::aDayArrivesInOrderAndParses()
                                                    "C.REGISTRO = I.CD_PACIENTE WHERE I.CD_INTERNAMENTO = ?"),
                                     {scenario.admission(QStringLiteral("P1"))})
                              .toString();
-    QCOMPARE(a01.value(QStringLiteral("pid5")).toString(), name + QStringLiteral("^^^^^^L"));
+    QCOMPARE(a01.value(QStringLiteral("pid5")).toString(), QString(name + QStringLiteral("^^^^^^L")));
     QCOMPARE(a01.value(QStringLiteral("pid7")).toString(), QStringLiteral("19800517"));
     QCOMPARE(a01.value(QStringLiteral("pv1_3")).toString(), QStringLiteral("%1^10^1").arg(h.setor));
     QCOMPARE(a01.value(QStringLiteral("pv1_7")).toString(), QStringLiteral("4321^Dr. Álvaro D'Ávila^^^^^^^CRM"));
     const auto moment = [&](const char *column, const char *patient) {
         return h.c
-            .scalar(QStringLiteral("SELECT %1 FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?").arg(QLatin1String(column)),
-                    {scenario.admission(QString::fromLatin1(patient))})
+            .scalar(
+                QStringLiteral("SELECT %1 FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?").arg(QLatin1String(column)),
+                {scenario.admission(QString::fromLatin1(patient))})
             .toDateTime()
             .toString(QStringLiteral("yyyyMMddHHmmss"));
     };
@@ -222,7 +223,7 @@ void tst_Hl7Delivery::aDayArrivesInOrderAndParses()
     QCOMPARE(received.at(7).value(QStringLiteral("pv1_45")).toString(), moment("DT_ALTA", "P3"));
 
     // Nothing is pending, so nothing goes again.
-    auto again = sender(db, {QStringLiteral("--once")});
+    auto again = startSender(db, {QStringLiteral("--once")});
     QVERIFY(again->waitForFinished(120000));
     QCOMPARE(again->exitCode(), 0);
     QCOMPARE(peer.received().size(), o.ids.size());
@@ -242,7 +243,7 @@ void tst_Hl7Delivery::thePeerCrashesMidStream()
     // The peer records the 5th message and dies before acknowledging it.
     Peer peer(db.dir(), port);
     QVERIFY(peer.start({QStringLiteral("--die-after"), QStringLiteral("5")}));
-    auto service = sender(db, {});
+    auto service = startSender(db, {});
     QVERIFY(service->waitForStarted(10000));
     QVERIFY(peer.waitExited(120000));
     QCOMPARE(peer.ids().size(), 5);
@@ -279,14 +280,14 @@ void tst_Hl7Delivery::theSenderIsKilledMidSend()
     // A slow peer: the sender is killed while it waits for an answer.
     Peer peer(db.dir(), port);
     QVERIFY(peer.start({QStringLiteral("--delay"), QStringLiteral("0.4")}));
-    auto first = sender(db, {});
+    auto first = startSender(db, {});
     QVERIFY(QTest::qWaitFor([&] { return peer.received().size() >= 4; }, 120000));
     ::kill(pid_t(first->processId()), SIGKILL);
     QVERIFY(first->waitForFinished(30000));
     const qsizetype beforeRestart = peer.received().size();
     QVERIFY(beforeRestart < o.ids.size());
 
-    auto second = sender(db, {});
+    auto second = startSender(db, {});
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      const QStringList ids = peer.ids();

@@ -93,49 +93,129 @@ void tst_Hl7Message::fields_data()
     QTest::addColumn<QString>("expected");
 
     const Hl7Event a01 = Hl7Event::Admit;
-    QTest::newRow("type") << a01 << "" << "MSH-9" << "ADT^A01^ADT_A01";
-    QTest::newRow("control id") << a01 << "" << "MSH-10" << "CV0000000042";
-    QTest::newRow("version") << a01 << "" << "MSH-12" << "2.5";
-    QTest::newRow("charset") << a01 << "" << "MSH-18" << "UNICODE UTF-8";
-    QTest::newRow("facility") << a01 << "" << "MSH-4" << "2384299";
-    QTest::newRow("sent at") << a01 << "" << "MSH-7" << "20260301090000";
-    QTest::newRow("event code") << a01 << "" << "EVN-1" << "A01";
-    QTest::newRow("operator") << a01 << "" << "EVN-5" << "4";
-    QTest::newRow("occurred") << a01 << "" << "EVN-6" << "20260301081500";
-    QTest::newRow("identifiers")
-        << a01 << "" << "PID-3" << "004417^^^CORVALIS^MR~12345678909^^^BRA^NNBRA~898001023456789^^^SUS^HC";
-    QTest::newRow("no cpf nor card") << a01 << "nodocs" << "PID-3" << "004417^^^CORVALIS^MR";
-    QTest::newRow("name escaped") << a01 << "" << "PID-5" << "JOSÉ D'ÁVILA\\F\\FILHO^^^^^^L";
-    QTest::newRow("mother") << a01 << "" << "PID-6" << "MARIA DA CONCEIÇÃO";
-    QTest::newRow("birth") << a01 << "" << "PID-7" << "19500228";
-    QTest::newRow("sex") << a01 << "" << "PID-8" << "M";
-    QTest::newRow("sex unknown") << a01 << "nosex" << "PID-8" << "U";
-    QTest::newRow("alive") << a01 << "" << "PID-30" << "";
-    QTest::newRow("class") << a01 << "" << "PV1-2" << "I";
-    QTest::newRow("point of care") << a01 << "" << "PV1-3" << "3^10^2^2384299";
-    QTest::newRow("physician") << a01 << "" << "PV1-7" << "12345^DR. ÁLVARO^^^^^^^CRM";
-    QTest::newRow("specialty") << a01 << "" << "PV1-10" << "7";
-    QTest::newRow("visit") << a01 << "" << "PV1-19" << "812";
-    QTest::newRow("financial class") << a01 << "" << "PV1-20" << "5";
-    QTest::newRow("admitted") << a01 << "" << "PV1-44" << "20260301081530";
-    QTest::newRow("not discharged") << a01 << "" << "PV1-45" << "";
-    QTest::newRow("insurer") << a01 << "" << "IN1-2" << "5^UNIMED";
-    QTest::newRow("insurance card") << a01 << "" << "IN1-36" << "0099";
-    QTest::newRow("prior location") << Hl7Event::Transfer << "prior" << "PV1-6" << "3^11^1^2384299";
-    QTest::newRow("new location") << Hl7Event::Transfer << "prior" << "PV1-3" << "3^10^2^2384299";
-    QTest::newRow("discharged") << Hl7Event::Discharge << "discharged" << "PV1-45" << "20260305143000";
-    QTest::newRow("disposition") << Hl7Event::Discharge << "discharged" << "PV1-36" << "11";
-    QTest::newRow("death disposition") << Hl7Event::Discharge << "death" << "PV1-36" << "41";
-    QTest::newRow("death indicator") << Hl7Event::Discharge << "death" << "PID-30" << "Y";
-    QTest::newRow("death moment") << Hl7Event::Discharge << "death" << "PID-29" << "20260305143000";
-    QTest::newRow("to institution") << Hl7Event::Discharge << "transferred" << "PV1-37" << "SANTA CASA";
-    QTest::newRow("to emergency care") << Hl7Event::InpatientToOutpatient << "" << "PV1-2" << "E";
-    QTest::newRow("physician change") << Hl7Event::ChangeAttendingDoctor << "" << "MSH-9" << "ADT^A54^ADT_A54";
-    QTest::newRow("cancel admit") << Hl7Event::CancelAdmit << "" << "MSH-9" << "ADT^A11^ADT_A09";
-    QTest::newRow("cancel discharge") << Hl7Event::CancelDischarge << "" << "MSH-9" << "ADT^A13^ADT_A09";
-    QTest::newRow("update") << Hl7Event::UpdateVisit << "" << "MSH-9" << "ADT^A08^ADT_A01";
-    QTest::newRow("back from emergency care")
-        << Hl7Event::OutpatientToInpatient << "" << "MSH-9" << "ADT^A06^ADT_A06";
+    QTest::newRow("type") << a01 << ""
+                          << "MSH-9"
+                          << "ADT^A01^ADT_A01";
+    QTest::newRow("control id") << a01 << ""
+                                << "MSH-10"
+                                << "CV0000000042";
+    QTest::newRow("version") << a01 << ""
+                             << "MSH-12"
+                             << "2.5";
+    QTest::newRow("charset") << a01 << ""
+                             << "MSH-18"
+                             << "UNICODE UTF-8";
+    QTest::newRow("facility") << a01 << ""
+                              << "MSH-4"
+                              << "2384299";
+    QTest::newRow("sent at") << a01 << ""
+                             << "MSH-7"
+                             << "20260301090000";
+    QTest::newRow("event code") << a01 << ""
+                                << "EVN-1"
+                                << "A01";
+    QTest::newRow("operator") << a01 << ""
+                              << "EVN-5"
+                              << "4";
+    QTest::newRow("occurred") << a01 << ""
+                              << "EVN-6"
+                              << "20260301081500";
+    QTest::newRow("identifiers") << a01 << ""
+                                 << "PID-3"
+                                 << "004417^^^CORVALIS^MR~12345678909^^^BRA^NNBRA~898001023456789^^^SUS^HC";
+    QTest::newRow("no cpf nor card") << a01 << "nodocs"
+                                     << "PID-3"
+                                     << "004417^^^CORVALIS^MR";
+    QTest::newRow("name escaped") << a01 << ""
+                                  << "PID-5"
+                                  << "JOSÉ D'ÁVILA\\F\\FILHO^^^^^^L";
+    QTest::newRow("mother") << a01 << ""
+                            << "PID-6"
+                            << "MARIA DA CONCEIÇÃO";
+    QTest::newRow("birth") << a01 << ""
+                           << "PID-7"
+                           << "19500228";
+    QTest::newRow("sex") << a01 << ""
+                         << "PID-8"
+                         << "M";
+    QTest::newRow("sex unknown") << a01 << "nosex"
+                                 << "PID-8"
+                                 << "U";
+    QTest::newRow("alive") << a01 << ""
+                           << "PID-30"
+                           << "";
+    QTest::newRow("class") << a01 << ""
+                           << "PV1-2"
+                           << "I";
+    QTest::newRow("point of care") << a01 << ""
+                                   << "PV1-3"
+                                   << "3^10^2^2384299";
+    QTest::newRow("physician") << a01 << ""
+                               << "PV1-7"
+                               << "12345^DR. ÁLVARO^^^^^^^CRM";
+    QTest::newRow("specialty") << a01 << ""
+                               << "PV1-10"
+                               << "7";
+    QTest::newRow("visit") << a01 << ""
+                           << "PV1-19"
+                           << "812";
+    QTest::newRow("financial class") << a01 << ""
+                                     << "PV1-20"
+                                     << "5";
+    QTest::newRow("admitted") << a01 << ""
+                              << "PV1-44"
+                              << "20260301081530";
+    QTest::newRow("not discharged") << a01 << ""
+                                    << "PV1-45"
+                                    << "";
+    QTest::newRow("insurer") << a01 << ""
+                             << "IN1-2"
+                             << "5^UNIMED";
+    QTest::newRow("insurance card") << a01 << ""
+                                    << "IN1-36"
+                                    << "0099";
+    QTest::newRow("prior location") << Hl7Event::Transfer << "prior"
+                                    << "PV1-6"
+                                    << "3^11^1^2384299";
+    QTest::newRow("new location") << Hl7Event::Transfer << "prior"
+                                  << "PV1-3"
+                                  << "3^10^2^2384299";
+    QTest::newRow("discharged") << Hl7Event::Discharge << "discharged"
+                                << "PV1-45"
+                                << "20260305143000";
+    QTest::newRow("disposition") << Hl7Event::Discharge << "discharged"
+                                 << "PV1-36"
+                                 << "11";
+    QTest::newRow("death disposition") << Hl7Event::Discharge << "death"
+                                       << "PV1-36"
+                                       << "41";
+    QTest::newRow("death indicator") << Hl7Event::Discharge << "death"
+                                     << "PID-30"
+                                     << "Y";
+    QTest::newRow("death moment") << Hl7Event::Discharge << "death"
+                                  << "PID-29"
+                                  << "20260305143000";
+    QTest::newRow("to institution") << Hl7Event::Discharge << "transferred"
+                                    << "PV1-37"
+                                    << "SANTA CASA";
+    QTest::newRow("to emergency care") << Hl7Event::InpatientToOutpatient << ""
+                                       << "PV1-2"
+                                       << "E";
+    QTest::newRow("physician change") << Hl7Event::ChangeAttendingDoctor << ""
+                                      << "MSH-9"
+                                      << "ADT^A54^ADT_A54";
+    QTest::newRow("cancel admit") << Hl7Event::CancelAdmit << ""
+                                  << "MSH-9"
+                                  << "ADT^A11^ADT_A09";
+    QTest::newRow("cancel discharge") << Hl7Event::CancelDischarge << ""
+                                      << "MSH-9"
+                                      << "ADT^A13^ADT_A09";
+    QTest::newRow("update") << Hl7Event::UpdateVisit << ""
+                            << "MSH-9"
+                            << "ADT^A08^ADT_A01";
+    QTest::newRow("back from emergency care") << Hl7Event::OutpatientToInpatient << ""
+                                              << "MSH-9"
+                                              << "ADT^A06^ADT_A06";
 }
 
 void tst_Hl7Message::fields()
@@ -209,17 +289,33 @@ void tst_Hl7Message::peers_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("read"); // Hl7Peer::format of what was read
     QTest::addColumn<QString>("problem");
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("host and port") << "lab.local:2575" << "lab.local:2575 * UTF-8" << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("host and port") << "lab.local:2575"
+                                   << "lab.local:2575 * UTF-8"
+                                   << "";
     QTest::newRow("events and charset") << " 10.0.0.5:6661  a01,A03  iso-8859-1 "
-                                        << "10.0.0.5:6661 A01,A03 ISO-8859-1" << "";
+                                        << "10.0.0.5:6661 A01,A03 ISO-8859-1"
+                                        << "";
     QTest::newRow("two, one bad") << "lab:1\nfarm:x\r\nkitchen:3 *"
-                                  << "lab:1 * UTF-8\nkitchen:3 * UTF-8" << "farm:x";
-    QTest::newRow("semicolons") << "a:1;b:2 A02" << "a:1 * UTF-8\nb:2 A02 UTF-8" << "";
-    QTest::newRow("unknown event") << "a:1 ADT" << "" << "a:1 ADT";
-    QTest::newRow("unknown charset") << "a:1 * EBCDIC" << "" << "a:1 * EBCDIC";
-    QTest::newRow("port out of range") << "a:70000" << "" << "a:70000";
-    QTest::newRow("no host") << ":25" << "" << ":25";
+                                  << "lab:1 * UTF-8\nkitchen:3 * UTF-8"
+                                  << "farm:x";
+    QTest::newRow("semicolons") << "a:1;b:2 A02"
+                                << "a:1 * UTF-8\nb:2 A02 UTF-8"
+                                << "";
+    QTest::newRow("unknown event") << "a:1 ADT"
+                                   << ""
+                                   << "a:1 ADT";
+    QTest::newRow("unknown charset") << "a:1 * EBCDIC"
+                                     << ""
+                                     << "a:1 * EBCDIC";
+    QTest::newRow("port out of range") << "a:70000"
+                                       << ""
+                                       << "a:70000";
+    QTest::newRow("no host") << ":25"
+                             << ""
+                             << ":25";
 }
 
 void tst_Hl7Message::peers()

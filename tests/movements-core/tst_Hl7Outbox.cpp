@@ -26,8 +26,8 @@ QString events(Connection &c)
 
 QString lastMessage(Connection &c, const QString &event)
 {
-    return c.scalar(QStringLiteral("SELECT FIRST 1 MENSAGEM FROM INT_HL7_SAIDA WHERE EVENTO = ? ORDER BY ID DESC"),
-                    {event})
+    return c
+        .scalar(QStringLiteral("SELECT FIRST 1 MENSAGEM FROM INT_HL7_SAIDA WHERE EVENTO = ? ORDER BY ID DESC"), {event})
         .toString();
 }
 
@@ -82,8 +82,7 @@ void tst_Hl7Outbox::eventsOfTheMovements_data()
         << lines({"admit P1 10/1 -300", "discharge P1 -240", "insurer P1 sus"}) << "A01 A03 A08";
     QTest::newRow("physician corrected in place") << lines({"admit P1 10/1 -300", "physician P1"}) << "A01 A08";
     QTest::newRow("start corrected") << lines({"admit P1 10/1 -300", "start P1 -400"}) << "A01 A08";
-    QTest::newRow("a refused admission sends nothing")
-        << lines({"admit P1 10/1 -300", "!admit P2 10/1 -100"}) << "A01";
+    QTest::newRow("a refused admission sends nothing") << lines({"admit P1 10/1 -300", "!admit P2 10/1 -100"}) << "A01";
     QTest::newRow("a refused transfer sends nothing")
         << lines({"admit P1 10/1 -300", "admit P2 20/1 -300", "!transfer P1 20/1 -100"}) << "A01 A01";
     QTest::newRow("a day of two patients")

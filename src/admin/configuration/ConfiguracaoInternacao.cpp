@@ -113,6 +113,9 @@ void ConfiguracaoInternacao::gravar(Connection &connection, int userCode) const
 
 QString ConfiguracaoInternacao::problemaDestinosHl7(const QString &destinos)
 {
+    // The settings table holds up to 1000 characters a value.
+    if (destinos.trimmed().size() > 1000)
+        return QStringLiteral("A lista de destinos HL7 passa de 1000 caracteres, verifique!");
     QString problema;
     Hl7Peer::parse(destinos, &problema);
     if (problema.isEmpty())

@@ -75,7 +75,7 @@ void TfrmMensagensHL7::btnAtualizarClick()
     ButtonsBusy busy({m_atualizar});
     Hl7OutboxStatus status(services().connection);
     const QList<Hl7OutboxStatus::Peer> peers = status.peers();
-    m_situacao->setText(!status.enabled()   ? QStringLiteral("O envio HL7 está desligado.")
+    m_situacao->setText(!status.enabled()     ? QStringLiteral("O envio HL7 está desligado.")
                             : peers.isEmpty() ? QStringLiteral("O envio HL7 está ligado, sem destinos configurados.")
                                               : QStringLiteral("O envio HL7 está ligado."));
     m_destinos->setRowCount(int(peers.size()));
