@@ -10,7 +10,7 @@ packages=(
     libqt6sql6-ibase qt6-translations-l10n
     firebird-dev libsodium-dev qtkeychain-qt6-dev
     # zip archives (the SUS unified procedure table)
-    libquazip1-qt6-dev
+    libminizip-dev
     # run
     firebird3.0-server-core firebird3.0-utils fonts-dejavu-core
     # tests: a real Firebird server on loopback, screenshots and PDF checks

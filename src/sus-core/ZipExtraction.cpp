@@ -9,10 +9,50 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <quazip.h>
-#include <quazipfile.h>
+#include <unzip.h>
 
 namespace corvalis {
+
+namespace {
+
+// The archive, closed on every path. Read through minizip itself, the zip
+// library the spreadsheet writer uses too: a second copy of its functions in
+// the process (a wrapper that bundles them) would take the writer's calls.
+class Archive
+{
+public:
+    explicit Archive(const QString &path)
+        : m_file(unzOpen64(QFile::encodeName(path).constData()))
+    { }
+    ~Archive()
+    {
+        if (m_file)
+            unzClose(m_file);
+    }
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+
+    unzFile get() const { return m_file; }
+
+    // The current member's name (UTF-8 when the archive says so); false when
+    // its entry cannot be read or its name is too long to be a real one.
+    bool currentName(QString *name) const
+    {
+        unz_file_info64 info {};
+        char buffer[1024];
+        if (unzGetCurrentFileInfo64(m_file, &info, buffer, sizeof buffer, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.size_filename >= sizeof buffer)
+            return false;
+        const QByteArray bytes(buffer, qsizetype(info.size_filename));
+        *name = (info.flag & 0x800) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+        return true;
+    }
+
+private:
+    unzFile m_file;
+};
+
+} // namespace
 
 ZipExtraction::ZipExtraction(const QString &archive)
     : m_archive(archive)
@@ -55,15 +95,28 @@ QStringList ZipExtraction::topFiles() const
 void ZipExtraction::extract()
 {
     const QString archiveName = QFileInfo(m_archive).fileName();
-    QuaZip zip(m_archive);
-    if (!zip.open(QuaZip::mdUnzip))
+    const Archive zip(m_archive);
+    unz_global_info64 global {};
+    if (!zip.get() || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK)
         throw ImportRefused::inFile(archiveName, QStringLiteral("não é um arquivo zip que se possa ler."));
 
     // Names first: an unsafe member refuses the archive before any file exists.
-    const QStringList names = zip.getFileNameList();
-    if (zip.getZipError() != UNZ_OK)
-        throw ImportRefused::inFile(archiveName, QStringLiteral("não foi possível ler o índice do arquivo zip."));
-    for (const QString &name : names) {
+    const auto indexUnreadable = [&archiveName] {
+        return ImportRefused::inFile(archiveName, QStringLiteral("não foi possível ler o índice do arquivo zip."));
+    };
+    QStringList names;
+    if (global.number_entry > 0) {
+        int rc = unzGoToFirstFile(zip.get());
+        for (; rc == UNZ_OK; rc = unzGoToNextFile(zip.get())) {
+            QString name;
+            if (!zip.currentName(&name))
+                throw indexUnreadable();
+            names << name;
+        }
+        if (rc != UNZ_END_OF_LIST_OF_FILE)
+            throw indexUnreadable();
+    }
+    for (const QString &name : std::as_const(names)) {
         if (!isSafeMemberName(name)) {
             throw ImportRefused::inFile(
                 archiveName,
@@ -79,8 +132,13 @@ void ZipExtraction::extract()
     const QDir root(m_dir->path());
     const QString rootPath = QDir::cleanPath(root.absolutePath()) + u'/';
 
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        const QString name = zip.getCurrentFileName();
+    if (names.isEmpty())
+        return;
+    int rc = unzGoToFirstFile(zip.get());
+    for (; rc == UNZ_OK; rc = unzGoToNextFile(zip.get())) {
+        QString name;
+        if (!zip.currentName(&name))
+            throw indexUnreadable();
         const QString target = QDir::cleanPath(root.absoluteFilePath(name));
         if (!target.startsWith(rootPath))
             throw ImportRefused::inFile(archiveName, QStringLiteral("membro inválido: \"%1\".").arg(name));
@@ -89,25 +147,25 @@ void ZipExtraction::extract()
             continue;
         }
         root.mkpath(QFileInfo(target).path());
-        QuaZipFile member(&zip);
         QFile out(target);
-        if (!member.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (unzOpenCurrentFile(zip.get()) != UNZ_OK || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             throw ImportRefused::inFile(archiveName, QStringLiteral("não foi possível extrair \"%1\".").arg(name));
         }
         char buffer[65536];
-        qint64 n = 0;
-        while ((n = member.read(buffer, sizeof buffer)) > 0) {
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip.get(), buffer, sizeof buffer)) > 0) {
             if (out.write(buffer, n) != n)
                 throw ImportRefused::inFile(archiveName, QStringLiteral("não foi possível gravar \"%1\".").arg(name));
         }
-        member.close();
-        if (n < 0 || member.getZipError() != UNZ_OK) {
+        // Closing checks the member's CRC: damaged data is refused here.
+        const int closed = unzCloseCurrentFile(zip.get());
+        if (n < 0 || closed != UNZ_OK) {
             throw ImportRefused::inFile(archiveName, QStringLiteral("o membro \"%1\" está danificado.").arg(name));
         }
         if (!name.contains(u'/') && !name.contains(u'\\'))
             m_top.insert(name.toLower(), name);
     }
-    if (zip.getZipError() != UNZ_OK)
+    if (rc != UNZ_END_OF_LIST_OF_FILE)
         throw ImportRefused::inFile(archiveName, QStringLiteral("o arquivo zip está danificado."));
 }
 

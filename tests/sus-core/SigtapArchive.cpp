@@ -1,8 +1,8 @@
 #include "SigtapArchive.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
+#include <QFile>
+
+#include <zip.h>
 
 #include <stdexcept>
 
@@ -138,17 +138,23 @@ QString SigtapArchive::write(const QString &path) const
     for (const QString &name : m_removed)
         members.remove(name);
 
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
         throw std::runtime_error("cannot create the test archive");
-    for (auto it = members.cbegin(); it != members.cend(); ++it) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(it.key())))
-            throw std::runtime_error("cannot add a member to the test archive");
-        file.write(it.value());
-        file.close();
+    bool written = true;
+    for (auto it = members.cbegin(); written && it != members.cend(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        zip_fileinfo info {};
+        // Names flagged as UTF-8 (general purpose bit 11), as the real archives' are ASCII.
+        written = zipOpenNewFileInZip4(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                       Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                       0, 0, 0x800)
+                == ZIP_OK
+            && zipWriteInFileInZip(zip, it.value().constData(), unsigned(it.value().size())) == ZIP_OK
+            && zipCloseFileInZip(zip) == ZIP_OK;
     }
-    zip.close();
+    if (zipClose(zip, nullptr) != ZIP_OK || !written)
+        throw std::runtime_error("cannot write the test archive");
     return path;
 }
 
