@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <unzip.h>
 
@@ -95,7 +96,18 @@ QStringList ZipExtraction::topFiles() const
 void ZipExtraction::extract()
 {
     const QString archiveName = QFileInfo(m_archive).fileName();
-    const Archive zip(m_archive);
+    // An archive built into the program (":/...") is copied out first:
+    // minizip reads the file system only.
+    QTemporaryFile copy;
+    QString path = m_archive;
+    if (m_archive.startsWith(u':')) {
+        QFile resource(m_archive);
+        if (!resource.open(QIODevice::ReadOnly) || !copy.open() || copy.write(resource.readAll()) != resource.size()
+            || !copy.flush())
+            throw ImportRefused::inFile(archiveName, QStringLiteral("não é um arquivo zip que se possa ler."));
+        path = copy.fileName();
+    }
+    const Archive zip(path);
     unz_global_info64 global {};
     if (!zip.get() || unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK)
         throw ImportRefused::inFile(archiveName, QStringLiteral("não é um arquivo zip que se possa ler."));

@@ -120,6 +120,11 @@ void tst_AvisosInternacao::followsAnotherAdmission()
     TfrmAvisosInternacao painel(h.s.session());
     painel.setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(painel.line("lblPacientesInternados"), QStringLiteral("Clientes internados: 2"));
+    // The panel has been open a moment when the other desk admits: the
+    // driver's first answer to the subscription carries no change, and an
+    // admission committed before it arrives would be taken as the starting
+    // count.
+    QTest::qWait(1000);
     h.f.bed(10, 5);
     h.f.admit(10, 5, QDateTime::currentDateTime().addSecs(-1), h.f.patient(QStringLiteral("Eva")));
     QTRY_COMPARE_WITH_TIMEOUT(painel.line("lblPacientesInternados"), QStringLiteral("Clientes internados: 3"), 10000);
