@@ -14,6 +14,14 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
+# Linking the hundred-odd test programs with the default linker took about a
+# third of a build on two cores; lld links the same objects five times faster.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" CORVALIS_HAVE_LLD)
+if(CORVALIS_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 option(CORVALIS_WERROR "Treat compiler warnings as errors" ON)
 
 add_library(corvalis_settings INTERFACE)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build ccache g++ pkg-config clang-format git
+    cmake ninja-build ccache g++ lld pkg-config clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev
     libqt6sql6-ibase qt6-translations-l10n
     firebird-dev libsodium-dev qtkeychain-qt6-dev

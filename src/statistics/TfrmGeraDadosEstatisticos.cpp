@@ -8,6 +8,7 @@
 #include "ui/Application.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -85,17 +86,17 @@ TfrmGeraDadosEstatisticos::TfrmGeraDadosEstatisticos(Session &session, QWidget *
     actions->addWidget(m_cancel);
     layout->addLayout(actions);
 
-    connect(m_add, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnAdicionarClick);
-    connect(m_addAll, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnAdicionarTodosClick);
-    connect(m_remove, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnRemoverClick);
-    connect(m_removeAll, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnRemoverTodosClick);
-    connect(m_generate, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnGerarClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnCancelarClick);
-    connect(m_available, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+    ErrorBoundary::connect(m_add, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnAdicionarClick);
+    ErrorBoundary::connect(m_addAll, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnAdicionarTodosClick);
+    ErrorBoundary::connect(m_remove, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnRemoverClick);
+    ErrorBoundary::connect(m_removeAll, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnRemoverTodosClick);
+    ErrorBoundary::connect(m_generate, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnGerarClick);
+    ErrorBoundary::connect(m_cancel, &QPushButton::clicked, this, &TfrmGeraDadosEstatisticos::btnCancelarClick);
+    ErrorBoundary::connect(m_available, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         m_available->setCurrentItem(item);
         moveMonths(m_available, m_selected, false);
     });
-    connect(m_selected, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+    ErrorBoundary::connect(m_selected, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         m_selected->setCurrentItem(item);
         moveMonths(m_selected, m_available, false);
     });
@@ -108,8 +109,8 @@ TfrmGeraDadosEstatisticos::TfrmGeraDadosEstatisticos(Session &session, QWidget *
     }
     loadAvailableMonths();
     setInfo(QStringLiteral("Aguardando seleção!"));
-    connect(m_year, &QComboBox::currentIndexChanged, this, &TfrmGeraDadosEstatisticos::yearChanged);
-    connect(m_mode, &ReportRadioGroup::changed, this, &TfrmGeraDadosEstatisticos::modeChanged);
+    ErrorBoundary::connect(m_year, &QComboBox::currentIndexChanged, this, &TfrmGeraDadosEstatisticos::yearChanged);
+    ErrorBoundary::connect(m_mode, &ReportRadioGroup::changed, this, &TfrmGeraDadosEstatisticos::modeChanged);
 }
 
 int TfrmGeraDadosEstatisticos::year() const

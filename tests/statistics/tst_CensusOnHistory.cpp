@@ -2,7 +2,9 @@
 // out by hand: every day and every month balances (patients at the start +
 // entries - exits = patients at the end), the days add up to their month,
 // and the patients in hospital at each day's census moment are exactly the
-// occupants the bed map shows at that moment.
+// occupants the bed map shows at that moment. Each patient-day carries the
+// physician, sector, room and bed in force at its moment, as the movement
+// look-up answers it.
 
 #include "HistoryGenerator.h"
 #include "TestDatabase.h"
@@ -30,6 +32,7 @@ class tst_CensusOnHistory : public QObject
     Q_OBJECT
 private slots:
     void censusBalancesAndMatchesTheBedMap();
+    void patientDaysCarryTheMovementsInForce();
 };
 
 void tst_CensusOnHistory::censusBalancesAndMatchesTheBedMap()
@@ -71,6 +74,37 @@ void tst_CensusOnHistory::censusBalancesAndMatchesTheBedMap()
                              {QDateTime(first.addDays(-1), QTime(0, 0))}));
         QCOMPARE(m.value(1), eve.value(7));
     }
+}
+
+void tst_CensusOnHistory::patientDaysCarryTheMovementsInForce()
+{
+    TestDatabase db(TestDatabase::Kind::Demo);
+    const HistoryGenerator::Summary history
+        = HistoryGenerator(db.mainTarget()).generate(0.35, QDateTime(QDate(2026, 6, 1), QTime(0, 0)), 0.8, 11);
+    QVERIFY(history.movements > history.admissions);
+    Connection &c = db.connection();
+    // The moment a patient-day is judged at: the end of its day, or the
+    // discharge when that came first.
+    const QString moment = QStringLiteral(
+        "IIF(I.DT_ALTA IS NOT NULL AND I.DT_ALTA <= DATEADD(MILLISECOND, -1, CAST(DATEADD(DAY, 1, P.DATA) AS "
+        "TIMESTAMP)), I.DT_ALTA, DATEADD(MILLISECOND, -1, CAST(DATEADD(DAY, 1, P.DATA) AS TIMESTAMP)))");
+    const QString inForce = QStringLiteral("(SELECT %1 FROM PP_INT_GET_MOV_VIGENTE(P.CD_INTERNAMENTO, '%2', %3))");
+    const QString sql
+        = QStringLiteral("SELECT COUNT(*), "
+                         "SUM(IIF(P.CD_MEDICO IS DISTINCT FROM %1 OR P.CD_SETOR IS DISTINCT FROM %2 "
+                         "OR P.CD_QUARTO IS DISTINCT FROM %3 OR P.CD_LEITO IS DISTINCT FROM %4 "
+                         "OR P.CD_TIPO_APOSENTO IS DISTINCT FROM (SELECT Q.CD_TIPO_QUARTO FROM INT_QUARTO Q "
+                         "WHERE Q.CD_QUARTO = P.CD_QUARTO), 1, 0)) "
+                         "FROM PP_INT_EST_PACIENTES_DIA_CALC(?, ?) P "
+                         "JOIN INT_INTERNAMENTOS I ON I.CD_INTERNAMENTO = P.CD_INTERNAMENTO")
+              .arg(inForce.arg(QStringLiteral("VALOR1"), QStringLiteral("M"), moment),
+                   inForce.arg(QStringLiteral("VALOR1"), QStringLiteral("S"), moment),
+                   inForce.arg(QStringLiteral("VALOR1"), QStringLiteral("L"), moment),
+                   inForce.arg(QStringLiteral("VALOR2"), QStringLiteral("L"), moment));
+    const RowSet rows
+        = c.select(sql, {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 30), QTime(0, 0))});
+    QVERIFY(rows.rows().first().at(0).toInt() > 1000);
+    QCOMPARE(rows.rows().first().at(1).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CensusOnHistory)

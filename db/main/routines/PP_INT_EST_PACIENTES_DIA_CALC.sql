@@ -11,6 +11,11 @@
 -- specialty and insurer are the stay's own. An end given as a bare date
 -- covers that whole day. Every statistics and census figure of patients
 -- reads these rows, so they all agree.
+--
+-- The movements in force are those PP_INT_GET_MOV_VIGENTE answers (the
+-- latest DT_MOVIMENTO not after the moment, ties to the higher ID), found by
+-- reading each stay's movements once in that order while its days go by,
+-- instead of three look-ups per day.
 CREATE OR ALTER PROCEDURE PP_INT_EST_PACIENTES_DIA_CALC (
     DT_INICIAL TIMESTAMP,
     DT_FINAL TIMESTAMP)
@@ -34,6 +39,17 @@ DECLARE VARIABLE CENSO TIMESTAMP;
 DECLARE VARIABLE MOMENTO TIMESTAMP;
 DECLARE VARIABLE DT_INTERNACAO TIMESTAMP;
 DECLARE VARIABLE DT_ALTA TIMESTAMP;
+DECLARE VARIABLE MOV_TIPO VARCHAR(1);
+DECLARE VARIABLE MOV_VALOR1 INTEGER;
+DECLARE VARIABLE MOV_VALOR2 INTEGER;
+DECLARE VARIABLE MOV_DATA TIMESTAMP;
+DECLARE VARIABLE HA_MOV SMALLINT;
+DECLARE VARIABLE QUARTO_TIPO INTEGER;
+DECLARE MOVIMENTOS CURSOR FOR (
+    SELECT M.TIPO, M.VALOR1, M.VALOR2, M.DT_MOVIMENTO
+    FROM INT_INTERNAMENTOS_MOV M
+    WHERE M.CD_INTERNAMENTO = :CD_INTERNAMENTO AND M.TIPO IN ('M', 'S', 'L')
+    ORDER BY M.DT_MOVIMENTO, M.ID);
 BEGIN
     FIM = DT_FINAL;
     IF (CAST(FIM AS TIME) = TIME '00:00:00') THEN
@@ -63,6 +79,11 @@ BEGIN
     BEGIN
         DATA = MAXVALUE(CAST(DT_INTERNACAO AS DATE), CAST(INICIO AS DATE));
         ULTIMO = IIF(DT_ALTA IS NULL, DIA_FIM, MINVALUE(CAST(DT_ALTA AS DATE), DIA_FIM));
+        CD_MEDICO = NULL; CD_SETOR = NULL; CD_QUARTO = NULL; CD_LEITO = NULL;
+        CD_TIPO_APOSENTO = NULL; QUARTO_TIPO = NULL;
+        OPEN MOVIMENTOS;
+        FETCH MOVIMENTOS INTO :MOV_TIPO, :MOV_VALOR1, :MOV_VALOR2, :MOV_DATA;
+        HA_MOV = IIF(ROW_COUNT = 1, 1, 0);
         WHILE (DATA <= ULTIMO) DO
         BEGIN
             CENSO = DATEADD(MILLISECOND, -1, CAST(DATEADD(DAY, 1, DATA) AS TIMESTAMP));
@@ -70,19 +91,33 @@ BEGIN
                 OR CAST(DT_INTERNACAO AS DATE) = DATA) THEN
             BEGIN
                 MOMENTO = IIF(DT_ALTA IS NOT NULL AND DT_ALTA <= CENSO, DT_ALTA, CENSO);
-                CD_MEDICO = NULL; CD_SETOR = NULL; CD_QUARTO = NULL; CD_LEITO = NULL;
-                CD_TIPO_APOSENTO = NULL;
-                SELECT VALOR1 FROM PP_INT_GET_MOV_VIGENTE(:CD_INTERNAMENTO, 'M', :MOMENTO)
-                INTO :CD_MEDICO;
-                SELECT VALOR1 FROM PP_INT_GET_MOV_VIGENTE(:CD_INTERNAMENTO, 'S', :MOMENTO)
-                INTO :CD_SETOR;
-                SELECT VALOR1, VALOR2 FROM PP_INT_GET_MOV_VIGENTE(:CD_INTERNAMENTO, 'L', :MOMENTO)
-                INTO :CD_QUARTO, :CD_LEITO;
-                SELECT Q.CD_TIPO_QUARTO FROM INT_QUARTO Q WHERE Q.CD_QUARTO = :CD_QUARTO
-                INTO :CD_TIPO_APOSENTO;
+                -- The moments only grow from day to day, so the movements
+                -- taken so far stay taken.
+                WHILE (HA_MOV = 1 AND MOV_DATA <= MOMENTO) DO
+                BEGIN
+                    IF (MOV_TIPO = 'M') THEN
+                        CD_MEDICO = MOV_VALOR1;
+                    ELSE IF (MOV_TIPO = 'S') THEN
+                        CD_SETOR = MOV_VALOR1;
+                    ELSE
+                    BEGIN
+                        CD_QUARTO = MOV_VALOR1;
+                        CD_LEITO = MOV_VALOR2;
+                    END
+                    FETCH MOVIMENTOS INTO :MOV_TIPO, :MOV_VALOR1, :MOV_VALOR2, :MOV_DATA;
+                    HA_MOV = IIF(ROW_COUNT = 1, 1, 0);
+                END
+                IF (CD_QUARTO IS DISTINCT FROM QUARTO_TIPO) THEN
+                BEGIN
+                    CD_TIPO_APOSENTO = NULL;
+                    SELECT Q.CD_TIPO_QUARTO FROM INT_QUARTO Q WHERE Q.CD_QUARTO = :CD_QUARTO
+                    INTO :CD_TIPO_APOSENTO;
+                    QUARTO_TIPO = CD_QUARTO;
+                END
                 SUSPEND;
             END
             DATA = DATEADD(DAY, 1, DATA);
         END
+        CLOSE MOVIMENTOS;
     END
 END;
