@@ -322,19 +322,19 @@ void tst_MainWindow::clientRegisterActionIsStoredPerUser()
 
 void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
 {
-    QAction *exames = m_window->acao(QStringLiteral("actSolicitacaoExamesInternados"));
-    exames->trigger();
-    exames->trigger(); // one window per screen
+    QAction *historico = m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"));
+    historico->trigger();
+    historico->trigger(); // one window per screen
     const QList<QMdiSubWindow *> windows = m_window->mdiArea()->subWindowList();
     QCOMPARE(windows.size(), 1);
     auto *placeholder = qobject_cast<ScreenNotAvailableWindow *>(windows.first()->widget());
     QVERIFY(placeholder);
-    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Solicitação de exames dos internados"));
+    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Visualiza historico do cliente"));
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
-             ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
+             ScreenNotAvailableWindow::message(QStringLiteral("Visualiza historico do cliente")));
 
     // Other entries of later screens say the same, as child windows.
-    m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"))->trigger();
+    m_window->acao(QStringLiteral("actConfValorTipoQuarto"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
 
     // A print entry of a screen this build has prints at once, without a window.
@@ -449,7 +449,7 @@ void tst_MainWindow::closingAScreenTakesItsFrame_data()
                                    << "Esc";
     QTest::newRow("general information, closed by itself") << "actGerais"
                                                            << "close";
-    QTest::newRow("screen of a later version, closed by itself") << "actSolicitacaoExamesInternados"
+    QTest::newRow("screen of a later version, closed by itself") << "actVisualizaHistoricoCliente"
                                                                  << "close";
 }
 
