@@ -1,5 +1,7 @@
 #include "TfrmTransfereInternaProntoAtendimento.h"
 
+#include "TfrmImpProntoAtendimento.h"
+
 #include "CodeFieldKeys.h"
 #include "ScreenFields.h"
 
@@ -249,6 +251,13 @@ void TfrmTransfereInternaProntoAtendimento::btnGravarClick()
             }))
         return;
     Dialogs::information(EmergencyCareTransfer::SuccessMessage, {}, this);
+    if (chkGerarImpresso->isChecked()) {
+        // The transfer is stored: a printing failure is told, not undone.
+        ErrorBoundary::run(this, [&] {
+            TfrmImpProntoAtendimento form(session(), this);
+            form.ImprimeProntoAtendimento(resultado.attendanceCode, true);
+        });
+    }
     if (resultado.exportRemovalPending)
         Dialogs::warning(QStringLiteral("A transferência foi gravada, mas a conta desta internação não pôde ser "
                                         "retirada do faturamento SUS agora:\r\n%1\r\nA retirada ficou pendente e "

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "MovementTestSupport.h"
+#include "ReportOutputRecorder.h"
 #include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,10 +125,22 @@ void tst_EmergencyCareScreens::transferLoadsAsksAndWrites()
              QStringLiteral("A data de transferência é menor que a data de internação, verifique!"));
     QCOMPARE(focusName(), QStringLiteral("QXMaskEdtDT_TRANSFERENCIA"));
     field<TQXMaskEdit>(*w, "QXMaskEdtHR_TRANSFERENCIA")->setText(hora(admitted.addSecs(120)));
+    // "Gerar impresso" prints the attendance form once the transfer is stored.
+    ReportOutputRecorder reports;
+    field<QCheckBox>(*w, "chkGerarImpresso")->setChecked(true);
     w->btnGravarClick();
     QCOMPARE(recorder.lastText(), EmergencyCareTransfer::SuccessMessage);
     QCOMPARE(h.count("SELECT TP_ATENDIMENTO FROM ALMAVERDE_ENTIQUETAS"), 99);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNACAO_PATENDIMENTO WHERE CD_PRONTO_ATENDIMENTO > 0"), 1);
+    const int attendance = h.count("SELECT COD_ID FROM ALMAVERDE_ENTIQUETAS");
+    QCOMPARE(reports.outputs().size(), 1);
+    QVERIFY(reports.last().printed);
+    QCOMPARE(reports.last().name, QStringLiteral("ImpProntoAtendimento"));
+    QCOMPARE(reports.last().rows, 1);
+    QVERIFY2(reports.last().text.contains(QStringLiteral("Atendimento: %1").arg(attendance)),
+             qPrintable(reports.last().text));
+    QVERIFY(reports.last().text.contains(QStringLiteral("Internação de origem: %1").arg(open_)));
+    QVERIFY(reports.last().text.contains(u"MARIA"));
     // Blank again.
     QCOMPARE(w->internacao(), 0);
     QCOMPARE(field(*w, "QXDBEdtBtnCD_INTERNACAO")->text(), QString());
