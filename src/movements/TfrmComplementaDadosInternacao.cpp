@@ -351,12 +351,12 @@ ComplementaryRecord TfrmComplementaDadosInternacao::pedido() const
 
 void TfrmComplementaDadosInternacao::btnConfirmarClick()
 {
-    ComplementaryData data(session().conecta().SQLCnPrincipal());
+    ComplementaryData dados(session().conecta().SQLCnPrincipal());
     const ComplementaryRecord r = pedido();
     std::optional<Recusa> recusa;
     {
         ButtonsBusy busy({btnConfirmar, btnCancelar});
-        recusa = data.validate(r);
+        recusa = dados.validate(r);
     }
     // The two required lists open themselves for the choice.
     if (recusa
@@ -366,9 +366,9 @@ void TfrmComplementaDadosInternacao::btnConfirmarClick()
         return;
     }
     if (!confirmStep(
-            {btnConfirmar, btnCancelar}, [&] { return data.validate(r); },
+            {btnConfirmar, btnCancelar}, [&] { return dados.validate(r); },
             [&] {
-                data.confirm(r);
+                dados.confirm(r);
                 return true;
             }))
         return;

@@ -111,13 +111,13 @@ void TfrmComplementaEstatisticaAnestesiologia::montarTela()
         cirurgiaLayout->addWidget(rb);
     }
     layout->addWidget(cirurgia);
-    auto *data = new QHBoxLayout;
+    auto *linhaData = new QHBoxLayout;
     edtDataCirurgia = new TQXMaskEdit(QStringLiteral("!99/99/0000;1;_"), this);
     edtDataCirurgia->setObjectName(QStringLiteral("edtDataCirurgia"));
-    data->addWidget(new QLabel(QStringLiteral("Data da cirurgia:"), this));
-    data->addWidget(edtDataCirurgia);
-    data->addStretch();
-    layout->addLayout(data);
+    linhaData->addWidget(new QLabel(QStringLiteral("Data da cirurgia:"), this));
+    linhaData->addWidget(edtDataCirurgia);
+    linhaData->addStretch();
+    layout->addLayout(linhaData);
 
     // Tab order of the groups.
     const std::pair<S::Group, QString> grupos[] = {
