@@ -127,6 +127,8 @@ void tst_EmergencyCare::transferWritesItsRows()
     const int other = h.admit(h.paciente(), 11, 1, admitted, h.unimed);
     charge(h, 503, other);
 
+    // The clerk who transfers is the attendance's employee.
+    h.c.execute(QStringLiteral("INSERT INTO USUARIO (COD, NOME) VALUES (7, 'RECEPCAO NOITE')"));
     const QDateTime moment = diasAtras(1, 15, 30);
     const EmergencyTransferResult r
         = EmergencyCareTransfer(*h.conecta, 7).confirm(transfer(admission, moment, type, accident));

@@ -5,6 +5,7 @@
 #include "TfrmComplementaDadosInternacao.h"
 #include "ui/controls/TQXLockup.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -112,13 +113,17 @@ void tst_ComplementaDadosInternacao::requiredListsInOrder()
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("É necessário informar o Regime de Internação, verifique!"));
     QCOMPARE(recorder.messages().last().title, ComplementaryData::TituloInconsistente);
-    QCOMPARE(nomeDoFoco(), QStringLiteral("cbxRegimeInternacao"));
+    // The list is dropped down for the choice, and keeps the focus once closed.
+    QTRY_VERIFY(campo<QComboBox>(*w, "cbxRegimeInternacao")->view()->isVisible());
     campo<QComboBox>(*w, "cbxRegimeInternacao")->hidePopup();
+    QCOMPARE(nomeDoFoco(), QStringLiteral("cbxRegimeInternacao"));
     campo<QComboBox>(*w, "cbxRegimeInternacao")->setCurrentIndex(1);
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("É necessário informar o Caráter de Internação, verifique!"));
-    QCOMPARE(nomeDoFoco(), QStringLiteral("cbxCaraterInternacao"));
+    // The list is dropped down for the choice, and keeps the focus once closed.
+    QTRY_VERIFY(campo<QComboBox>(*w, "cbxCaraterInternacao")->view()->isVisible());
     campo<QComboBox>(*w, "cbxCaraterInternacao")->hidePopup();
+    QCOMPARE(nomeDoFoco(), QStringLiteral("cbxCaraterInternacao"));
     QCOMPARE(c.h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_AUX"), 0);
     // A code refused on leaving its field is refused again at confirmation,
     // and what was typed stays.
