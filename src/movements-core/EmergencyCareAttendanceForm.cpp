@@ -48,7 +48,7 @@ ReportDefinition EmergencyCareAttendanceForm::build(const ReportValues &values, 
         .add(field(QRectF(0, 14, 130, 6), QStringLiteral("Cliente:"),
                    ReportCell::computed([](const RowView &v) -> QString {
                        return v.text(QStringLiteral("COD_PACIENTE")) + QStringLiteral(" - ")
-                              + v.text(QStringLiteral("NM_PACIENTE"));
+                           + v.text(QStringLiteral("NM_PACIENTE"));
                    })))
         .add(field(QRectF(132, 14, 58, 6), QStringLiteral("Idade:"), col("IDADE")))
         .add(field(QRectF(0, 21, 130, 6), QStringLiteral("Convênio:"), col("NM_CONVENIO")))

@@ -433,12 +433,15 @@ void tst_EmergencyCare::returnChecksInOrder_data()
     QTest::newRow("in the future") << 11 << "" << 9999 << 0 << false
                                    << QStringLiteral("A data de alta [%3] não é válida para o paciente:\r\n") + who;
     QTest::newRow("at the admission moment")
-        << 11 << "" << -1 << 0 << false << QStringLiteral("A data de alta [%3] não é válida para o paciente:\r\n") + who;
+        << 11 << "" << -1 << 0 << false
+        << QStringLiteral("A data de alta [%3] não é válida para o paciente:\r\n") + who;
     QTest::newRow("transfer without city")
-        << 31 << "" << 30 << 0 << false << QStringLiteral("Existem problemas nas informações de transferência do paciente:\r\n") + who;
+        << 31 << "" << 30 << 0 << false
+        << QStringLiteral("Existem problemas nas informações de transferência do paciente:\r\n") + who;
     QTest::newRow("transfer with city") << 31 << "" << 30 << 7 << false << QString();
-    QTest::newRow("admitted again meanwhile") << 11 << "" << 300 << 0 << true
-                                              << QStringLiteral("Este cliente possui outras internações entre o período:\r\n") + who
+    QTest::newRow("admitted again meanwhile")
+        << 11 << "" << 300 << 0 << true
+        << QStringLiteral("Este cliente possui outras internações entre o período:\r\n") + who
             + QStringLiteral("\r\nData de Internação: [%4]  Data de Alta: [%5]");
     QTest::newRow("death with certificate") << 43 << "DO-1" << 30 << 0 << false << QString();
 }
