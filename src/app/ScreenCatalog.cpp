@@ -24,18 +24,26 @@
 #include "TfrmCadTipoInternamento.h"
 #include "TfrmCadTipoQuarto.h"
 #include "TfrmCadUsuarios.h"
+#include "TfrmComplementaDadosInternacao.h"
+#include "TfrmComplementaEstatisticaAnestesiologia.h"
 #include "TfrmConfValorTipoQuarto.h"
 #include "TfrmConfigItensPorQuarto.h"
 #include "TfrmConfiguraInternacao.h"
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
+#include "TfrmImpTriagemNeoNatal.h"
 #include "TfrmImportaTabelasExternas.h"
 #include "TfrmInformacoesGerais.h"
+#include "TfrmPartos.h"
 #include "TfrmRelacionaEspHospEspSus.h"
+#include "TfrmRetornaProntoAtendimentoInternacao.h"
 #include "TfrmRetornoAltaPacientes.h"
 #include "TfrmSobreQXInternacao.h"
+#include "TfrmSolicitacaoExamesInternacao.h"
 #include "TfrmStatusCliente.h"
 #include "TfrmSumarizaSetorQuartoLeito.h"
+#include "TfrmTaxasInternamento.h"
+#include "TfrmTransfereInternaProntoAtendimento.h"
 #include "TfrmTransferenciaPacientesInternados.h"
 #include "TfrmVisualizaAltaPacientes.h"
 #include "TfrmVisualizaPacientesInternados.h"
@@ -104,6 +112,26 @@ void registerScreens()
     registry.add<TfrmAltaPacientes>(QStringLiteral("TfrmAltaPacientes"));
     registry.add<TfrmRetornoAltaPacientes>(QStringLiteral("TfrmRetornoAltaPacientes"));
     registry.add<TfrmAlteraDadosInternacaoPosAlta>(QStringLiteral("TfrmAlteraDadosInternacaoPosAlta"));
+    // Emergency care: the transfer and the return.
+    registry.add<TfrmTransfereInternaProntoAtendimento>(QStringLiteral("TfrmTransfereInternaProntoAtendimento"));
+    registry.add<TfrmRetornaProntoAtendimentoInternacao>(QStringLiteral("TfrmRetornaProntoAtendimentoInternacao"));
+    // Births: from the menu, or from the discharge with the admission chosen.
+    registry.add(QStringLiteral("TfrmPartos"), [](const ScreenContext &context) -> QWidget * {
+        auto *screen = new TfrmPartos(context.session, context.parent);
+        const int admission = context.arguments.value(QStringLiteral("CD_INTERNACAO")).toInt();
+        if (admission > 0)
+            screen->setCD_INTERNACAO(admission);
+        return screen;
+    });
+    TfrmPartos::setNewbornScreening([](Session &session, QWidget *owner, int admission) {
+        TfrmImpTriagemNeoNatal form(session, owner);
+        form.GeraRelatorio(admission, false, 1);
+    });
+    // Fees, complementary data, exam requests and surgical statistics of an admission.
+    registry.add<TfrmTaxasInternamento>(QStringLiteral("TfrmTaxasInternamento"));
+    registry.add<TfrmComplementaDadosInternacao>(QStringLiteral("TfrmComplementaDadosInternacao"));
+    registry.add<TfrmSolicitacaoExamesInternacao>(QStringLiteral("TfrmSolicitacaoExamesInternacao"));
+    registry.add<TfrmComplementaEstatisticaAnestesiologia>(QStringLiteral("TfrmComplementaEstatisticaAnestesiologia"));
 
     // SUS.
     registry.add<TfrmExportaInternamentosSus>(QStringLiteral("TfrmExportaInternamentosSus"));

@@ -190,6 +190,8 @@ private slots:
     void oldSystemMenuFollowsItsData();
     void clientRegisterActionIsStoredPerUser();
     void laterScreensSayTheyAreNotAvailable();
+    void stayEntriesOpenTheirScreens_data();
+    void stayEntriesOpenTheirScreens();
     void generalInformationShowsTheMachine();
     void closeAllScreensOnRequest();
     void screenRefusedOnOpeningLeavesNoWindow();
@@ -322,20 +324,21 @@ void tst_MainWindow::clientRegisterActionIsStoredPerUser()
 
 void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
 {
-    QAction *exames = m_window->acao(QStringLiteral("actSolicitacaoExamesInternados"));
-    exames->trigger();
-    exames->trigger(); // one window per screen
+    QAction *historico = m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"));
+    historico->trigger();
+    historico->trigger(); // one window per screen
     const QList<QMdiSubWindow *> windows = m_window->mdiArea()->subWindowList();
     QCOMPARE(windows.size(), 1);
     auto *placeholder = qobject_cast<ScreenNotAvailableWindow *>(windows.first()->widget());
     QVERIFY(placeholder);
-    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Solicitação de exames dos internados"));
+    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Visualiza historico do cliente"));
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
-             ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
+             ScreenNotAvailableWindow::message(QStringLiteral("Visualiza historico do cliente")));
 
-    // Other entries of later screens say the same, as child windows.
-    m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"))->trigger();
+    // An entry of a screen this build has opens the screen itself, as a child window.
+    m_window->acao(QStringLiteral("actConfValorTipoQuarto"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+    QVERIFY(!qobject_cast<ScreenNotAvailableWindow *>(m_window->mdiArea()->subWindowList().last()->widget()));
 
     // A print entry of a screen this build has prints at once, without a window.
     test::ReportOutputRecorder reports;
@@ -343,6 +346,41 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
     QTRY_COMPARE(reports.outputs().size(), 1);
     QVERIFY(reports.last().printed);
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+}
+
+void tst_MainWindow::stayEntriesOpenTheirScreens_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("transfer to emergency care") << "actTransfProntoAtendimentoHist"
+                                                << "TfrmTransfereInternaProntoAtendimento";
+    QTest::newRow("return from emergency care") << "actRetornaTransferenciaProntoAtendimento"
+                                                << "TfrmRetornaProntoAtendimentoInternacao";
+    QTest::newRow("births") << "actPartos"
+                            << "TfrmPartos";
+    QTest::newRow("fees") << "actTaxasInternamento"
+                          << "TfrmTaxasInternamento";
+    QTest::newRow("complementary data") << "actDadosComplementaresInternamento"
+                                        << "TfrmComplementaDadosInternacao";
+    QTest::newRow("exam requests") << "actSolicitacaoExamesInternados"
+                                   << "TfrmSolicitacaoExamesInternacao";
+    QTest::newRow("surgical statistics") << "actEstCirurgiaAnestesiologia"
+                                         << "TfrmComplementaEstatisticaAnestesiologia";
+}
+
+// The entries of an admission's stay open their screens, no longer a
+// "not available yet" window.
+void tst_MainWindow::stayEntriesOpenTheirScreens()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, screen);
+    DialogRecorder recorder;
+    m_window->acao(action)->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow *window = m_window->janelaDaClasse(screen);
+    QVERIFY(window);
+    QVERIFY(!qobject_cast<ScreenNotAvailableWindow *>(window->widget()));
+    QVERIFY(recorder.messages().isEmpty());
 }
 
 void tst_MainWindow::generalInformationShowsTheMachine()
@@ -449,7 +487,7 @@ void tst_MainWindow::closingAScreenTakesItsFrame_data()
                                    << "Esc";
     QTest::newRow("general information, closed by itself") << "actGerais"
                                                            << "close";
-    QTest::newRow("screen of a later version, closed by itself") << "actSolicitacaoExamesInternados"
+    QTest::newRow("screen of a later version, closed by itself") << "actVisualizaHistoricoCliente"
                                                                  << "close";
 }
 

@@ -50,6 +50,11 @@ struct Recusa
         Item,
         Quantidade,
         Valor,
+        Taxa,
+        RegimeInternacao,
+        CaraterInternacao,
+        CartaoConvenio,
+        Exame,
     };
 
     QString mensagem;
