@@ -333,9 +333,11 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
              ScreenNotAvailableWindow::message(QStringLiteral("Solicitação de exames dos internados")));
 
-    // Other entries of later screens say the same, as child windows.
+    // The patient history (F8) is a screen of this build.
     m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(m_window->mdiArea()->subWindowList().last()->widget()->objectName(),
+             QStringLiteral("frmHistoricoPaciente"));
 
     // A print entry of a screen this build has prints at once, without a window.
     test::ReportOutputRecorder reports;
