@@ -31,6 +31,7 @@
 #include "TfrmConfiguraInternacao.h"
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
+#include "TfrmHistoricoPaciente.h"
 #include "TfrmImpTriagemNeoNatal.h"
 #include "TfrmImportaTabelasExternas.h"
 #include "TfrmInformacoesGerais.h"
@@ -148,6 +149,7 @@ void registerScreens()
     // The start-up panel, and the lists of inpatients and of recent discharges.
     registry.add<TfrmAvisosInternacao>(QStringLiteral("TfrmAvisosInternacao"));
     registry.add<TfrmVisualizaPacientesInternados>(QStringLiteral("TfrmVisualizaPacientesInternados"));
+    registry.add<TfrmHistoricoPaciente>(QStringLiteral("TfrmHistoricoPaciente"));
     registry.add(QStringLiteral("TfrmVisualizaAltaPacientes"), [](const ScreenContext &context) -> QWidget * {
         const QDate hoje = QDate::currentDate();
         return new TfrmVisualizaAltaPacientes(context.session, context.parent,

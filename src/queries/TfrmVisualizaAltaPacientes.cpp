@@ -2,6 +2,8 @@
 
 #include "DischargeList.h"
 #include "GridPosition.h"
+#include "ListPreview.h"
+#include "ListPrintout.h"
 #include "RecordCard.h"
 #include "db/DatabaseEvents.h"
 #include "services/BaseServices.h"
@@ -69,6 +71,10 @@ TfrmVisualizaAltaPacientes::TfrmVisualizaAltaPacientes(Session &session, QWidget
     topo->addWidget(new QLabel(QStringLiteral("Data final:"), this));
     topo->addWidget(edtDataFinal);
     topo->addWidget(btnPesquisar);
+    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir->setAutoDefault(false);
+    topo->addWidget(btnImprimir);
     topo->addStretch(1);
     layout->addLayout(topo);
 
@@ -79,6 +85,7 @@ TfrmVisualizaAltaPacientes::TfrmVisualizaAltaPacientes(Session &session, QWidget
                           {QStringLiteral("NOME"), QStringLiteral("Nome do cliente"), 320, F::Text},
                           {QStringLiteral("DT_ALTA"), QStringLiteral("Data da alta"), 120, F::DateTime}});
     grdAltas->setSortingEnabled(false);
+    grdAltas->setIncrementalSearch(QStringLiteral("NOME"));
     m_card = new RecordCard(cardFields(), niveis);
     m_card->setObjectName(QStringLiteral("card"));
     niveis->addWidget(grdAltas);
@@ -87,6 +94,7 @@ TfrmVisualizaAltaPacientes::TfrmVisualizaAltaPacientes(Session &session, QWidget
     resize(720, 520);
 
     ErrorBoundary::connect(btnPesquisar, &QPushButton::clicked, this, &TfrmVisualizaAltaPacientes::btnPesquisarClick);
+    ErrorBoundary::connect(btnImprimir, &QPushButton::clicked, this, &TfrmVisualizaAltaPacientes::btnImprimirClick);
     ErrorBoundary::connect(grdAltas, &TQXGrid::linhaAtualAlterada, this, [this] { showCard(); });
     auto *eventos = new DatabaseEvents(services().connection, {DatabaseEvents::Altas}, this);
     ErrorBoundary::connect(eventos, &DatabaseEvents::changed, this, [this] { reload(); });
@@ -100,6 +108,18 @@ void TfrmVisualizaAltaPacientes::btnPesquisarClick()
 {
     ButtonsBusy ocupado({btnPesquisar});
     search();
+}
+
+void TfrmVisualizaAltaPacientes::btnImprimirClick()
+{
+    if (!m_start.isValid())
+        return;
+    ButtonsBusy ocupado({btnImprimir});
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    previewList(session(), ListPrintout(ListPrintout::Kind::Discharges),
+                {{QStringLiteral("DT_INICIAL"), m_start.toString(format)},
+                 {QStringLiteral("DT_FINAL"), m_end.toString(format)}},
+                this);
 }
 
 bool TfrmVisualizaAltaPacientes::search()

@@ -25,10 +25,13 @@ public:
     TQXMaskEdit *startDate() const { return edtDataInicial; }
     TQXMaskEdit *endDate() const { return edtDataFinal; }
     TQXGrid *discharges() const { return grdAltas; }
+    QPushButton *printButton() const { return btnImprimir; }
     RecordCard *card() const { return m_card; }
 
 public slots:
     void btnPesquisarClick();
+    // The period last searched, as the list shows it, in the preview.
+    void btnImprimirClick();
 
 private:
     // Checks the dates and reloads; answers false when a date was refused.
@@ -42,6 +45,7 @@ private:
     TQXMaskEdit *edtDataInicial = nullptr;
     TQXMaskEdit *edtDataFinal = nullptr;
     QPushButton *btnPesquisar = nullptr;
+    QPushButton *btnImprimir = nullptr;
     TQXGrid *grdAltas = nullptr;
     RecordCard *m_card = nullptr;
 };

@@ -2,14 +2,19 @@
 
 #include "GridPosition.h"
 #include "InpatientList.h"
+#include "ListPreview.h"
+#include "ListPrintout.h"
 #include "RecordCard.h"
 #include "db/DatabaseEvents.h"
 #include "services/BaseServices.h"
 #include "services/Session.h"
+#include "ui/ButtonsBusy.h"
 #include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -84,21 +89,32 @@ TfrmVisualizaPacientesInternados::TfrmVisualizaPacientesInternados(Session &sess
             {{Internamento, QStringLiteral("Cód. Internação"), 90, F::Integer},
              {QStringLiteral("NM_PACIENTE"), QStringLiteral("Paciente"), 300, F::Text},
              {QStringLiteral("DT_INTERNACAO"), QStringLiteral("Dt. Internação"), 120, F::DateTime}});
-    else
+    else {
         grdInternados->setColumns(
             {{Internamento, QStringLiteral("Internação"), 70, F::Integer},
              {QStringLiteral("NM_PACIENTE"), QStringLiteral("Nome do Cliente"), 320, F::Text},
              {QStringLiteral("DT_INTERNACAO"), QStringLiteral("Data de internação"), 120, F::DateTime}});
+        grdInternados->setIncrementalSearch(QStringLiteral("NM_PACIENTE"));
+    }
     m_card = new RecordCard(m_grouped ? groupedCard() : simpleCard(), niveis);
     m_card->setObjectName(QStringLiteral("card"));
     niveis->addWidget(grdEspecialidades);
     niveis->addWidget(grdInternados);
     niveis->addWidget(m_card);
     layout->addWidget(niveis, 1);
+    auto *botoes = new QHBoxLayout;
+    btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir->setAutoDefault(false);
+    botoes->addStretch(1);
+    botoes->addWidget(btnImprimir);
+    layout->addLayout(botoes);
     resize(720, 560);
 
     ErrorBoundary::connect(grdEspecialidades, &TQXGrid::linhaAtualAlterada, this, [this] { showAdmissions(); });
     ErrorBoundary::connect(grdInternados, &TQXGrid::linhaAtualAlterada, this, [this] { showCard(); });
+    ErrorBoundary::connect(btnImprimir, &QPushButton::clicked, this,
+                           &TfrmVisualizaPacientesInternados::btnImprimirClick);
     auto *eventos = new DatabaseEvents(
         services().connection, {DatabaseEvents::Internamentos, DatabaseEvents::Altas, DatabaseEvents::Leitos}, this);
     ErrorBoundary::connect(eventos, &DatabaseEvents::changed, this, [this] { UpdateTabelas(); });
@@ -111,6 +127,12 @@ void TfrmVisualizaPacientesInternados::changeEvent(QEvent *event)
     // Back on the list, the clerk sees who is in hospital at that moment.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         ErrorBoundary::run(this, [this] { UpdateTabelas(); });
+}
+
+void TfrmVisualizaPacientesInternados::btnImprimirClick()
+{
+    ButtonsBusy ocupado({btnImprimir});
+    previewList(session(), ListPrintout(ListPrintout::Kind::Inpatients), {}, this);
 }
 
 void TfrmVisualizaPacientesInternados::UpdateTabelas()

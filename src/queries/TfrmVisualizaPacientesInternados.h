@@ -3,6 +3,8 @@
 #include "db/RowSet.h"
 #include "ui/TfrmModeloMdiChild.h"
 
+class QPushButton;
+
 namespace corvalis {
 
 class RecordCard;
@@ -23,9 +25,12 @@ public:
     TQXGrid *specialties() const { return grdEspecialidades; }
     TQXGrid *admissions() const { return grdInternados; }
     RecordCard *card() const { return m_card; }
+    QPushButton *printButton() const { return btnImprimir; }
 
     // Reads the lists again at the current moment.
     void UpdateTabelas();
+    // Who is in hospital now, in the preview.
+    void btnImprimirClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -40,6 +45,7 @@ private:
     TQXGrid *grdEspecialidades = nullptr;
     TQXGrid *grdInternados = nullptr;
     RecordCard *m_card = nullptr;
+    QPushButton *btnImprimir = nullptr;
 };
 
 } // namespace corvalis

@@ -51,10 +51,12 @@ ReportBand companyBlock(const QString &tag, const QList<QPair<QString, QString>>
     return band;
 }
 
+// A legend page: its entries side by side, `across` to a line.
 ReportSection legend(const QString &title, const QString &sql, const QVariantList &values,
-                     const QList<ReportColumn> &columns)
+                     const QList<ReportColumn> &columns, int across = 2)
 {
     ReportSection s;
+    s.across = across;
     s.pageBreakBefore = true;
     s.before << heading(QStringLiteral("legenda"), QStringLiteral("LEGENDAS"));
     s.title = title;
@@ -195,7 +197,7 @@ ReportDefinition AdmissionBookReport::build(const ReportValues &values, ReportCo
                          {{QStringLiteral("Código"), codeCell(QStringLiteral("COD"), old), 8},
                           {QStringLiteral("CRM"), ReportCell::column(QStringLiteral("CRM")), 10},
                           {QStringLiteral("CPF"), ReportCell::column(QStringLiteral("CPF"), ValueFormat::cpf()), 14},
-                          {QStringLiteral("Médico"), ReportCell::column(QStringLiteral("MEDICO")), 50}});
+                          {QStringLiteral("Médico"), ReportCell::column(QStringLiteral("MEDICO")), 40}});
     d.sections << legend(QStringLiteral("LEGENDA DE ESPECIALIDADES"),
                          old ? QStringLiteral("SELECT CODIGO, DESCRICAO FROM ESPECIALIDADES ORDER BY CODIGO")
                              : QStringLiteral("SELECT CD_ESPECIALIDADE AS CODIGO, NM_ESPECIALIDADE AS DESCRICAO "
@@ -223,9 +225,8 @@ ReportDefinition AdmissionBookReport::build(const ReportValues &values, ReportCo
                              "ORDER BY Q.CD_SETOR, Q.CD_TIPO_QUARTO, Q.CD_ESPECIALIDADE, Q.CD_QUARTO, L.CD_LEITO"),
         old ? QVariantList {year} : QVariantList {},
         {{QStringLiteral("Quarto"), ReportCell::column(QStringLiteral("CD_QUARTO")), 10},
-         {QStringLiteral("Leito"), ReportCell::column(QStringLiteral("CD_LEITO")), 10},
-         {QStringLiteral("Especialidade"),
-          ReportColumns::codeAndName(QStringLiteral("CD_ESPECIALIDADE"), QStringLiteral("DESCRICAO"), 0), 40}});
+         {QStringLiteral("Leito"), ReportCell::column(QStringLiteral("CD_LEITO")), 10}},
+        6);
     ReportGroup sector;
     sector.key = ReportCell::column(QStringLiteral("CD_SETOR"));
     sector.header = ReportColumns::codeAndName(QStringLiteral("CD_SETOR"), QStringLiteral("SETOR"), 0)
@@ -234,7 +235,17 @@ ReportDefinition AdmissionBookReport::build(const ReportValues &values, ReportCo
     roomType.key = ReportCell::column(QStringLiteral("CD_TIPO_QUARTO"));
     roomType.header = ReportColumns::codeAndName(QStringLiteral("CD_TIPO_QUARTO"), QStringLiteral("NM_TIPO_QUARTO"), 0)
                           .prefixed(QStringLiteral("Tipo Quarto: "));
-    rooms.groups << sector << roomType;
+    // The rows are ordered by the room's specialty under its type: its
+    // name heads the beds it covers, since the line holds only codes.
+    ReportGroup specialty;
+    specialty.key = ReportCell::column(QStringLiteral("CD_ESPECIALIDADE"));
+    const ReportCell specialtyName
+        = ReportColumns::codeAndName(QStringLiteral("CD_ESPECIALIDADE"), QStringLiteral("DESCRICAO"), 0);
+    specialty.header = ReportCell::computed([specialtyName](const RowView &v) -> QString {
+        const QString name = specialtyName.evaluate(v);
+        return name.isEmpty() ? QString() : QStringLiteral("Especialidade: ") + name;
+    });
+    rooms.groups << sector << roomType << specialty;
     d.sections << rooms;
     d.sections << legend(QStringLiteral("LEGENDA DE ALTAS"),
                          old ? QStringLiteral("SELECT TIPOSAI AS CD_TIPO_ALTA, TIPOSAINOME AS NM_TIPO_ALTA "
@@ -250,9 +261,10 @@ ReportDefinition AdmissionBookReport::build(const ReportValues &values, ReportCo
         const char *code;
         const char *name;
         const char16_t *caption;
-    } yearly[] = {{u"LEGENDA DE PROFISSÃO", "CD_PROFISSAO", "NM_PROFISSAO", u"Profissão"},
-                  {u"LEGENDA DE CIDADE", "CD_CIDADE", "NM_CIDADE", u"Cidade"},
-                  {u"LEGENDA DE CONVÊNIO", "CD_CONVENIO", "NM_CONVENIO", u"Convênio"}};
+        int across;
+    } yearly[] = {{u"LEGENDA DE PROFISSÃO", "CD_PROFISSAO", "NM_PROFISSAO", u"Profissão", 3},
+                  {u"LEGENDA DE CIDADE", "CD_CIDADE", "NM_CIDADE", u"Cidade", 2},
+                  {u"LEGENDA DE CONVÊNIO", "CD_CONVENIO", "NM_CONVENIO", u"Convênio", 2}};
     for (const auto &y : yearly) {
         const QString code = QString::fromLatin1(y.code);
         const QString name = QString::fromLatin1(y.name);
@@ -261,7 +273,8 @@ ReportDefinition AdmissionBookReport::build(const ReportValues &values, ReportCo
             QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %1 IS NOT NULL ORDER BY 1").arg(code, name, book),
             {year},
             {{QStringLiteral("Código"), codeCell(code, old), 8},
-             {QStringView(y.caption).toString(), ReportCell::column(name), 60}});
+             {QStringView(y.caption).toString(), ReportCell::column(name), 60}},
+            y.across);
     }
 
     // The admissions.

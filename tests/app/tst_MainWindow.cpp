@@ -324,20 +324,28 @@ void tst_MainWindow::clientRegisterActionIsStoredPerUser()
 
 void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
 {
-    QAction *historico = m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"));
-    historico->trigger();
-    historico->trigger(); // one window per screen
+    // Every entry of the menu has its screen in this build; a screen class the
+    // build does not have still opens the notice, once.
+    const QString caption = QStringLiteral("Tela de uma versão futura");
+    m_window->ExibeForm(QStringLiteral("TfrmTelaDeVersaoFutura"), caption);
+    m_window->ExibeForm(QStringLiteral("TfrmTelaDeVersaoFutura"), caption); // one window per screen
     const QList<QMdiSubWindow *> windows = m_window->mdiArea()->subWindowList();
     QCOMPARE(windows.size(), 1);
     auto *placeholder = qobject_cast<ScreenNotAvailableWindow *>(windows.first()->widget());
     QVERIFY(placeholder);
-    QCOMPARE(placeholder->windowTitle(), QStringLiteral("Visualiza historico do cliente"));
+    QCOMPARE(placeholder->windowTitle(), caption);
     QCOMPARE(placeholder->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text(),
-             ScreenNotAvailableWindow::message(QStringLiteral("Visualiza historico do cliente")));
+             ScreenNotAvailableWindow::message(caption));
+
+    // The patient history (F8) is a screen of this build.
+    m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"))->trigger();
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(m_window->mdiArea()->subWindowList().last()->widget()->objectName(),
+             QStringLiteral("frmHistoricoPaciente"));
 
     // An entry of a screen this build has opens the screen itself, as a child window.
     m_window->acao(QStringLiteral("actConfValorTipoQuarto"))->trigger();
-    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 3);
     QVERIFY(!qobject_cast<ScreenNotAvailableWindow *>(m_window->mdiArea()->subWindowList().last()->widget()));
 
     // A print entry of a screen this build has prints at once, without a window.
@@ -345,7 +353,7 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
     m_window->acao(QStringLiteral("actMapaDietas"))->trigger();
     QTRY_COMPARE(reports.outputs().size(), 1);
     QVERIFY(reports.last().printed);
-    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
+    QCOMPARE(m_window->mdiArea()->subWindowList().size(), 3);
 }
 
 void tst_MainWindow::stayEntriesOpenTheirScreens_data()

@@ -13,9 +13,11 @@
 #include "ui/controls/TQXGrid.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace corvalis;
@@ -73,6 +75,7 @@ private slots:
     void anAdmissionByAnotherWorkstationShowsWithoutAClick();
     void theSectorBarSharesItsWidth_data();
     void theSectorBarSharesItsWidth();
+    void eachStatusInTheColourOfItsLegend();
 };
 
 void tst_VisualizaStatusQSL::opensOnTheCurrentMinute()
@@ -169,6 +172,59 @@ void tst_VisualizaStatusQSL::theSectorBarSharesItsWidth()
     QFETCH(int, largura);
     QFETCH(QList<int>, partes);
     QCOMPARE(SectorBarDelegate::partWidths(contadores, largura), partes);
+}
+
+namespace {
+
+// The board's cell painting, reachable from the test.
+struct StatusCells : BedStatusDelegate
+{
+    QColor background(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option.backgroundBrush.color();
+    }
+};
+
+} // namespace
+
+void tst_VisualizaStatusQSL::eachStatusInTheColourOfItsLegend()
+{
+    Board b;
+    // Room 10: bed 1 occupied, bed 2 free, bed 3 interdicted, bed 4 switched off.
+    b.f.bed(10, 3);
+    b.f.bed(10, 4, false);
+    b.f.interdict('L', 10, 3, QDateTime::currentDateTime().addSecs(-3600));
+    b.visualizar(minuto(QDateTime::currentDateTime()));
+    b.tela->quartos()->setCurrentRowIndex(0);
+    TQXGrid *leitos = b.tela->leitos();
+    const int coluna = 2;
+    QCOMPARE(leitos->rowModel()->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Status do leito"));
+    QVERIFY(qobject_cast<BedStatusDelegate *>(leitos->itemDelegateForColumn(coluna)));
+
+    const StatusCells cells;
+    QStringList seen;
+    QList<QRgb> colours;
+    for (int row = 0; row < leitos->rowCountShown(); ++row) {
+        const QString status = b.status(row);
+        const auto *legend = b.tela->findChild<QLabel *>(QStringLiteral("lblLegenda") + status);
+        QVERIFY2(legend, qPrintable(status));
+        const QColor painted = cells.background(leitos->rowModel()->index(row, coluna));
+        QVERIFY(painted.isValid());
+        QCOMPARE(painted, legend->palette().color(QPalette::Window));
+        if (!seen.contains(status)) {
+            seen << status;
+            colours << painted.rgb();
+        }
+    }
+    seen.sort();
+    QCOMPARE(seen,
+             QStringList({QStringLiteral("DISPONIVEL"), QStringLiteral("INATIVO"), QStringLiteral("INTERDITADO"),
+                          QStringLiteral("OCUPADO")}));
+    // Four statuses, four colours.
+    QCOMPARE(QSet<QRgb>(colours.cbegin(), colours.cend()).size(), 4);
 }
 
 QTEST_MAIN(tst_VisualizaStatusQSL)

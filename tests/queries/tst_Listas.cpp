@@ -4,11 +4,13 @@
 // another admission or discharge that keeps the row the clerk had chosen.
 
 #include "DialogRecorder.h"
+#include "ReportOutputRecorder.h"
 #include "ScreenTestHelpers.h"
 #include "TestSession.h"
 
 #include "DischargeList.h"
 #include "RecordCard.h"
+#include "ReportText.h"
 #include "TfrmVisualizaAltaPacientes.h"
 #include "TfrmVisualizaPacientesInternados.h"
 #include "db/Connection.h"
@@ -17,6 +19,7 @@
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXMaskEdit.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using namespace corvalis;
@@ -77,6 +80,8 @@ private slots:
     void dischargesOfWholeDays();
     void theDischargePeriodIsChecked_data();
     void theDischargePeriodIsChecked();
+    void typingAPatientsNameGoesToIt();
+    void bothListsPrintWhatTheyShow();
 };
 
 void tst_Listas::inpatientsInAlphabeticalOrderWithTheirCards()
@@ -187,6 +192,57 @@ void tst_Listas::theDischargePeriodIsChecked()
         QCOMPARE(focused(), foco);
         QCOMPARE(tela.discharges()->rowCountShown(), 1); // the former rows stay
     }
+}
+
+void tst_Listas::typingAPatientsNameGoesToIt()
+{
+    Desk d;
+    TfrmVisualizaPacientesInternados internados(d.s.session());
+    internados.setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(internados.admissions()->currentValue(QStringLiteral("NM_PACIENTE")).toString().trimmed(),
+             QStringLiteral("Ana Souza"));
+    QTest::keyClicks(internados.admissions(), QStringLiteral("ca"));
+    QCOMPARE(internados.admissions()->currentValue(QStringLiteral("NM_PACIENTE")).toString().trimmed(),
+             QStringLiteral("Carla Dias"));
+
+    // The discharge list searches its name column: Bruno's first discharge.
+    TfrmVisualizaAltaPacientes altas(d.s.session(), nullptr, d.ontem.addDays(-1), d.ontem);
+    altas.setAttribute(Qt::WA_DeleteOnClose, false);
+    altas.discharges()->setCurrentRowIndex(1);
+    QTest::keyClicks(altas.discharges(), QStringLiteral("Bru"));
+    QCOMPARE(altas.discharges()->currentValue(QStringLiteral("CD_ALTA")).toInt(), d.altaPrimeira);
+    // Nothing starts with what was typed: the row stays.
+    QTest::keyClicks(altas.discharges(), QStringLiteral("x"));
+    QCOMPARE(altas.discharges()->currentValue(QStringLiteral("CD_ALTA")).toInt(), d.altaPrimeira);
+}
+
+void tst_Listas::bothListsPrintWhatTheyShow()
+{
+    Desk d;
+    ReportOutputRecorder reports;
+    TfrmVisualizaPacientesInternados internados(d.s.session());
+    internados.setAttribute(Qt::WA_DeleteOnClose, false);
+    internados.printButton()->click();
+    QCOMPARE(reports.outputs().size(), 1);
+    QString text = ReportText::render(reports.last().document);
+    QVERIFY2(text.contains(QStringLiteral("detail: %1 | Ana Souza | ").arg(d.admAna)), qPrintable(text));
+    QVERIFY(text.indexOf(QStringLiteral("Ana Souza")) < text.indexOf(QStringLiteral("Carla Dias")));
+    QVERIFY(!text.contains(QStringLiteral("Bruno Lima")));
+    QVERIFY(text.contains(QStringLiteral("Total de clientes internados: 2")));
+
+    // The discharges of the period last searched, Bruno's two by moment.
+    TfrmVisualizaAltaPacientes altas(d.s.session(), nullptr, d.ontem.addDays(-1), d.ontem);
+    altas.setAttribute(Qt::WA_DeleteOnClose, false);
+    altas.printButton()->click();
+    QCOMPARE(reports.outputs().size(), 2);
+    text = ReportText::render(reports.last().document);
+    QVERIFY2(text.contains(QStringLiteral("Período: %1 a %2")
+                               .arg(d.ontem.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
+                                    d.ontem.toString(QStringLiteral("dd/MM/yyyy")))),
+             qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("| Bruno Lima |")), 2);
+    QVERIFY(text.indexOf(QStringLiteral("10:00")) < text.indexOf(QStringLiteral("23:59")));
+    QVERIFY(text.contains(QStringLiteral("Total de altas no período: 2")));
 }
 
 QTEST_MAIN(tst_Listas)

@@ -12,12 +12,15 @@
 #include "TestDatabase.h"
 
 #include "db/Connection.h"
+#include "db/RowSet.h"
 
 #include <QProcess>
+
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace corvalis;
 using namespace corvalis::test;
@@ -88,6 +91,33 @@ private slots:
         QVERIFY2(last.contains(u"TERMO DE ENCERRAMENTO"_qs), qPrintable(last));
         QVERIFY2(last.contains(u"Este livro contém %1 folhas numeradas"_qs.arg(n)), qPrintable(last));
         QVERIFY(pages.first().simplified().contains(u"TERMO DE ABERTURA"_qs));
+
+        // The legends are printed side by side: on the printed page the first
+        // two physicians, specialties and discharge types share a line.
+        const struct
+        {
+            const char16_t *title;
+            const char16_t *names;
+        } legends[] = {
+            {u"LEGENDA DE MÉDICOS", u"SELECT FIRST 2 MEDICO FROM MEDICOS ORDER BY COD"},
+            {u"LEGENDA DE ESPECIALIDADES",
+             u"SELECT FIRST 2 NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES ORDER BY CD_ESPECIALIDADE"},
+            {u"LEGENDA DE ALTAS",
+             u"SELECT FIRST 2 NM_TIPO_ALTA FROM INT_TIPO_ALTA WHERE CD_TIPO_ALTA <> 9999 ORDER BY CD_TIPO_ALTA"},
+        };
+        for (const auto &legend : legends) {
+            const QString title = QStringView(legend.title).toString();
+            const RowSet names = m_db->connection().select(QStringView(legend.names).toString());
+            QCOMPARE(names.size(), 2);
+            const auto page
+                = std::find_if(pages.cbegin(), pages.cend(), [&](const QString &p) { return p.contains(title); });
+            QVERIFY2(page != pages.cend(), qPrintable(title));
+            const QRegularExpression sameLine(
+                u"^.*"_qs + QRegularExpression::escape(names.value(0, 0).toString().trimmed()) + u"\\s{2,}.*"_qs
+                    + QRegularExpression::escape(names.value(1, 0).toString().trimmed()),
+                QRegularExpression::MultilineOption);
+            QVERIFY2(sameLine.match(*page).hasMatch(), qPrintable(title + u'\n' + page->left(3000)));
+        }
     }
 
     // The spreadsheet export: the admissions' sheet has a caption row and one

@@ -36,6 +36,30 @@ QStringList details(const QString &text)
     return rows;
 }
 
+// How many entries each line of a legend holds: the legend's lines run
+// from its title to the next section.
+QList<int> entriesPerLine(const QString &text, const QString &title)
+{
+    QList<int> counts;
+    bool inside = false;
+    for (const QString &line : text.split(u'\n')) {
+        if (line.startsWith(u"section: ") || line.startsWith(u"legenda: ") || line.startsWith(u"internamentos: "))
+            inside = line == u"section: "_qs + title;
+        else if (inside && line.startsWith(u"detail: "))
+            counts << int(line.count(u" || "_qs)) + 1;
+    }
+    return counts;
+}
+
+// `rows` entries laid `across` to a line: full lines, then what is left.
+QList<int> linesOf(int rows, int across)
+{
+    QList<int> counts;
+    for (int left = rows; left > 0; left -= across)
+        counts << std::min(left, across);
+    return counts;
+}
+
 } // namespace
 
 class tst_PeriodReports : public QObject
@@ -310,7 +334,12 @@ private slots:
         Connection &c = m_db->connection();
         Fixtures f(c);
         const int physician = f.physician(u"DRA. DIRETORA"_qs);
-        f.room(501, 0, 2);
+        f.physician(u"DR. SEGUNDO"_qs);
+        f.physician(u"DR. TERCEIRO"_qs);
+        f.specialty(u"CLÍNICA"_qs);
+        f.specialty(u"CIRURGIA"_qs);
+        f.specialty(u"PEDIATRIA"_qs);
+        f.room(501, 0, 8);
         c.execute(u"INSERT INTO INT_TIPO_ALTA (CD_TIPO_ALTA, NM_TIPO_ALTA) VALUES (9999, 'NÃO LISTAR')"_qs);
         c.execute(u"UPDATE EMPRESA SET NM_CIDADE = 'CURITIBA' WHERE CODIGO = 1"_qs);
         ConfigStore(c).GloSetConfigSystemValue(u"EMPRESA"_qs, u"FL_MEDICO_PRINCIPAL"_qs, u"1"_qs,
@@ -326,6 +355,29 @@ private slots:
         QVERIFY(text.contains(u"TRANSFERIDO PARA OUTRO ESTABELECIMENTO"_qs));
         QVERIFY(!text.contains(u"NÃO LISTAR"_qs));
         QVERIFY(text.contains(u"group-header: Setor: "_qs));
+        // The legends side by side: two entries to a line, room and bed
+        // codes six to a line.
+        const struct
+        {
+            const char16_t *title;
+            int across;
+            const char16_t *count;
+        } legends[] = {
+            {u"LEGENDA DE MÉDICOS", 2, u"SELECT COUNT(*) FROM MEDICOS"},
+            {u"LEGENDA DE ESPECIALIDADES", 2, u"SELECT COUNT(*) FROM GLO_ESPECIALIDADES"},
+            {u"LEGENDA DE ALTAS", 2, u"SELECT COUNT(*) FROM INT_TIPO_ALTA WHERE CD_TIPO_ALTA <> 9999"},
+            {u"LEGENDA DE QUARTO E LEITO", 6, u"SELECT COUNT(*) FROM INT_LEITO"},
+        };
+        for (const auto &l : legends) {
+            const int rows = c.scalar(QStringView(l.count).toString()).toInt();
+            QVERIFY(rows > l.across);
+            QCOMPARE(entriesPerLine(text, QStringView(l.title).toString()), linesOf(rows, l.across));
+        }
+        QVERIFY2(text.contains(u"detail: 501 | 1 || 501 | 2 || 501 | 3 || 501 | 4 || 501 | 5 || 501 | 6\n"
+                               "detail: 501 | 7 || 501 | 8\n"_qs),
+                 qPrintable(text));
+        for (const char16_t *yearly : {u"LEGENDA DE PROFISSÃO", u"LEGENDA DE CIDADE", u"LEGENDA DE CONVÊNIO"})
+            QCOMPARE(entriesPerLine(text, QStringView(yearly).toString()), QList<int>());
         const qsizetype pages = text.count(u"--- página"_qs);
         QVERIFY(pages >= 9);
         QVERIFY(text.contains(u"Este livro contém %1 folhas"_qs.arg(pages)));
@@ -345,6 +397,23 @@ private slots:
         QVERIFY2(text.contains(u"group-header: 05/03/2015"_qs), qPrintable(text));
         QVERIFY(text.contains(u"05/03/2015 09:15 | 601 | 1 | 05/03/2015 18:00 | 11 | 1 |"_qs));
         QVERIFY(!text.contains(u"OUTRO ANO"_qs));
+        // The year's insurers, two to a line; the professions three to a line.
+        QCOMPARE(entriesPerLine(text, u"LEGENDA DE CONVÊNIO"_qs), QList<int>({1}));
+        const int other = f.room(602, 0, 6);
+        f.admit(other, 1, QDateTime(QDate(2015, 4, 1), QTime(8, 0)), 0, f.insurer(u"UNIMED"_qs, false));
+        f.admit(other, 2, QDateTime(QDate(2015, 5, 1), QTime(8, 0)), 0, f.insurer(u"AMIL"_qs, false));
+        int bed = 2;
+        for (const char16_t *profession : {u"PEDREIRO", u"PROFESSORA", u"MOTORISTA", u"ENFERMEIRA"}) {
+            const int code = c.scalar(u"SELECT COALESCE(MAX(CD_PROFISSAO), 0) + 1 FROM PROFISSOES"_qs).toInt();
+            c.execute(u"INSERT INTO PROFISSOES (CD_PROFISSAO, NM_PROFISSAO) VALUES (?, ?)"_qs,
+                      {code, QStringView(profession).toString()});
+            const int patient = f.patient(QStringView(profession).toString());
+            c.execute(u"UPDATE CLIENTES SET CD_PROFISSAO = ? WHERE REGISTRO = ?"_qs, {code, patient});
+            f.admit(other, ++bed, QDateTime(QDate(2015, 6, 1).addDays(code), QTime(8, 0)), patient);
+        }
+        text = renderReport(c, *report(u"TfrmRelLivroEncerramento"_qs), valuesOf({u"ANO=2015"_qs}), Now);
+        QCOMPARE(entriesPerLine(text, u"LEGENDA DE CONVÊNIO"_qs), QList<int>({2, 1}));
+        QCOMPARE(entriesPerLine(text, u"LEGENDA DE PROFISSÃO"_qs), QList<int>({3, 1}));
 
         const int patient = c.scalar(u"SELECT REGISTRO FROM CLIENTES WHERE NOME = 'OUTRO ANO'"_qs).toInt();
         c.execute(u"INSERT INTO TIPOSAIDA (CODIGO, DESCRICAO) VALUES (1, 'ALTA MELHORADO')"_qs);
@@ -360,7 +429,7 @@ private slots:
         QVERIFY(text.contains(u"000003 | CLINICA ANTIGA"_qs));
         QVERIFY(text.contains(u"000001 | ALTA MELHORADO"_qs));
         QVERIFY(!text.contains(u"NÃO LISTAR"_qs));
-        QVERIFY(text.contains(u"12 | 2 | 3 - CLINICA ANTIGA"_qs));
+        QVERIFY(text.contains(u"group-header: Especialidade: 3 - CLINICA ANTIGA\ndetail: 12 | 2\n"_qs));
     }
 
 private:

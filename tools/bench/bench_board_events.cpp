@@ -95,7 +95,13 @@ int main(int argc, char *argv[])
             QTimer::singleShot(5000, &loop, &QEventLoop::quit);
             loop.exec();
             if (clock.elapsed() > 5000 && statusOf(board, room, bed) != u"INTERDITADO") {
-                std::printf("bed %d/%d never showed\n", room, bed);
+                // Say how far it got and what the writer said, and do not
+                // wait on a writer that may still be reading.
+                std::printf("bed %d/%d never showed (after %lld changes that did; board shows \"%s\")\n", room, bed,
+                            static_cast<long long>(times.size()), qPrintable(statusOf(board, room, bed)));
+                std::printf("writer: %s\n", other.readAllStandardError().constData());
+                other.kill();
+                other.waitForFinished();
                 return 2;
             }
         }

@@ -8,6 +8,7 @@ namespace corvalis {
 namespace {
 
 constexpr qreal CellPadding = 0.6;
+constexpr qreal SlotGap = 4; // between rows laid side by side
 constexpr qreal BoxCaptionSize = 5.5;
 const QString PageNumberMark = QStringLiteral("[PAGE#]");
 const QString TotalPagesMark = QStringLiteral("[TOTALPAGES#]");
@@ -123,14 +124,21 @@ void ReportLayout::pushBreak()
     push(std::move(band));
 }
 
+qreal ReportLayout::slotWidth(const ReportSection &section) const
+{
+    const int across = std::max(1, section.across);
+    return (m_width - SlotGap * (across - 1)) / across;
+}
+
 QList<qreal> ReportLayout::columnWidths(const ReportSection &section) const
 {
     qreal total = 0;
     for (const ReportColumn &column : section.columns)
         total += column.weight;
+    const qreal width = slotWidth(section);
     QList<qreal> widths;
     for (const ReportColumn &column : section.columns)
-        widths << (total > 0 ? column.weight / total * m_width : 0);
+        widths << (total > 0 ? column.weight / total * width : 0);
     return widths;
 }
 
@@ -151,6 +159,8 @@ void ReportLayout::startSection()
     m_groupKeys = QStringList(section.groups.size(), QString());
     m_groupTotals = QList<ReportTotals>(section.groups.size());
     m_sectionTotals.reset();
+    m_line.reset();
+    m_lineRows = 0;
 
     if (section.pageBreakBefore && m_anyContent)
         pushBreak();
@@ -185,6 +195,7 @@ void ReportLayout::produceRow()
             changed = g;
     }
     if (m_row > 0 && changed < levels) {
+        flushLine();
         emitGroupFooters(changed, RowView(m_definition.variables, &m_rows, m_row - 1));
         for (int g = changed; g < levels; ++g) {
             if (section.groups.at(g).newPage) {
@@ -207,7 +218,19 @@ void ReportLayout::produceRow()
         }
     }
 
-    if (section.isListing()) {
+    if (section.isListing() && section.across > 1) {
+        LaidBand band = layColumns(section, view, m_lineRows * (slotWidth(section) + SlotGap));
+        if (m_line) {
+            m_line->items << band.items;
+            m_line->height = std::max(m_line->height, band.height);
+            m_line->line += QStringLiteral(" || ") + band.line.mid(band.line.indexOf(u' ') + 1);
+        } else {
+            band.repeatHeaderOf = m_section;
+            m_line = std::move(band);
+        }
+        if (++m_lineRows == section.across)
+            flushLine();
+    } else if (section.isListing()) {
         LaidBand band = layColumns(section, view);
         band.repeatHeaderOf = m_section;
         push(std::move(band));
@@ -239,8 +262,17 @@ void ReportLayout::emitGroupFooters(int fromLevel, const RowView &last)
     }
 }
 
+void ReportLayout::flushLine()
+{
+    if (m_line)
+        push(std::move(*m_line));
+    m_line.reset();
+    m_lineRows = 0;
+}
+
 void ReportLayout::endSection()
 {
+    flushLine();
     const ReportSection &section = m_definition.sections.at(m_section);
     const qsizetype lastRow = m_rows.isEmpty() ? -1 : m_rows.size() - 1;
     if (!m_rows.isEmpty())
@@ -272,13 +304,13 @@ ReportLayout::LaidBand ReportLayout::layLine(const QString &tag, const QString &
     return band;
 }
 
-ReportLayout::LaidBand ReportLayout::layColumns(const ReportSection &section, const RowView &view)
+ReportLayout::LaidBand ReportLayout::layColumns(const ReportSection &section, const RowView &view, qreal offset)
 {
     LaidBand band;
     const qreal lineHeight = m_fonts.lineHeight(section.detailStyle);
     qreal height = lineHeight + 2 * CellPadding;
     QStringList texts;
-    qreal x = m_left;
+    qreal x = m_left + offset;
     for (int i = 0; i < section.columns.size(); ++i) {
         const ReportColumn &column = section.columns.at(i);
         const qreal width = m_widths.at(i);
@@ -299,7 +331,7 @@ ReportLayout::LaidBand ReportLayout::layColumns(const ReportSection &section, co
     }
     height = std::max(height, section.minRowHeight);
     if (section.cellFrames) {
-        qreal left = m_left;
+        qreal left = m_left + offset;
         for (const qreal width : m_widths) {
             band.items << shapeItem(PageItem::Kind::Frame, QRectF(left, 0, width, height));
             left += width;
@@ -317,21 +349,27 @@ ReportLayout::LaidBand ReportLayout::layColumnHeader(const ReportSection &sectio
     style.bold = true;
     const qreal height = m_fonts.lineHeight(style) + 2 * CellPadding;
     QStringList captions;
-    qreal x = m_left;
-    for (int i = 0; i < section.columns.size(); ++i) {
-        const ReportColumn &column = section.columns.at(i);
-        style.align = column.align;
-        band.items << textItem(
-            QRectF(x + CellPadding, CellPadding, m_widths.at(i) - 2 * CellPadding, height - 2 * CellPadding),
-            column.caption, style);
-        captions << column.caption;
-        x += m_widths.at(i);
+    const int across = std::max(1, section.across);
+    for (int slot = 0; slot < across; ++slot) {
+        qreal x = m_left + slot * (slotWidth(section) + SlotGap);
+        for (int i = 0; i < section.columns.size(); ++i) {
+            const ReportColumn &column = section.columns.at(i);
+            style.align = column.align;
+            band.items << textItem(
+                QRectF(x + CellPadding, CellPadding, m_widths.at(i) - 2 * CellPadding, height - 2 * CellPadding),
+                column.caption, style);
+            if (slot == 0)
+                captions << column.caption;
+            x += m_widths.at(i);
+        }
     }
     if (section.cellFrames) {
-        qreal left = m_left;
-        for (const qreal width : m_widths) {
-            band.items << shapeItem(PageItem::Kind::Frame, QRectF(left, 0, width, height));
-            left += width;
+        for (int slot = 0; slot < across; ++slot) {
+            qreal left = m_left + slot * (slotWidth(section) + SlotGap);
+            for (const qreal width : m_widths) {
+                band.items << shapeItem(PageItem::Kind::Frame, QRectF(left, 0, width, height));
+                left += width;
+            }
         }
         band.height = height;
     } else {

@@ -48,17 +48,19 @@ private:
     void produceRow();
     void endSection();
     void emitGroupFooters(int fromLevel, const RowView &last);
+    void flushLine();
 
     void push(LaidBand band);
     void pushBreak();
     std::optional<LaidBand> layBand(const ReportBand &band, const RowView &view);
     LaidBand layLine(const QString &tag, const QString &text, const ReportStyle &style);
-    LaidBand layColumns(const ReportSection &section, const RowView &view);
+    LaidBand layColumns(const ReportSection &section, const RowView &view, qreal offset = 0);
     LaidBand layColumnHeader(const ReportSection &section);
     LaidBand layPageHeader();
     LaidBand layPageFooter();
     void place(ReportPage &page, const LaidBand &band, qreal y);
     QList<qreal> columnWidths(const ReportSection &section) const;
+    qreal slotWidth(const ReportSection &section) const;
 
     const ReportDefinition &m_definition;
     const QList<ReportRows> &m_data;
@@ -80,6 +82,8 @@ private:
     ReportTotals m_sectionTotals;
     ReportTotals m_reportTotals;
     QList<std::optional<LaidBand>> m_columnHeaders;
+    std::optional<LaidBand> m_line; // rows laid side by side, not yet pushed
+    int m_lineRows = 0;
 
     std::deque<LaidBand> m_queue;
     std::optional<LaidBand> m_header;

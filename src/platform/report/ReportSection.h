@@ -48,6 +48,9 @@ struct ReportSection
     qreal minRowHeight = 0; // millimetres; rows are at least this tall
     QList<ReportBand> detail; // free bands for each row, instead of columns
     bool pageBreakBetweenRows = false; // one row per page (forms)
+    // Rows of a listing printed side by side, this many to a line, left to
+    // right (short legends); a group that starts begins a new line.
+    int across = 1;
 
     QList<ReportGroup> groups;
     QList<ReportBand> before; // printed once before the rows

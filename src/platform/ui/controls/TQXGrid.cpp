@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -105,7 +106,30 @@ void TQXGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (!m_searchField.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && searchIncrementally(event->text())) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool TQXGrid::searchIncrementally(const QString &typed)
+{
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    if (!m_lastKey.isValid() || m_lastKey.elapsed() > QApplication::keyboardInputInterval())
+        m_searched.clear();
+    m_lastKey.start();
+    m_searched += typed;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->value(row, m_searchField).toString().trimmed().startsWith(m_searched, Qt::CaseInsensitive)) {
+            setCurrentRowIndex(row);
+            scrollTo(m_model->index(row, 0));
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace corvalis

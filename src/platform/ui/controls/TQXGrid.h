@@ -2,6 +2,7 @@
 
 #include "RowSetModel.h"
 
+#include <QElapsedTimer>
 #include <QTableView>
 
 namespace corvalis {
@@ -34,6 +35,11 @@ public:
     QVariant value(int row, const QString &field) const { return m_model->value(row, field); }
     QVariant currentValue(const QString &field) const { return m_model->value(currentRowIndex(), field); }
 
+    // Typing while the grid has the focus goes to the first row whose value
+    // of `field` starts with what was typed (letters typed within the
+    // keyboard interval add up); an empty field turns it off.
+    void setIncrementalSearch(const QString &field) { m_searchField = field; }
+
 signals:
     // Enter or a double click on a row (-1 for Enter on an empty list).
     void linhaEscolhida(int row);
@@ -45,7 +51,12 @@ protected:
 private:
     void applyWidths();
 
+    bool searchIncrementally(const QString &typed);
+
     RowSetModel *m_model = nullptr;
+    QString m_searchField;
+    QString m_searched;
+    QElapsedTimer m_lastKey;
 };
 
 } // namespace corvalis
