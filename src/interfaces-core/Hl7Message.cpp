@@ -71,9 +71,9 @@ QString messageStructure(Hl7Event event)
     case Hl7Event::InpatientToOutpatient:
         return QStringLiteral("ADT_A06");
     case Hl7Event::UpdateVisit:
+    case Hl7Event::CancelDischarge:
         return QStringLiteral("ADT_A01");
     case Hl7Event::CancelAdmit:
-    case Hl7Event::CancelDischarge:
         return QStringLiteral("ADT_A09");
     case Hl7Event::ChangeAttendingDoctor:
         return QStringLiteral("ADT_A54");
@@ -229,6 +229,13 @@ QString Hl7Message::build(Hl7Event event, const Hl7Visit &v, const Header &h)
         .set(44, timestamp(v.admitted))
         .set(45, timestamp(v.discharged));
     text += pv1.text();
+
+    // The kind of room the patient lies in, when the room has one.
+    if (v.accommodation > 0) {
+        Segment pv2(QStringLiteral("PV2"));
+        pv2.set(2, components({number(v.accommodation), v.accommodationName.trimmed()}));
+        text += pv2.text();
+    }
 
     if (carriesInsurance(event) && v.insurer > 0) {
         Segment in1(QStringLiteral("IN1"));

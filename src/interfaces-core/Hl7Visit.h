@@ -28,6 +28,8 @@ struct Hl7Visit
     int priorBed = 0;
     int specialty = 0;
     int admissionType = 0; // CD_TIPO_INTERNAMENTO, 0 when none
+    int accommodation = 0; // the room's kind (ward, private...), 0 when none
+    QString accommodationName;
     QString physicianCrm;
     QString physicianName;
     QString physicianCouncil; // "CRM"

@@ -16,7 +16,8 @@ Hl7Visit Hl7VisitReader::read(int admission, bool withPriorLocation)
         QStringLiteral("SELECT CD_PACIENTE, CD_PRONTUARIO, NM_PACIENTE, DT_NASCIMENTO, SEXO, CD_SETOR, CD_QUARTO, "
                        "LEITO, CD_ESPECIALIDADE, CD_TIPO_INTERNAMENTO, MED_INT_CRM, NM_MEDICO, "
                        "MED_INT_SIGLA_CONSELHO, CD_CONVENIO, NM_CONVENIO, CONVENIO_MATRICULA, DT_INTERNACAO, "
-                       "DT_ALTA, CD_ALTA, CD_TIPO_ALTA FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
+                       "DT_ALTA, CD_ALTA, CD_TIPO_ALTA, CD_TIPO_APOSENTO, NM_TIPO_APOSENTO "
+                       "FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
         {admission});
     if (d.isEmpty())
         return v;
@@ -33,6 +34,8 @@ Hl7Visit Hl7VisitReader::read(int admission, bool withPriorLocation)
     v.bed = integer("LEITO");
     v.specialty = integer("CD_ESPECIALIDADE");
     v.admissionType = integer("CD_TIPO_INTERNAMENTO");
+    v.accommodation = integer("CD_TIPO_APOSENTO");
+    v.accommodationName = text("NM_TIPO_APOSENTO");
     v.physicianCrm = text("MED_INT_CRM");
     v.physicianName = text("NM_MEDICO");
     v.physicianCouncil = text("MED_INT_SIGLA_CONSELHO");

@@ -46,6 +46,7 @@ def main():
                     "charset": field(message, "MSH", 18),
                     "pid3": field(message, "PID", 3),
                     "pid5": field(message, "PID", 5),
+                    "pid6": field(message, "PID", 6),
                     "pid7": field(message, "PID", 7),
                     "pid8": field(message, "PID", 8),
                     "pid30": field(message, "PID", 30),

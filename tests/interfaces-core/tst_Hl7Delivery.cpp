@@ -129,8 +129,11 @@ QString deliveredExactly(const Outbox &o, const QList<QJsonObject> &received)
         const qsizetype at = o.ids.indexOf(id);
         if (at < 0)
             return QStringLiteral("unknown control id %1").arg(id);
-        // The peer's library gives segments back without the last separator.
-        const QString raw = r.value(QStringLiteral("raw")).toString() + u'\r';
+        // The peer's library gives the segments back joined by CR; whether a
+        // last CR follows depends on its version.
+        QString raw = r.value(QStringLiteral("raw")).toString();
+        if (!raw.endsWith(u'\r'))
+            raw += u'\r';
         if (raw != o.texts.at(at))
             return QStringLiteral("%1 arrived as\n%2\ninstead of\n%3").arg(id, raw, o.texts.at(at));
         if (!firstArrivals.contains(id))
@@ -162,8 +165,10 @@ private slots:
 void tst_Hl7Delivery::initTestCase()
 {
     TestDatabase::prepareEnvironment();
-    if (!QFile::exists(QStringLiteral("/usr/bin/python3")))
-        QSKIP("python3 is not installed (scripts/install-deps.sh installs it)");
+    // Never skipped: a machine without the peer fails here, and
+    // scripts/install-deps.sh installs it (python3, python3-hl7).
+    QVERIFY2(QFile::exists(QStringLiteral("/usr/bin/python3")),
+             "python3 is missing: scripts/install-deps.sh installs it");
     QProcess probe;
     probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import hl7.mllp")});
     QVERIFY(probe.waitForFinished(30000));
@@ -179,6 +184,13 @@ void tst_Hl7Delivery::aDayArrivesInOrderAndParses()
     h.config(QStringLiteral("FL_HL7_DESTINOS"), QStringLiteral("127.0.0.1:%1").arg(port));
     h.c.execute(QStringLiteral("UPDATE MEDICOS SET CRM = '4321' WHERE COD = ?"), {h.medico});
     MovementScenario scenario(h, db);
+    // P1 with every identifier the peers read.
+    h.c.execute(QStringLiteral("UPDATE CLIENTES SET PRONTUARIO = '7001', CPF_CLI = '111.222.333-96', SEXO = 'M', "
+                               "MAE = 'JOANA D''ARC | SILVA' WHERE REGISTRO = ?"),
+                {scenario.patient(QStringLiteral("P1"))});
+    h.c.execute(QStringLiteral("INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) "
+                               "VALUES (?, 1, '898001234567890')"),
+                {scenario.patient(QStringLiteral("P1"))});
     scenario.run(day);
     const Outbox o = outbox(h.c);
     QCOMPARE(o.events.join(u' '), QStringLiteral("A01 A01 A01 A02 A03 A13 A08 A03 A11 A01 A03 A08"));
@@ -205,7 +217,11 @@ void tst_Hl7Delivery::aDayArrivesInOrderAndParses()
                                     {scenario.admission(QStringLiteral("P1"))})
                              .toString();
     QCOMPARE(a01.value(QStringLiteral("pid5")).toString(), QString(name + QStringLiteral("^^^^^^L")));
+    QCOMPARE(a01.value(QStringLiteral("pid3")).toString(),
+             QStringLiteral("7001^^^CORVALIS^MR~11122233396^^^BRA^NNBRA~898001234567890^^^SUS^HC"));
+    QCOMPARE(a01.value(QStringLiteral("pid6")).toString(), QStringLiteral("JOANA D'ARC \\F\\ SILVA"));
     QCOMPARE(a01.value(QStringLiteral("pid7")).toString(), QStringLiteral("19800517"));
+    QCOMPARE(a01.value(QStringLiteral("pid8")).toString(), QStringLiteral("M"));
     QCOMPARE(a01.value(QStringLiteral("pv1_3")).toString(), QStringLiteral("%1^10^1").arg(h.setor));
     QCOMPARE(a01.value(QStringLiteral("pv1_7")).toString(), QStringLiteral("4321^Dr. Álvaro D'Ávila^^^^^^^CRM"));
     const auto moment = [&](const char *column, const char *patient) {

@@ -28,6 +28,8 @@ Hl7Visit visit()
     v.room = 10;
     v.bed = 2;
     v.specialty = 7;
+    v.accommodation = 2;
+    v.accommodationName = QStringLiteral("ENFERMARIA");
     v.physicianCrm = QStringLiteral("12345");
     v.physicianName = QStringLiteral("DR. ÁLVARO");
     v.physicianCouncil = QStringLiteral("CRM");
@@ -174,6 +176,12 @@ void tst_Hl7Message::fields_data()
     QTest::newRow("insurance card") << a01 << ""
                                     << "IN1-36"
                                     << "0099";
+    QTest::newRow("accommodation") << a01 << ""
+                                   << "PV2-2"
+                                   << "2^ENFERMARIA";
+    QTest::newRow("room of no kind") << a01 << "noaccommodation"
+                                     << "PV2-2"
+                                     << "<no PV2>";
     QTest::newRow("prior location") << Hl7Event::Transfer << "prior"
                                     << "PV1-6"
                                     << "3^11^1^2384299";
@@ -209,7 +217,7 @@ void tst_Hl7Message::fields_data()
                                   << "ADT^A11^ADT_A09";
     QTest::newRow("cancel discharge") << Hl7Event::CancelDischarge << ""
                                       << "MSH-9"
-                                      << "ADT^A13^ADT_A09";
+                                      << "ADT^A13^ADT_A01";
     QTest::newRow("update") << Hl7Event::UpdateVisit << ""
                             << "MSH-9"
                             << "ADT^A08^ADT_A01";
@@ -228,6 +236,8 @@ void tst_Hl7Message::fields()
     if (change == u"nodocs") {
         v.cpf.clear();
         v.susCard = QStringLiteral("  ");
+    } else if (change == u"noaccommodation") {
+        v.accommodation = 0;
     } else if (change == u"nosex") {
         v.sex.clear();
     } else if (change == u"prior") {
@@ -249,15 +259,15 @@ void tst_Hl7Message::segmentsOfEachEvent_data()
 {
     QTest::addColumn<Hl7Event>("event");
     QTest::addColumn<QString>("segments");
-    QTest::newRow("A01") << Hl7Event::Admit << "MSH EVN PID PV1 IN1";
-    QTest::newRow("A02") << Hl7Event::Transfer << "MSH EVN PID PV1";
-    QTest::newRow("A03") << Hl7Event::Discharge << "MSH EVN PID PV1";
-    QTest::newRow("A06") << Hl7Event::OutpatientToInpatient << "MSH EVN PID PV1 IN1";
-    QTest::newRow("A07") << Hl7Event::InpatientToOutpatient << "MSH EVN PID PV1 IN1";
-    QTest::newRow("A08") << Hl7Event::UpdateVisit << "MSH EVN PID PV1 IN1";
-    QTest::newRow("A11") << Hl7Event::CancelAdmit << "MSH EVN PID PV1";
-    QTest::newRow("A13") << Hl7Event::CancelDischarge << "MSH EVN PID PV1 IN1";
-    QTest::newRow("A54") << Hl7Event::ChangeAttendingDoctor << "MSH EVN PID PV1";
+    QTest::newRow("A01") << Hl7Event::Admit << "MSH EVN PID PV1 PV2 IN1";
+    QTest::newRow("A02") << Hl7Event::Transfer << "MSH EVN PID PV1 PV2";
+    QTest::newRow("A03") << Hl7Event::Discharge << "MSH EVN PID PV1 PV2";
+    QTest::newRow("A06") << Hl7Event::OutpatientToInpatient << "MSH EVN PID PV1 PV2 IN1";
+    QTest::newRow("A07") << Hl7Event::InpatientToOutpatient << "MSH EVN PID PV1 PV2 IN1";
+    QTest::newRow("A08") << Hl7Event::UpdateVisit << "MSH EVN PID PV1 PV2 IN1";
+    QTest::newRow("A11") << Hl7Event::CancelAdmit << "MSH EVN PID PV1 PV2";
+    QTest::newRow("A13") << Hl7Event::CancelDischarge << "MSH EVN PID PV1 PV2 IN1";
+    QTest::newRow("A54") << Hl7Event::ChangeAttendingDoctor << "MSH EVN PID PV1 PV2";
 }
 
 void tst_Hl7Message::segmentsOfEachEvent()

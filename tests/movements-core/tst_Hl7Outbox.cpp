@@ -8,6 +8,7 @@
 #include "db/DatabaseError.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace corvalis;
 using namespace corvalis::test;
@@ -57,6 +58,7 @@ private slots:
     void offByDefault();
     void aMessageThatCannotBeWrittenUndoesTheMovement();
     void controlIdsFollowTheOrder();
+    void twoWorkstationsAdmitAtOnce();
 };
 
 void tst_Hl7Outbox::initTestCase()
@@ -218,6 +220,51 @@ void tst_Hl7Outbox::controlIdsFollowTheOrder()
         QCOMPARE(rows.value(i, 1).toString(), Hl7Outbox::controlId(int(i + 1)));
         QCOMPARE(field(rows.value(i, 2).toString(), QStringLiteral("MSH-10")), rows.value(i, 1).toString());
     }
+}
+
+void tst_Hl7Outbox::twoWorkstationsAdmitAtOnce()
+{
+    // A workstation's admission has written its message and not yet
+    // committed when another workstation admits: the other one waits (or
+    // starts after the commit); both admissions stand, each with its
+    // message, and the messages are numbered in the order they committed, so
+    // a sender that already passed a number never meets a message committed
+    // later below it.
+    TestDatabase db;
+    Hospital h(db);
+    h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
+    const int first = h.paciente();
+    const int second = h.paciente();
+    const DatabaseTarget target = db.mainTarget();
+    int otherAdmission = 0;
+    QString otherFailure;
+    QThread *other = nullptr;
+    int held = 0;
+    {
+        Transaction open(h.c);
+        held = h.admit(first, 10, 1, minutosAtras(300));
+        other = QThread::create([&] {
+            Connection c(QStringLiteral("segunda-estacao"), target);
+            c.open();
+            try {
+                otherAdmission = AdmissionMovements(c, 1).NovaInternacao(second, 1, h.especialidade, h.medico,
+                                                                          h.outro, 20, 1, minutosAtras(200), false, 0);
+            } catch (const std::exception &error) {
+                otherFailure = QString::fromUtf8(error.what());
+            }
+        });
+        other->start();
+        QThread::msleep(300);
+        open.commit();
+    }
+    QVERIFY(other->wait(60000));
+    delete other;
+    QVERIFY2(otherAdmission > 0, qPrintable(otherFailure));
+    const RowSet rows = h.c.select(QStringLiteral("SELECT ID, CD_INTERNAMENTO FROM INT_HL7_SAIDA ORDER BY ID"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.value(0, 1).toInt(), held);
+    QCOMPARE(rows.value(1, 1).toInt(), otherAdmission);
+    QCOMPARE(rows.value(1, 0).toInt(), rows.value(0, 0).toInt() + 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Hl7Outbox)
