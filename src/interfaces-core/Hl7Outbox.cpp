@@ -33,8 +33,9 @@ int Hl7Outbox::record(Hl7Event event, int admission, const QDateTime &eventMomen
     Transaction transaction(m_c);
     // Every writer updates the one sequence row: the next writer waits for
     // this transaction, so IDs are committed in their own order.
-    m_c.execute(QStringLiteral("UPDATE INT_HL7_SEQUENCIA SET NR_ULTIMO = NR_ULTIMO + 1 WHERE CHAVE = 1"));
-    const int id = m_c.scalar(QStringLiteral("SELECT NR_ULTIMO FROM INT_HL7_SEQUENCIA WHERE CHAVE = 1")).toInt();
+    const int id = m_c.scalar(QStringLiteral("UPDATE INT_HL7_SEQUENCIA SET NR_ULTIMO = NR_ULTIMO + 1 WHERE CHAVE = 1 "
+                                             "RETURNING NR_ULTIMO"))
+                       .toInt();
 
     Hl7Message::Header header;
     header.controlId = controlId(id);

@@ -12,19 +12,24 @@ Hl7VisitReader::Hl7VisitReader(Connection &connection)
 Hl7Visit Hl7VisitReader::read(int admission, bool withPriorLocation)
 {
     Hl7Visit v;
+    // The admission as the desk shows it, and the patient's identifiers, in
+    // one statement: this runs inside every movement's transaction.
     const RowSet d = m_c.select(
-        QStringLiteral("SELECT CD_PACIENTE, CD_PRONTUARIO, NM_PACIENTE, DT_NASCIMENTO, SEXO, CD_SETOR, CD_QUARTO, "
-                       "LEITO, CD_ESPECIALIDADE, CD_TIPO_INTERNAMENTO, MED_INT_CRM, NM_MEDICO, "
-                       "MED_INT_SIGLA_CONSELHO, CD_CONVENIO, NM_CONVENIO, CONVENIO_MATRICULA, DT_INTERNACAO, "
-                       "DT_ALTA, CD_ALTA, CD_TIPO_ALTA, CD_TIPO_APOSENTO, NM_TIPO_APOSENTO "
-                       "FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
+        QStringLiteral("SELECT D.CD_PRONTUARIO, D.NM_PACIENTE, D.DT_NASCIMENTO, D.SEXO, D.CD_SETOR, D.CD_QUARTO, "
+                       "D.LEITO, D.CD_ESPECIALIDADE, D.CD_TIPO_INTERNAMENTO, D.MED_INT_CRM, D.NM_MEDICO, "
+                       "D.MED_INT_SIGLA_CONSELHO, D.CD_CONVENIO, D.NM_CONVENIO, D.CONVENIO_MATRICULA, "
+                       "D.DT_INTERNACAO, D.DT_ALTA, D.CD_ALTA, D.CD_TIPO_ALTA, D.CD_TIPO_APOSENTO, "
+                       "D.NM_TIPO_APOSENTO, C.MAE AS PAC_MAE, C.CPF_CLI AS PAC_CPF, "
+                       "(SELECT FIRST 1 CC.MATRICULA FROM INT_CONVENIOS_CLIENTE CC JOIN CONVENIOS CV ON "
+                       "CV.COD = CC.CD_CONVENIO WHERE CC.CD_CLIENTE = C.REGISTRO AND CV.TP_CONVENIO = '1') "
+                       "AS PAC_CNS FROM PP_INT_GET_DETALHES_INTERNACAO(?) D "
+                       "LEFT JOIN CLIENTES C ON C.REGISTRO = D.CD_PACIENTE"),
         {admission});
     if (d.isEmpty())
         return v;
     const auto text = [&](const char *column) { return d.value(0, QString::fromLatin1(column)).toString().trimmed(); };
     const auto integer = [&](const char *column) { return d.value(0, QString::fromLatin1(column)).toInt(); };
     v.admission = admission;
-    const int patient = integer("CD_PACIENTE");
     v.medicalRecord = text("CD_PRONTUARIO");
     v.name = text("NM_PACIENTE");
     v.birthDate = d.value(0, QStringLiteral("DT_NASCIMENTO")).toDate();
@@ -55,16 +60,9 @@ Hl7Visit Hl7VisitReader::read(int admission, bool withPriorLocation)
         }
     }
 
-    const RowSet p = m_c.select(QStringLiteral("SELECT MAE, CPF_CLI, (SELECT FIRST 1 CC.MATRICULA FROM "
-                                               "INT_CONVENIOS_CLIENTE CC JOIN CONVENIOS CV ON CV.COD = CC.CD_CONVENIO "
-                                               "WHERE CC.CD_CLIENTE = C.REGISTRO AND CV.TP_CONVENIO = '1') "
-                                               "FROM CLIENTES C WHERE C.REGISTRO = ?"),
-                                {patient});
-    if (!p.isEmpty()) {
-        v.mother = p.value(0, 0).toString().trimmed();
-        v.cpf = p.value(0, 1).toString().trimmed();
-        v.susCard = p.value(0, 2).toString().trimmed();
-    }
+    v.mother = text("PAC_MAE");
+    v.cpf = text("PAC_CPF");
+    v.susCard = text("PAC_CNS");
 
     if (withPriorLocation) {
         // The room and bed in force before the latest one.

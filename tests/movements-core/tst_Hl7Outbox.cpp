@@ -247,8 +247,8 @@ void tst_Hl7Outbox::twoWorkstationsAdmitAtOnce()
             Connection c(QStringLiteral("segunda-estacao"), target);
             c.open();
             try {
-                otherAdmission = AdmissionMovements(c, 1).NovaInternacao(second, 1, h.especialidade, h.medico,
-                                                                          h.outro, 20, 1, minutosAtras(200), false, 0);
+                otherAdmission = AdmissionMovements(c, 1).NovaInternacao(second, 1, h.especialidade, h.medico, h.outro,
+                                                                         20, 1, minutosAtras(200), false, 0);
             } catch (const std::exception &error) {
                 otherFailure = QString::fromUtf8(error.what());
             }
