@@ -18,6 +18,8 @@ packages=(
     # reports: bar codes, spreadsheets, and a bar-code reader and a spreadsheet
     # reader (python3's zipfile) for the tests
     libzint-dev libxlsxwriter-dev zbar-tools python3
+    # HL7: a peer system's MLLP server for the delivery tests
+    python3-hl7
 )
 
 missing=()

@@ -250,6 +250,8 @@ MainMenuDefinition build()
     entry(u"&Utilitários|&CIH");
     act("actExportaInternamentoSUS", u"E&xportar internamentos - SUS", Opens::Child, "TfrmExportaInternamentosSus");
     entry(u"&Utilitários|E&xportar internamentos - SUS", "actExportaInternamentoSUS");
+    act("actMensagensHL7", u"Mensagens &HL7 pendentes", Opens::Child, "TfrmMensagensHL7");
+    entry(u"&Utilitários|Mensagens &HL7 pendentes", "actMensagensHL7");
     i = act("actPesquisaClientesCarteiraConvenio", u"P&esquisa clientes pela carteira do convênio", Opens::Child,
             "TfrmPesquisaClienteCarteiraConvenio");
     d.actions[i].shortcut = QStringLiteral("F1");

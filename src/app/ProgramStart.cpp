@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "Hl7SenderThread.h"
 #include "MachineRegister.h"
 #include "ReportFormPrinter.h"
 #include "ScreenCatalog.h"
@@ -86,7 +87,9 @@ int ProgramStart::run(int &argc, char **argv)
                                   QStringLiteral("NOME"));
     const QCommandLineOption exitWhenReady(QStringLiteral("exit-when-ready"),
                                            QStringLiteral("Encerra assim que a janela principal aparece."));
-    parser.addOptions({closeAll, user, exitWhenReady});
+    const QCommandLineOption hl7Sender(QStringLiteral("hl7-sender"),
+                                       QStringLiteral("Esta estação também entrega as mensagens HL7 pendentes."));
+    parser.addOptions({closeAll, user, exitWhenReady, hl7Sender});
     parser.process(app);
 
     if (parser.isSet(closeAll)) {
@@ -158,6 +161,13 @@ int ProgramStart::run(int &argc, char **argv)
                          if (command == TadpInstanceControl::CloseAllCommand)
                              frmPrincipal.encerrarPorSolicitacao();
                      });
+    // One workstation may deliver the HL7 outbox itself, on its own thread
+    // and connection, instead of a service.
+    std::unique_ptr<Hl7SenderThread> sender;
+    if (parser.isSet(hl7Sender)) {
+        sender = std::make_unique<Hl7SenderThread>(conecta.SQLCnPrincipal().target());
+        sender->start();
+    }
     frmPrincipal.showMaximized();
     QTimer::singleShot(0, &frmPrincipal, [&] {
         try {

@@ -65,6 +65,7 @@
 #include "TfrmConfiguraServidor.h"
 #include "TfrmCorrigeProntuariosAntigos.h"
 #include "TfrmManutencaoSistema.h"
+#include "TfrmMensagensHL7.h"
 #include "TfrmPesqAntInternacoes.h"
 #include "TfrmPesquisaClienteCarteiraConvenio.h"
 
@@ -170,6 +171,8 @@ void registerScreens()
     registry.add<TfrmConfiguraConexao>(QStringLiteral("TfrmConfiguraConexao"));
     registry.add<TfrmConfiguraServidor>(QStringLiteral("TfrmConfiguraServidor"));
     registry.add<TfrmBackup>(QStringLiteral("TfrmBackup"));
+    // What the HL7 feed still owes the other systems.
+    registry.add<TfrmMensagensHL7>(QStringLiteral("TfrmMensagensHL7"));
     registry.add<TfrmManutencaoSistema>(QStringLiteral("TfrmManutencaoSistema"));
     registry.add<TfrmCorrigeProntuariosAntigos>(QStringLiteral("TfrmCorrigeProntuariosAntigos"));
     registry.add<TfrmAlteraProntuarioCliente>(QStringLiteral("TfrmAlteraProntuarioCliente"));

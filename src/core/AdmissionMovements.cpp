@@ -1,5 +1,7 @@
 #include "AdmissionMovements.h"
 
+#include "Hl7Outbox.h"
+
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
 #include "PostAdmissionPrinting.h"
@@ -124,6 +126,7 @@ int AdmissionMovements::novaInternacao(int paciente, int convenio, int especiali
                                         "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
                          {internacao, medico, setor, quarto, leito, minuto(momento)});
     rewriteStays(m_connection, internacao);
+    Hl7Outbox(m_connection, m_userCode).record(Hl7Event::Admit, internacao, momento);
     transaction.commit();
     return internacao;
 }
@@ -147,6 +150,9 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
         throw quartoDeOutroSetor();
 
     bool changed = false;
+    const bool moved = setor != cfg.CD_SETOR || quarto != cfg.CD_QUARTO || leito != cfg.LEITO;
+    const bool newPhysician = medico != cfg.CD_MEDICO;
+    const bool updated = convenio != cfg.CD_CONVENIO || especialidade != cfg.CD_ESPECIALIDADE;
     int log = 0;
     if (convenio != cfg.CD_CONVENIO) {
         m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_CONVENIO = ? WHERE CD_INTERNAMENTO = ?"),
@@ -179,6 +185,15 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
                                         "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
                          {internacao, medico, setor, quarto, leito, minuto(momento)});
     rewriteStays(m_connection, internacao);
+    // One message for each kind of change: the peers take a new bed, a new
+    // attending physician and new visit data as different events.
+    Hl7Outbox outbox(m_connection, m_userCode);
+    if (moved)
+        outbox.record(Hl7Event::Transfer, internacao, momento);
+    if (newPhysician)
+        outbox.record(Hl7Event::ChangeAttendingDoctor, internacao, momento);
+    if (updated)
+        outbox.record(Hl7Event::UpdateVisit, internacao, momento);
     transaction.commit();
     return internacao;
 }
@@ -236,6 +251,9 @@ void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int
         const QVariantList r = rows.rows().first();
         if (!roomInSector(m_connection, CD_QUARTO, CD_SETOR))
             throw quartoDeOutroSetor();
+        const bool changed = CD_CONVENIO != r.at(0).toInt() || CD_ESPECIALIDADE != r.at(1).toInt()
+            || CD_MEDICO != r.at(2).toInt() || CD_SETOR != r.at(3).toInt() || CD_QUARTO != r.at(4).toInt()
+            || (LEITO > 0 && LEITO != r.at(5).toInt());
         if (CD_CONVENIO != r.at(0).toInt())
             m_connection.execute(
                 QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_CONVENIO = ? WHERE CD_INTERNAMENTO = ?"),
@@ -266,6 +284,9 @@ void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int
                 m_connection.execute(update, {CD_QUARTO, log, r.at(6)});
             rewriteStays(m_connection, CD_INTERNACAO);
         }
+        // A correction in place: the peers get the visit as it now reads.
+        if (changed)
+            Hl7Outbox(m_connection, m_userCode).record(Hl7Event::UpdateVisit, CD_INTERNACAO);
         transaction.commit();
         return 0;
     });

@@ -3,6 +3,7 @@
 #include "AdmissionDetails.h"
 #include "AdmissionMovements.h"
 #include "DischargePatient.h"
+#include "Hl7Outbox.h"
 #include "StayRecord.h"
 #include "SusAccountRefusal.h"
 #include "SusExportLedger.h"
@@ -130,6 +131,7 @@ int CancelOpenAdmission::confirm(int internacao, const QDateTime &momentoDado)
         // Leaving the bed frees it; nothing can overlap.
         StayRecord(m_c).rewrite(internacao);
         removeConta = SusExportLedger(m_c).follow(internacao, log) == SusExportLedger::Pendencia::Remover;
+        Hl7Outbox(m_c, m_userCode).record(Hl7Event::CancelAdmit, internacao, fim);
         transaction.commit();
         return codigo;
     });

@@ -2,6 +2,7 @@
 
 #include "AdmissionDetails.h"
 #include "AdmissionMovements.h"
+#include "Hl7Outbox.h"
 #include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "TransferPatient.h"
@@ -133,6 +134,7 @@ void CorrectAdmissionDate::confirm(int internacao, const TypedMoment &novo)
                                        : leitoNaData(TStatusLeito::Ocupado));
         // The SUS account of a discharged admission carries its start.
         SusExportLedger(m_c).follow(internacao);
+        Hl7Outbox(m_c, m_userCode).record(Hl7Event::UpdateVisit, internacao);
         transaction.commit();
         return 0;
     });

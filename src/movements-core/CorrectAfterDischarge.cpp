@@ -4,6 +4,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionStatus.h"
 #include "DischargePatient.h"
+#include "Hl7Outbox.h"
 #include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
@@ -231,6 +232,7 @@ QString CorrectAfterDischarge::confirm(const PedidoPosAlta &p)
         // The account follows the corrected data, or goes when the insurer
         // is no longer SUS.
         sus = SusExportLedger(m_c).follow(p.internacao);
+        Hl7Outbox(m_c, m_userCode).record(Hl7Event::UpdateVisit, p.internacao);
         transaction.commit();
         return 0;
     });

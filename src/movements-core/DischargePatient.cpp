@@ -5,6 +5,7 @@
 #include "AdmissionStatus.h"
 #include "DischargeLookups.h"
 #include "DischargeScreenQueries.h"
+#include "Hl7Outbox.h"
 #include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
@@ -343,6 +344,7 @@ ResultadoAlta DischargePatient::confirm(const PedidoAlta &pedido)
             SusExportLedger(m_c).pedir(pedido.internacao, SusExportLedger::Pendencia::Exportar, log);
         else
             BillingServices(m_c).GeraDadosCIHInternado(pedido.internacao);
+        Hl7Outbox(m_c, m_userCode).record(Hl7Event::Discharge, pedido.internacao, momento);
         transaction.commit();
         resultado.cdAlta = cdAlta;
         resultado.sus = sus;

@@ -4,6 +4,7 @@
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
 #include "AdmissionStatus.h"
+#include "Hl7Outbox.h"
 #include "StayRecord.h"
 #include "SusAccountRefusal.h"
 #include "SusExportLedger.h"
@@ -202,6 +203,7 @@ ResultadoRetorno ReturnAfterDischarge::confirm(const PedidoRetorno &pedido)
                                                                                          : leitoIndisponivel());
         // No longer a discharged admission: its SUS account goes.
         const bool remove = SusExportLedger(m_c).follow(pedido.internacao, log) == SusExportLedger::Pendencia::Remover;
+        Hl7Outbox(m_c, m_userCode).record(Hl7Event::CancelDischarge, pedido.internacao, momento);
         transaction.commit();
         resultado.cdAlta = cdAlta;
         resultado.removeExportacao = remove;

@@ -2,6 +2,7 @@
 
 #include "ConfiguracaoInternacao.h"
 #include "services/ConfigStore.h"
+#include "services/OperacaoRecusada.h"
 
 #include <QTest>
 
@@ -15,6 +16,8 @@ private slots:
     void unsetFlagsReadAsTheirReadersDo();
     void savingWhatWasLoadedChangesNothing();
     void roundTrip();
+    void hl7Peers_data();
+    void hl7Peers();
 };
 
 void tst_ConfiguracaoInternacao::unsetFlagsReadAsTheirReadersDo()
@@ -64,6 +67,43 @@ void tst_ConfiguracaoInternacao::roundTrip()
     QCOMPARE(read.copiasLaudoSus, 3);
     QVERIFY(read.impressosTipoInternamento);
     QCOMPARE(ConfigStore(db.connection()).empresa(QStringLiteral("FL_NUM_PRONTUARIO")), QStringLiteral("00000123"));
+}
+
+void tst_ConfiguracaoInternacao::hl7Peers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("none") << "" << true;
+    QTest::newRow("two peers") << "lab:2575 A01,A03\nbilling:6661 * ISO-8859-1" << true;
+    QTest::newRow("no port") << "lab A01" << false;
+    QTest::newRow("one bad line of two") << "lab:2575\nbilling:abc" << false;
+    QTest::newRow("unknown charset") << "lab:2575 * KOI8" << false;
+    QTest::newRow("too long") << QString(1001, u'x') << false;
+}
+
+void tst_ConfiguracaoInternacao::hl7Peers()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, stored);
+    TestDatabase db;
+    ConfiguracaoInternacao c = ConfiguracaoInternacao::carregar(db.connection());
+    QVERIFY(!c.enviaHl7); // off until switched on
+    QCOMPARE(c.destinosHl7, QString());
+    c.enviaHl7 = true;
+    c.destinosHl7 = typed;
+    c.medicoPrincipal = 7;
+    bool refused = false;
+    try {
+        c.gravar(db.connection(), 1);
+    } catch (const OperacaoRecusada &) {
+        refused = true;
+    }
+    QCOMPARE(refused, !stored);
+    // All or nothing: a refused list leaves every key as it was.
+    const ConfiguracaoInternacao read = ConfiguracaoInternacao::carregar(db.connection());
+    QCOMPARE(read.enviaHl7, stored);
+    QCOMPARE(read.destinosHl7, stored ? typed : QString());
+    QCOMPARE(read.medicoPrincipal, stored ? 7 : 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ConfiguracaoInternacao)

@@ -111,6 +111,7 @@ const QList<ReaderCase> &cases()
             {&S::RequireCardForAllInsurers, [](const C &c) { return c.exigeCartaoTodosConvenios; }},
             {&S::GroupInpatientsBySpecialty, [](const C &c) { return c.agrupaEspecialidadeF11; }},
             {&S::StatisticsAtDischarge, [](const C &c) { return c.estatisticaAltaInt; }},
+            {&S::Hl7Enabled, [](const C &c) { return c.enviaHl7; }},
         };
         for (const auto &[key, field] : fields)
             l << ReaderCase {QStringLiteral("configuration screen: ") + key->key(), key,

@@ -128,6 +128,8 @@ const char *const ScreenKeys[] = {"FL_MEDICO_PRINCIPAL",
                                   "FL_EDITA_PRONTUARIO",
                                   "FL_EXPORTA_SUS",
                                   "FL_EXPORTA_CIH",
+                                  "FL_HL7_ATIVO",
+                                  "FL_HL7_DESTINOS",
                                   "FL_PROCEDIMENTO_ALTA",
                                   "FL_PARTOS_ALTA",
                                   "FL_GERAR_IMPRESSOS_POS_INTERNACAO",
@@ -287,7 +289,10 @@ void tst_TfrmConfiguraInternacao::tabsHoldTheirControlsInOrder_data()
     QTest::newRow("CNES") << 4 << QStringList {QStringLiteral("Leitos SUS contratados:")};
     QTest::newRow("Integração") << 5
                                 << QStringList {QStringLiteral("Acumular dados para exportar para o faturamento SUS."),
-                                                QStringLiteral("Acumular dados para exportar para a CIH.")};
+                                                QStringLiteral("Acumular dados para exportar para a CIH."),
+                                                QStringLiteral("Enviar as movimentações dos internamentos aos outros "
+                                                               "sistemas (HL7)."),
+                                                QStringLiteral("Destinos HL7:")};
 }
 
 void tst_TfrmConfiguraInternacao::tabsHoldTheirControlsInOrder()
@@ -368,7 +373,8 @@ void tst_TfrmConfiguraInternacao::tabOrderFollowsTheFields_data()
                                           QStringLiteral("btnGravar")};
     QTest::newRow("Integração") << 5
                                 << QStringList {QStringLiteral("chkFL_EXPORTA_SUS"),
-                                                QStringLiteral("chkFL_EXPORTA_CIH"), QStringLiteral("btnGravar")};
+                                                QStringLiteral("chkFL_EXPORTA_CIH"), QStringLiteral("chkFL_HL7_ATIVO"),
+                                                QStringLiteral("memFL_HL7_DESTINOS"), QStringLiteral("btnGravar")};
 }
 
 void tst_TfrmConfiguraInternacao::tabOrderFollowsTheFields()

@@ -120,6 +120,7 @@ const ExpectedEntry expectedMenu[] = {
     {u"&Utilitários>I&nternamentos>&Alterações pós alta", "", true},
     {u"&Utilitários>&CIH", "", true},
     {u"&Utilitários>E&xportar internamentos - SUS", "", true},
+    {u"&Utilitários>Mensagens &HL7 pendentes", "", true},
     {u"&Utilitários>P&esquisa clientes pela carteira do convênio", "F1", false},
     {u"&Utilitários>&Backup", "", true},
     {u"&Utilitários>&Manutenção do Sistema", "", true},

@@ -48,6 +48,8 @@ public:
     QString run(const QStringList &steps);
 
     int admission(const QString &patient) const;
+    // The patient of a name ("P1"), registered on first use.
+    int patient(const QString &name);
     // "P1" for the patient whose admission holds the bed at `minutes` (before
     // now), "-" when the bed is free then.
     QString occupant(int room, int bed, int minutes);
@@ -56,7 +58,6 @@ public:
 
 private:
     void step(const QStringList &words);
-    int patient(const QString &name);
     // The workstation the steps run on.
     TFrmConecta &conecta();
 

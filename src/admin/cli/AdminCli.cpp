@@ -130,6 +130,7 @@ QString usageText()
                           "  corvalis-admin import-sigtap ARQUIVO.zip [CAMINHO] [--quiet]\n"
                           "  corvalis-admin import-prices ARQUIVO.txt [CAMINHO] [--quiet]\n"
                           "  corvalis-admin statistics --year ANO [--month MES] [CAMINHO] [--quiet]\n"
+                          "  corvalis-admin hl7-send [CAMINHO] [--once] [--quiet]\n"
                           "%2"
                           "  corvalis-admin --help\n"
                           "CAMINHO é um arquivo (banco embarcado) ou servidor/porta:arquivo.\n"
@@ -142,7 +143,10 @@ QString usageText()
                           "3 banco mais novo que o programa; 4 banco/usuário inexistente; 5 banco precisa de migrate;\n"
                           "6 create encontrou um banco no lugar; 7 configurações inutilizáveis;\n"
                           "8 o arquivo importado ou os valores do relatório foram recusados e nada foi gravado;\n"
-                          "9 o arquivo do relatório não pôde ser gravado.\n")
+                          "9 o arquivo do relatório não pôde ser gravado;\n"
+                          "10 hl7-send --once: algum destino não recebeu o que tinha pendente.\n"
+                          "hl7-send entrega as mensagens HL7 pendentes aos destinos configurados e segue\n"
+                          "entregando até receber SIGTERM ou SIGINT (com --once, uma passada só).\n")
         .arg(PasswordPolicy::MinimumLength)
         .arg(ReportCommand::usageText());
 }
@@ -209,6 +213,8 @@ int AdminCli::run(const QStringList &arguments)
             return importPrices(rest);
         if (command == u"statistics")
             return statistics(rest);
+        if (command == u"hl7-send")
+            return hl7Send(rest);
     } catch (const DatabaseError &error) {
         m_err << error.message() << '\n';
         if (!error.detail().isEmpty())

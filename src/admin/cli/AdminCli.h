@@ -40,6 +40,8 @@ private:
     // The hospital statistics of a month, or of a whole year, generated as
     // the screen generates them.
     int statistics(const QStringList &args);
+    // The HL7 sender as a service (until stopped) or one pass (--once).
+    int hl7Send(const QStringList &args);
     // The arguments "FILE [CAMINHO] [--quiet]", the database opened and
     // checked, a refused file told with its own exit code.
     int runImport(const QStringList &args, const QString &missingFile,

@@ -15,6 +15,7 @@ enum AdminExitCode {
     ExitRefused = 8, // report: the report's checks refused the values given; import: the file was refused,
                      // nothing was changed
     ExitFile = 9, // report: the file could not be written
+    ExitPending = 10, // hl7-send --once: some peer did not take what it has pending
 };
 
 } // namespace corvalis

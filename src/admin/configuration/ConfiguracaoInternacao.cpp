@@ -1,10 +1,12 @@
 #include "ConfiguracaoInternacao.h"
 
+#include "Hl7Peer.h"
 #include "auth/AccessRights.h"
 #include "db/Connection.h"
 #include "services/ConfigStore.h"
 #include "services/KeyGenerator.h"
 #include "services/MedicalRecordNumbers.h"
+#include "services/OperacaoRecusada.h"
 #include "services/SystemSettings.h"
 
 #include <QRegularExpression>
@@ -50,6 +52,7 @@ const QList<Binding> &bindings()
         {&S::OmitPhysicianOnSusReport, &C::suprimirMedicoLaudoSus},
         {&S::SusContractedBeds, nullptr, &C::leitosSusContratados},
         {&S::SusReportCopies, nullptr, &C::copiasLaudoSus},
+        {&S::Hl7Enabled, &C::enviaHl7},
         {&S::DiagnosisAtDischarge, &C::altaCid1, nullptr, true},
         {&S::InfectionControlProcedureAtDischarge, &C::altaProcCih, nullptr, true},
         {&S::RequireCardForAllInsurers, &C::exigeCartaoTodosConvenios, nullptr, true},
@@ -90,6 +93,7 @@ ConfiguracaoInternacao ConfiguracaoInternacao::carregar(Connection &connection)
         else // numbers show what the screen has always shown for an unset key
             c.*b.number = numero(config.stored(*b.key), b.key->unsetOnScreenText().toInt());
     }
+    c.destinosHl7 = config.text(S::Hl7Peers);
     c.sequenciaInicial = MedicalRecordNumbers::FormataNR_PRONTUARIO(
         QString::number(KeyGenerator(connection).valorAtual(QStringLiteral("GEN_EMPRESA_PRONTUARIO"))));
     return c;
@@ -107,11 +111,28 @@ void ConfiguracaoInternacao::gravar(Connection &connection, int userCode) const
     transaction.commit();
 }
 
+QString ConfiguracaoInternacao::problemaDestinosHl7(const QString &destinos)
+{
+    // The settings table holds up to 1000 characters a value.
+    if (destinos.trimmed().size() > 1000)
+        return QStringLiteral("A lista de destinos HL7 passa de 1000 caracteres, verifique!");
+    QString problema;
+    Hl7Peer::parse(destinos, &problema);
+    if (problema.isEmpty())
+        return {};
+    return QStringLiteral("O destino HL7 \"%1\" é inválido.\r\nInforme servidor:porta, os eventos (A01,A02... ou *) "
+                          "e o conjunto de caracteres (UTF-8 ou ISO-8859-1), verifique!")
+        .arg(problema);
+}
+
 void ConfiguracaoInternacao::gravarValores(Connection &connection, int userCode) const
 {
     AccessRights(connection, userCode).require(AccessRights::Right::SystemSettings);
+    if (const QString problema = problemaDestinosHl7(destinosHl7); !problema.isEmpty())
+        throw OperacaoRecusada(Recusa::aviso(problema, Recusa::Campo::Nenhum));
     ConfigStore config(connection);
     Transaction transaction(connection);
+    config.set(S::Hl7Peers, destinosHl7.trimmed());
     for (const Binding &b : bindings()) {
         if (b.bound)
             continue;

@@ -39,6 +39,9 @@ struct ConfiguracaoInternacao
     bool exigeCartaoTodosConvenios = true;
     bool agrupaEspecialidadeF11 = false;
     bool estatisticaAltaInt = false;
+    // The HL7 feed to other systems and its peers, one per line.
+    bool enviaHl7 = false;
+    QString destinosHl7;
 
     static ConfiguracaoInternacao carregar(Connection &connection);
     // Writes every key in one transaction: all of them or none. The user
@@ -48,6 +51,9 @@ struct ConfiguracaoInternacao
     // screen stores through its boxes; call it inside the transaction that
     // also writes those. Checks the right too.
     void gravarValores(Connection &connection, int userCode) const;
+
+    // Why the peers' text cannot be stored (empty when it can).
+    static QString problemaDestinosHl7(const QString &destinos);
 
     // Number fields: the text read as a whole number, or the default.
     static int numero(const QString &text, int padrao);

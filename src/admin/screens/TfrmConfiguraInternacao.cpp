@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -255,8 +256,18 @@ void TfrmConfiguraInternacao::montarTela()
                          integracao.widget);
     m_exportaCih
         = caixa(QStringLiteral("Acumular dados para exportar para a CIH."), "chkFL_EXPORTA_CIH", integracao.widget);
+    m_enviaHl7 = caixa(QStringLiteral("Enviar as movimentações dos internamentos aos outros sistemas (HL7)."),
+                       "chkFL_HL7_ATIVO", integracao.widget);
+    m_destinosHl7 = new QPlainTextEdit(integracao.widget);
+    m_destinosHl7->setObjectName(QStringLiteral("memFL_HL7_DESTINOS"));
+    m_destinosHl7->setTabChangesFocus(true);
+    m_destinosHl7->setPlaceholderText(QStringLiteral("servidor:porta eventos conjunto, um por linha\n"
+                                                     "laboratorio:2575 A01,A02,A03 UTF-8"));
+    m_destinosHl7->setFixedHeight(m_destinosHl7->fontMetrics().lineSpacing() * 4 + 12);
     integracao.caixa(m_exportaSus);
     integracao.caixa(m_exportaCih);
+    integracao.caixa(m_enviaHl7);
+    integracao.campo(QStringLiteral("Destinos HL7:"), m_destinosHl7, {});
     integracao.fechar();
 
     auto *botoes = new QHBoxLayout;
@@ -293,6 +304,8 @@ void TfrmConfiguraInternacao::montarTela()
                                     m_leitosSus,
                                     m_exportaSus,
                                     m_exportaCih,
+                                    m_enviaHl7,
+                                    m_destinosHl7,
                                     m_gravar};
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem.at(i - 1), ordem.at(i));
@@ -337,6 +350,8 @@ void TfrmConfiguraInternacao::carregar()
     m_editaProntuario->setChecked(c.editaProntuario);
     m_exportaSus->setChecked(c.exportaSus);
     m_exportaCih->setChecked(c.exportaCih);
+    m_enviaHl7->setChecked(c.enviaHl7);
+    m_destinosHl7->setPlainText(c.destinosHl7);
     m_procedimentoAlta->setChecked(c.procedimentoAlta);
     m_partosAlta->setChecked(c.partosAlta);
     m_gerarImpressos->setChecked(c.gerarImpressosPosInternacao);
@@ -369,6 +384,8 @@ ConfiguracaoInternacao TfrmConfiguraInternacao::doFormulario() const
     c.editaProntuario = m_editaProntuario->isChecked();
     c.exportaSus = m_exportaSus->isChecked();
     c.exportaCih = m_exportaCih->isChecked();
+    c.enviaHl7 = m_enviaHl7->isChecked();
+    c.destinosHl7 = m_destinosHl7->toPlainText();
     c.procedimentoAlta = m_procedimentoAlta->isChecked();
     c.partosAlta = m_partosAlta->isChecked();
     c.gerarImpressosPosInternacao = m_gerarImpressos->isChecked();

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -88,6 +89,8 @@ private:
     TQXNumberEdit *m_leitosSus = nullptr;
     // "Integração"
     QCheckBox *m_exportaSus = nullptr;
+    QCheckBox *m_enviaHl7 = nullptr;
+    QPlainTextEdit *m_destinosHl7 = nullptr;
     QCheckBox *m_exportaCih = nullptr;
 };
 

@@ -48,6 +48,8 @@ const SettingKey SystemSettings::ConnectSisaih00 {"FL_CONN_SISAIH00", T::Flag, "
 const SettingKey SystemSettings::ConnectSisaih01 {"FL_CONN_SISAIH01", T::Flag, "F"};
 const SettingKey SystemSettings::ConnectSisaih99 {"FL_CONN_SISAIH99", T::Flag, "F"};
 const SettingKey SystemSettings::ConnectBpa {"FL_CONN_BPA", T::Flag, "F"};
+const SettingKey SystemSettings::Hl7Enabled {"FL_HL7_ATIVO", T::Flag, "F"};
+const SettingKey SystemSettings::Hl7Peers {"FL_HL7_DESTINOS", T::Text, ""};
 
 const QList<SettingKey> &SystemSettings::all()
 {
@@ -89,6 +91,8 @@ const QList<SettingKey> &SystemSettings::all()
         ConnectSisaih01,
         ConnectSisaih99,
         ConnectBpa,
+        Hl7Enabled,
+        Hl7Peers,
     };
     return table;
 }

@@ -56,6 +56,11 @@ struct SystemSettings
     static const SettingKey ConnectSisaih99;
     static const SettingKey ConnectBpa;
 
+    // The HL7 feed of movements to other systems: off until switched on;
+    // the peers as "host:port events charset" entries, one per line.
+    static const SettingKey Hl7Enabled;
+    static const SettingKey Hl7Peers;
+
     static const QList<SettingKey> &all();
     // The entry of a stored name (case as stored: upper), or null.
     static const SettingKey *find(const QString &name);
