@@ -2,6 +2,7 @@
 
 #include "AdmissionDetails.h"
 #include "AdmissionMovements.h"
+#include "Hl7Outbox.h"
 #include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
@@ -240,6 +241,7 @@ void EmergencyCareReturn::write(const EmergencyReturnRow &row)
         if (StayRecord(m_c).rewrite(row.admission))
             throw OperacaoRecusada(invalidMoment(row));
         SusExportLedger(m_c).follow(row.admission, log);
+        Hl7Outbox(m_c, m_userCode).record(Hl7Event::OutpatientToInpatient, row.admission, moment);
         transaction.commit();
         return 0;
     });

@@ -2,6 +2,7 @@
 
 #include "AdmissionMovements.h"
 #include "DischargeScreenQueries.h"
+#include "Hl7Outbox.h"
 #include "StayRecord.h"
 #include "SusExportLedger.h"
 #include "SusExportOperations.h"
@@ -190,6 +191,7 @@ EmergencyTransferResult EmergencyCareTransfer::confirm(const EmergencyTransferRe
                                       {attendance, request.admission});
         // No longer an inpatient discharge: a SUS account it had goes.
         removal = SusExportLedger(m_c).follow(request.admission, log) == SusExportLedger::Pendencia::Remover;
+        Hl7Outbox(m_c, m_userCode).record(Hl7Event::InpatientToOutpatient, request.admission, moment);
         transaction.commit();
         result.dischargeCode = discharge;
         result.attendanceCode = attendance;

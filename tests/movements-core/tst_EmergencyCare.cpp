@@ -90,6 +90,7 @@ private slots:
     void returnsRowByRowUntilOneIsRefused();
     void billedAttendanceCannotBeMarked();
     void filterListsTheMonth();
+    void theFeedHearsBothMoves();
 };
 
 void tst_EmergencyCare::transferWritesItsRows_data()
@@ -606,6 +607,28 @@ void tst_EmergencyCare::filterListsTheMonth()
     QVERIFY(!rows.at(0).marked);
     QCOMPARE(op.filter(now.date().year(), now.date().month()).size(), 0);
     QCOMPARE(EmergencyCareReturn::monthNames().size(), 12);
+}
+
+void tst_EmergencyCare::theFeedHearsBothMoves()
+{
+    // With the HL7 feed on, the move to emergency care and the way back each
+    // leave their message in the outbox, in the movement's transaction.
+    TestDatabase db;
+    Hospital h(db);
+    h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
+    const int admission = h.admit(h.paciente(), 10, 1, diasAtras(4), h.unimed);
+    const QDateTime moved = diasAtras(1);
+    const EmergencyTransferResult t = EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(admission, moved));
+    QVERIFY(t.attendanceCode > 0);
+    EmergencyCareReturn op(*h.conecta, 1);
+    const EmergencyReturnResult r = op.confirm({returnRow(op, admission, moved, moved.addSecs(1800), 11)});
+    QVERIFY2(!r.refusal, qPrintable(r.refusal ? r.refusal->mensagem : QString()));
+    const RowSet outbox = h.c.select(
+        QStringLiteral("SELECT EVENTO FROM INT_HL7_SAIDA WHERE CD_INTERNAMENTO = ? ORDER BY ID"), {admission});
+    QStringList events;
+    for (const QVariantList &row : outbox.rows())
+        events << row.at(0).toString().trimmed();
+    QCOMPARE(events.join(u' '), QStringLiteral("A01 A07 A06"));
 }
 
 QTEST_GUILESS_MAIN(tst_EmergencyCare)
