@@ -32,6 +32,7 @@
 #include "TfrmExcluirInternamentoEmAberto.h"
 #include "TfrmExportaInternamentosSus.h"
 #include "TfrmHistoricoPaciente.h"
+#include "TfrmImpProntoAtendimento.h"
 #include "TfrmImpTriagemNeoNatal.h"
 #include "TfrmImportaTabelasExternas.h"
 #include "TfrmInformacoesGerais.h"
@@ -133,6 +134,10 @@ void registerScreens()
     registry.add<TfrmTaxasInternamento>(QStringLiteral("TfrmTaxasInternamento"));
     registry.add<TfrmComplementaDadosInternacao>(QStringLiteral("TfrmComplementaDadosInternacao"));
     registry.add<TfrmSolicitacaoExamesInternacao>(QStringLiteral("TfrmSolicitacaoExamesInternacao"));
+    TfrmSolicitacaoExamesInternacao::setRequestPrinter(
+        [](Session &session, QWidget *owner, int atendimento, int tipo, int convenio, bool imprimir) {
+            TfrmImpProntoAtendimento::ImprimeProntoAtendimento(session, owner, atendimento, tipo, convenio, imprimir);
+        });
     registry.add<TfrmComplementaEstatisticaAnestesiologia>(QStringLiteral("TfrmComplementaEstatisticaAnestesiologia"));
 
     // SUS.

@@ -110,6 +110,14 @@ LookupDefinition MovementLookups::cid(const QString &sexoOposto, const QString &
     return l;
 }
 
+LookupDefinition MovementLookups::externalCauseCid(const QString &sexoOposto, const QString &principal)
+{
+    LookupDefinition l = cid(sexoOposto, principal, {});
+    l.search.sql += QStringLiteral(" AND SUBSTRING(CO_CID FROM 1 FOR 1) IN ('V', 'W', 'X', 'Y')");
+    l.search.startOpen = true;
+    return l;
+}
+
 LookupDefinition MovementLookups::procedure(const QString &sexoOposto, const QString &cid1, const QString &competencia)
 {
     LookupDefinition l;

@@ -21,6 +21,10 @@ public:
     // A diagnosis field: the patient's opposite sex and the codes the field may
     // not repeat narrow its search list.
     static LookupDefinition cid(const QString &sexoOposto, const QString &excluido1, const QString &excluido2);
+    // The secondary diagnosis of an injury: its search lists only external
+    // causes (codes beginning with V, W, X or Y) other than the principal,
+    // and opens with the list shown.
+    static LookupDefinition externalCauseCid(const QString &sexoOposto, const QString &principal);
     static LookupDefinition procedure(const QString &sexoOposto, const QString &cid1, const QString &competencia);
     // Correction after discharge.
     static LookupDefinition physician();

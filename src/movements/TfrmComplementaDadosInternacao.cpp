@@ -98,7 +98,7 @@ void TfrmComplementaDadosInternacao::montarTela()
     auto *form = new QGridLayout(dados);
     const LookupDefinition cid = MovementLookups::cid(QStringLiteral("F"), {}, {});
     m_cid1 = ScreenFields::lookup(c, cid, dados, "QXLkpCID10_1");
-    m_cid2 = ScreenFields::lookup(c, cid, dados, "QXLkpCID10_2");
+    m_cid2 = ScreenFields::lookup(c, MovementLookups::externalCauseCid(QStringLiteral("F"), {}), dados, "QXLkpCID10_2");
     m_cidObito = ScreenFields::lookup(c, cid, dados, "QXLkpCID10_OBITO");
     m_cidMorte = ScreenFields::lookup(c, cid, dados, "QXLkpCID10_OBITO_MORTE");
     edtNrDocObito = ScreenFields::campoTexto(dados, "edtNrDocObito", 20);
@@ -204,7 +204,7 @@ void TfrmComplementaDadosInternacao::definirBuscas()
     const QString cid1 = ScreenFields::texto(m_cid1);
     const QString cid2 = ScreenFields::texto(m_cid2);
     m_cid1->setDefinition(MovementLookups::cid(sexoOposto, {}, {}));
-    m_cid2->setDefinition(MovementLookups::cid(sexoOposto, cid1, {}));
+    m_cid2->setDefinition(MovementLookups::externalCauseCid(sexoOposto, cid1));
     m_cidObito->setDefinition(MovementLookups::cid(sexoOposto, cid2, {}));
     m_cidMorte->setDefinition(MovementLookups::cid(sexoOposto, cid2, {}));
     m_procedimento->setDefinition(MovementLookups::procedure(sexoOposto, cid1, m_admission.competencia));

@@ -300,7 +300,7 @@ void TfrmSolicitacaoExamesInternacao::btnConfirmarClick()
             const int escritos = ExamRequests(session().conecta().SQLCnPrincipal()).confirm(internacao, m_lista.all());
             gravou = true;
             if (escritos > 0 && !chkNaoGerarImpressos->isChecked() && printer())
-                printer()(internacao, TipoAtendimentoExterno, m_admission.convenio, true);
+                printer()(session(), this, internacao, TipoAtendimentoExterno, m_admission.convenio, true);
         } catch (const OperacaoRecusada &recusada) {
             Dialogs::recusa(recusada.recusa(), this);
         } catch (const std::exception &error) {

@@ -25,10 +25,11 @@ class TfrmSolicitacaoExamesInternacao : public TfrmModeloFormInternacao
 {
     Q_OBJECT
 public:
-    // Prints the request form: attendance, external-attendance kind,
-    // insurer, print flag. The program installs the report engine's; without
-    // one nothing prints.
-    using RequestPrinter = std::function<void(int atendimento, int tipo, int convenio, bool imprimir)>;
+    // Prints the request form: session, owner, attendance, external-attendance
+    // kind, insurer, print flag. The program installs the report engine's;
+    // without one nothing prints.
+    using RequestPrinter
+        = std::function<void(Session &session, QWidget *owner, int atendimento, int tipo, int convenio, bool imprimir)>;
     static void setRequestPrinter(RequestPrinter printer);
 
     TfrmSolicitacaoExamesInternacao(Session &session, QWidget *parent = nullptr);

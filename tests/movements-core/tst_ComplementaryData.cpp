@@ -1,6 +1,8 @@
 #include "MovementTestSupport.h"
 
 #include "ComplementaryData.h"
+#include "MovementLookups.h"
+#include "db/RowSet.h"
 #include "services/OperacaoRecusada.h"
 
 #include <QTest>
@@ -88,6 +90,8 @@ private slots:
     void storesTheRowsOfAPrivateAdmission();
     void storesTheSusItemInTheBulletin();
     void competencePerAdmission();
+    void secondaryCidSearchListsExternalCauses_data();
+    void secondaryCidSearchListsExternalCauses();
 };
 
 void tst_ComplementaryData::lists()
@@ -446,6 +450,43 @@ void tst_ComplementaryData::competencePerAdmission()
     // With a table in force, that competence for every admission.
     h.f.susCode(QStringLiteral("A09"), QStringLiteral("0303010010"));
     QCOMPARE(data.load(antiga).competencia, QDate::currentDate().toString(QStringLiteral("yyyyMM")));
+}
+
+void tst_ComplementaryData::secondaryCidSearchListsExternalCauses_data()
+{
+    QTest::addColumn<QString>("sexoOposto");
+    QTest::addColumn<QString>("principal");
+    QTest::addColumn<QStringList>("listed");
+    const auto codes = [](const char *list) { return QString::fromLatin1(list).split(u' '); };
+    QTest::newRow("woman, injury S72") << "M"
+                                       << "S72" << codes("V01 W01 X59 Y20");
+    QTest::newRow("man: no women-only code") << "F"
+                                             << "S72" << codes("V01 W01 X59");
+    QTest::newRow("principal excluded") << "M"
+                                        << "W01" << codes("V01 X59 Y20");
+}
+
+// The secondary CID's search runs as the screen runs it (its statement and
+// bound values) and lists external causes only.
+void tst_ComplementaryData::secondaryCidSearchListsExternalCauses()
+{
+    QFETCH(QString, sexoOposto);
+    QFETCH(QString, principal);
+    QFETCH(QStringList, listed);
+    TestDatabase db;
+    Desk d(db);
+    d.cid(QStringLiteral("X59"), QStringLiteral("I"));
+    d.cid(QStringLiteral("Y20"), QStringLiteral("F"));
+    d.cid(QStringLiteral("Z00"), QStringLiteral("I"));
+    const LookupDefinition l = MovementLookups::externalCauseCid(sexoOposto, principal);
+    QVERIFY(l.search.startOpen);
+    const RowSet rows = d.h.c.select(l.search.sql + QStringLiteral(" ORDER BY 1"), l.search.params);
+    QStringList codes;
+    for (const QVariantList &r : rows.rows())
+        codes << r.at(0).toString().trimmed();
+    QCOMPARE(codes, listed);
+    // The principal's own search is not narrowed.
+    QVERIFY(!MovementLookups::cid(sexoOposto, {}, {}).search.sql.contains(u"SUBSTRING"));
 }
 
 QTEST_GUILESS_MAIN(tst_ComplementaryData)

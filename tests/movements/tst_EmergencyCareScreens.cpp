@@ -66,6 +66,8 @@ private slots:
     void returnScreenMarksAndReturns();
     void birthsScreenFromTheDischarge();
     void birthsScreenChecksAndKeepsTyping();
+    void birthsFinishedByInsurer_data();
+    void birthsFinishedByInsurer();
 };
 
 void tst_EmergencyCareScreens::transferOnABlankScreenWritesNothing()
@@ -248,6 +250,37 @@ void tst_EmergencyCareScreens::birthsScreenFromTheDischarge()
     QVERIFY(field<QRadioButton>(*w, "rbNAT_VIVO_T")->isChecked());
     QCOMPARE(field<QComboBox>(*w, "cbxUND_PERIODO_GESTACAO")->currentIndex(), -1);
     QVERIFY(!field<TQXMaskEdit>(*w, "edtDT_OBITO")->isEnabled());
+}
+
+void tst_EmergencyCareScreens::birthsFinishedByInsurer_data()
+{
+    QTest::addColumn<bool>("sus");
+    QTest::addColumn<int>("infectionControlRows");
+    QTest::newRow("SUS: no infection-control data") << true << 0;
+    QTest::newRow("private: its infection-control data") << false << 1;
+}
+
+// "Finalizar" tells the success and closes; only an admission not of SUS
+// gets its infection-control data.
+void tst_EmergencyCareScreens::birthsFinishedByInsurer()
+{
+    QFETCH(bool, sus);
+    QFETCH(int, infectionControlRows);
+    TestSession s;
+    Hospital h(s.db());
+    const int patient = h.paciente();
+    h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = 'FEMININO' WHERE REGISTRO = ?"), {patient});
+    const int admission = h.admit(patient, 10, 1, diasAtras(1), sus ? 1 : h.unimed);
+    DialogRecorder recorder;
+    auto w = openScreen<TfrmPartos>(s);
+    w->setCD_INTERNACAO(admission);
+    QVERIFY(recorder.messages().isEmpty());
+    QVERIFY(w->isVisible());
+    w->btnFinalizarClick();
+    QCOMPARE(recorder.lastText(), QStringLiteral("Operação finalizada com sucesso!"));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(h.count("SELECT COUNT(*) FROM INT_CIH_INTERNACAO WHERE CD_INTERNACAO = ?", {admission}),
+             infectionControlRows);
 }
 
 void tst_EmergencyCareScreens::birthsScreenChecksAndKeepsTyping()

@@ -2,6 +2,8 @@
 #include "MovementTestSupport.h"
 
 #include "ExamRequests.h"
+#include "ReportOutputRecorder.h"
+#include "TfrmImpProntoAtendimento.h"
 #include "TfrmSolicitacaoExamesInternacao.h"
 #include "ui/controls/TQXGrid.h"
 #include "ui/controls/TQXLockup.h"
@@ -39,7 +41,7 @@ struct Exames
                                        "CD_PROC_INTERNO) VALUES (?, ?, ?, 0, 1428, '202401', 'T', ?)"),
                         {QString::fromLatin1(e[1]), QStringLiteral("EXAME %1").arg(QString::fromLatin1(e[0])),
                          QString::fromLatin1(e[2]), QString::fromLatin1(e[0]).toInt()});
-        Tela::setRequestPrinter([this](int atendimento, int tipo, int, bool) {
+        Tela::setRequestPrinter([this](Session &, QWidget *, int atendimento, int tipo, int, bool) {
             ++impressao.vezes;
             impressao.atendimento = atendimento;
             impressao.tipo = tipo;
@@ -75,6 +77,8 @@ private slots:
     void requestsAndPrints();
     void refusals();
     void notPrintedWhenAsked();
+    void printsTheRequestForm_data();
+    void printsTheRequestForm();
 };
 
 void tst_SolicitacaoExamesInternacao::requestsAndPrints()
@@ -152,6 +156,51 @@ void tst_SolicitacaoExamesInternacao::notPrintedWhenAsked()
     w->btnConfirmarClick();
     QCOMPARE(e.h.count("SELECT COUNT(*) FROM H_ATENDIMENTO_SADT WHERE TP_ATENDIMENTO = 'I'"), 1);
     QCOMPARE(e.impressao.vezes, 0);
+}
+
+void tst_SolicitacaoExamesInternacao::printsTheRequestForm_data()
+{
+    QTest::addColumn<bool>("naoGerar");
+    QTest::addColumn<int>("impressos");
+    QTest::newRow("printed") << false << 1;
+    QTest::newRow("Não gerar impressos") << true << 0;
+}
+
+// The program's own printer: the kind-11 form through the report engine.
+void tst_SolicitacaoExamesInternacao::printsTheRequestForm()
+{
+    QFETCH(bool, naoGerar);
+    QFETCH(int, impressos);
+    Exames e;
+    Tela::setRequestPrinter(
+        [](Session &session, QWidget *owner, int atendimento, int tipo, int convenio, bool imprimir) {
+            TfrmImpProntoAtendimento::ImprimeProntoAtendimento(session, owner, atendimento, tipo, convenio, imprimir);
+        });
+    // Another kind's request with the same number is not the admission's.
+    e.h.c.execute(QStringLiteral("INSERT INTO H_ATENDIMENTO_SADT (ID, CD_ATENDIMENTO, TP_ATENDIMENTO, "
+                                 "CD_PROC_INTERNO, OBSERVACAO, DT_COMPETENCIA_PROC) VALUES (NEXT VALUE FOR "
+                                 "GEN_HATENDIMENTOSADT_ID, ?, 'P', 503, 'do pronto atendimento', '202401')"),
+                  {e.internacao});
+    DialogRecorder recorder;
+    ReportOutputRecorder reports;
+    auto w = e.tela();
+    campo<QCheckBox>(*w, "chkNaoGerarImpressos")->setChecked(naoGerar);
+    e.exame(*w, 501, QStringLiteral("jejum de 12 h"));
+    w->btnAdicionarClick();
+    w->btnConfirmarClick();
+    QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
+    QCOMPARE(e.h.count("SELECT COUNT(*) FROM H_ATENDIMENTO_SADT WHERE TP_ATENDIMENTO = 'I'"), 1);
+    QCOMPARE(reports.outputs().size(), impressos);
+    if (impressos == 0)
+        return;
+    const auto &out = reports.last();
+    QVERIFY(out.printed);
+    QCOMPARE(out.name, QStringLiteral("ImpSolicitacaoExames"));
+    QVERIFY2(out.text.contains(QStringLiteral("Internação: %1").arg(e.internacao)), qPrintable(out.text));
+    QVERIFY(out.text.contains(u"ANA"));
+    QVERIFY(out.text.contains(u"EXAME 501"));
+    QVERIFY(out.text.contains(u"jejum de 12 h"));
+    QVERIFY(!out.text.contains(u"do pronto atendimento"));
 }
 
 QTEST_MAIN(tst_SolicitacaoExamesInternacao)
