@@ -609,6 +609,21 @@ ImportProgress AdminCli::terminalProgress(bool quiet)
     return progress;
 }
 
+int AdminCli::existingMainDatabase(const QStringList &positional, DatabaseTarget &main)
+{
+    DatabaseTarget sus;
+    int code = ExitOk;
+    if (!targets(positional, {}, main, sus, code))
+        return code;
+    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
+        m_err << QStringLiteral("Não há banco em %1.").arg(main.path) << '\n';
+        return ExitNotFound;
+    }
+    if (!withServerPassword(main, false))
+        return ExitUsage;
+    return ExitOk;
+}
+
 int AdminCli::runImport(const QStringList &args, const QString &missingFile,
                         const std::function<void(Connection &, const QString &, bool quiet)> &work)
 {
@@ -618,16 +633,8 @@ int AdminCli::runImport(const QStringList &args, const QString &missingFile,
     if (o.positional.isEmpty() || o.positional.size() > 2)
         return usage(missingFile);
     DatabaseTarget main;
-    DatabaseTarget sus;
-    int code = ExitOk;
-    if (!targets(o.positional.mid(1), {}, main, sus, code))
+    if (const int code = existingMainDatabase(o.positional.mid(1), main); code != ExitOk)
         return code;
-    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
-        m_err << QStringLiteral("Não há banco em %1.").arg(main.path) << '\n';
-        return ExitNotFound;
-    }
-    if (!withServerPassword(main, false))
-        return ExitUsage;
     Connection connection(QStringLiteral("admin-importacao"), main);
     connection.open();
     MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();

@@ -53,6 +53,10 @@ private:
     bool targets(const QStringList &positional, const QString &susOption, DatabaseTarget &main, DatabaseTarget &sus,
                  int &exitCode);
     bool withServerPassword(DatabaseTarget &target, bool fromStdin);
+    // The main database named by the arguments (or the settings), which must
+    // exist, with the server's password when one is needed: ExitOk, or the
+    // exit code already told.
+    int existingMainDatabase(const QStringList &positional, DatabaseTarget &main);
     // Reads a new password and holds it to the password rules; empty (with
     // the message told) when there is none fit for use.
     QString newPassword(const QString &prompt, bool fromStdin);

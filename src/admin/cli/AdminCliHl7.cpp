@@ -10,7 +10,6 @@
 #include "db/SchemaScripts.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <atomic>
 #include <csignal>
@@ -47,16 +46,8 @@ int AdminCli::hl7Send(const QStringList &args)
         return usage(QStringLiteral("Informe no máximo um banco."));
 
     DatabaseTarget main;
-    DatabaseTarget sus;
-    int code = ExitOk;
-    if (!targets(paths, {}, main, sus, code))
+    if (const int code = existingMainDatabase(paths, main); code != ExitOk)
         return code;
-    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
-        m_err << QStringLiteral("Não há banco em %1.").arg(main.path) << '\n';
-        return ExitNotFound;
-    }
-    if (!withServerPassword(main, false))
-        return ExitUsage;
     Connection connection(QStringLiteral("admin-hl7"), main);
     connection.open();
     MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();

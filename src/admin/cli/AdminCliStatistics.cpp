@@ -10,8 +10,6 @@
 #include "db/MigrationRunner.h"
 #include "db/SchemaScripts.h"
 
-#include <QFileInfo>
-
 namespace corvalis {
 
 int AdminCli::statistics(const QStringList &args)
@@ -44,16 +42,8 @@ int AdminCli::statistics(const QStringList &args)
         return usage(QStringLiteral("Informe no máximo um banco."));
 
     DatabaseTarget main;
-    DatabaseTarget sus;
-    int code = ExitOk;
-    if (!targets(paths, {}, main, sus, code))
+    if (const int code = existingMainDatabase(paths, main); code != ExitOk)
         return code;
-    if (main.isEmbedded() && !QFileInfo::exists(main.path)) {
-        m_err << QStringLiteral("Não há banco em %1.").arg(main.path) << '\n';
-        return ExitNotFound;
-    }
-    if (!withServerPassword(main, false))
-        return ExitUsage;
     Connection connection(QStringLiteral("admin-estatistica"), main);
     connection.open();
     MigrationRunner(connection, SchemaScripts::mainDatabase()).ensureCompatible();
