@@ -106,8 +106,9 @@ int main(int argc, char *argv[])
             }
         }
         times << double(clock.nsecsElapsed()) / 1e6;
-        other.waitForReadyRead(5000);
-        other.readAll();
+        // The writer's "ok" may have come in while the board was being read.
+        while (!other.canReadLine() && other.waitForReadyRead(5000)) { }
+        other.readLine();
     }
     other.closeWriteChannel();
     other.waitForFinished();

@@ -3,6 +3,7 @@
 #include "ClientTransaction.h"
 #include "ConnectionFailure.h"
 #include "DatabaseError.h"
+#include "EventChannel.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -85,6 +86,7 @@ bool Connection::answers()
 
 void Connection::close()
 {
+    m_events.reset();
     m_transaction.reset(); // rolls back what was not committed
     QSqlDatabase db = database();
     if (db.isOpen())
@@ -186,6 +188,17 @@ void Connection::rollback()
     const std::unique_ptr<ClientTransaction> transaction = std::move(m_transaction);
     if (transaction)
         transaction->rollback();
+}
+
+EventChannel &Connection::events()
+{
+    if (!m_events) {
+        if (!isOpen())
+            throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."),
+                                DatabaseError::Kind::Connection);
+        m_events = std::make_unique<EventChannel>(m_target);
+    }
+    return *m_events;
 }
 
 bool Connection::isEmbeddedEngine()

@@ -12,6 +12,7 @@
 namespace corvalis {
 
 class ClientTransaction;
+class EventChannel;
 
 // One open connection to one database, on the thread that opened it.
 //
@@ -62,6 +63,11 @@ public:
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
 
+    // The events this workstation hears from the same database, on an
+    // attachment of their own opened at the first call and closed with this
+    // connection. Throws DatabaseError when it cannot attach.
+    EventChannel &events();
+
     // True when the engine runs inside this process (no server).
     bool isEmbeddedEngine();
 
@@ -77,6 +83,7 @@ private:
     bool m_doomed = false;
     int m_lockTimeout = DefaultLockTimeoutSeconds;
     std::unique_ptr<ClientTransaction> m_transaction;
+    std::unique_ptr<EventChannel> m_events;
 };
 
 // Groups the statements of one write operation: commits on commit(), rolls

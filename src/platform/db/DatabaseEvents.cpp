@@ -2,8 +2,8 @@
 
 #include "Connection.h"
 
-#include <QHash>
-#include <QSqlDriver>
+#include "DatabaseError.h"
+#include "EventChannel.h"
 
 namespace corvalis {
 
@@ -11,28 +11,8 @@ const QString DatabaseEvents::Leitos = QStringLiteral("TABELA_LEITOS");
 const QString DatabaseEvents::Internamentos = QStringLiteral("TABELA_INTERNAMENTOS");
 const QString DatabaseEvents::Altas = QStringLiteral("TABELA_ALTAS");
 
-namespace {
-
-// How many listeners of each connection hear each name: the driver is
-// subscribed to the first and unsubscribed after the last.
-QHash<QString, QHash<QString, int>> &listeners()
-{
-    static QHash<QString, QHash<QString, int>> counts;
-    return counts;
-}
-
-QSqlDriver *driverOf(const QString &connectionName)
-{
-    if (!QSqlDatabase::contains(connectionName))
-        return nullptr;
-    return QSqlDatabase::database(connectionName, false).driver();
-}
-
-} // namespace
-
 DatabaseEvents::DatabaseEvents(Connection &connection, const QStringList &names, QObject *parent)
     : QObject(parent)
-    , m_connectionName(connection.database().connectionName())
     , m_names(names)
 {
     // Events of one commit arrive within milliseconds of each other.
@@ -40,33 +20,21 @@ DatabaseEvents::DatabaseEvents(Connection &connection, const QStringList &names,
     m_gather.setInterval(30);
     connect(&m_gather, &QTimer::timeout, this, &DatabaseEvents::changed);
 
-    QSqlDriver *driver = driverOf(m_connectionName);
-    if (!driver || !driver->hasFeature(QSqlDriver::EventNotifications))
+    EventChannel *channel = nullptr;
+    try {
+        channel = &connection.events();
+    } catch (const DatabaseError &) {
+        // Without events the screen refreshes when asked only.
         return;
+    }
     m_subscribed = true;
-    QHash<QString, int> &counts = listeners()[m_connectionName];
     for (const QString &name : m_names)
-        if (counts[name]++ == 0 && !driver->subscribeToNotification(name))
+        if (!channel->subscribe(name))
             m_subscribed = false;
-    connect(driver, &QSqlDriver::notification, this, [this](const QString &name) {
+    connect(channel, &EventChannel::notification, this, [this](const QString &name) {
         if (m_names.contains(name))
             m_gather.start();
     });
-}
-
-DatabaseEvents::~DatabaseEvents()
-{
-    QHash<QString, int> &counts = listeners()[m_connectionName];
-    QSqlDriver *driver = driverOf(m_connectionName);
-    for (const QString &name : m_names) {
-        if (!counts.contains(name))
-            continue;
-        if (--counts[name] == 0) {
-            counts.remove(name);
-            if (driver && driver->subscribedToNotifications().contains(name))
-                driver->unsubscribeFromNotification(name);
-        }
-    }
 }
 
 } // namespace corvalis

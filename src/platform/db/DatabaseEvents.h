@@ -10,9 +10,10 @@ class Connection;
 
 // Hears the events the database's triggers post after another workstation
 // commits (POST_EVENT 'TABELA_LEITOS' ...), so that a screen showing those
-// tables refreshes itself. The listeners of one connection share its
-// subscriptions (the driver takes each name once); a burst of events, such as
-// a sector interdicted bed by bed, reaches the listener as one changed().
+// tables refreshes itself. The listeners of one connection share its event
+// channel, which takes each name once and keeps it until the connection
+// closes: a listener going away only stops hearing. A burst of events, such
+// as a sector interdicted bed by bed, reaches the listener as one changed().
 class DatabaseEvents : public QObject
 {
     Q_OBJECT
@@ -23,17 +24,15 @@ public:
     static const QString Altas; // "TABELA_ALTAS"
 
     DatabaseEvents(Connection &connection, const QStringList &names, QObject *parent = nullptr);
-    ~DatabaseEvents() override;
 
-    // Whether the driver took every name (false on a driver without events:
-    // the screen then refreshes when asked only).
+    // Whether the engine took every name (false when the events could not
+    // be heard: the screen then refreshes when asked only).
     bool isSubscribed() const { return m_subscribed; }
 
 signals:
     void changed();
 
 private:
-    QString m_connectionName;
     QStringList m_names;
     QTimer m_gather;
     bool m_subscribed = false;
