@@ -34,10 +34,10 @@ static double measureHospital(const QString &dir, double years)
     BedBoardQuery board(c);
     qsizetype beds = 0;
     const double now_ms = bench::measure(QStringLiteral("board refresh, now"), runs,
-                                         [&] { beds = board.ler(QDateTime::currentDateTime()).leitos.size(); });
+                                         [&] { beds = board.read(QDateTime::currentDateTime()).leitos.size(); });
     std::printf("  beds on the board: %lld\n", static_cast<long long>(beds));
     const QDateTime middle = now.addSecs(qint64(-years * 365.25 * 86400.0 / 2));
-    bench::measure(QStringLiteral("board refresh, middle of the history"), runs, [&] { board.ler(middle); });
+    bench::measure(QStringLiteral("board refresh, middle of the history"), runs, [&] { board.read(middle); });
     const double plain_ms
         = bench::measure(QStringLiteral("plain SELECT over INT_LEITO with room and sector"), runs, [&] {
               c.select(QStringLiteral("SELECT S.CODIGO, S.SETOR, Q.CD_QUARTO, Q.NM_QUARTO, L.CD_LEITO, L.NM_LEITO "
