@@ -1,6 +1,9 @@
 #include "BedBoard.h"
 
 #include <QHash>
+#include <QMap>
+
+#include <algorithm>
 
 namespace corvalis {
 
@@ -71,10 +74,14 @@ QStringList counterColumns()
 BedBoard BedBoard::assemble(const QDateTime &moment, const RowSet &rooms, const RowSet &beds)
 {
     QHash<int, Counters> perRoom;
+    QMap<int, QList<QVariantList>> bedsPerRoom;
     const int bedRoom = beds.columnIndex(QStringLiteral("CD_QUARTO"));
+    const int bedCode = beds.columnIndex(QStringLiteral("LEITO"));
     const int bedStatus = beds.columnIndex(QStringLiteral("CD_STATUS"));
-    for (const QVariantList &bed : beds.rows())
+    for (const QVariantList &bed : beds.rows()) {
         perRoom[bed.value(bedRoom).toInt()].add(bed.value(bedStatus).toInt());
+        bedsPerRoom[bed.value(bedRoom).toInt()] << bed;
+    }
 
     const auto column = [&rooms](const char *name) { return rooms.columnIndex(QString::fromLatin1(name)); };
     const int sector = column("CD_SETOR");
@@ -86,11 +93,21 @@ BedBoard BedBoard::assemble(const QDateTime &moment, const RowSet &rooms, const 
     const int specialty = column("CD_ESPECIALIDADE");
     const int specialtyName = column("NM_ESPECIALIDADE");
 
+    QList<QVariantList> bedRows;
+    const auto addBedsOf = [&](int code) {
+        QList<QVariantList> ofRoom = bedsPerRoom.take(code);
+        std::sort(ofRoom.begin(), ofRoom.end(), [bedCode](const QVariantList &a, const QVariantList &b) {
+            return a.value(bedCode).toInt() < b.value(bedCode).toInt();
+        });
+        bedRows += ofRoom;
+    };
+
     QList<QVariantList> roomRows;
     QList<QVariantList> sectorRows; // CD_SETOR, NM_SETOR; counters added at the end
     QHash<int, Counters> perSector;
     for (const QVariantList &r : rooms.rows()) {
         const Counters c = perRoom.value(r.value(room).toInt());
+        addBedsOf(r.value(room).toInt());
         roomRows << (QVariantList {r.value(sector), r.value(room), r.value(type), r.value(typeName), r.value(specialty),
                                    r.value(specialtyName)}
                      + c.values() + QVariantList {r.value(roomName)});
@@ -103,6 +120,10 @@ BedBoard BedBoard::assemble(const QDateTime &moment, const RowSet &rooms, const 
     }
     for (QVariantList &s : sectorRows)
         s += perSector.value(s.value(0).toInt()).values();
+    // Beds of a room the list did not have (it cannot happen when both were
+    // read in one snapshot) are kept, last.
+    while (!bedsPerRoom.isEmpty())
+        addBedsOf(bedsPerRoom.firstKey());
 
     BedBoard board;
     board.momento = moment;
@@ -113,7 +134,7 @@ BedBoard BedBoard::assemble(const QDateTime &moment, const RowSet &rooms, const 
                                         QStringLiteral("CD_ESPECIALIDADE"), QStringLiteral("NM_ESPECIALIDADE")}
                                + counterColumns() + QStringList {QStringLiteral("NM_QUARTO")},
                            roomRows);
-    board.leitos = beds;
+    board.leitos = RowSet(beds.columns(), bedRows);
     return board;
 }
 

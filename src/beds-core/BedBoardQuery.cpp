@@ -34,11 +34,12 @@ std::optional<Recusa> BedBoardQuery::validate(const QString &texto, const QDateT
 BedBoard BedBoardQuery::read(const QDateTime &momento)
 {
     Transaction snapshot(m_c);
-    const RowSet beds = m_c.select(
-        QStringLiteral("SELECT CD_SETOR, CD_QUARTO, LEITO, STATUS, CD_STATUS, TIPO, NM_LEITO, CD_INTERNAMENTO "
-                       "FROM PP_INT_GET_MAPA_LEITOS(?) ORDER BY NM_SETOR, CD_QUARTO, LEITO"),
-        {momento});
-    // Every room, with or without beds, as the room map lists them.
+    const RowSet beds = m_c.select(QStringLiteral("SELECT CD_QUARTO, LEITO, STATUS, CD_STATUS, TIPO, NM_LEITO "
+                                                  "FROM PP_INT_GET_MAPA_LEITOS(?)"),
+                                   {momento});
+    // Every room, with or without beds, as the room map lists them. The beds
+    // are put in the rooms' order (sector name, room) on this side: sorting
+    // the map's wide rows in the database cost more than reading them.
     const RowSet rooms = m_c.select(
         QStringLiteral("SELECT S.CODIGO AS CD_SETOR, S.SETOR AS NM_SETOR, Q.CD_QUARTO, Q.NM_QUARTO, Q.CD_TIPO_QUARTO, "
                        "T.NM_TIPO_QUARTO, Q.CD_ESPECIALIDADE, E.NM_ESPECIALIDADE "

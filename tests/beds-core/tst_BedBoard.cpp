@@ -142,8 +142,8 @@ private slots:
     void mapAnswersEachBedAsTheStatusProcedure();
     void roomAndSectorMapsCountTheBedMap_data() { moments(); }
     void roomAndSectorMapsCountTheBedMap();
-    void boardSumsAreTheRoomAndSectorMaps_data() { moments(); }
-    void boardSumsAreTheRoomAndSectorMaps();
+    void boardIsTheThreeMaps_data() { moments(); }
+    void boardIsTheThreeMaps();
     void drillsDownToTheRoomsOfASectorAndTheBedsOfARoom();
     void typedMoment_data();
     void typedMoment();
@@ -272,7 +272,7 @@ void tst_BedBoard::roomAndSectorMapsCountTheBedMap()
     QCOMPARE(render(sectorMap, QStringList {QStringLiteral("CD_SETOR")} + counters), sectorsExpected);
 }
 
-void tst_BedBoard::boardSumsAreTheRoomAndSectorMaps()
+void tst_BedBoard::boardIsTheThreeMaps()
 {
     QFETCH(int, minutos);
     Board b;
@@ -292,6 +292,10 @@ void tst_BedBoard::boardSumsAreTheRoomAndSectorMaps()
         {t});
     QCOMPARE(board.quartos.columns(), rooms.columns());
     QCOMPARE(render(board.quartos, rooms.columns()), render(rooms, rooms.columns()));
+    const RowSet beds = c.select(QStringLiteral("SELECT CD_QUARTO, LEITO, STATUS, CD_STATUS, TIPO, NM_LEITO "
+                                                "FROM PP_INT_GET_MAPA_LEITOS(?) ORDER BY NM_SETOR, CD_QUARTO, LEITO"),
+                                 {t});
+    QCOMPARE(render(board.leitos, beds.columns()), render(beds, beds.columns()));
 }
 
 void tst_BedBoard::drillsDownToTheRoomsOfASectorAndTheBedsOfARoom()
