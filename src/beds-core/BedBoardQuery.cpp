@@ -11,7 +11,7 @@ BedBoardQuery::BedBoardQuery(Connection &connection)
     : m_c(connection)
 { }
 
-QDateTime BedBoardQuery::momentoDigitado(const QString &texto, const QDateTime &agora)
+QDateTime BedBoardQuery::typedMoment(const QString &texto, const QDateTime &agora)
 {
     const QString minuto = texto.trimmed();
     const QDateTime momento
@@ -20,9 +20,9 @@ QDateTime BedBoardQuery::momentoDigitado(const QString &texto, const QDateTime &
     return momento;
 }
 
-std::optional<Recusa> BedBoardQuery::validar(const QString &texto, const QDateTime &agora)
+std::optional<Recusa> BedBoardQuery::validate(const QString &texto, const QDateTime &agora)
 {
-    const QDateTime momento = momentoDigitado(texto, agora);
+    const QDateTime momento = typedMoment(texto, agora);
     if (!momento.isValid())
         return Recusa::aviso(QStringLiteral("'%1' não é uma data e hora válida").arg(texto.trimmed()),
                              Recusa::Campo::Data);
@@ -31,25 +31,24 @@ std::optional<Recusa> BedBoardQuery::validar(const QString &texto, const QDateTi
     return std::nullopt;
 }
 
-BedBoard BedBoardQuery::ler(const QDateTime &momento)
+BedBoard BedBoardQuery::read(const QDateTime &momento)
 {
-    BedBoard board;
-    board.momento = momento;
     Transaction snapshot(m_c);
-    board.setores = m_c.select(QStringLiteral("SELECT CD_SETOR, NM_SETOR, NUM_DISPONIVEIS, NUM_OCUPADOS, "
-                                              "NUM_INTERDITADOS, NUM_INATIVOS, NUM_TOTAL "
-                                              "FROM PP_INT_GET_MAPA_SETORES(?) ORDER BY NM_SETOR"),
-                               {momento});
-    board.quartos = m_c.select(
-        QStringLiteral("SELECT CD_SETOR, CD_QUARTO, CD_TIPO_QUARTO, NM_TIPO_QUARTO, CD_ESPECIALIDADE, "
-                       "NM_ESPECIALIDADE, NUM_DISPONIVEIS, NUM_OCUPADOS, NUM_INTERDITADOS, NUM_INATIVOS, NUM_TOTAL, "
-                       "NM_QUARTO FROM PP_INT_GET_MAPA_QUARTOS(?) ORDER BY NM_SETOR, CD_QUARTO"),
-        {momento});
-    board.leitos = m_c.select(QStringLiteral("SELECT CD_QUARTO, LEITO, STATUS, TIPO, NM_LEITO "
-                                             "FROM PP_INT_GET_MAPA_LEITOS(?) ORDER BY NM_SETOR, CD_QUARTO, LEITO"),
-                              {momento});
+    const RowSet beds = m_c.select(QStringLiteral("SELECT CD_QUARTO, LEITO, STATUS, CD_STATUS, TIPO, NM_LEITO "
+                                                  "FROM PP_INT_GET_MAPA_LEITOS(?)"),
+                                   {momento});
+    // Every room, with or without beds, as the room map lists them. The beds
+    // are put in the rooms' order (sector name, room) on this side: sorting
+    // the map's wide rows in the database cost more than reading them.
+    const RowSet rooms = m_c.select(
+        QStringLiteral("SELECT S.CODIGO AS CD_SETOR, S.SETOR AS NM_SETOR, Q.CD_QUARTO, Q.NM_QUARTO, Q.CD_TIPO_QUARTO, "
+                       "T.NM_TIPO_QUARTO, Q.CD_ESPECIALIDADE, E.NM_ESPECIALIDADE "
+                       "FROM INT_QUARTO Q JOIN SETORES S ON S.CODIGO = Q.CD_SETOR "
+                       "LEFT JOIN INT_TIPO_QUARTO T ON T.CD_TIPO_QUARTO = Q.CD_TIPO_QUARTO "
+                       "LEFT JOIN GLO_ESPECIALIDADES E ON E.CD_ESPECIALIDADE = Q.CD_ESPECIALIDADE "
+                       "ORDER BY S.SETOR, Q.CD_QUARTO"));
     snapshot.commit();
-    return board;
+    return BedBoard::assemble(momento, rooms, beds);
 }
 
 } // namespace corvalis

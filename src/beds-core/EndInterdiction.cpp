@@ -15,7 +15,7 @@ const QString EndInterdiction::MensagemFalha = QStringLiteral("Ocorreram erros n
 
 namespace {
 
-QDateTime ouAgora(const QDateTime &momento)
+QDateTime orNow(const QDateTime &momento)
 {
     return momento.isValid() ? momento : QDateTime::currentDateTime();
 }
@@ -39,7 +39,7 @@ EndInterdiction::EndInterdiction(Connection &connection)
     : m_c(connection)
 { }
 
-std::optional<Recusa> EndInterdiction::carregarSetor(int setor, Aberta &aberta, const QDateTime &agora)
+std::optional<Recusa> EndInterdiction::loadSector(int setor, Aberta &aberta, const QDateTime &agora)
 {
     const RowSet setores = m_c.select(QStringLiteral("SELECT FL_ATIVO FROM SETORES WHERE CODIGO = ?"), {setor});
     if (setores.isEmpty())
@@ -47,13 +47,13 @@ std::optional<Recusa> EndInterdiction::carregarSetor(int setor, Aberta &aberta, 
     if (setores.value(0, 0).toString() != u"T")
         return Recusa::aviso(QStringLiteral("Este setor encontra-se desativado, verifique!"), Recusa::Campo::Setor);
     BedStatus status(m_c);
-    if (!status.ItemInterditadoNaData(TTipoMovimento::Setor, ouAgora(agora), setor, -1)
+    if (!status.ItemInterditadoNaData(TTipoMovimento::Setor, orNow(agora), setor, -1)
         || !lerAberta(m_c, status.GetCodigoItemInterditado(TTipoMovimento::Setor, setor, -1), aberta))
         return Recusa::aviso(QStringLiteral("Este setor não está interditado, verifique!"), Recusa::Campo::Setor);
     return std::nullopt;
 }
 
-std::optional<Recusa> EndInterdiction::carregar(char tipo, int valor1, int valor2, Aberta &aberta)
+std::optional<Recusa> EndInterdiction::load(char tipo, int valor1, int valor2, Aberta &aberta)
 {
     const TTipoMovimento kind = tipo == 'L' ? TTipoMovimento::Leito : TTipoMovimento::Quarto;
     const int codigo = BedStatus(m_c).GetCodigoItemInterditado(kind, valor1, tipo == 'L' ? valor2 : -1);
@@ -64,7 +64,7 @@ std::optional<Recusa> EndInterdiction::carregar(char tipo, int valor1, int valor
                          Recusa::Campo::Quarto);
 }
 
-std::optional<Recusa> EndInterdiction::validar(const Pedido &p, const QDateTime &agoraDado)
+std::optional<Recusa> EndInterdiction::validate(const Pedido &p, const QDateTime &agoraDado)
 {
     using Campo = Recusa::Campo;
     if (!p.fim.isValid())
@@ -73,7 +73,7 @@ std::optional<Recusa> EndInterdiction::validar(const Pedido &p, const QDateTime 
         return Recusa::aviso(QStringLiteral("A data de encerramento da interdição deve ser maior que a data de "
                                             "inicio da interdição, verifique!"),
                              Campo::Data);
-    const QDateTime agora = ouAgora(agoraDado);
+    const QDateTime agora = orNow(agoraDado);
     BedStatus status(m_c);
     const int setorDoQuarto = p.tipo == 'S'
         ? 0
@@ -99,29 +99,29 @@ std::optional<Recusa> EndInterdiction::validar(const Pedido &p, const QDateTime 
     return std::nullopt;
 }
 
-void EndInterdiction::confirmar(const Pedido &p)
+void EndInterdiction::confirm(const Pedido &p)
 {
-    if (const auto recusa = validar(p))
+    if (const auto recusa = validate(p))
         throw OperacaoRecusada(*recusa);
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
         InterdictionItems itens(m_c);
         const auto quarto = [&](int cdQuarto, bool comLeitos) {
             if (comLeitos)
-                for (int leito : itens.leitosDoQuarto(cdQuarto))
-                    itens.encerrar('L', cdQuarto, leito, p.fim);
-            return itens.encerrar('Q', cdQuarto, -1, p.fim);
+                for (int leito : itens.bedsOfRoom(cdQuarto))
+                    itens.endOpenRows('L', cdQuarto, leito, p.fim);
+            return itens.endOpenRows('Q', cdQuarto, -1, p.fim);
         };
         int encerradas = 0;
         if (p.tipo == 'L') {
-            encerradas = itens.encerrar('L', p.valor1, p.valor2, p.fim);
+            encerradas = itens.endOpenRows('L', p.valor1, p.valor2, p.fim);
         } else if (p.tipo == 'Q') {
             encerradas = quarto(p.valor1, p.encerrarFilhos);
         } else {
             if (p.encerrarFilhos)
-                for (int cdQuarto : itens.quartosDoSetor(p.valor1))
+                for (int cdQuarto : itens.roomsOfSector(p.valor1))
                     quarto(cdQuarto, true);
-            encerradas = itens.encerrar('S', p.valor1, -1, p.fim);
+            encerradas = itens.endOpenRows('S', p.valor1, -1, p.fim);
         }
         // Another workstation ended it meanwhile: nothing of this request
         // was done, and saying so is the truth.

@@ -42,15 +42,15 @@ public:
     explicit EndInterdiction(Connection &connection);
 
     // The sector's interdiction open now, or why there is none.
-    std::optional<Recusa> carregarSetor(int setor, Aberta &aberta, const QDateTime &agora = {});
+    std::optional<Recusa> loadSector(int setor, Aberta &aberta, const QDateTime &agora = {});
     // The open row of a room (valor2 -1) or of a bed, or why there is none.
-    std::optional<Recusa> carregar(char tipo, int valor1, int valor2, Aberta &aberta);
+    std::optional<Recusa> load(char tipo, int valor1, int valor2, Aberta &aberta);
 
     // The checks of "Confirma encerramento", in order ("now" is the clock).
-    std::optional<Recusa> validar(const Pedido &pedido, const QDateTime &agora = {});
+    std::optional<Recusa> validate(const Pedido &pedido, const QDateTime &agora = {});
     // Ends the rows; throws OperacaoRecusada (no open row of the item left to
     // end) or DatabaseError, writing nothing.
-    void confirmar(const Pedido &pedido);
+    void confirm(const Pedido &pedido);
 
 private:
     Connection &m_c;

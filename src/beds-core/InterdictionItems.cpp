@@ -7,7 +7,7 @@ namespace corvalis {
 
 namespace {
 
-QList<int> inteiros(const RowSet &rows)
+QList<int> integers(const RowSet &rows)
 {
     QList<int> result;
     for (const QVariantList &row : rows.rows())
@@ -21,7 +21,7 @@ InterdictionItems::InterdictionItems(Connection &connection)
     : m_c(connection)
 { }
 
-InterdictionItems::Quarto InterdictionItems::detalhesQuarto(int quarto)
+InterdictionItems::Quarto InterdictionItems::roomDetails(int quarto)
 {
     const RowSet rows = m_c.select(QStringLiteral("SELECT Q.CD_TIPO_QUARTO, T.NM_TIPO_QUARTO, Q.CD_SETOR, S.SETOR "
                                                   "FROM INT_QUARTO Q "
@@ -36,29 +36,29 @@ InterdictionItems::Quarto InterdictionItems::detalhesQuarto(int quarto)
     return {junto(0, 1), junto(2, 3)};
 }
 
-QList<int> InterdictionItems::leitosDoQuarto(int quarto)
+QList<int> InterdictionItems::bedsOfRoom(int quarto)
 {
-    return inteiros(
+    return integers(
         m_c.select(QStringLiteral("SELECT CD_LEITO FROM INT_LEITO WHERE CD_QUARTO = ? ORDER BY CD_LEITO"), {quarto}));
 }
 
-QList<int> InterdictionItems::quartosDoSetor(int setor)
+QList<int> InterdictionItems::roomsOfSector(int setor)
 {
-    return inteiros(
+    return integers(
         m_c.select(QStringLiteral("SELECT CD_QUARTO FROM INT_QUARTO WHERE CD_SETOR = ? ORDER BY CD_QUARTO"), {setor}));
 }
 
-int InterdictionItems::ocupadosNoQuarto(int quarto, const QDateTime &momento)
+int InterdictionItems::occupiedInRoom(int quarto, const QDateTime &momento)
 {
-    return ocupados(QStringLiteral("Q.CD_QUARTO"), quarto, momento);
+    return occupied(QStringLiteral("Q.CD_QUARTO"), quarto, momento);
 }
 
-int InterdictionItems::ocupadosNoSetor(int setor, const QDateTime &momento)
+int InterdictionItems::occupiedInSector(int setor, const QDateTime &momento)
 {
-    return ocupados(QStringLiteral("Q.CD_SETOR"), setor, momento);
+    return occupied(QStringLiteral("Q.CD_SETOR"), setor, momento);
 }
 
-int InterdictionItems::ocupados(const QString &coluna, int codigo, const QDateTime &momento)
+int InterdictionItems::occupied(const QString &coluna, int codigo, const QDateTime &momento)
 {
     return m_c
         .scalar(QStringLiteral("SELECT COUNT(*) FROM INT_LEITO L JOIN INT_QUARTO Q ON Q.CD_QUARTO = L.CD_QUARTO "
@@ -69,19 +69,19 @@ int InterdictionItems::ocupados(const QString &coluna, int codigo, const QDateTi
         .toInt();
 }
 
-void InterdictionItems::travarLeitosDoQuarto(int quarto)
+void InterdictionItems::lockBedsOfRoom(int quarto)
 {
-    for (int leito : leitosDoQuarto(quarto))
+    for (int leito : bedsOfRoom(quarto))
         StayRecord::lockBed(m_c, quarto, leito);
 }
 
-void InterdictionItems::travarLeitosDoSetor(int setor)
+void InterdictionItems::lockBedsOfSector(int setor)
 {
-    for (int quarto : quartosDoSetor(setor))
-        travarLeitosDoQuarto(quarto);
+    for (int quarto : roomsOfSector(setor))
+        lockBedsOfRoom(quarto);
 }
 
-int InterdictionItems::encerrar(char tipo, int valor1, int valor2, const QDateTime &momento)
+int InterdictionItems::endOpenRows(char tipo, int valor1, int valor2, const QDateTime &momento)
 {
     const QString letra = QString(QLatin1Char(tipo));
     if (tipo == 'L')
@@ -93,8 +93,8 @@ int InterdictionItems::encerrar(char tipo, int valor1, int valor2, const QDateTi
                        {momento, letra, valor1, momento});
 }
 
-int InterdictionItems::inserir(char tipo, int valor1, int valor2, const QString &observacoes, const QDateTime &inicio,
-                               int log)
+int InterdictionItems::insertRow(char tipo, int valor1, int valor2, const QString &observacoes, const QDateTime &inicio,
+                                 int log)
 {
     return m_c
         .scalar(QStringLiteral("INSERT INTO INT_INTERDICOES (CD_INTERDICOES, TIPO, VALOR1, VALOR2, OBSERVACOES, "

@@ -23,29 +23,29 @@ public:
 
     explicit InterdictionItems(Connection &connection);
 
-    Quarto detalhesQuarto(int quarto);
+    Quarto roomDetails(int quarto);
 
-    QList<int> leitosDoQuarto(int quarto);
-    QList<int> quartosDoSetor(int setor);
+    QList<int> bedsOfRoom(int quarto);
+    QList<int> roomsOfSector(int setor);
     // Beds of the room, or of every room of the sector, occupied at the moment.
-    int ocupadosNoQuarto(int quarto, const QDateTime &momento);
-    int ocupadosNoSetor(int setor, const QDateTime &momento);
+    int occupiedInRoom(int quarto, const QDateTime &momento);
+    int occupiedInSector(int setor, const QDateTime &momento);
     // Locks the beds an interdiction covers, the way the movements lock the
     // bed they write, so that an admission and an interdiction of the same
     // bed wait for one another instead of both succeeding.
-    void travarLeitosDoQuarto(int quarto);
-    void travarLeitosDoSetor(int setor);
+    void lockBedsOfRoom(int quarto);
+    void lockBedsOfSector(int setor);
 
     // Ends the item's rows open at the moment (those that began by then);
     // answers how many. tipo 'L' uses VALOR2, 'Q' and 'S' do not.
-    int encerrar(char tipo, int valor1, int valor2, const QDateTime &momento);
+    int endOpenRows(char tipo, int valor1, int valor2, const QDateTime &momento);
     // A new open row; answers its key.
-    int inserir(char tipo, int valor1, int valor2, const QString &observacoes, const QDateTime &inicio, int log);
+    int insertRow(char tipo, int valor1, int valor2, const QString &observacoes, const QDateTime &inicio, int log);
 
 private:
     // Occupied beds of the rooms whose column (one of the two above, never
     // outside input) holds the code.
-    int ocupados(const QString &coluna, int codigo, const QDateTime &momento);
+    int occupied(const QString &coluna, int codigo, const QDateTime &momento);
 
     Connection &m_c;
 };

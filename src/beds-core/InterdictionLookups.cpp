@@ -4,12 +4,12 @@ namespace corvalis {
 
 namespace {
 
-SearchColumn coluna(const char *field, const QString &caption, int width)
+SearchColumn column(const char *field, const QString &caption, int width)
 {
     return {QString::fromLatin1(field), caption, width};
 }
 
-LookupDefinition setor(const QString &naoEncontrado, const QString &inativo)
+LookupDefinition sectorLookup(const QString &naoEncontrado, const QString &inativo)
 {
     LookupDefinition l;
     l.sql = QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :CODIGO");
@@ -23,11 +23,11 @@ LookupDefinition setor(const QString &naoEncontrado, const QString &inativo)
 
 LookupDefinition InterdictionLookups::sector()
 {
-    LookupDefinition l = setor(QStringLiteral("O setor selecionado não foi localizado, verifique!"),
-                               QStringLiteral("O setor localizado encontra-se desativado, verifique!"));
+    LookupDefinition l = sectorLookup(QStringLiteral("O setor selecionado não foi localizado, verifique!"),
+                                      QStringLiteral("O setor localizado encontra-se desativado, verifique!"));
     l.search.caption = QStringLiteral("Pesquisando a tabela \"SETORES\"");
     l.search.sql = QStringLiteral("SELECT CODIGO, SETOR, FL_ATIVO FROM SETORES");
-    l.search.columns = {coluna("CODIGO", QStringLiteral("Código"), 100), coluna("SETOR", QStringLiteral("Setor"), 400)};
+    l.search.columns = {column("CODIGO", QStringLiteral("Código"), 100), column("SETOR", QStringLiteral("Setor"), 400)};
     l.search.returnField = QStringLiteral("CODIGO");
     l.search.searchField = QStringLiteral("SETOR");
     l.search.onlyActive = true;
@@ -36,15 +36,15 @@ LookupDefinition InterdictionLookups::sector()
 
 LookupDefinition InterdictionLookups::interdictedSector()
 {
-    LookupDefinition l = setor(QStringLiteral("Setor não localizado, verifique!"),
-                               QStringLiteral("Este setor encontra-se desativado, verifique!"));
+    LookupDefinition l = sectorLookup(QStringLiteral("Setor não localizado, verifique!"),
+                                      QStringLiteral("Este setor encontra-se desativado, verifique!"));
     l.search.caption = QStringLiteral("Pesquisando setores interditados");
     l.search.sql = QStringLiteral(
         "SELECT INT_INTERDICOES.CD_INTERDICOES, INT_INTERDICOES.VALOR1, SETORES.SETOR, INT_INTERDICOES.DT_INICIO "
         "FROM INT_INTERDICOES, SETORES WHERE INT_INTERDICOES.TIPO = 'S' AND INT_INTERDICOES.VALOR1 = "
         "SETORES.CODIGO AND INT_INTERDICOES.DT_FIM IS NULL");
-    l.search.columns = {coluna("VALOR1", QStringLiteral("Código"), 100), coluna("SETOR", QStringLiteral("Setor"), 300),
-                        coluna("DT_INICIO", QStringLiteral("Data de início"), 150)};
+    l.search.columns = {column("VALOR1", QStringLiteral("Código"), 100), column("SETOR", QStringLiteral("Setor"), 300),
+                        column("DT_INICIO", QStringLiteral("Data de início"), 150)};
     l.search.returnField = QStringLiteral("VALOR1");
     l.search.searchField = QStringLiteral("SETOR");
     l.search.activeField.clear();

@@ -20,7 +20,7 @@ StartInterdiction::StartInterdiction(Connection &connection, int userCode)
     , m_userCode(userCode)
 { }
 
-QString StartInterdiction::pergunta(char tipo)
+QString StartInterdiction::question(char tipo)
 {
     if (tipo == 'Q')
         return PerguntaQuarto;
@@ -29,7 +29,7 @@ QString StartInterdiction::pergunta(char tipo)
     return {};
 }
 
-std::optional<Recusa> StartInterdiction::validar(const Pedido &p)
+std::optional<Recusa> StartInterdiction::validate(const Pedido &p)
 {
     using Campo = Recusa::Campo;
     BedStatus status(m_c);
@@ -64,7 +64,7 @@ std::optional<Recusa> StartInterdiction::validar(const Pedido &p)
             return Recusa::aviso(
                 QStringLiteral("O quarto escolhido encontra-se interditado, impossível continuar, verifique!"),
                 Campo::Quarto);
-        if (itens.ocupadosNoQuarto(p.valor1, p.inicio) > 0)
+        if (itens.occupiedInRoom(p.valor1, p.inicio) > 0)
             return Recusa::aviso(
                 QStringLiteral("O quarto escolhido possui leitos ocupados, impossível continuar, verifique!"),
                 Campo::Quarto);
@@ -76,7 +76,7 @@ std::optional<Recusa> StartInterdiction::validar(const Pedido &p)
             return Recusa::aviso(
                 QStringLiteral("O setor escolhido encontra-se interditado, impossível continuar, verifique!"),
                 Campo::Setor);
-        if (itens.ocupadosNoSetor(p.valor1, p.inicio) > 0)
+        if (itens.occupiedInSector(p.valor1, p.inicio) > 0)
             return Recusa::aviso(
                 QStringLiteral("O setor escolhido possui leitos ocupados, impossível continuar, verifique!"),
                 Campo::Setor);
@@ -86,9 +86,9 @@ std::optional<Recusa> StartInterdiction::validar(const Pedido &p)
     }
 }
 
-int StartInterdiction::confirmar(const Pedido &p)
+int StartInterdiction::confirm(const Pedido &p)
 {
-    if (const auto recusa = validar(p))
+    if (const auto recusa = validate(p))
         throw OperacaoRecusada(*recusa);
     return retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
@@ -96,37 +96,37 @@ int StartInterdiction::confirmar(const Pedido &p)
         if (p.tipo == 'L')
             StayRecord::lockBed(m_c, p.valor1, p.valor2);
         else if (p.tipo == 'Q')
-            itens.travarLeitosDoQuarto(p.valor1);
+            itens.lockBedsOfRoom(p.valor1);
         else
-            itens.travarLeitosDoSetor(p.valor1);
+            itens.lockBedsOfSector(p.valor1);
         // Another workstation may have admitted or interdicted meanwhile.
-        if (const auto recusa = validar(p))
+        if (const auto recusa = validate(p))
             throw OperacaoRecusada(*recusa);
         SystemLog log(m_c, m_userCode);
-        const int codigo = itens.inserir(p.tipo, p.valor1, p.valor2, p.observacoes, p.inicio, log.GetLogId());
-        cascata(p, log.GetLogId());
+        const int codigo = itens.insertRow(p.tipo, p.valor1, p.valor2, p.observacoes, p.inicio, log.GetLogId());
+        cascade(p, log.GetLogId());
         transaction.commit();
         return codigo;
     });
 }
 
-void StartInterdiction::cascata(const Pedido &p, int log)
+void StartInterdiction::cascade(const Pedido &p, int log)
 {
     InterdictionItems itens(m_c);
     const auto quarto = [&](int cdQuarto, bool comLinhaDoQuarto) {
-        for (int leito : itens.leitosDoQuarto(cdQuarto)) {
-            itens.encerrar('L', cdQuarto, leito, p.inicio);
-            itens.inserir('L', cdQuarto, leito, p.observacoes, p.inicio, log);
+        for (int leito : itens.bedsOfRoom(cdQuarto)) {
+            itens.endOpenRows('L', cdQuarto, leito, p.inicio);
+            itens.insertRow('L', cdQuarto, leito, p.observacoes, p.inicio, log);
         }
         if (comLinhaDoQuarto) {
-            itens.encerrar('Q', cdQuarto, -1, p.inicio);
-            itens.inserir('Q', cdQuarto, -1, p.observacoes, p.inicio, log);
+            itens.endOpenRows('Q', cdQuarto, -1, p.inicio);
+            itens.insertRow('Q', cdQuarto, -1, p.observacoes, p.inicio, log);
         }
     };
     if (p.tipo == 'Q')
         quarto(p.valor1, false);
     else if (p.tipo == 'S')
-        for (int cdQuarto : itens.quartosDoSetor(p.valor1))
+        for (int cdQuarto : itens.roomsOfSector(p.valor1))
             quarto(cdQuarto, true);
 }
 

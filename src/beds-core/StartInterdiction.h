@@ -34,15 +34,15 @@ public:
     StartInterdiction(Connection &connection, int userCode);
 
     // The checks of "Gravar" at the start moment, in order.
-    std::optional<Recusa> validar(const Pedido &pedido);
+    std::optional<Recusa> validate(const Pedido &pedido);
     // The question a room or a sector asks before it is saved (empty for a bed).
-    static QString pergunta(char tipo);
+    static QString question(char tipo);
     // Locks the beds it covers, checks again and writes; answers the main
     // row's key. Throws OperacaoRecusada or DatabaseError, writing nothing.
-    int confirmar(const Pedido &pedido);
+    int confirm(const Pedido &pedido);
 
 private:
-    void cascata(const Pedido &pedido, int log);
+    void cascade(const Pedido &pedido, int log);
 
     Connection &m_c;
     int m_userCode;

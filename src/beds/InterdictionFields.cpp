@@ -58,7 +58,7 @@ bool InterdictionFields::pesquisar(TQuartoLeitoPesquisa modo, const QDateTime &m
 void InterdictionFields::mostrarQuarto()
 {
     const InterdictionItems::Quarto q
-        = InterdictionItems(m_session.conecta().SQLCnPrincipal()).detalhesQuarto(codigoQuarto());
+        = InterdictionItems(m_session.conecta().SQLCnPrincipal()).roomDetails(codigoQuarto());
     m_tipoQuarto->setText(q.tipo);
     m_setorQuarto->setText(q.setor);
 }

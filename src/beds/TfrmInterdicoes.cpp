@@ -9,6 +9,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 
 #include <QComboBox>
@@ -68,10 +69,10 @@ void TfrmInterdicoes::montarTela()
     layout->addLayout(
         ScreenFields::botoes(this, m_gravar, m_cancelar, QStringLiteral("Gravar"), QStringLiteral("Cancelar")));
 
-    connect(m_campos->tipo(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
-    connect(m_campos->botaoQuarto(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
-    connect(m_gravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(m_campos->tipo(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
+    ErrorBoundary::connect(m_campos->botaoQuarto(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
+    ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmInterdicoes::preparar()
@@ -139,18 +140,18 @@ void TfrmInterdicoes::btnGravarClick()
     ButtonsBusy busy({m_gravar});
     StartInterdiction operacao(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
     const StartInterdiction::Pedido p = pedido();
-    if (const auto recusa = operacao.validar(p)) {
+    if (const auto recusa = operacao.validate(p)) {
         Dialogs::recusa(*recusa, this);
         CheckSequence::focar(foco(recusa->campo));
         return;
     }
-    const QString pergunta = StartInterdiction::pergunta(p.tipo);
+    const QString pergunta = StartInterdiction::question(p.tipo);
     if (!pergunta.isEmpty() && !Dialogs::question(pergunta, {}, this)) {
         CheckSequence::focar(m_campos->tipo());
         return;
     }
     try {
-        operacao.confirmar(p);
+        operacao.confirm(p);
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
         CheckSequence::focar(foco(recusada.recusa().campo));

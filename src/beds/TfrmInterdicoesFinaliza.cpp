@@ -11,6 +11,7 @@
 #include "ui/ButtonsBusy.h"
 #include "ui/CheckSequence.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXLockup.h"
 
 #include <QCheckBox>
@@ -92,11 +93,11 @@ void TfrmInterdicoesFinaliza::montarTela()
     // found is loaded.
     m_setor->codeEdit()->installEventFilter(this);
     m_campos->quarto()->installEventFilter(this);
-    connect(m_setor, &TQXLockup::encontrado, this, [this] { QXLkpSetorFound(); });
-    connect(m_campos->tipo(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
-    connect(m_campos->botaoQuarto(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
-    connect(m_confirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+    ErrorBoundary::connect(m_setor, &TQXLockup::encontrado, this, [this] { QXLkpSetorFound(); });
+    ErrorBoundary::connect(m_campos->tipo(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
+    ErrorBoundary::connect(m_campos->botaoQuarto(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
+    ErrorBoundary::connect(m_confirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmInterdicoesFinaliza::preparar()
@@ -147,7 +148,7 @@ void TfrmInterdicoesFinaliza::QXLkpSetorFound()
 {
     EndInterdiction::Aberta aberta;
     if (const auto recusa
-        = EndInterdiction(session().conecta().SQLCnPrincipal()).carregarSetor(m_setor->codigoInt(), aberta)) {
+        = EndInterdiction(session().conecta().SQLCnPrincipal()).loadSector(m_setor->codigoInt(), aberta)) {
         mostrarRecusa(*recusa);
         return;
     }
@@ -168,7 +169,7 @@ void TfrmInterdicoesFinaliza::carregarQuarto()
     EndInterdiction::Aberta aberta;
     const char letra = m_campos->letra();
     if (const auto recusa = EndInterdiction(session().conecta().SQLCnPrincipal())
-                                .carregar(letra, m_campos->codigoQuarto(), m_campos->codigoLeito(), aberta)) {
+                                .load(letra, m_campos->codigoQuarto(), m_campos->codigoLeito(), aberta)) {
         mostrarRecusa(*recusa);
         return;
     }
@@ -191,14 +192,14 @@ void TfrmInterdicoesFinaliza::btnConfirmarClick()
     p.fim = DateTimeText::UnionDateTime(m_dataFim->text(), m_horaFim->text());
     p.encerrarFilhos = p.tipo == 'S' ? m_quartosDoSetor->isChecked() : m_leitosDoQuarto->isChecked();
     EndInterdiction operacao(session().conecta().SQLCnPrincipal());
-    if (const auto recusa = operacao.validar(p)) {
+    if (const auto recusa = operacao.validate(p)) {
         mostrarRecusa(*recusa);
         return;
     }
     if (!Dialogs::question(EndInterdiction::Pergunta, {}, this))
         return;
     try {
-        operacao.confirmar(p);
+        operacao.confirm(p);
     } catch (const OperacaoRecusada &) {
         Dialogs::warning(EndInterdiction::MensagemFalha, {}, this);
         return;

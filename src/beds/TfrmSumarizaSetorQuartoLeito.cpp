@@ -80,7 +80,7 @@ TfrmSumarizaSetorQuartoLeito::TfrmSumarizaSetorQuartoLeito(Session &session, QWi
     layout->addStretch(1);
 
     ErrorBoundary::connect(btnSumarizar, &QPushButton::clicked, this, &TfrmSumarizaSetorQuartoLeito::btnSumarizarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmSumarizaSetorQuartoLeito::btnCancelarClick);
+    ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, &TfrmSumarizaSetorQuartoLeito::btnCancelarClick);
     resize(620, 200);
     CheckSequence::focar(edtDataInicial);
 }

@@ -8,6 +8,7 @@
 #include "services/Session.h"
 #include "ui/ButtonsBusy.h"
 #include "ui/Dialogs.h"
+#include "ui/ErrorBoundary.h"
 #include "ui/controls/TQXGrid.h"
 
 #include <QGuiApplication>
@@ -62,7 +63,7 @@ void mostrar(TQXGrid *g, const RowSet &rows, const QString &campo, const Posicao
 {
     const QSignalBlocker bloqueio(g);
     g->setRows(rows);
-    const int linha = BedBoard::posicao(rows, campo, p.chave);
+    const int linha = BedBoard::position(rows, campo, p.chave);
     if (linha >= 0)
         g->setCurrentRowIndex(linha);
     g->verticalScrollBar()->setValue(p.rolagem);
@@ -93,7 +94,7 @@ TfrmVisualizaStatusQSL::TfrmVisualizaStatusQSL(Session &session, QWidget *parent
     auto *eventos
         = new DatabaseEvents(session.conecta().SQLCnPrincipal(),
                              {DatabaseEvents::Leitos, DatabaseEvents::Internamentos, DatabaseEvents::Altas}, this);
-    connect(eventos, &DatabaseEvents::changed, this, [this] { atualizarAoVivo(); });
+    ErrorBoundary::connect(eventos, &DatabaseEvents::changed, this, [this] { atualizarAoVivo(); });
 }
 
 void TfrmVisualizaStatusQSL::atualizarAoVivo()
@@ -150,15 +151,15 @@ void TfrmVisualizaStatusQSL::montarTela()
     niveis->addWidget(m_leitos);
     layout->addWidget(niveis, 1);
 
-    connect(m_visualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
-    connect(m_setores, &TQXGrid::linhaAtualAlterada, this, [this] { mostrarQuartos(); });
-    connect(m_quartos, &TQXGrid::linhaAtualAlterada, this, [this] { mostrarLeitos(); });
+    ErrorBoundary::connect(m_visualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    ErrorBoundary::connect(m_setores, &TQXGrid::linhaAtualAlterada, this, [this] { mostrarQuartos(); });
+    ErrorBoundary::connect(m_quartos, &TQXGrid::linhaAtualAlterada, this, [this] { mostrarLeitos(); });
 }
 
 void TfrmVisualizaStatusQSL::btnVisualizarClick()
 {
     ButtonsBusy busy({m_visualizar});
-    if (const auto recusa = BedBoardQuery::validar(m_dataHora->text())) {
+    if (const auto recusa = BedBoardQuery::validate(m_dataHora->text())) {
         Dialogs::recusa(*recusa, this);
         m_dataHora->setFocus();
         return;
@@ -169,30 +170,30 @@ void TfrmVisualizaStatusQSL::btnVisualizarClick()
 void TfrmVisualizaStatusQSL::UpdateTabelas()
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    const QDateTime momento = BedBoardQuery::momentoDigitado(m_dataHora->text(), agora);
+    const QDateTime momento = BedBoardQuery::typedMoment(m_dataHora->text(), agora);
     if (!momento.isValid())
         return;
     m_mostraAgora = momento.secsTo(agora) < 60;
     const Posicao setor = lembrar(m_setores, QStringLiteral("CD_SETOR"));
     const Posicao quarto = lembrar(m_quartos, QStringLiteral("CD_QUARTO"));
     const Posicao leito = lembrar(m_leitos, QStringLiteral("LEITO"));
-    m_board = BedBoardQuery(session().conecta().SQLCnPrincipal()).ler(momento);
+    m_board = BedBoardQuery(session().conecta().SQLCnPrincipal()).read(momento);
     mostrar(m_setores, m_board.setores, QStringLiteral("CD_SETOR"), setor);
-    const RowSet quartos = m_board.quartosDoSetor(m_setores->currentValue(QStringLiteral("CD_SETOR")).toInt());
+    const RowSet quartos = m_board.roomsOfSector(m_setores->currentValue(QStringLiteral("CD_SETOR")).toInt());
     mostrar(m_quartos, quartos, QStringLiteral("CD_QUARTO"), quarto);
-    const RowSet leitos = m_board.leitosDoQuarto(m_quartos->currentValue(QStringLiteral("CD_QUARTO")).toInt());
+    const RowSet leitos = m_board.bedsOfRoom(m_quartos->currentValue(QStringLiteral("CD_QUARTO")).toInt());
     mostrar(m_leitos, leitos, QStringLiteral("LEITO"), leito);
 }
 
 void TfrmVisualizaStatusQSL::mostrarQuartos()
 {
-    m_quartos->setRows(m_board.quartosDoSetor(m_setores->currentValue(QStringLiteral("CD_SETOR")).toInt()));
+    m_quartos->setRows(m_board.roomsOfSector(m_setores->currentValue(QStringLiteral("CD_SETOR")).toInt()));
     mostrarLeitos();
 }
 
 void TfrmVisualizaStatusQSL::mostrarLeitos()
 {
-    m_leitos->setRows(m_board.leitosDoQuarto(m_quartos->currentValue(QStringLiteral("CD_QUARTO")).toInt()));
+    m_leitos->setRows(m_board.bedsOfRoom(m_quartos->currentValue(QStringLiteral("CD_QUARTO")).toInt()));
 }
 
 } // namespace corvalis

@@ -73,16 +73,16 @@ struct Desk
             } else if (verbo == u"start") {
                 const auto [v1, v2] = item(tipo, w.value(2));
                 StartInterdiction::Pedido p {tipo, v1, v2, QStringLiteral("Reforma"), em(w.value(3))};
-                StartInterdiction(c, 1).confirmar(p);
+                StartInterdiction(c, 1).confirm(p);
             } else if (verbo == u"end") {
                 const auto [v1, v2] = item(tipo, w.value(2));
                 EndInterdiction fim(c);
                 EndInterdiction::Aberta aberta;
-                const auto recusa = tipo == 'S' ? fim.carregarSetor(v1, aberta) : fim.carregar(tipo, v1, v2, aberta);
+                const auto recusa = tipo == 'S' ? fim.loadSector(v1, aberta) : fim.load(tipo, v1, v2, aberta);
                 if (recusa)
                     return recusa->mensagem;
                 EndInterdiction::Pedido p {tipo, v1, v2, aberta.inicio, em(w.value(3)), w.value(4) == u"+"};
-                fim.confirmar(p);
+                fim.confirm(p);
             } else if (verbo == u"row") {
                 // A row written before, straight into the table.
                 const auto [v1, v2] = item(tipo, w.value(2));

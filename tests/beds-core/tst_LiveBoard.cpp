@@ -22,8 +22,8 @@ namespace {
 
 QString statusOf(const BedBoard &board, int quarto, int leito)
 {
-    const RowSet leitos = board.leitosDoQuarto(quarto);
-    const int linha = BedBoard::posicao(leitos, QStringLiteral("LEITO"), leito);
+    const RowSet leitos = board.bedsOfRoom(quarto);
+    const int linha = BedBoard::position(leitos, QStringLiteral("LEITO"), leito);
     return linha < 0 ? QString() : leitos.value(linha, QStringLiteral("STATUS")).toString().trimmed();
 }
 
@@ -33,13 +33,13 @@ void followsTheOtherWorkstation(Connection &c, const QString &database, const QS
 {
     Fixtures f(c);
     f.room(10, f.sector(QStringLiteral("Posto A")), 2);
-    BedBoard board = BedBoardQuery(c).ler(QDateTime::currentDateTime());
+    BedBoard board = BedBoardQuery(c).read(QDateTime::currentDateTime());
     QCOMPARE(statusOf(board, 10, 2), QStringLiteral("DISPONIVEL"));
 
     DatabaseEvents eventos(c, {DatabaseEvents::Leitos});
     QVERIFY(eventos.isSubscribed());
     QObject::connect(&eventos, &DatabaseEvents::changed,
-                     [&] { board = BedBoardQuery(c).ler(QDateTime::currentDateTime()); });
+                     [&] { board = BedBoardQuery(c).read(QDateTime::currentDateTime()); });
 
     QProcess outra;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

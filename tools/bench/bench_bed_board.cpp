@@ -1,7 +1,8 @@
 // The bed board's refresh (its three levels read at a moment in one
 // snapshot) on a hospital of 500 beds with one year and with ten years of
 // history, beside a plain SELECT over the bed table. Goals: the refresh at
-// most 5 times the plain SELECT; ten years at most 1.2 times one year.
+// most 5 times the plain SELECT; ten years at most 1.2 times one year. The
+// three map procedures read one after the other are printed beside it.
 
 #include "BenchClock.h"
 #include "BenchHospital.h"
@@ -34,10 +35,10 @@ static double measureHospital(const QString &dir, double years)
     BedBoardQuery board(c);
     qsizetype beds = 0;
     const double now_ms = bench::measure(QStringLiteral("board refresh, now"), runs,
-                                         [&] { beds = board.ler(QDateTime::currentDateTime()).leitos.size(); });
+                                         [&] { beds = board.read(QDateTime::currentDateTime()).leitos.size(); });
     std::printf("  beds on the board: %lld\n", static_cast<long long>(beds));
     const QDateTime middle = now.addSecs(qint64(-years * 365.25 * 86400.0 / 2));
-    bench::measure(QStringLiteral("board refresh, middle of the history"), runs, [&] { board.ler(middle); });
+    bench::measure(QStringLiteral("board refresh, middle of the history"), runs, [&] { board.read(middle); });
     const double plain_ms
         = bench::measure(QStringLiteral("plain SELECT over INT_LEITO with room and sector"), runs, [&] {
               c.select(QStringLiteral("SELECT S.CODIGO, S.SETOR, Q.CD_QUARTO, Q.NM_QUARTO, L.CD_LEITO, L.NM_LEITO "
@@ -45,6 +46,18 @@ static double measureHospital(const QString &dir, double years)
                                       "JOIN SETORES S ON S.CODIGO = Q.CD_SETOR"));
           });
     std::printf("  board refresh / plain SELECT: %.2f (goal <= 5)\n", now_ms / plain_ms);
+    // For comparison: the board's three levels read from the three map
+    // procedures, each of which works out every bed's status.
+    const double maps_ms = bench::measure(QStringLiteral("sector, room and bed maps in one snapshot"), runs, [&] {
+        const QDateTime moment = QDateTime::currentDateTime();
+        Transaction snapshot(c);
+        c.select(QStringLiteral("SELECT * FROM PP_INT_GET_MAPA_SETORES(?) ORDER BY NM_SETOR"), {moment});
+        c.select(QStringLiteral("SELECT * FROM PP_INT_GET_MAPA_QUARTOS(?) ORDER BY NM_SETOR, CD_QUARTO"), {moment});
+        c.select(QStringLiteral("SELECT * FROM PP_INT_GET_MAPA_LEITOS(?) ORDER BY NM_SETOR, CD_QUARTO, LEITO"),
+                 {moment});
+        snapshot.commit();
+    });
+    std::printf("  three maps / plain SELECT: %.2f\n", maps_ms / plain_ms);
     return now_ms;
 }
 

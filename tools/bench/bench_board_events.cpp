@@ -48,8 +48,8 @@ static int writer(const QString &path)
 
 static QString statusOf(const BedBoard &board, int room, int bed)
 {
-    const RowSet beds = board.leitosDoQuarto(room);
-    const int row = BedBoard::posicao(beds, QStringLiteral("LEITO"), bed);
+    const RowSet beds = board.bedsOfRoom(room);
+    const int row = BedBoard::position(beds, QStringLiteral("LEITO"), bed);
     return row < 0 ? QString() : beds.value(row, QStringLiteral("STATUS")).toString().trimmed();
 }
 
@@ -72,11 +72,11 @@ int main(int argc, char *argv[])
                                                 "ORDER BY CD_QUARTO, CD_LEITO"));
 
     BedBoardQuery query(c);
-    BedBoard board = query.ler(QDateTime::currentDateTime());
+    BedBoard board = query.read(QDateTime::currentDateTime());
     DatabaseEvents events(c, {DatabaseEvents::Leitos});
     QEventLoop loop;
     QObject::connect(&events, &DatabaseEvents::changed, [&] {
-        board = query.ler(QDateTime::currentDateTime());
+        board = query.read(QDateTime::currentDateTime());
         loop.quit();
     });
 

@@ -4,6 +4,9 @@
 -- the moment. Inactive: the bed, its room or its sector is switched off, or
 -- the bed was registered after the moment. A bed that does not exist is
 -- answered as inactive.
+--
+-- PP_INT_GET_MAPA_LEITOS applies this same rule to every bed at once; a
+-- change here belongs there too.
 CREATE OR ALTER PROCEDURE PP_INT_GET_STATUS_LEITO (
     CD_QUARTO INTEGER,
     CD_LEITO INTEGER,
