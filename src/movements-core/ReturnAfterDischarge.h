@@ -64,7 +64,7 @@ public:
     ReturnAfterDischarge(TFrmConecta &conecta, int userCode);
 
     // FL_QT_DIAS_RETORNO_ALTA as a number, 5 when it is not one.
-    int diasRetorno();
+    int returnDays();
     // The patient search's message: the configured days plus 20, and the
     // configured text as stored.
     QString mensagemPesquisa();

@@ -179,7 +179,8 @@ void TfrmInternaPaciente::montarTela()
     auto *gi = new QGridLayout(internamento);
     QXLkpCD_ESPECIALIDADE = new TQXLockup(c, CadastroDefinicoes::lookupEspecialidade(), internamento);
     QXLkpCD_ESPECIALIDADE->setObjectName(QStringLiteral("QXLkpCD_ESPECIALIDADE"));
-    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::inpatientPhysician(), internamento);
+    QXLkpCD_MEDICO
+        = new TQXLockup(c, MovementLookups::physician({}, MovementLookups::Physicians::Admitting), internamento);
     QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
     QXLkpCD_SETOR = new TQXLockup(c, MovementLookups::admissionSector(), internamento);
     QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
@@ -334,7 +335,7 @@ void TfrmInternaPaciente::carregarPaciente()
     // A patient without a number gets one now; it stays even if the
     // admission is given up.
     const QString stored = dados.value(0, QStringLiteral("NR_PRONTUARIO")).toString();
-    if (MedicalRecordNumbers::temNumero(stored))
+    if (MedicalRecordNumbers::hasNumber(stored))
         QXEditProntuario->setText(stored);
     else
         QXEditProntuario->setText(prontuarios().GeraProntuario(m_paciente));

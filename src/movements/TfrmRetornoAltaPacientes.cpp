@@ -46,6 +46,18 @@ QToolButton *botaoPesquisa(QWidget *parent, const char *name, const QString &dic
     return button;
 }
 
+// The physician's list has its own caption and CRM column and opens empty.
+MovementLookups::FieldTexts returnPhysicianTexts()
+{
+    MovementLookups::FieldTexts t;
+    t.searchCaption = QStringLiteral("Pesquisando tabela de \"MÉDICOS\"");
+    t.searchColumns = {{QStringLiteral("COD"), QStringLiteral("Código"), 100},
+                       {QStringLiteral("MEDICO"), QStringLiteral("Médico"), 350},
+                       {QStringLiteral("CRM"), QStringLiteral("CRM"), 100}};
+    t.searchStartsOpen = false;
+    return t;
+}
+
 } // namespace
 
 TfrmRetornoAltaPacientes::TfrmRetornoAltaPacientes(Session &session, QWidget *parent)
@@ -142,7 +154,7 @@ void TfrmRetornoAltaPacientes::montarTela()
     // Where the patient returns to.
     auto *retorno = new QGroupBox(QStringLiteral("Retorno"), this);
     auto *gr = new QGridLayout(retorno);
-    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::returnPhysician(), retorno);
+    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::physician(returnPhysicianTexts()), retorno);
     QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
     QXLkpCD_SETOR = new TQXLockup(c, MovementLookups::sectorWithFreeBeds(), retorno);
     QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));

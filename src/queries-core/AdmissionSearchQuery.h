@@ -53,7 +53,7 @@ public:
     RowSet cliente(int registro);
     // Every admission of kind "I" of the patient, open or discharged, newest
     // first: CD_INTERNAMENTO, DT_INTERNACAO, NM_CONVENIO, NM_ESPECIALIDADE, DT_ALTA.
-    RowSet internacoes(int cdPaciente);
+    RowSet admissions(int cdPaciente);
     Detalhes detalhes(int cdInternamento);
 
 private:

@@ -47,7 +47,7 @@ public:
     // The patient field's lookup (information boxes).
     std::optional<Recusa> consultarCliente(int registro, QString *nome = nullptr);
     // Newest first.
-    QList<Linha> pesquisar(const Filtro &filtro);
+    QList<Linha> search(const Filtro &filtro);
 
 private:
     Connection &m_c;

@@ -197,7 +197,7 @@ void TfrmPesquisaInternacao::carregarCliente(int registro)
     m_pai->setText(valor("PAI").toString());
     m_mae->setText(valor("MAE").toString());
 
-    m_lista->setRows(m_query.internacoes(registro));
+    m_lista->setRows(m_query.admissions(registro));
     if (m_lista->isEmpty())
         limparDetalhes();
     else

@@ -289,7 +289,7 @@ void tst_ReturnAfterDischarge::searchMessage()
     Hospital h(db);
     h.config(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), valor);
     ReturnAfterDischarge ret(*h.conecta, 1);
-    QCOMPARE(ret.diasRetorno(), dias);
+    QCOMPARE(ret.returnDays(), dias);
     QCOMPARE(ret.mensagemPesquisa(), mensagem);
 }
 
