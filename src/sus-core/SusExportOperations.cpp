@@ -4,6 +4,7 @@
 #include "SusExportLedger.h"
 #include "TExportacaoSUS.h"
 #include "db/DatabaseError.h"
+#include "db/ServerProbe.h"
 #include "db/TFrmConecta.h"
 #include "services/RegisterQueries.h"
 
@@ -76,6 +77,11 @@ int SusExportOperations::SincronizarPendentes()
     const int devidas = int(SusExportLedger(principal).pending().size());
     if (devidas == 0)
         return 0;
+    // The program's start waits for this on the window's thread: a SUS
+    // server out of reach is told by a bounded probe, not by the network's
+    // own timeout while opening the database.
+    if (!ServerProbe::reachable(m_conecta.settings().sus))
+        return devidas;
     try {
         return TExportacaoSUS::SincronizarPendentes(principal, m_conecta.SQLCnSus());
     } catch (const DatabaseError &) {
