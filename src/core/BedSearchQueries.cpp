@@ -49,7 +49,7 @@ RowSet BedSearchQueries::freeBeds(const QDateTime &momento)
                                {momento});
 }
 
-RowSet BedSearchQueries::setores(TQuartoLeitoPesquisa modo, const QDateTime &momento)
+RowSet BedSearchQueries::sectors(TQuartoLeitoPesquisa modo, const QDateTime &momento)
 {
     // The mode picks the counter that must be above zero; the column names
     // are fixed here, never taken from outside.

@@ -20,7 +20,7 @@ public:
     RowSet freeBeds(const QDateTime &momento);
     // Sectors with their bed counts, summed over the rooms that have at least
     // one bed in the mode's state (every room in mode Todos).
-    RowSet setores(TQuartoLeitoPesquisa modo, const QDateTime &momento);
+    RowSet sectors(TQuartoLeitoPesquisa modo, const QDateTime &momento);
     // The beds of a sector, only those in the mode's state (all in mode Todos).
     RowSet sectorBeds(TQuartoLeitoPesquisa modo, const QDateTime &momento, int cdSetor);
 

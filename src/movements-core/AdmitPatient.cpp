@@ -106,7 +106,7 @@ std::optional<Recusa> AdmitPatient::validate(const AdmissionRequest &r)
     }
     if (r.especialidade <= 0)
         return refuse(QStringLiteral("Informe o código da especialidade!"), C::Especialidade);
-    if (!active(c, CadastroDefinicoes::lookupEspecialidade(), r.especialidade))
+    if (!active(c, CadastroDefinicoes::specialtyLookup(), r.especialidade))
         return refuse(QStringLiteral("Esta especialidade não está ativa!"), C::Especialidade);
     if (r.medico <= 0)
         return refuse(QStringLiteral("Informe o código do médico!"), C::Medico);

@@ -132,7 +132,7 @@ std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const
         return Recusa::informacao(QStringLiteral("É necessário informar um médico válido para a alteração, verifique!"),
                                   Campo::Medico);
     if (DischargePatient::transferEnabled(p.tipoAlta)) {
-        if (auto falta = DischargePatient::destinoIncompleto(p.estado, p.cidade, p.instituicao))
+        if (auto falta = DischargePatient::incompleteDestination(p.estado, p.cidade, p.instituicao))
             return falta;
     }
     if (p.especialidade <= 0)

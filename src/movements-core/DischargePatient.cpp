@@ -26,7 +26,8 @@ const QString DischargePatient::Titulo = QStringLiteral("Alta de internamento!")
 const QString DischargePatient::MensagemSucesso = QStringLiteral("Alta realizada com sucesso!");
 const QString DischargePatient::PerguntaCancelar = QStringLiteral("Confirma o cancelamento da alta?");
 
-std::optional<Recusa> DischargePatient::destinoIncompleto(const QString &estado, int cidade, const QString &instituicao)
+std::optional<Recusa> DischargePatient::incompleteDestination(const QString &estado, int cidade,
+                                                              const QString &instituicao)
 {
     using Campo = Recusa::Campo;
     if (estado.trimmed().isEmpty())
@@ -210,7 +211,7 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
             return recusa;
     }
     if (transferEnabled(p.tipoAlta)) {
-        if (auto falta = destinoIncompleto(p.estado, p.cidade, p.instituicao))
+        if (auto falta = incompleteDestination(p.estado, p.cidade, p.instituicao))
             return falta;
     }
     if (procedureEnabled() && vazio(p.procedimento)) {

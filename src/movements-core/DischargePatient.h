@@ -72,7 +72,7 @@ public:
     static bool transferEnabled(int tipoAlta); // transfer to another institution
     // The destination of a transfer to another institution: state, city and
     // institution, in that order; the first one missing.
-    static std::optional<Recusa> destinoIncompleto(const QString &estado, int cidade, const QString &instituicao);
+    static std::optional<Recusa> incompleteDestination(const QString &estado, int cidade, const QString &instituicao);
     static bool isDeath(int tipoAlta);
     static bool isDeliveryProcedure(const QString &procedimento);
     // The births screen must open before the checks: the procedure is a birth

@@ -51,7 +51,7 @@ LookupDefinition MovementLookups::patient()
 
 LookupDefinition MovementLookups::physician(const FieldTexts &texts, Physicians physicians)
 {
-    LookupDefinition l = withTexts(CadastroDefinicoes::lookupMedico(), texts);
+    LookupDefinition l = withTexts(CadastroDefinicoes::physicianLookup(), texts);
     if (physicians == Physicians::Admitting) {
         l.sql += QStringLiteral(" AND INTERNO = 'T'");
         l.search.sql += QStringLiteral(" WHERE INTERNO = 'T'");
@@ -61,17 +61,17 @@ LookupDefinition MovementLookups::physician(const FieldTexts &texts, Physicians 
 
 LookupDefinition MovementLookups::insurer(const FieldTexts &texts)
 {
-    return withTexts(CadastroDefinicoes::lookupConvenio(), texts);
+    return withTexts(CadastroDefinicoes::insurerLookup(), texts);
 }
 
 LookupDefinition MovementLookups::specialty(const FieldTexts &texts)
 {
-    return withTexts(CadastroDefinicoes::lookupEspecialidade(), texts);
+    return withTexts(CadastroDefinicoes::specialtyLookup(), texts);
 }
 
 LookupDefinition MovementLookups::admissionSector()
 {
-    LookupDefinition l = CadastroDefinicoes::lookupSetor();
+    LookupDefinition l = CadastroDefinicoes::sectorLookup();
     l.sql = QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :CD_SETOR AND INTERNAMENTO = 'T'");
     l.search.sql = QStringLiteral("SELECT * FROM SETORES WHERE INTERNAMENTO = 'T'");
     l.notFoundMessage = QStringLiteral("O setor informado não foi localizado, verifique!");

@@ -63,7 +63,7 @@ int ReturnAfterDischarge::returnDays()
     return ConfigStore(m_c).number(SystemSettings::ReturnAfterDischargeDays);
 }
 
-QString ReturnAfterDischarge::mensagemPesquisa()
+QString ReturnAfterDischarge::searchMessage()
 {
     return QStringLiteral("Pesquisando altas de até %1 dias, podendo retornar altas de até %2 dias.")
         .arg(returnDays() + 20)

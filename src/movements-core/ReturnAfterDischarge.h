@@ -67,7 +67,7 @@ public:
     int returnDays();
     // The patient search's message: the configured days plus 20, and the
     // configured text as stored.
-    QString mensagemPesquisa();
+    QString searchMessage();
 
     // Leaving the admission field, with the return moment of the screen.
     DadosRetorno load(int internacao, const QDateTime &momento);

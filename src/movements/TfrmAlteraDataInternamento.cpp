@@ -96,7 +96,7 @@ void TfrmAlteraDataInternamento::montarTela()
     QXLkpCD_CONVENIO = lookup(MovementLookups::insurer(), "QXLkpCD_CONVENIO");
     QXLkpCD_ESPECIALIDADE = lookup(MovementLookups::specialty(), "QXLkpCD_ESPECIALIDADE");
     QXLkpCD_MEDICO = lookup(MovementLookups::physician(), "QXLkpCD_MEDICO");
-    QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
+    QXLkpCD_SETOR = lookup(CadastroDefinicoes::sectorLookup(), "QXLkpCD_SETOR");
     m_leito = new RoomBedFields(session(), this);
     m_leito->setReadOnly(true);
     edtDataAtual = campoData(TQXMaskEdit::MascaraData, internamento, "edtDataAtual", true);

@@ -91,7 +91,7 @@ void TfrmAlteraInternamento::montarTela()
     QXLkpCD_CONVENIO = lookup(convenio, "QXLkpCD_CONVENIO");
     QXLkpCD_ESPECIALIDADE = lookup(MovementLookups::specialty(), "QXLkpCD_ESPECIALIDADE");
     QXLkpCD_MEDICO = lookup(MovementLookups::physician(), "QXLkpCD_MEDICO");
-    QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
+    QXLkpCD_SETOR = lookup(CadastroDefinicoes::sectorLookup(), "QXLkpCD_SETOR");
     m_leito = new RoomBedFields(session(), this);
     m_leito->fillSector(QXLkpCD_SETOR);
     QXMaskEdtDT_INTERNAMENTO = mostrador(TQXMaskEdit::MascaraData, internamento, "QXMaskEdtDT_INTERNAMENTO");

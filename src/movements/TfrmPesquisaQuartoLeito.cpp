@@ -70,7 +70,7 @@ void TfrmPesquisaQuartoLeito::abrir()
 {
     m_aberta = true;
     ButtonsBusy busy({});
-    m_master->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).setores(m_modo, m_momento));
+    m_master->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).sectors(m_modo, m_momento));
     if (!m_master->isEmpty())
         m_master->setCurrentRowIndex(0);
     carregarLeitos();

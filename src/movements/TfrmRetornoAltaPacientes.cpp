@@ -319,7 +319,7 @@ void TfrmRetornoAltaPacientes::abrirPesquisaInternacao()
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
     opcoes.filtro = TFiltroPesquisaCliente::Altas;
-    opcoes.mensagem = m_retorno.mensagemPesquisa();
+    opcoes.mensagem = m_retorno.searchMessage();
     // The admission picked shows at once, as leaving its field would show it.
     if (TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes))
         internacaoExit();
@@ -342,7 +342,7 @@ void TfrmRetornoAltaPacientes::quartoEscolhido()
 {
     // The sector of the movement is the sector of the room chosen.
     const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
-    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).dadosQuarto(quarto);
+    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).roomData(quarto);
     if (dados.isEmpty())
         return;
     QXLkpCD_SETOR->setCodigo(dados.value(0, QStringLiteral("CD_SETOR")));

@@ -29,7 +29,7 @@ int AdmissionSearchQuery::filtroPesquisaClientes(int item)
     return item == 0 ? 2 : 0;
 }
 
-std::optional<Recusa> AdmissionSearchQuery::consultarCliente(int registro, QString *nome)
+std::optional<Recusa> AdmissionSearchQuery::findPatient(int registro, QString *nome)
 {
     const RowSet rows
         = m_c.select(QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = ?"), {registro});
@@ -42,7 +42,7 @@ std::optional<Recusa> AdmissionSearchQuery::consultarCliente(int registro, QStri
     return std::nullopt;
 }
 
-RowSet AdmissionSearchQuery::cliente(int registro)
+RowSet AdmissionSearchQuery::patient(int registro)
 {
     return m_c.select(QStringLiteral("SELECT REGISTRO, NASCIMENTO, PRONTUARIO, ENDERECO, BAIRRO, NUMERO, SEXO, "
                                      "CODCIDADE, CGC, CPF_CLI, PAI, MAE FROM CLIENTES WHERE REGISTRO = ?"),

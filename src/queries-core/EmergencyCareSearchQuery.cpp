@@ -17,7 +17,7 @@ EmergencyCareSearchQuery::Filtro EmergencyCareSearchQuery::filtroInicial(const Q
     return f;
 }
 
-std::optional<Recusa> EmergencyCareSearchQuery::consultarCliente(int registro, QString *nome)
+std::optional<Recusa> EmergencyCareSearchQuery::findPatient(int registro, QString *nome)
 {
     const RowSet rows
         = m_c.select(QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = ?"), {registro});

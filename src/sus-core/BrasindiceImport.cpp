@@ -33,7 +33,7 @@ BrasindiceImport::BrasindiceImport(Connection &connection, ImportProgress progre
     , m_progress(std::move(progress))
 { }
 
-BrasindiceImport::Resultado BrasindiceImport::importar(const QString &arquivo)
+BrasindiceImport::Resultado BrasindiceImport::importFile(const QString &arquivo)
 {
     TImportaBrasindice reader;
     if (!reader.setFilePath(arquivo))

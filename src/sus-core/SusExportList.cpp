@@ -42,7 +42,7 @@ RowSet SusExportList::list(const QDate &inicio, const QDate &fim)
         {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59))});
 }
 
-QString SusExportList::textoTotal(int registros)
+QString SusExportList::totalText(int registros)
 {
     return QStringLiteral("Total de registros localizados: %1.").arg(registros);
 }

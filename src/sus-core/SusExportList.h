@@ -30,7 +30,7 @@ public:
     // name and then discharge moment; the days are whole days.
     RowSet list(const QDate &inicio, const QDate &fim);
     // "Total de registros localizados: %d."
-    static QString textoTotal(int registros);
+    static QString totalText(int registros);
     // Exports each admission in order; stops at the first failure, which is
     // raised (those before it stay exported). Told after each one.
     void exportAdmissions(const QList<int> &internamentos, const std::function<void(int feitos)> &progresso = {});

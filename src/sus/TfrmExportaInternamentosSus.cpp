@@ -100,7 +100,7 @@ void TfrmExportaInternamentosSus::btnPesquisarClick()
     const int total = m_lista->rowCountShown();
     if (total > 0)
         m_lista->setCurrentRowIndex(0);
-    m_status->showMessage(SusExportList::textoTotal(total));
+    m_status->showMessage(SusExportList::totalText(total));
     m_exportar->setEnabled(total > 0);
 }
 

@@ -115,7 +115,7 @@ const QList<ReaderCase> &cases()
         };
         for (const auto &[key, field] : fields)
             l << ReaderCase {QStringLiteral("configuration screen: ") + key->key(), key,
-                             [field](TestSession &s) { return field(C::carregar(s.connection())); }, true};
+                             [field](TestSession &s) { return field(C::load(s.connection())); }, true};
 
         // A box bound to a flag of the table, and the typed read of every key.
         for (const SettingKey &key : S::all()) {
@@ -190,7 +190,7 @@ void tst_SettingsReaders::storedTextReadsTheSameEverywhere()
     DischargePatient discharge(s.session().conecta(), 1);
     QCOMPARE(discharge.physicianEditable(), onWhereUnsetIsOff);
     QCOMPARE(discharge.cid1Enabled(), onWhereUnsetIsOn);
-    const ConfiguracaoInternacao loaded = ConfiguracaoInternacao::carregar(s.connection());
+    const ConfiguracaoInternacao loaded = ConfiguracaoInternacao::load(s.connection());
     QCOMPARE(loaded.alteraMedicoAposAlta, onWhereUnsetIsOff);
     QCOMPARE(loaded.altaCid1, onWhereUnsetIsOn);
     TQXParamCheckBox box;

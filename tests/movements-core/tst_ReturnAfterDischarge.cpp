@@ -290,7 +290,7 @@ void tst_ReturnAfterDischarge::searchMessage()
     h.config(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), valor);
     ReturnAfterDischarge ret(*h.conecta, 1);
     QCOMPARE(ret.returnDays(), dias);
-    QCOMPARE(ret.mensagemPesquisa(), mensagem);
+    QCOMPARE(ret.searchMessage(), mensagem);
 }
 
 // While the patient was at home the bed was free, and another patient may

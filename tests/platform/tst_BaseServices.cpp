@@ -110,7 +110,7 @@ void tst_BaseServices::keysComeFromGenerators()
     // The table form uses the table's generator, not the column's highest value.
     db.connection().execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (5000, 'X')"));
     const qint64 patient = s.keys.GeraProximoRegistro(QStringLiteral("CLIENTES"), QStringLiteral("REGISTRO"));
-    QCOMPARE(patient, s.keys.valorAtual(QStringLiteral("GEN_CLIENTES_ID")));
+    QCOMPARE(patient, s.keys.currentValue(QStringLiteral("GEN_CLIENTES_ID")));
     QCOMPARE(KeyGenerator::generatorForTable(QStringLiteral("INT_INTERNACAO_PATENDIMENTO")),
              QStringLiteral("GEN_INT_INTERNACAO_PATEND_ID"));
 }

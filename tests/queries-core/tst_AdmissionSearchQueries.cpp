@@ -56,7 +56,7 @@ void tst_AdmissionSearchQueries::admissionSearchListsEveryInpatientAdmission()
     QCOMPARE(lista.value(1, 2).toString(), QStringLiteral("UNIMED"));
     QCOMPARE(lista.value(1, 4).toDateTime(), diasAtras(18));
     QCOMPARE(busca.admissions(h.paciente()).size(), 0);
-    const RowSet cliente = busca.cliente(paciente);
+    const RowSet cliente = busca.patient(paciente);
     QCOMPARE(cliente.value(0, u"MAE"_qs).toString(), QStringLiteral("MÃE DE TESTE"));
 }
 
@@ -86,14 +86,14 @@ void tst_AdmissionSearchQueries::patientLookup()
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = 'F' WHERE REGISTRO = ?"), {inativo});
     AdmissionSearchQuery busca(h.c);
     QString nome;
-    QVERIFY(!busca.consultarCliente(ativo, &nome));
+    QVERIFY(!busca.findPatient(ativo, &nome));
     QCOMPARE(nome, QStringLiteral("ATIVO"));
-    QCOMPARE_RECUSA(busca.consultarCliente(inativo + 5), QStringLiteral("Cliente não localizado, verifique!"),
+    QCOMPARE_RECUSA(busca.findPatient(inativo + 5), QStringLiteral("Cliente não localizado, verifique!"),
                     Recusa::Tipo::Informacao, QString(), Recusa::Campo::Cliente);
-    QCOMPARE_RECUSA(busca.consultarCliente(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
+    QCOMPARE_RECUSA(busca.findPatient(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
                     Recusa::Tipo::Aviso, QString(), Recusa::Campo::Cliente);
     EmergencyCareSearchQuery pa(h.c);
-    QCOMPARE_RECUSA(pa.consultarCliente(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
+    QCOMPARE_RECUSA(pa.findPatient(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
                     Recusa::Tipo::Informacao, QString(), Recusa::Campo::Cliente);
 }
 

@@ -352,7 +352,7 @@ void tst_SusExport::exportScreenList()
         (QStringList {QStringLiteral("CD_ALTA"), QStringLiteral("CD_INTERNAMENTO"), QStringLiteral("DT_INTERNACAO"),
                       QStringLiteral("DT_ALTA"), QStringLiteral("CD_PACIENTE"), QStringLiteral("NOME")}));
     QCOMPARE(lista.list(diasAtras(1).date(), QDate::currentDate()).size(), 0);
-    QCOMPARE(SusExportList::textoTotal(0), QStringLiteral("Total de registros localizados: 0."));
+    QCOMPARE(SusExportList::totalText(0), QStringLiteral("Total de registros localizados: 0."));
 
     Connection &sus = db.sus();
     sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO"));

@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
                    .moment = moment});
     }
     const double opsMs = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("%-58s %8.1f per second   (%.2f ms each, %d admissions)\n", "AdmissionMovements::admit", count * 1000.0 / opsMs,
-                opsMs / count, count);
+    std::printf("%-58s %8.1f per second   (%.2f ms each, %d admissions)\n", "AdmissionMovements::admit",
+                count * 1000.0 / opsMs, opsMs / count, count);
 
     clock.restart();
     for (int i = count; i < 2 * count; ++i) {
