@@ -206,23 +206,34 @@ int AdmissionMovements::moveAdmission(int internacao, const AdmissionPlacement &
     return internacao;
 }
 
-int AdmissionMovements::admit(const NewAdmission &request)
+int AdmissionMovements::GravaInternacao(int admission, const NewAdmission &request)
 {
-    const int admission = retryOnLockConflict(m_connection, [&] { return insertAdmission(request); });
+    if (admission > 0) {
+        const QDateTime when = request.moment.isValid() ? request.moment : QDateTime::currentDateTime();
+        return retryOnLockConflict(m_connection, [&] { return moveAdmission(admission, request.placement, when); });
+    }
+    const int created = retryOnLockConflict(m_connection, [&] { return insertAdmission(request); });
     // Printed only once the admission is safely written.
     if (request.printForms && m_printer)
         PostAdmissionPrinting(m_connection, *m_printer)
-            .print(admission, request.placement.insurer, request.placement.specialty, request.admissionType);
-    return admission;
+            .print(created, request.placement.insurer, request.placement.specialty, request.admissionType);
+    return created;
 }
 
-int AdmissionMovements::transfer(int admission, const AdmissionPlacement &to, const QDateTime &moment)
+int AdmissionMovements::NovaInternacao(const NewAdmission &request)
 {
-    const QDateTime when = moment.isValid() ? moment : QDateTime::currentDateTime();
-    return retryOnLockConflict(m_connection, [&] { return moveAdmission(admission, to, when); });
+    return GravaInternacao(0, request);
 }
 
-void AdmissionMovements::correct(int admission, const AdmissionPlacement &to)
+int AdmissionMovements::TransfereInternacao(int admission, const AdmissionPlacement &to, const QDateTime &moment)
+{
+    NewAdmission move;
+    move.placement = to;
+    move.moment = moment;
+    return GravaInternacao(admission, move);
+}
+
+void AdmissionMovements::EditaInternacao(int admission, const AdmissionPlacement &to)
 {
     retryOnLockConflict(m_connection, [&] {
         Transaction transaction(m_connection);
@@ -285,25 +296,25 @@ void AdmissionMovements::correct(int admission, const AdmissionPlacement &to)
     });
 }
 
-void AdmissionMovements::markDischarged(int CD_INTERNACAO, const QDateTime &DT_ALTA)
+void AdmissionMovements::GravaDataAlta(int CD_INTERNACAO, const QDateTime &DT_ALTA)
 {
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"),
                          {toMinute(DT_ALTA), CD_INTERNACAO});
 }
 
-void AdmissionMovements::setInsurer(int cdInternacao, int cdConvenio)
+void AdmissionMovements::AlteraConvenioInternacao(int cdInternacao, int cdConvenio)
 {
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_CONVENIO = ? WHERE CD_INTERNAMENTO = ?"),
                          {cdConvenio, cdInternacao});
 }
 
-void AdmissionMovements::setSpecialty(int cdInternacao, int cdEspecialidade)
+void AdmissionMovements::AlteraEspecialidadeInternacao(int cdInternacao, int cdEspecialidade)
 {
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_ESPECIALIDADE = ? WHERE CD_INTERNAMENTO = ?"),
                          {cdEspecialidade, cdInternacao});
 }
 
-void AdmissionMovements::setPhysician(int cdInternacao, int cdMedico)
+void AdmissionMovements::AlteraMedicoInternacao(int cdInternacao, int cdMedico)
 {
     const int id
         = m_connection.scalar(QStringLiteral("SELECT ID_MEDICO FROM PP_INT_GET_INFO_REG_INTERNACAO(?)"), {cdInternacao})
@@ -313,7 +324,7 @@ void AdmissionMovements::setPhysician(int cdInternacao, int cdMedico)
                              {cdMedico, id});
 }
 
-void AdmissionMovements::setDischargeMoment(int cdInternacao, int cdAlta, const QDateTime &dtAlta)
+void AdmissionMovements::AlteraDataAlta(int cdInternacao, int cdAlta, const QDateTime &dtAlta)
 {
     Transaction transaction(m_connection);
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"),
@@ -323,7 +334,7 @@ void AdmissionMovements::setDischargeMoment(int cdInternacao, int cdAlta, const 
     transaction.commit();
 }
 
-void AdmissionMovements::setDischargeType(int cdAlta, int cdTipoAlta, const QString &nrDocObito)
+void AdmissionMovements::AlteraTipoAlta(int cdAlta, int cdTipoAlta, const QString &nrDocObito)
 {
     if (!nrDocObito.trimmed().isEmpty())
         m_connection.execute(
@@ -334,7 +345,7 @@ void AdmissionMovements::setDischargeType(int cdAlta, int cdTipoAlta, const QStr
                              {cdTipoAlta, cdAlta});
 }
 
-int AdmissionMovements::saveTransferDestination(const TransferDestination &destination)
+int AdmissionMovements::GravaAltaTransferencia(const TransferDestination &destination)
 {
     const int cdAlta = destination.discharge;
     const int cdCidade = destination.city;

@@ -25,8 +25,8 @@ struct NewAdmission
     int patient = 0;
     AdmissionPlacement placement;
     QDateTime moment;
-    int admissionType = 0; // 0: the admission has no type
     bool printForms = false; // run the printing step once it is written
+    int admissionType = 0; // 0: the admission has no type
 };
 
 // Where a patient discharged by transfer to another institution went.
@@ -53,45 +53,49 @@ public:
     // A new admission with its three opening movements (physician, sector,
     // room and bed) and its snapshot; then, when printForms, the printing
     // step. Answers the new admission code.
-    int admit(const NewAdmission &request);
+    int NovaInternacao(const NewAdmission &request);
 
     // Records what changed as history, dated at the moment of the transfer
     // (now when none is given). With nothing changed nothing is written.
-    int transfer(int admission, const AdmissionPlacement &to, const QDateTime &moment = {});
+    int TransfereInternacao(int admission, const AdmissionPlacement &to, const QDateTime &moment = {});
 
     // Corrections without history: the current rows are changed in place and
     // their DT_MOVIMENTO is kept. A new bed must be free from the moment the
     // corrected movement took effect; bed 0 keeps the current bed.
-    void correct(int admission, const AdmissionPlacement &to);
+    void EditaInternacao(int admission, const AdmissionPlacement &to);
+
+    // The shared write of a new admission (code 0: the request's patient) and
+    // of a transfer (the admission's code: placement and moment only).
+    int GravaInternacao(int admission, const NewAdmission &request);
 
     // The discharge moment on the admission, inside the caller's transaction.
-    void markDischarged(int admission, const QDateTime &moment);
+    void GravaDataAlta(int admission, const QDateTime &moment);
 
     // Corrections after discharge.
-    void setInsurer(int admission, int insurer);
-    void setSpecialty(int admission, int specialty);
-    void setPhysician(int admission, int physician);
-    void setDischargeMoment(int admission, int discharge, const QDateTime &moment);
+    void AlteraConvenioInternacao(int admission, int insurer);
+    void AlteraEspecialidadeInternacao(int admission, int specialty);
+    void AlteraMedicoInternacao(int admission, int physician);
+    void AlteraDataAlta(int admission, int discharge, const QDateTime &moment);
     // A blank death certificate number keeps the one recorded.
-    void setDischargeType(int discharge, int dischargeType, const QString &deathCertificate);
+    void AlteraTipoAlta(int discharge, int dischargeType, const QString &deathCertificate);
     // Inserts (existingId 0) or updates the destination of a discharge by
     // transfer to another institution; answers the row's ID.
-    int saveTransferDestination(const TransferDestination &destination);
+    int GravaAltaTransferencia(const TransferDestination &destination);
 
     // Moments of movements, snapshots and discharges are kept to the minute.
     static QDateTime toMinute(const QDateTime &moment);
 
-    // The positional forms of admit() and toMinute(), kept for a caller not
-    // yet moved to the request; new code uses those.
+    // The positional form of NovaInternacao and toMinute's old name, kept for
+    // a caller not yet moved to the request; new code uses those.
     int NovaInternacao(int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO, int CD_SETOR,
                        int CD_QUARTO, int LEITO, const QDateTime &DT_INTERNACAO, bool GerarImpressos,
                        int CD_TP_INTERNAMENTO)
     {
-        return admit({CD_PACIENTE,
-                      {CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO},
-                      DT_INTERNACAO,
-                      CD_TP_INTERNAMENTO,
-                      GerarImpressos});
+        return NovaInternacao({CD_PACIENTE,
+                               {CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO},
+                               DT_INTERNACAO,
+                               GerarImpressos,
+                               CD_TP_INTERNAMENTO});
     }
     static QDateTime minuto(const QDateTime &moment) { return toMinute(moment); }
 

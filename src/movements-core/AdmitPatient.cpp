@@ -156,15 +156,15 @@ int AdmitPatient::confirm(const AdmissionRequest &r)
         if (r.gravarTelefone)
             records.UpdateTelefoneCliente(r.paciente, r.telefone);
         const int code = AdmissionMovements(c, m_userCode)
-                             .admit({.patient = r.paciente,
-                                     .placement = {.insurer = r.convenio,
-                                                   .specialty = r.especialidade,
-                                                   .physician = r.medico,
-                                                   .sector = r.setor,
-                                                   .room = r.quarto,
-                                                   .bed = r.leito},
-                                     .moment = r.momento.value(),
-                                     .admissionType = r.tipoInternamento});
+                             .NovaInternacao({.patient = r.paciente,
+                                              .placement = {.insurer = r.convenio,
+                                                            .specialty = r.especialidade,
+                                                            .physician = r.medico,
+                                                            .sector = r.setor,
+                                                            .room = r.quarto,
+                                                            .bed = r.leito},
+                                              .moment = r.momento.value(),
+                                              .admissionType = r.tipoInternamento});
         if (r.gravarCartao) {
             c.execute(QStringLiteral("UPDATE OR INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA, "
                                      "NM_TITULAR) VALUES (?, ?, ?, 'O MESMO') MATCHING (CD_CLIENTE, CD_CONVENIO)"),

@@ -103,13 +103,13 @@ void CorrectAdmission::confirm(const PedidoCorrecao &p)
             throw OperacaoRecusada(*recusa);
         try {
             AdmissionMovements(m_c, m_userCode)
-                .correct(p.internacao,
-                         {.insurer = p.convenio,
-                          .specialty = p.especialidade,
-                          .physician = p.medico,
-                          .sector = p.setor,
-                          .room = p.quarto,
-                          .bed = p.leito});
+                .EditaInternacao(p.internacao,
+                                 {.insurer = p.convenio,
+                                  .specialty = p.especialidade,
+                                  .physician = p.medico,
+                                  .sector = p.setor,
+                                  .room = p.quarto,
+                                  .bed = p.leito});
         } catch (const AdmissionRefused &refused) {
             if (refused.field() == AdmissionRefused::Field::Sector)
                 throw OperacaoRecusada(*roomOfAnotherSector(m_c, p.quarto, p.setor));

@@ -26,7 +26,7 @@ struct PedidoCorrecao
 };
 
 // Corrections without history (TfrmAlteraInternamento) without the screen:
-// its checks in order and AdmissionMovements::correct, which overwrites the current rows
+// its checks in order and EditaInternacao, which overwrites the current rows
 // in place. A new bed must be free from the moment the corrected room-and-bed
 // row took effect (the admission's start when it never moved), not only at
 // the admission's start: that is when it will hold the patient.

@@ -211,23 +211,23 @@ QString CorrectAfterDischarge::confirm(const PedidoPosAlta &p)
         if (!BillingServices(m_c).gloPossoAlterarAtendimento(p.internacao, QStringLiteral("I")))
             throw OperacaoRecusada(*load(p.internacao).recusa);
         AdmissionMovements ops(m_c, m_userCode);
-        ops.setInsurer(p.internacao, p.convenio);
-        ops.setPhysician(p.internacao, p.medico);
-        ops.setSpecialty(p.internacao, p.especialidade);
+        ops.AlteraConvenioInternacao(p.internacao, p.convenio);
+        ops.AlteraMedicoInternacao(p.internacao, p.medico);
+        ops.AlteraEspecialidadeInternacao(p.internacao, p.especialidade);
         if (DischargePatient::isDeath(p.tipoAlta)) {
-            ops.setDischargeType(p.cdAlta, p.tipoAlta, p.docObito);
+            ops.AlteraTipoAlta(p.cdAlta, p.tipoAlta, p.docObito);
         } else {
             // Only a death keeps a death certificate, as on the discharge.
-            ops.setDischargeType(p.cdAlta, p.tipoAlta, QString());
+            ops.AlteraTipoAlta(p.cdAlta, p.tipoAlta, QString());
             m_c.execute(QStringLiteral("UPDATE INT_ALTAS SET NR_DOC_OBITO = NULL WHERE CD_ALTA = ?"), {p.cdAlta});
         }
-        ops.setDischargeMoment(p.internacao, p.cdAlta, momento);
+        ops.AlteraDataAlta(p.internacao, p.cdAlta, momento);
         if (p.tipoAlta == DischargeType::TransferToAnotherInstitution)
-            ops.saveTransferDestination({.discharge = p.cdAlta,
-                                         .city = p.cidade,
-                                         .existingId = p.idTransferencia,
-                                         .reason = p.motivo,
-                                         .institution = p.instituicao});
+            ops.GravaAltaTransferencia({.discharge = p.cdAlta,
+                                        .city = p.cidade,
+                                        .existingId = p.idTransferencia,
+                                        .reason = p.motivo,
+                                        .institution = p.instituicao});
         else if (p.idTransferencia > 0)
             m_c.execute(QStringLiteral("DELETE FROM INT_ALTA_TRANSFERENCIA WHERE ID = ?"), {p.idTransferencia});
         if (const auto conflito = StayRecord(m_c).rewrite(p.internacao))

@@ -333,18 +333,18 @@ ResultadoAlta DischargePatient::confirm(const PedidoAlta &pedido)
         saveAuxiliaryData(pedido);
         AdmissionMovements movimentos(m_c, m_userCode);
         if (medico)
-            movimentos.setPhysician(pedido.internacao, pedido.medico);
-        movimentos.markDischarged(pedido.internacao, momento);
+            movimentos.AlteraMedicoInternacao(pedido.internacao, pedido.medico);
+        movimentos.GravaDataAlta(pedido.internacao, momento);
         // Leaving the bed frees it; nothing can overlap.
         StayRecord(m_c).rewrite(pedido.internacao);
         if (procedimento)
             saveProcedure(pedido, d.convenio, d.dtInternacao, log);
         if (transferEnabled(pedido.tipoAlta))
-            movimentos.saveTransferDestination({.discharge = cdAlta,
-                                                .city = pedido.cidade,
-                                                .existingId = 0,
-                                                .reason = pedido.motivo,
-                                                .institution = pedido.instituicao});
+            movimentos.GravaAltaTransferencia({.discharge = cdAlta,
+                                               .city = pedido.cidade,
+                                               .existingId = 0,
+                                               .reason = pedido.motivo,
+                                               .institution = pedido.instituicao});
         if (sus)
             SusExportLedger(m_c).request(pedido.internacao, SusExportLedger::Pendencia::Exportar, log);
         else

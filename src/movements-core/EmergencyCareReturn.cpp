@@ -231,12 +231,12 @@ void EmergencyCareReturn::write(const EmergencyReturnRow &row)
                   .toInt();
         AdmissionMovements movements(m_c, m_userCode);
         if (transferType(row.dischargeType))
-            movements.saveTransferDestination({.discharge = discharge,
-                                               .city = row.city,
-                                               .existingId = 0,
-                                               .reason = row.reason,
-                                               .institution = row.institution});
-        movements.markDischarged(row.admission, moment);
+            movements.GravaAltaTransferencia({.discharge = discharge,
+                                              .city = row.city,
+                                              .existingId = 0,
+                                              .reason = row.reason,
+                                              .institution = row.institution});
+        movements.GravaDataAlta(row.admission, moment);
         // Every discharge has its complementary row, as the discharge
         // screen writes it.
         if (!m_c.scalar(QStringLiteral("SELECT 1 FROM INT_INTERNAMENTOS_AUX WHERE CD_INTERNAMENTO = ?"),

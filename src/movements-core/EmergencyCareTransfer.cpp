@@ -151,7 +151,7 @@ EmergencyTransferResult EmergencyCareTransfer::confirm(const EmergencyTransferRe
                   .toInt();
         m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET TP_INTERNAMENTO = 'P' WHERE CD_INTERNAMENTO = ?"),
                     {request.admission});
-        AdmissionMovements(m_c, m_userCode).markDischarged(request.admission, moment);
+        AdmissionMovements(m_c, m_userCode).GravaDataAlta(request.admission, moment);
         // Leaving earlier than planned frees the bed; nothing can overlap.
         StayRecord(m_c).rewrite(request.admission);
 

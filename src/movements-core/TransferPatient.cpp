@@ -90,14 +90,14 @@ QDateTime TransferPatient::confirm(const PedidoTransferencia &p, const QDateTime
         throw OperacaoRecusada(*recusa);
     try {
         AdmissionMovements(m_c, m_userCode)
-            .transfer(p.internacao,
-                      {.insurer = p.convenio,
-                       .specialty = p.especialidade,
-                       .physician = p.medico,
-                       .sector = p.setor,
-                       .room = p.quarto,
-                       .bed = p.leito},
-                      momento);
+            .TransfereInternacao(p.internacao,
+                                 {.insurer = p.convenio,
+                                  .specialty = p.especialidade,
+                                  .physician = p.medico,
+                                  .sector = p.setor,
+                                  .room = p.quarto,
+                                  .bed = p.leito},
+                                 momento);
     } catch (const AdmissionRefused &refused) {
         if (refused.field() == AdmissionRefused::Field::Sector)
             throw OperacaoRecusada(*roomOfAnotherSector(m_c, p.quarto, p.setor));

@@ -25,7 +25,7 @@ struct PedidoTransferencia
 };
 
 // The transfer (TfrmTransferenciaPacientesInternados) without its screen:
-// its checks in order and AdmissionMovements::transfer at the moment of the bed check,
+// its checks in order and TransfereInternacao at the moment of the bed check,
 // which is also the moment the new movements carry.
 class TransferPatient
 {

@@ -77,14 +77,14 @@ int main(int argc, char *argv[])
                                    {QStringLiteral("PACIENTE %1-%2").arg(args.at(3)).arg(admitted + refused)})
                               .toInt();
                     records.GeraProntuario(patient);
-                    ops.admit({.patient = patient,
-                               .placement = {.insurer = 1,
-                                             .specialty = specialty,
-                                             .physician = doctor,
-                                             .sector = bed.sector,
-                                             .room = bed.room,
-                                             .bed = bed.bed},
-                               .moment = now()});
+                    ops.NovaInternacao({.patient = patient,
+                                        .placement = {.insurer = 1,
+                                                      .specialty = specialty,
+                                                      .physician = doctor,
+                                                      .sector = bed.sector,
+                                                      .room = bed.room,
+                                                      .bed = bed.bed},
+                                        .moment = now()});
                     ++admitted;
                 } else {
                     const int open = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP ? CD_INTERNAMENTO FROM "
@@ -94,14 +94,14 @@ int main(int argc, char *argv[])
                     if (open == 0)
                         continue;
                     if (action < 8) {
-                        ops.transfer(open,
-                                     {.insurer = 1,
-                                      .specialty = specialty,
-                                      .physician = doctor,
-                                      .sector = bed.sector,
-                                      .room = bed.room,
-                                      .bed = bed.bed},
-                                     now());
+                        ops.TransfereInternacao(open,
+                                                {.insurer = 1,
+                                                 .specialty = specialty,
+                                                 .physician = doctor,
+                                                 .sector = bed.sector,
+                                                 .room = bed.room,
+                                                 .bed = bed.bed},
+                                                now());
                         ++transferred;
                     } else {
                         retryOnLockConflict(c, [&] {
@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
                                                                      "CD_INTERNAMENTO = ?"),
                                                       {open});
                             if (!a.isEmpty() && a.value(0, 0).isNull()) {
-                                ops.markDischarged(open, now());
+                                ops.GravaDataAlta(open, now());
                                 c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, "
                                                          "CD_TIPO_ALTA, DT_ALTA, TP_INTERNAMENTO) VALUES (NEXT VALUE "
                                                          "FOR GEN_INT_ALTAS_ID, ?, 'A', 31, ?, 'I')"),

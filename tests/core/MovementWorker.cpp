@@ -122,14 +122,14 @@ int main(int argc, char *argv[])
                                    {QStringLiteral("PACIENTE %1-%2").arg(args.at(4)).arg(admitted + refused)})
                               .toInt();
                     marca("> internacao");
-                    movimentos.admit({.patient = patient,
-                                      .placement = {.insurer = random.bounded(2) ? 1 : privado,
-                                                    .specialty = specialty,
-                                                    .physician = doctor,
-                                                    .sector = bed.sector,
-                                                    .room = bed.room,
-                                                    .bed = bed.bed},
-                                      .moment = momento});
+                    movimentos.NovaInternacao({.patient = patient,
+                                               .placement = {.insurer = random.bounded(2) ? 1 : privado,
+                                                             .specialty = specialty,
+                                                             .physician = doctor,
+                                                             .sector = bed.sector,
+                                                             .room = bed.room,
+                                                             .bed = bed.bed},
+                                               .moment = momento});
                     ++admitted;
                 } else if (action < 10 && aberta > 0) {
                     PedidoTransferencia p;

@@ -77,7 +77,7 @@ void tst_AdmissionMovements::newAdmissionWritesItsRows()
     Ward w(c);
     AdmissionMovements ops(c, 1);
     const QDateTime moment = at(2, 9, 15, 42);
-    const int cd = ops.admit(
+    const int cd = ops.NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 2},
@@ -118,7 +118,7 @@ void tst_AdmissionMovements::newAdmissionWritesItsRows()
 
     c.execute(QStringLiteral("INSERT INTO INT_TIPO_INTERNAMENTO (CD_TIPO_INTERNAMENTO, NM_TIPO_INTERNAMENTO) "
                              "VALUES (3, 'Urgência')"));
-    const int typed = ops.admit(
+    const int typed = ops.NovaInternacao(
         {.patient = w.f.patient(QStringLiteral("BETO")),
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 11, .bed = 1},
@@ -133,7 +133,7 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.admit(
+    const int cd = ops.NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
@@ -148,7 +148,7 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     const int logs = count(c, "SELECT COUNT(*) FROM LOG_SISTEMA");
 
     // Nothing changed: nothing written, no log entry.
-    ops.transfer(
+    ops.TransfereInternacao(
         cd, {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
         at(2, 8));
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV"), 3);
@@ -156,27 +156,27 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     QCOMPARE(count(c, "SELECT COUNT(*) FROM LOG_SISTEMA"), logs);
 
     // Only the insurer: the insurer and a snapshot, no movement.
-    ops.transfer(cd,
-                 {.insurer = w.unimed,
-                  .specialty = w.specialty,
-                  .physician = w.doctor,
-                  .sector = w.sector,
-                  .room = 10,
-                  .bed = 1},
-                 at(2, 9));
+    ops.TransfereInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty,
+                             .physician = w.doctor,
+                             .sector = w.sector,
+                             .room = 10,
+                             .bed = 1},
+                            at(2, 9));
     QCOMPARE(count(c, "SELECT CD_CONVENIO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {cd}), w.unimed);
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV"), 3);
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV_DUP"), 2);
 
     // Only the bed, in the same room: one room-and-bed row carrying both.
-    ops.transfer(cd,
-                 {.insurer = w.unimed,
-                  .specialty = w.specialty,
-                  .physician = w.doctor,
-                  .sector = w.sector,
-                  .room = 10,
-                  .bed = 2},
-                 at(2, 10));
+    ops.TransfereInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty,
+                             .physician = w.doctor,
+                             .sector = w.sector,
+                             .room = 10,
+                             .bed = 2},
+                            at(2, 10));
     const RowSet last = c.select(QStringLiteral("SELECT FIRST 1 TIPO, VALOR1, VALOR2 FROM INT_INTERNAMENTOS_MOV "
                                                 "WHERE CD_INTERNAMENTO = ? ORDER BY ID DESC"),
                                  {cd});
@@ -184,14 +184,14 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV"), 4);
 
     // Physician, sector, room and specialty at once, in that order.
-    ops.transfer(cd,
-                 {.insurer = w.unimed,
-                  .specialty = w.specialty2,
-                  .physician = w.doctor2,
-                  .sector = w.other,
-                  .room = 20,
-                  .bed = 1},
-                 at(3, 10));
+    ops.TransfereInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty2,
+                             .physician = w.doctor2,
+                             .sector = w.other,
+                             .room = 20,
+                             .bed = 1},
+                            at(3, 10));
     const RowSet three = c.select(QStringLiteral("SELECT TIPO, CD_LOG FROM INT_INTERNAMENTOS_MOV "
                                                  "WHERE CD_INTERNAMENTO = ? AND ID > (SELECT MAX(ID) - 3 FROM "
                                                  "INT_INTERNAMENTOS_MOV) ORDER BY ID"),
@@ -209,12 +209,12 @@ void tst_AdmissionMovements::transferIsDatedAtItsMoment()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.admit(
+    const int cd = ops.NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
          .moment = at(1, 8)});
-    ops.transfer(
+    ops.TransfereInternacao(
         cd, {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.other, .room = 20, .bed = 1},
         at(3, 15, 30, 12));
     QCOMPARE(
@@ -236,18 +236,18 @@ void tst_AdmissionMovements::correctionsChangeRowsInPlace()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.admit(
+    const int cd = ops.NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
          .moment = at(1, 8)});
-    ops.correct(cd,
-                {.insurer = w.unimed,
-                 .specialty = w.specialty2,
-                 .physician = w.doctor2,
-                 .sector = w.sector,
-                 .room = 11,
-                 .bed = 1});
+    ops.EditaInternacao(cd,
+                        {.insurer = w.unimed,
+                         .specialty = w.specialty2,
+                         .physician = w.doctor2,
+                         .sector = w.sector,
+                         .room = 11,
+                         .bed = 1});
     QCOMPARE(count(c, "SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?", {cd}), 3);
     const RowSet m = c.select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
                                              "WHERE CD_INTERNAMENTO = ? ORDER BY ID"),
@@ -256,20 +256,20 @@ void tst_AdmissionMovements::correctionsChangeRowsInPlace()
     QCOMPARE(m.rows().at(2), (QVariantList {QStringLiteral("L"), 11, 1, at(1, 8)}));
     QCOMPARE(count(c, "SELECT CD_CONVENIO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {cd}), w.unimed);
     // A correction into a bed that someone else held meanwhile is refused.
-    const int other = ops.admit(
+    const int other = ops.NovaInternacao(
         {.patient = w.f.patient(QStringLiteral("CAIO")),
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 2},
          .moment = at(1, 12)});
     Q_UNUSED(other);
     try {
-        ops.correct(cd,
-                    {.insurer = w.unimed,
-                     .specialty = w.specialty2,
-                     .physician = w.doctor2,
-                     .sector = w.sector,
-                     .room = 10,
-                     .bed = 2});
+        ops.EditaInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty2,
+                             .physician = w.doctor2,
+                             .sector = w.sector,
+                             .room = 10,
+                             .bed = 2});
         QFAIL("corrected into a bed that was occupied");
     } catch (const AdmissionRefused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro!"));
@@ -312,15 +312,15 @@ void tst_AdmissionMovements::bedIsCheckedAgainWhenWriting()
     }
     const int before = count(c, "SELECT COUNT(*) FROM INT_INTERNAMENTOS");
     try {
-        ops.admit({.patient = w.patient,
-                   .placement = {.insurer = 1,
-                                 .specialty = w.specialty,
-                                 .physician = w.doctor,
-                                 .sector = w.sector,
-                                 .room = 10,
-                                 .bed = 1},
-                   .moment = moment,
-                   .printForms = true});
+        ops.NovaInternacao({.patient = w.patient,
+                            .placement = {.insurer = 1,
+                                          .specialty = w.specialty,
+                                          .physician = w.doctor,
+                                          .sector = w.sector,
+                                          .room = 10,
+                                          .bed = 1},
+                            .moment = moment,
+                            .printForms = true});
         QFAIL("the bed was accepted");
     } catch (const AdmissionRefused &refused) {
         QCOMPARE(refused.message(), message);
@@ -336,20 +336,20 @@ void tst_AdmissionMovements::patientAlreadyAdmittedIsRefused()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    ops.admit(
+    ops.NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
          .moment = at(1, 8)});
     try {
-        ops.admit({.patient = w.patient,
-                   .placement = {.insurer = 1,
-                                 .specialty = w.specialty,
-                                 .physician = w.doctor,
-                                 .sector = w.sector,
-                                 .room = 11,
-                                 .bed = 1},
-                   .moment = at(1, 9)});
+        ops.NovaInternacao({.patient = w.patient,
+                            .placement = {.insurer = 1,
+                                          .specialty = w.specialty,
+                                          .physician = w.doctor,
+                                          .sector = w.sector,
+                                          .room = 11,
+                                          .bed = 1},
+                            .moment = at(1, 9)});
         QFAIL("admitted twice");
     } catch (const AdmissionRefused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"));
@@ -369,20 +369,20 @@ void tst_AdmissionMovements::aWorkstationThatLookedEarlierCannotTakeTheBed()
     // The second workstation's transaction starts before the first admits.
     Transaction earlier(second);
     QCOMPARE(second.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS")).toInt(), 0);
-    AdmissionMovements(first, 1).admit(
+    AdmissionMovements(first, 1).NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
          .moment = at(1, 8)});
     try {
-        AdmissionMovements(second, 1).admit({.patient = other,
-                                             .placement = {.insurer = 1,
-                                                           .specialty = w.specialty,
-                                                           .physician = w.doctor,
-                                                           .sector = w.sector,
-                                                           .room = 10,
-                                                           .bed = 1},
-                                             .moment = at(1, 8)});
+        AdmissionMovements(second, 1).NovaInternacao({.patient = other,
+                                                      .placement = {.insurer = 1,
+                                                                    .specialty = w.specialty,
+                                                                    .physician = w.doctor,
+                                                                    .sector = w.sector,
+                                                                    .room = 10,
+                                                                    .bed = 1},
+                                                      .moment = at(1, 8)});
         QFAIL("the second workstation took an occupied bed");
     } catch (const DatabaseError &error) {
         QVERIFY2(error.isLockConflict(), qPrintable(error.detail())); // inside its own transaction: not retried
@@ -405,14 +405,14 @@ void tst_AdmissionMovements::aBedHeldByAHungWorkstationIsReportedBusy()
     Transaction held(hung);
     StayRecord::lockBed(hung, 10, 1);
     try {
-        AdmissionMovements(desk, 1).admit({.patient = otherPatient,
-                                           .placement = {.insurer = 1,
-                                                         .specialty = w.specialty,
-                                                         .physician = w.doctor,
-                                                         .sector = w.sector,
-                                                         .room = 10,
-                                                         .bed = 1},
-                                           .moment = QDateTime::currentDateTime().addSecs(-600)});
+        AdmissionMovements(desk, 1).NovaInternacao({.patient = otherPatient,
+                                                    .placement = {.insurer = 1,
+                                                                  .specialty = w.specialty,
+                                                                  .physician = w.doctor,
+                                                                  .sector = w.sector,
+                                                                  .room = 10,
+                                                                  .bed = 1},
+                                                    .moment = QDateTime::currentDateTime().addSecs(-600)});
         QFAIL("admitted into a bed another workstation holds");
     } catch (const DatabaseError &error) {
         QVERIFY(error.isLockTimeout());
@@ -431,7 +431,7 @@ void tst_AdmissionMovements::statusQueries()
     AdmissionMovements ops(c, 1);
     AdmissionStatus status(c);
     QCOMPARE(status.GetStatusPaciente(w.patient), TStatusPaciente::Liberado);
-    const int cd = ops.admit(
+    const int cd = ops.NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
@@ -467,7 +467,7 @@ void tst_AdmissionMovements::correctionsAfterDischarge()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.admit(
+    const int cd = ops.NovaInternacao(
         {.patient = w.patient,
          .placement
          = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
@@ -475,35 +475,35 @@ void tst_AdmissionMovements::correctionsAfterDischarge()
     const int alta = w.f.discharge(cd, at(3, 8), 41);
     c.execute(QStringLiteral("UPDATE INT_ALTAS SET NR_DOC_OBITO = '1234567' WHERE CD_ALTA = ?"), {alta});
 
-    ops.setPhysician(cd, w.doctor2);
+    ops.AlteraMedicoInternacao(cd, w.doctor2);
     QCOMPARE(count(c, "SELECT VALOR1 FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ? AND TIPO = 'M'", {cd}),
              w.doctor2);
-    ops.setDischargeType(alta, 42, QStringLiteral("   "));
+    ops.AlteraTipoAlta(alta, 42, QStringLiteral("   "));
     QCOMPARE(c.scalar(QStringLiteral("SELECT NR_DOC_OBITO FROM INT_ALTAS WHERE CD_ALTA = ?"), {alta}).toString(),
              QStringLiteral("1234567"));
-    ops.setDischargeType(alta, 43, QStringLiteral(" 7654321 "));
+    ops.AlteraTipoAlta(alta, 43, QStringLiteral(" 7654321 "));
     QCOMPARE(c.select(QStringLiteral("SELECT CD_TIPO_ALTA, NR_DOC_OBITO FROM INT_ALTAS WHERE CD_ALTA = ?"), {alta})
                  .rows()
                  .first(),
              (QVariantList {43, QStringLiteral("7654321")}));
-    ops.setDischargeMoment(cd, alta, at(4, 9, 30, 55));
+    ops.AlteraDataAlta(cd, alta, at(4, 9, 30, 55));
     QCOMPARE(
         c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {cd}).toDateTime(),
         at(4, 9, 30));
     QCOMPARE(c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_ALTAS WHERE CD_ALTA = ?"), {alta}).toDateTime(),
              at(4, 9, 30));
 
-    const int id = ops.saveTransferDestination({.discharge = alta,
-                                                .city = 0,
-                                                .existingId = 0,
-                                                .reason = QStringLiteral(" falta de leito de UTI "),
-                                                .institution = QStringLiteral(" Hospital São José ")});
+    const int id = ops.GravaAltaTransferencia({.discharge = alta,
+                                               .city = 0,
+                                               .existingId = 0,
+                                               .reason = QStringLiteral(" falta de leito de UTI "),
+                                               .institution = QStringLiteral(" Hospital São José ")});
     QVERIFY(id > 0);
-    ops.saveTransferDestination({.discharge = alta,
-                                 .city = 0,
-                                 .existingId = id,
-                                 .reason = QStringLiteral("vaga"),
-                                 .institution = QStringLiteral("Santa Casa")});
+    ops.GravaAltaTransferencia({.discharge = alta,
+                                .city = 0,
+                                .existingId = id,
+                                .reason = QStringLiteral("vaga"),
+                                .institution = QStringLiteral("Santa Casa")});
     const RowSet t = c.select(QStringLiteral("SELECT NM_ENTIDADE_REMOCAO, MOTIVO FROM INT_ALTA_TRANSFERENCIA"));
     QCOMPARE(t.size(), 1);
     QCOMPARE(t.rows().first(), (QVariantList {QStringLiteral("Santa Casa"), QStringLiteral("vaga")}));

@@ -96,16 +96,16 @@ void tst_PostAdmissionPrinting::whatIsPrinted()
 
     RecordingFormPrinter printer;
     AdmissionMovements ops(c, 1, &printer);
-    const int cd = ops.admit({.patient = patient,
-                              .placement = {.insurer = insurer,
-                                            .specialty = specialty,
-                                            .physician = f.physician(),
-                                            .sector = sector,
-                                            .room = 10,
-                                            .bed = 1},
-                              .moment = moment,
-                              .admissionType = type,
-                              .printForms = gerarImpressos});
+    const int cd = ops.NovaInternacao({.patient = patient,
+                                       .placement = {.insurer = insurer,
+                                                     .specialty = specialty,
+                                                     .physician = f.physician(),
+                                                     .sector = sector,
+                                                     .room = 10,
+                                                     .bed = 1},
+                                       .moment = moment,
+                                       .printForms = gerarImpressos,
+                                       .admissionType = type});
     QCOMPARE(printer.summary(), printed);
     for (const RecordingFormPrinter::Call &call : printer.calls) {
         QCOMPARE(call.internacao, cd);

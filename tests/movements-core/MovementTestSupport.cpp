@@ -102,14 +102,14 @@ int Hospital::paciente(const QString &nome)
 
 int Hospital::admit(int pacienteCode, int quarto, int leito, const QDateTime &at, int convenio)
 {
-    return AdmissionMovements(c, 1).admit({.patient = pacienteCode,
-                                           .placement = {.insurer = convenio,
-                                                         .specialty = especialidade,
-                                                         .physician = medico,
-                                                         .sector = f.sectorOfRoom(quarto),
-                                                         .room = quarto,
-                                                         .bed = leito},
-                                           .moment = at});
+    return AdmissionMovements(c, 1).NovaInternacao({.patient = pacienteCode,
+                                                    .placement = {.insurer = convenio,
+                                                                  .specialty = especialidade,
+                                                                  .physician = medico,
+                                                                  .sector = f.sectorOfRoom(quarto),
+                                                                  .room = quarto,
+                                                                  .bed = leito},
+                                                    .moment = at});
 }
 
 PedidoAlta Hospital::alta(int internacao, const QDateTime &momento, int tipo)

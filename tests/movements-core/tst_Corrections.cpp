@@ -213,7 +213,7 @@ void tst_Corrections::newBedCheckedWhenItWillHoldThePatient()
     const QDateTime inicio = diasAtras(5);
     const int internacao = h.admit(h.paciente(), 10, 1, inicio);
     const QDateTime transferencia = diasAtras(2);
-    AdmissionMovements(h.c, 1).transfer(
+    AdmissionMovements(h.c, 1).TransfereInternacao(
         internacao,
         {.insurer = 1, .specialty = h.especialidade, .physician = h.medico, .sector = h.outro, .room = 20, .bed = 1},
         transferencia);
@@ -308,14 +308,14 @@ void tst_Corrections::dateChecks()
     else if (caso == u"futuro")
         novaData = data(QDateTime::currentDateTime().addDays(1));
     else if (caso == u"depois" || caso == u"igual") {
-        AdmissionMovements(h.c, 1).transfer(internacao,
-                                            {.insurer = 1,
-                                             .specialty = h.especialidade,
-                                             .physician = h.medico,
-                                             .sector = h.outro,
-                                             .room = 20,
-                                             .bed = 1},
-                                            diasAtras(2));
+        AdmissionMovements(h.c, 1).TransfereInternacao(internacao,
+                                                       {.insurer = 1,
+                                                        .specialty = h.especialidade,
+                                                        .physician = h.medico,
+                                                        .sector = h.outro,
+                                                        .room = 20,
+                                                        .bed = 1},
+                                                       diasAtras(2));
         novaData = data(caso == u"depois" ? diasAtras(1) : diasAtras(2));
     } else if (caso == u"alta") {
         DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(3, 9, 0)));
@@ -345,7 +345,7 @@ void tst_Corrections::dateMovesTheStartAndOpeningMovements()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
-    AdmissionMovements(h.c, 1).transfer(
+    AdmissionMovements(h.c, 1).TransfereInternacao(
         internacao,
         {.insurer = 1, .specialty = h.especialidade, .physician = h.medico2, .sector = h.setor, .room = 10, .bed = 1},
         diasAtras(2));
@@ -605,24 +605,24 @@ void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
     const QDateTime tarde = diasAtras(2, 15, 0);
     if (samePatient)
         AdmissionMovements(db.connection(), 1)
-            .admit({.patient = paciente,
-                    .placement = {.insurer = 1,
-                                  .specialty = h.especialidade,
-                                  .physician = h.medico,
-                                  .sector = h.setor,
-                                  .room = 11,
-                                  .bed = 1},
-                    .moment = tarde});
+            .NovaInternacao({.patient = paciente,
+                             .placement = {.insurer = 1,
+                                           .specialty = h.especialidade,
+                                           .physician = h.medico,
+                                           .sector = h.setor,
+                                           .room = 11,
+                                           .bed = 1},
+                             .moment = tarde});
     else
         AdmissionMovements(db.connection(), 1)
-            .admit({.patient = h.paciente(),
-                    .placement = {.insurer = 1,
-                                  .specialty = h.especialidade,
-                                  .physician = h.medico,
-                                  .sector = h.setor,
-                                  .room = 10,
-                                  .bed = 1},
-                    .moment = tarde});
+            .NovaInternacao({.patient = h.paciente(),
+                             .placement = {.insurer = 1,
+                                           .specialty = h.especialidade,
+                                           .physician = h.medico,
+                                           .sector = h.setor,
+                                           .room = 10,
+                                           .bed = 1},
+                             .moment = tarde});
 
     try {
         op.confirm(p);

@@ -25,14 +25,14 @@ struct Data
         , inicio(diasAtras(4))
     {
         internacao = h.admit(h.paciente(QStringLiteral("BENEDITO")), 10, 1, inicio);
-        AdmissionMovements(h.c, 1).transfer(internacao,
-                                            {.insurer = 1,
-                                             .specialty = h.especialidade,
-                                             .physician = h.medico2,
-                                             .sector = h.setor,
-                                             .room = 10,
-                                             .bed = 1},
-                                            diasAtras(2));
+        AdmissionMovements(h.c, 1).TransfereInternacao(internacao,
+                                                       {.insurer = 1,
+                                                        .specialty = h.especialidade,
+                                                        .physician = h.medico2,
+                                                        .sector = h.setor,
+                                                        .room = 10,
+                                                        .bed = 1},
+                                                       diasAtras(2));
     }
 
     std::unique_ptr<Tela> tela()

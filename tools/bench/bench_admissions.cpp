@@ -1,4 +1,4 @@
-// Admissions per second through AdmissionMovements::admit (locks, checks, log entry,
+// Admissions per second through NovaInternacao (locks, checks, log entry,
 // five rows, one transaction), beside the same five rows inserted raw in one
 // transaction, on a hospital of 500 beds.
 
@@ -52,18 +52,18 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
-        ops.admit({.patient = patients.at(i),
-                   .placement = {.insurer = 1,
-                                 .specialty = specialty,
-                                 .physician = doctor,
-                                 .sector = beds.value(i, 2).toInt(),
-                                 .room = beds.value(i, 0).toInt(),
-                                 .bed = beds.value(i, 1).toInt()},
-                   .moment = moment});
+        ops.NovaInternacao({.patient = patients.at(i),
+                            .placement = {.insurer = 1,
+                                          .specialty = specialty,
+                                          .physician = doctor,
+                                          .sector = beds.value(i, 2).toInt(),
+                                          .room = beds.value(i, 0).toInt(),
+                                          .bed = beds.value(i, 1).toInt()},
+                            .moment = moment});
     }
     const double opsMs = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("%-58s %8.1f per second   (%.2f ms each, %d admissions)\n", "AdmissionMovements::admit",
-                count * 1000.0 / opsMs, opsMs / count, count);
+    std::printf("%-58s %8.1f per second   (%.2f ms each, %d admissions)\n", "NovaInternacao", count * 1000.0 / opsMs,
+                opsMs / count, count);
 
     clock.restart();
     for (int i = count; i < 2 * count; ++i) {

@@ -262,14 +262,14 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 const int convenio = sus ? 1 : privados.at(random.bounded(int(privados.size())));
                 const int medico = medicos.at(random.bounded(int(medicos.size())));
                 prontuarios.GeraProntuario(p);
-                const int internacao = movimentos.admit({.patient = p,
-                                                         .placement = {.insurer = convenio,
-                                                                       .specialty = especialidade,
-                                                                       .physician = medico,
-                                                                       .sector = leitos.at(l).setor,
-                                                                       .room = leitos.at(l).quarto,
-                                                                       .bed = leitos.at(l).leito},
-                                                         .moment = t});
+                const int internacao = movimentos.NovaInternacao({.patient = p,
+                                                                  .placement = {.insurer = convenio,
+                                                                                .specialty = especialidade,
+                                                                                .physician = medico,
+                                                                                .sector = leitos.at(l).setor,
+                                                                                .room = leitos.at(l).quarto,
+                                                                                .bed = leitos.at(l).leito},
+                                                                  .moment = t});
                 ++resumo.internacoes;
                 leitos[l].ocupante = internacao;
                 estadias.insert(internacao, Estadia {p, l, convenio, especialidade, medico, quadro});
