@@ -52,7 +52,7 @@ AdmissionMovements::AdmissionMovements(Connection &connection, int userCode, For
     , m_printer(printer)
 { }
 
-QDateTime AdmissionMovements::minuto(const QDateTime &moment)
+QDateTime AdmissionMovements::toMinute(const QDateTime &moment)
 {
     const QTime t = moment.time();
     return QDateTime(moment.date(), QTime(t.hour(), t.minute()));
@@ -65,36 +65,38 @@ bool AdmissionMovements::roomInSector(Connection &connection, int room, int sect
         .isValid();
 }
 
-void AdmissionMovements::garantirLeitoLivre(int quarto, int leito, const QDateTime &momento, int internacaoPropria)
+void AdmissionMovements::ensureBedFree(int room, int bed, const QDateTime &moment, int ownAdmission)
 {
-    StayRecord::lockBed(m_connection, quarto, leito);
+    StayRecord::lockBed(m_connection, room, bed);
     BedStatus beds(m_connection);
-    const TStatusLeito status = beds.GetStatusLeito(quarto, leito, momento);
-    const int ocupante = m_connection
+    const TStatusLeito status = beds.GetStatusLeito(room, bed, moment);
+    const int occupant = m_connection
                              .scalar(QStringLiteral("SELECT CD_INTERNAMENTO FROM PP_INT_GET_OCUPANTE_LEITO(?, ?, ?)"),
-                                     {quarto, leito, momento})
+                                     {room, bed, moment})
                              .toInt();
-    if (status != TStatusLeito::Livre && !(status == TStatusLeito::Ocupado && ocupante == internacaoPropria))
+    if (status != TStatusLeito::Livre && !(status == TStatusLeito::Ocupado && occupant == ownAdmission))
         throw AdmissionRefused(ocupadoPor(status), AdmissionRefused::Field::Room);
     // A moment in the past must not overlap a later stay in the same bed.
-    if (StayRecord(m_connection).conflictOnBed(quarto, leito, momento, {}, internacaoPropria))
+    if (StayRecord(m_connection).conflictOnBed(room, bed, moment, {}, ownAdmission))
         throw AdmissionRefused(ocupadoPor(TStatusLeito::Ocupado), AdmissionRefused::Field::Room);
 }
 
-void AdmissionMovements::inserirMovimento(int internacao, const QString &tipo, int valor1, const QVariant &valor2,
-                                          const QDateTime &momento, int &log)
+void AdmissionMovements::insertMovement(int internacao, const QString &tipo, int valor1, const QVariant &valor2,
+                                        const QDateTime &momento, int &log)
 {
     if (log == 0)
         log = SystemLog(m_connection, m_userCode).GetLogId();
     m_connection.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTOS_MOV (ID, CD_INTERNAMENTO, TIPO, VALOR1, VALOR2, "
                                         "DT_MOVIMENTO, DT_REGISTRO, CD_LOG) VALUES (NEXT VALUE FOR "
                                         "GEN_INT_INTERNAMENTOS_MOV_ID, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, ?)"),
-                         {internacao, tipo, valor1, valor2, minuto(momento), log});
+                         {internacao, tipo, valor1, valor2, toMinute(momento), log});
 }
 
-int AdmissionMovements::novaInternacao(int paciente, int convenio, int especialidade, int medico, int setor, int quarto,
-                                       int leito, const QDateTime &momento, int tipo)
+int AdmissionMovements::insertAdmission(const NewAdmission &request)
 {
+    const int paciente = request.patient;
+    const AdmissionPlacement &p = request.placement;
+    const QDateTime &momento = request.moment;
     Transaction transaction(m_connection);
     StayRecord::lockPatient(m_connection, paciente);
     if (AdmissionStatus(m_connection).GetStatusPaciente(paciente) == TStatusPaciente::Internado) {
@@ -105,9 +107,9 @@ int AdmissionMovements::novaInternacao(int paciente, int convenio, int especiali
     // past may fall inside an earlier stay).
     if (StayRecord(m_connection).conflictOfPatient(paciente, momento, {}, 0))
         throw outraInternacaoDoCliente();
-    if (!roomInSector(m_connection, quarto, setor))
+    if (!roomInSector(m_connection, p.room, p.sector))
         throw quartoDeOutroSetor();
-    garantirLeitoLivre(quarto, leito, momento, 0);
+    ensureBedFree(p.room, p.bed, momento, 0);
 
     const int internacao
         = m_connection.scalar(QStringLiteral("SELECT NEXT VALUE FOR GEN_INT_INTERNAMENTOS_ID FROM RDB$DATABASE"))
@@ -116,24 +118,30 @@ int AdmissionMovements::novaInternacao(int paciente, int convenio, int especiali
         QStringLiteral("INSERT INTO INT_INTERNAMENTOS (CD_INTERNAMENTO, CD_ESPECIALIDADE, CD_PACIENTE, "
                        "CD_CONVENIO, CD_TIPO_INTERNAMENTO, DT_INTERNACAO, TP_INTERNAMENTO, "
                        "IS_FATURADO) VALUES (?, ?, ?, ?, ?, ?, 'I', 'Z')"),
-        {internacao, especialidade, paciente, convenio, tipo > 0 ? QVariant(tipo) : QVariant(), momento});
+        {internacao, p.specialty, paciente, p.insurer,
+         request.admissionType > 0 ? QVariant(request.admissionType) : QVariant(), momento});
     int log = 0;
-    inserirMovimento(internacao, QStringLiteral("M"), medico, QVariant(), momento, log);
-    inserirMovimento(internacao, QStringLiteral("S"), setor, QVariant(), momento, log);
-    inserirMovimento(internacao, QStringLiteral("L"), quarto, leito, momento, log);
+    insertMovement(internacao, QStringLiteral("M"), p.physician, QVariant(), momento, log);
+    insertMovement(internacao, QStringLiteral("S"), p.sector, QVariant(), momento, log);
+    insertMovement(internacao, QStringLiteral("L"), p.room, p.bed, momento, log);
     m_connection.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTOS_MOV_DUP (CD_INTERNAMENTO, CD_MEDICO, CD_SETOR, "
                                         "CD_QUARTO, CD_LEITO, DT_MOVIMENTO, DT_REGISTRO) "
                                         "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
-                         {internacao, medico, setor, quarto, leito, minuto(momento)});
+                         {internacao, p.physician, p.sector, p.room, p.bed, toMinute(momento)});
     rewriteStays(m_connection, internacao);
     Hl7Outbox(m_connection, m_userCode).record(Hl7Event::Admit, internacao, momento);
     transaction.commit();
     return internacao;
 }
 
-int AdmissionMovements::transfere(int internacao, int convenio, int especialidade, int medico, int setor, int quarto,
-                                  int leito, const QDateTime &momento)
+int AdmissionMovements::moveAdmission(int internacao, const AdmissionPlacement &to, const QDateTime &momento)
 {
+    const int convenio = to.insurer;
+    const int especialidade = to.specialty;
+    const int medico = to.physician;
+    const int setor = to.sector;
+    const int quarto = to.room;
+    const int leito = to.bed;
     Transaction transaction(m_connection);
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_INTERNAMENTO = CD_INTERNAMENTO "
                                         "WHERE CD_INTERNAMENTO = ?"),
@@ -166,16 +174,16 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
         changed = true;
     }
     if (medico != cfg.CD_MEDICO) {
-        inserirMovimento(internacao, QStringLiteral("M"), medico, QVariant(), momento, log);
+        insertMovement(internacao, QStringLiteral("M"), medico, QVariant(), momento, log);
         changed = true;
     }
     if (setor != cfg.CD_SETOR) {
-        inserirMovimento(internacao, QStringLiteral("S"), setor, QVariant(), momento, log);
+        insertMovement(internacao, QStringLiteral("S"), setor, QVariant(), momento, log);
         changed = true;
     }
     if (quarto != cfg.CD_QUARTO || leito != cfg.LEITO) {
-        garantirLeitoLivre(quarto, leito, momento, internacao);
-        inserirMovimento(internacao, QStringLiteral("L"), quarto, leito, momento, log);
+        ensureBedFree(quarto, leito, momento, internacao);
+        insertMovement(internacao, QStringLiteral("L"), quarto, leito, momento, log);
         changed = true;
     }
     if (!changed)
@@ -183,7 +191,7 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
     m_connection.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTOS_MOV_DUP (CD_INTERNAMENTO, CD_MEDICO, CD_SETOR, "
                                         "CD_QUARTO, CD_LEITO, DT_MOVIMENTO, DT_REGISTRO) "
                                         "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
-                         {internacao, medico, setor, quarto, leito, minuto(momento)});
+                         {internacao, medico, setor, quarto, leito, toMinute(momento)});
     rewriteStays(m_connection, internacao);
     // One message for each kind of change: the peers take a new bed, a new
     // attending physician and new visit data as different events.
@@ -198,44 +206,34 @@ int AdmissionMovements::transfere(int internacao, int convenio, int especialidad
     return internacao;
 }
 
-int AdmissionMovements::GravaInternacao(int CD_INTERNACAO, int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE,
-                                        int CD_MEDICO, int CD_SETOR, int CD_QUARTO, int LEITO, const QDateTime &momento,
-                                        bool GerarImpressos, int CD_TP_INTERNAMENTO)
+int AdmissionMovements::GravaInternacao(int admission, const NewAdmission &request)
 {
-    if (CD_INTERNACAO > 0) {
-        const QDateTime when = momento.isValid() ? momento : QDateTime::currentDateTime();
-        return retryOnLockConflict(m_connection, [&] {
-            return transfere(CD_INTERNACAO, CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO, when);
-        });
+    if (admission > 0) {
+        const QDateTime when = request.moment.isValid() ? request.moment : QDateTime::currentDateTime();
+        return retryOnLockConflict(m_connection, [&] { return moveAdmission(admission, request.placement, when); });
     }
-    const int internacao = retryOnLockConflict(m_connection, [&] {
-        return novaInternacao(CD_PACIENTE, CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO,
-                              momento, CD_TP_INTERNAMENTO);
-    });
+    const int created = retryOnLockConflict(m_connection, [&] { return insertAdmission(request); });
     // Printed only once the admission is safely written.
-    if (GerarImpressos && m_printer)
+    if (request.printForms && m_printer)
         PostAdmissionPrinting(m_connection, *m_printer)
-            .imprimir(internacao, CD_CONVENIO, CD_ESPECIALIDADE, CD_TP_INTERNAMENTO);
-    return internacao;
+            .print(created, request.placement.insurer, request.placement.specialty, request.admissionType);
+    return created;
 }
 
-int AdmissionMovements::NovaInternacao(int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO,
-                                       int CD_SETOR, int CD_QUARTO, int LEITO, const QDateTime &DT_INTERNACAO,
-                                       bool GerarImpressos, int CD_TP_INTERNAMENTO)
+int AdmissionMovements::NovaInternacao(const NewAdmission &request)
 {
-    return GravaInternacao(0, CD_PACIENTE, CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO,
-                           DT_INTERNACAO, GerarImpressos, CD_TP_INTERNAMENTO);
+    return GravaInternacao(0, request);
 }
 
-int AdmissionMovements::TransfereInternacao(int CD_INTERNACAO, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO,
-                                            int CD_SETOR, int CD_QUARTO, int LEITO, const QDateTime &DT_MOVIMENTO)
+int AdmissionMovements::TransfereInternacao(int admission, const AdmissionPlacement &to, const QDateTime &moment)
 {
-    return GravaInternacao(CD_INTERNACAO, 0, CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO,
-                           DT_MOVIMENTO, true, 0);
+    NewAdmission move;
+    move.placement = to;
+    move.moment = moment;
+    return GravaInternacao(admission, move);
 }
 
-void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO,
-                                         int CD_SETOR, int CD_QUARTO, int LEITO, const QDateTime &)
+void AdmissionMovements::EditaInternacao(int admission, const AdmissionPlacement &to)
 {
     retryOnLockConflict(m_connection, [&] {
         Transaction transaction(m_connection);
@@ -243,50 +241,56 @@ void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int
         const RowSet rows = m_connection.select(
             QStringLiteral("SELECT CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO, "
                            "ID_QUARTO_LEITO, ID_MEDICO, ID_SETOR FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
-            {CD_INTERNACAO});
+            {admission});
         if (rows.isEmpty()) {
             transaction.commit();
             return 0;
         }
-        const QVariantList r = rows.rows().first();
-        if (!roomInSector(m_connection, CD_QUARTO, CD_SETOR))
+        const auto current = [&rows](const char *column) { return rows.value(0, QString::fromLatin1(column)); };
+        const int insurer = current("CD_CONVENIO").toInt();
+        const int specialty = current("CD_ESPECIALIDADE").toInt();
+        const int physician = current("CD_MEDICO").toInt();
+        const int sector = current("CD_SETOR").toInt();
+        const int room = current("CD_QUARTO").toInt();
+        const int bed = current("LEITO").toInt();
+        const QVariant bedRow = current("ID_QUARTO_LEITO");
+        if (!roomInSector(m_connection, to.room, to.sector))
             throw quartoDeOutroSetor();
-        const bool changed = CD_CONVENIO != r.at(0).toInt() || CD_ESPECIALIDADE != r.at(1).toInt()
-            || CD_MEDICO != r.at(2).toInt() || CD_SETOR != r.at(3).toInt() || CD_QUARTO != r.at(4).toInt()
-            || (LEITO > 0 && LEITO != r.at(5).toInt());
-        if (CD_CONVENIO != r.at(0).toInt())
+        const bool newBed = to.room != room || (to.bed > 0 && to.bed != bed);
+        const bool changed = to.insurer != insurer || to.specialty != specialty || to.physician != physician
+            || to.sector != sector || newBed;
+        if (to.insurer != insurer)
             m_connection.execute(
                 QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_CONVENIO = ? WHERE CD_INTERNAMENTO = ?"),
-                {CD_CONVENIO, CD_INTERNACAO});
-        if (CD_ESPECIALIDADE != r.at(1).toInt())
+                {to.insurer, admission});
+        if (to.specialty != specialty)
             m_connection.execute(
                 QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_ESPECIALIDADE = ? WHERE CD_INTERNAMENTO = ?"),
-                {CD_ESPECIALIDADE, CD_INTERNACAO});
+                {to.specialty, admission});
         const QString update = QStringLiteral(
             "UPDATE INT_INTERNAMENTOS_MOV SET VALOR1 = ?, DT_REGISTRO = CURRENT_TIMESTAMP, CD_LOG = ? WHERE ID = ?");
-        if (CD_MEDICO != r.at(2).toInt())
-            m_connection.execute(update, {CD_MEDICO, log, r.at(7)});
-        if (CD_SETOR != r.at(3).toInt())
-            m_connection.execute(update, {CD_SETOR, log, r.at(8)});
-        if (CD_QUARTO != r.at(4).toInt() || (LEITO > 0 && LEITO != r.at(5).toInt())) {
+        if (to.physician != physician)
+            m_connection.execute(update, {to.physician, log, current("ID_MEDICO")});
+        if (to.sector != sector)
+            m_connection.execute(update, {to.sector, log, current("ID_SETOR")});
+        if (newBed) {
             // The corrected bed holds the patient from the moment the row took effect.
-            const QDateTime desde
+            const QDateTime since
                 = m_connection
-                      .scalar(QStringLiteral("SELECT DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV WHERE ID = ?"), {r.at(6)})
+                      .scalar(QStringLiteral("SELECT DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV WHERE ID = ?"), {bedRow})
                       .toDateTime();
-            const int leito = LEITO > 0 ? LEITO : r.at(5).toInt();
-            garantirLeitoLivre(CD_QUARTO, leito, desde, CD_INTERNACAO);
-            if (LEITO > 0)
+            ensureBedFree(to.room, to.bed > 0 ? to.bed : bed, since, admission);
+            if (to.bed > 0)
                 m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_MOV SET VALOR1 = ?, VALOR2 = ?, "
                                                     "DT_REGISTRO = CURRENT_TIMESTAMP, CD_LOG = ? WHERE ID = ?"),
-                                     {CD_QUARTO, LEITO, log, r.at(6)});
+                                     {to.room, to.bed, log, bedRow});
             else
-                m_connection.execute(update, {CD_QUARTO, log, r.at(6)});
-            rewriteStays(m_connection, CD_INTERNACAO);
+                m_connection.execute(update, {to.room, log, bedRow});
+            rewriteStays(m_connection, admission);
         }
         // A correction in place: the peers get the visit as it now reads.
         if (changed)
-            Hl7Outbox(m_connection, m_userCode).record(Hl7Event::UpdateVisit, CD_INTERNACAO);
+            Hl7Outbox(m_connection, m_userCode).record(Hl7Event::UpdateVisit, admission);
         transaction.commit();
         return 0;
     });
@@ -295,7 +299,7 @@ void AdmissionMovements::EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int
 void AdmissionMovements::GravaDataAlta(int CD_INTERNACAO, const QDateTime &DT_ALTA)
 {
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"),
-                         {minuto(DT_ALTA), CD_INTERNACAO});
+                         {toMinute(DT_ALTA), CD_INTERNACAO});
 }
 
 void AdmissionMovements::AlteraConvenioInternacao(int cdInternacao, int cdConvenio)
@@ -324,9 +328,9 @@ void AdmissionMovements::AlteraDataAlta(int cdInternacao, int cdAlta, const QDat
 {
     Transaction transaction(m_connection);
     m_connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET DT_ALTA = ? WHERE CD_INTERNAMENTO = ?"),
-                         {minuto(dtAlta), cdInternacao});
+                         {toMinute(dtAlta), cdInternacao});
     m_connection.execute(QStringLiteral("UPDATE INT_ALTAS SET DT_ALTA = ? WHERE CD_ALTA = ?"),
-                         {minuto(dtAlta), cdAlta});
+                         {toMinute(dtAlta), cdAlta});
     transaction.commit();
 }
 
@@ -341,9 +345,13 @@ void AdmissionMovements::AlteraTipoAlta(int cdAlta, int cdTipoAlta, const QStrin
                              {cdTipoAlta, cdAlta});
 }
 
-int AdmissionMovements::GravaAltaTransferencia(int cdAlta, int cdCidade, int idExistente, const QString &motivo,
-                                               const QString &entidade)
+int AdmissionMovements::GravaAltaTransferencia(const TransferDestination &destination)
 {
+    const int cdAlta = destination.discharge;
+    const int cdCidade = destination.city;
+    const int idExistente = destination.existingId;
+    const QString &motivo = destination.reason;
+    const QString &entidade = destination.institution;
     Transaction transaction(m_connection);
     int id = idExistente;
     if (idExistente <= 0) {

@@ -8,6 +8,37 @@ namespace corvalis {
 class Connection;
 class FormPrinter;
 
+// Where a stay is: insurer, specialty, physician, sector, room and bed (codes).
+struct AdmissionPlacement
+{
+    int insurer = 0;
+    int specialty = 0;
+    int physician = 0;
+    int sector = 0;
+    int room = 0;
+    int bed = 0;
+};
+
+// A new admission: the patient, where the stay begins and when.
+struct NewAdmission
+{
+    int patient = 0;
+    AdmissionPlacement placement;
+    QDateTime moment;
+    bool printForms = false; // run the printing step once it is written
+    int admissionType = 0; // 0: the admission has no type
+};
+
+// Where a patient discharged by transfer to another institution went.
+struct TransferDestination
+{
+    int discharge = 0; // CD_ALTA
+    int city = 0; // 0: none
+    int existingId = 0; // 0: a new row
+    QString reason;
+    QString institution;
+};
+
 // The operations that open, move, correct and date admissions. Each writes
 // in one transaction: all of it or nothing. Moving a patient into a bed
 // locks the bed and checks it again inside that transaction, so two
@@ -20,44 +51,53 @@ public:
     AdmissionMovements(Connection &connection, int userCode, FormPrinter *printer = nullptr);
 
     // A new admission with its three opening movements (physician, sector,
-    // room and bed) and its snapshot; then, when GerarImpressos, the printing
-    // step. CD_TP_INTERNAMENTO 0 leaves the admission without type. Answers
-    // the new admission code.
-    int NovaInternacao(int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO, int CD_SETOR,
-                       int CD_QUARTO, int LEITO, const QDateTime &DT_INTERNACAO, bool GerarImpressos,
-                       int CD_TP_INTERNAMENTO);
+    // room and bed) and its snapshot; then, when printForms, the printing
+    // step. Answers the new admission code.
+    int NovaInternacao(const NewAdmission &request);
 
     // Records what changed as history, dated at the moment of the transfer
     // (now when none is given). With nothing changed nothing is written.
-    int TransfereInternacao(int CD_INTERNACAO, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO, int CD_SETOR,
-                            int CD_QUARTO, int LEITO, const QDateTime &DT_MOVIMENTO = {});
+    int TransfereInternacao(int admission, const AdmissionPlacement &to, const QDateTime &moment = {});
 
     // Corrections without history: the current rows are changed in place and
     // their DT_MOVIMENTO is kept. A new bed must be free from the moment the
-    // corrected movement took effect.
-    void EditaInternacao(int CD_INTERNACAO, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO, int CD_SETOR,
-                         int CD_QUARTO, int LEITO, const QDateTime &DT_INTERNACAO = {});
+    // corrected movement took effect; bed 0 keeps the current bed.
+    void EditaInternacao(int admission, const AdmissionPlacement &to);
 
-    void GravaDataAlta(int CD_INTERNACAO, const QDateTime &DT_ALTA);
+    // The shared write of a new admission (code 0: the request's patient) and
+    // of a transfer (the admission's code: placement and moment only).
+    int GravaInternacao(int admission, const NewAdmission &request);
 
-    // The shared write of a new admission (code 0) and of a transfer.
-    int GravaInternacao(int CD_INTERNACAO, int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO,
-                        int CD_SETOR, int CD_QUARTO, int LEITO, const QDateTime &momento, bool GerarImpressos,
-                        int CD_TP_INTERNAMENTO);
+    // The discharge moment on the admission, inside the caller's transaction.
+    void GravaDataAlta(int admission, const QDateTime &moment);
 
     // Corrections after discharge.
-    void AlteraConvenioInternacao(int cdInternacao, int cdConvenio);
-    void AlteraEspecialidadeInternacao(int cdInternacao, int cdEspecialidade);
-    void AlteraMedicoInternacao(int cdInternacao, int cdMedico);
-    void AlteraDataAlta(int cdInternacao, int cdAlta, const QDateTime &dtAlta);
-    void AlteraTipoAlta(int cdAlta, int cdTipoAlta, const QString &nrDocObito);
-    // Inserts (idExistente 0) or updates the destination of a discharge by
+    void AlteraConvenioInternacao(int admission, int insurer);
+    void AlteraEspecialidadeInternacao(int admission, int specialty);
+    void AlteraMedicoInternacao(int admission, int physician);
+    void AlteraDataAlta(int admission, int discharge, const QDateTime &moment);
+    // A blank death certificate number keeps the one recorded.
+    void AlteraTipoAlta(int discharge, int dischargeType, const QString &deathCertificate);
+    // Inserts (existingId 0) or updates the destination of a discharge by
     // transfer to another institution; answers the row's ID.
-    int GravaAltaTransferencia(int cdAlta, int cdCidade, int idExistente, const QString &motivo,
-                               const QString &entidade);
+    int GravaAltaTransferencia(const TransferDestination &destination);
 
     // Moments of movements, snapshots and discharges are kept to the minute.
-    static QDateTime minuto(const QDateTime &moment);
+    static QDateTime toMinute(const QDateTime &moment);
+
+    // The positional form of NovaInternacao and toMinute's old name, kept for
+    // a caller not yet moved to the request; new code uses those.
+    int NovaInternacao(int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO, int CD_SETOR,
+                       int CD_QUARTO, int LEITO, const QDateTime &DT_INTERNACAO, bool GerarImpressos,
+                       int CD_TP_INTERNAMENTO)
+    {
+        return NovaInternacao({CD_PACIENTE,
+                               {CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO},
+                               DT_INTERNACAO,
+                               GerarImpressos,
+                               CD_TP_INTERNAMENTO});
+    }
+    static QDateTime minuto(const QDateTime &moment) { return toMinute(moment); }
 
     // The sector in force is always the sector of the room: a room of
     // another sector is refused.
@@ -66,15 +106,13 @@ public:
     // Inside the caller's transaction: locks the bed and refuses it
     // (AdmissionRefused) unless it is free at the moment and no other stay
     // begins in it later; the admission's own stay does not count.
-    void garantirLeitoLivre(int quarto, int leito, const QDateTime &momento, int internacaoPropria);
+    void ensureBedFree(int room, int bed, const QDateTime &moment, int ownAdmission);
 
 private:
-    int novaInternacao(int paciente, int convenio, int especialidade, int medico, int setor, int quarto, int leito,
-                       const QDateTime &momento, int tipo);
-    int transfere(int internacao, int convenio, int especialidade, int medico, int setor, int quarto, int leito,
-                  const QDateTime &momento);
-    void inserirMovimento(int internacao, const QString &tipo, int valor1, const QVariant &valor2,
-                          const QDateTime &momento, int &log);
+    int insertAdmission(const NewAdmission &request);
+    int moveAdmission(int admission, const AdmissionPlacement &to, const QDateTime &moment);
+    void insertMovement(int admission, const QString &kind, int value1, const QVariant &value2, const QDateTime &moment,
+                        int &log);
 
     Connection &m_connection;
     int m_userCode;

@@ -8,7 +8,7 @@ AdmissionScreenQueries::AdmissionScreenQueries(Connection &connection)
     : m_connection(connection)
 { }
 
-RowSet AdmissionScreenQueries::dadosPaciente(int cdPaciente)
+RowSet AdmissionScreenQueries::patientData(int cdPaciente)
 {
     return m_connection.select(
         QStringLiteral("SELECT C.NOME, C.ENDERECO, C.BAIRRO, C.NUMERO, C.CODCIDADE, C.NASCIMENTO, "
@@ -17,7 +17,7 @@ RowSet AdmissionScreenQueries::dadosPaciente(int cdPaciente)
         {cdPaciente});
 }
 
-RowSet AdmissionScreenQueries::dadosQuarto(int cdQuarto)
+RowSet AdmissionScreenQueries::roomData(int cdQuarto)
 {
     return m_connection.select(QStringLiteral("SELECT Q.CD_TIPO_QUARTO, T.NM_TIPO_QUARTO, Q.CD_SETOR, S.SETOR "
                                               "FROM INT_QUARTO Q JOIN INT_TIPO_QUARTO T ON "

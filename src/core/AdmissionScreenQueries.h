@@ -14,9 +14,9 @@ public:
 
     // NOME, ENDERECO, BAIRRO, NUMERO, CODCIDADE, NASCIMENTO, NM_CIDADE,
     // NR_PRONTUARIO, SEXO, NR_TELEFONE, FL_ATIVO.
-    RowSet dadosPaciente(int cdPaciente);
+    RowSet patientData(int cdPaciente);
     // CD_TIPO_QUARTO, NM_TIPO_QUARTO, CD_SETOR, SETOR.
-    RowSet dadosQuarto(int cdQuarto);
+    RowSet roomData(int cdQuarto);
     // The patient's card number for an insurer (empty without one).
     QString matricula(int cdPaciente, int cdConvenio);
     // The patient's SUS card number.

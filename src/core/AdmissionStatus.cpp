@@ -76,9 +76,9 @@ QDateTime AdmissionStatus::GetDataRetornoInternacao(int cdInternacao)
         = m_connection.select(QStringLiteral("SELECT FIRST 1 TIPO_ALTA, DT_ALTA FROM INT_ALTAS "
                                              "WHERE CD_INTERNAMENTO = ? ORDER BY DT_ALTA DESC, CD_ALTA DESC"),
                               {cdInternacao});
-    if (rows.isEmpty() || rows.value(0, 0).toString().trimmed() != u"R")
+    if (rows.isEmpty() || rows.value(0, QStringLiteral("TIPO_ALTA")).toString().trimmed() != u"R")
         return {};
-    return rows.value(0, 1).toDateTime();
+    return rows.value(0, QStringLiteral("DT_ALTA")).toDateTime();
 }
 
 TConfiguracaoAtualInternacao AdmissionStatus::GetConfiguracaoAtualInternacao(int cdInternacao)
@@ -90,14 +90,14 @@ TConfiguracaoAtualInternacao AdmissionStatus::GetConfiguracaoAtualInternacao(int
         {cdInternacao});
     if (rows.isEmpty())
         return cfg;
-    cfg.CD_CONVENIO = rows.value(0, 0).toInt();
-    cfg.CD_ESPECIALIDADE = rows.value(0, 1).toInt();
-    cfg.CD_MEDICO = rows.value(0, 2).toInt();
-    cfg.CD_SETOR = rows.value(0, 3).toInt();
-    cfg.CD_QUARTO = rows.value(0, 4).toInt();
-    cfg.LEITO = rows.value(0, 5).toInt();
-    cfg.DT_INTERNACAO = rows.value(0, 6).toDateTime();
-    cfg.ID_DT_INTERNACAO = rows.value(0, 7).toInt();
+    cfg.CD_CONVENIO = rows.value(0, QStringLiteral("CD_CONVENIO")).toInt();
+    cfg.CD_ESPECIALIDADE = rows.value(0, QStringLiteral("CD_ESPECIALIDADE")).toInt();
+    cfg.CD_MEDICO = rows.value(0, QStringLiteral("CD_MEDICO")).toInt();
+    cfg.CD_SETOR = rows.value(0, QStringLiteral("CD_SETOR")).toInt();
+    cfg.CD_QUARTO = rows.value(0, QStringLiteral("CD_QUARTO")).toInt();
+    cfg.LEITO = rows.value(0, QStringLiteral("LEITO")).toInt();
+    cfg.DT_INTERNACAO = rows.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime();
+    cfg.ID_DT_INTERNACAO = rows.value(0, QStringLiteral("ID_DT_INTERNACAO")).toInt();
     return cfg;
 }
 

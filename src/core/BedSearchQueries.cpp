@@ -8,7 +8,7 @@ BedSearchQueries::BedSearchQueries(Connection &connection)
     : m_connection(connection)
 { }
 
-QString BedSearchQueries::nomeDoModo(TQuartoLeitoPesquisa modo)
+QString BedSearchQueries::modeName(TQuartoLeitoPesquisa modo)
 {
     switch (modo) {
     case TQuartoLeitoPesquisa::Todos:
@@ -25,7 +25,7 @@ QString BedSearchQueries::nomeDoModo(TQuartoLeitoPesquisa modo)
     return {};
 }
 
-QString BedSearchQueries::estadoDoModo(TQuartoLeitoPesquisa modo)
+QString BedSearchQueries::modeState(TQuartoLeitoPesquisa modo)
 {
     switch (modo) {
     case TQuartoLeitoPesquisa::Todos:
@@ -42,14 +42,14 @@ QString BedSearchQueries::estadoDoModo(TQuartoLeitoPesquisa modo)
     return {};
 }
 
-RowSet BedSearchQueries::leitosLivres(const QDateTime &momento)
+RowSet BedSearchQueries::freeBeds(const QDateTime &momento)
 {
     return m_connection.select(QStringLiteral("SELECT * FROM PP_INT_GET_MAPA_LEITOS(?) WHERE STATUS = 'DISPONIVEL' "
                                               "ORDER BY CD_QUARTO, LEITO"),
                                {momento});
 }
 
-RowSet BedSearchQueries::setores(TQuartoLeitoPesquisa modo, const QDateTime &momento)
+RowSet BedSearchQueries::sectors(TQuartoLeitoPesquisa modo, const QDateTime &momento)
 {
     // The mode picks the counter that must be above zero; the column names
     // are fixed here, never taken from outside.
@@ -79,9 +79,9 @@ RowSet BedSearchQueries::setores(TQuartoLeitoPesquisa modo, const QDateTime &mom
         {momento});
 }
 
-RowSet BedSearchQueries::leitosDoSetor(TQuartoLeitoPesquisa modo, const QDateTime &momento, int cdSetor)
+RowSet BedSearchQueries::sectorBeds(TQuartoLeitoPesquisa modo, const QDateTime &momento, int cdSetor)
 {
-    const QString estado = estadoDoModo(modo);
+    const QString estado = modeState(modo);
     const QString select = QStringLiteral("SELECT CD_SETOR, CD_QUARTO, LEITO, NM_QUARTO, NM_LEITO, STATUS FROM "
                                           "PP_INT_GET_MAPA_LEITOS(?) WHERE CD_SETOR = ?");
     const QString order = QStringLiteral(" ORDER BY CD_QUARTO, LEITO");

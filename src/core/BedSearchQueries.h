@@ -17,17 +17,17 @@ public:
     explicit BedSearchQueries(Connection &connection);
 
     // Beds free at the moment, by room and bed.
-    RowSet leitosLivres(const QDateTime &momento);
+    RowSet freeBeds(const QDateTime &momento);
     // Sectors with their bed counts, summed over the rooms that have at least
     // one bed in the mode's state (every room in mode Todos).
-    RowSet setores(TQuartoLeitoPesquisa modo, const QDateTime &momento);
+    RowSet sectors(TQuartoLeitoPesquisa modo, const QDateTime &momento);
     // The beds of a sector, only those in the mode's state (all in mode Todos).
-    RowSet leitosDoSetor(TQuartoLeitoPesquisa modo, const QDateTime &momento, int cdSetor);
+    RowSet sectorBeds(TQuartoLeitoPesquisa modo, const QDateTime &momento, int cdSetor);
 
     // "Todos", "Somente os disponíveis", ...
-    static QString nomeDoModo(TQuartoLeitoPesquisa modo);
+    static QString modeName(TQuartoLeitoPesquisa modo);
     // The state a mode keeps ("DISPONIVEL", ...), empty for Todos.
-    static QString estadoDoModo(TQuartoLeitoPesquisa modo);
+    static QString modeState(TQuartoLeitoPesquisa modo);
 
 private:
     Connection &m_connection;

@@ -18,9 +18,9 @@ bool InsuranceCardRules::MatriculaConvenioValida(int cdConvenio, const QString &
         QStringLiteral("SELECT TP_CONVENIO, NR_DIGITOS_CARTAO FROM CONVENIOS WHERE COD = ?"), {cdConvenio});
     if (rows.isEmpty())
         return false;
-    if (rows.value(0, 0).toString() == u"1")
+    if (rows.value(0, QStringLiteral("TP_CONVENIO")).toString() == u"1")
         return DocumentNumbers::isCnsValid(numero);
-    const int digits = rows.value(0, 1).toInt();
+    const int digits = rows.value(0, QStringLiteral("NR_DIGITOS_CARTAO")).toInt();
     return digits <= 0 || DocumentNumbers::digits(numero).size() == digits;
 }
 

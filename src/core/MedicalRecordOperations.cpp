@@ -27,14 +27,14 @@ QString MedicalRecordOperations::GeraProntuario(int CD_CLIENTE)
     Connection &c = m_conecta.SQLCnPrincipal();
     const QString atual
         = c.scalar(QStringLiteral("SELECT PRONTUARIO FROM CLIENTES WHERE REGISTRO = ?"), {CD_CLIENTE}).toString();
-    if (MedicalRecordNumbers::temNumero(atual))
+    if (MedicalRecordNumbers::hasNumber(atual))
         return {};
     MedicalRecordNumbers numbers(c);
     // The sequence never gives one number twice; a number typed by hand on
     // some patient is skipped, and the unique index settles any race.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString numero = numbers.GeraProxProntuario();
-        if (!MedicalRecordNumbers::temNumero(numero))
+        if (!MedicalRecordNumbers::hasNumber(numero))
             return {};
         if (numbers.ExisteProntuario(numero, CD_CLIENTE) != 0)
             continue;

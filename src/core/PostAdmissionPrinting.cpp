@@ -39,7 +39,7 @@ void PostAdmissionPrinting::ImprimeRelsPosInternacaoByTPInternamento(int interna
              FormSetStore(m_connection).GetRelsPosInternacaoByTPInternamento(cdTipoInternamento));
 }
 
-void PostAdmissionPrinting::imprimir(int internacao, int cdConvenio, int cdEspecialidade, int cdTipoInternamento)
+void PostAdmissionPrinting::print(int internacao, int cdConvenio, int cdEspecialidade, int cdTipoInternamento)
 {
     ConfigStore config(m_connection);
     if (config.flag(SystemSettings::PrintFormsAfterAdmission)) {

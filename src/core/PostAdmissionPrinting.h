@@ -14,7 +14,7 @@ class PostAdmissionPrinting
 public:
     PostAdmissionPrinting(Connection &connection, FormPrinter &printer);
 
-    void imprimir(int internacao, int cdConvenio, int cdEspecialidade, int cdTipoInternamento);
+    void print(int internacao, int cdConvenio, int cdEspecialidade, int cdTipoInternamento);
 
     void ImprimeRelsPosInternacaoByEspecialidade(int internacao, int cdEspecialidade);
     void ImprimeRelsPosInternacaoByTPInternamento(int internacao, int cdTipoInternamento);

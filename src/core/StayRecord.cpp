@@ -41,10 +41,14 @@ QList<Interval> uncovered(const Interval &whole, const QList<Interval> &covered)
     return pieces;
 }
 
-StayRecord::Stay stayOf(const QVariantList &row)
+// One row of a statement listing Columns.
+StayRecord::Stay stayOf(const RowSet &rows, qsizetype i)
 {
-    return StayRecord::Stay {row.at(0).toInt(), row.at(1).toInt(), row.at(2).toInt(), row.at(3).toDateTime(),
-                             row.at(4).isNull() ? QDateTime() : row.at(4).toDateTime()};
+    const QVariant end = rows.value(i, QStringLiteral("DT_FIM"));
+    return StayRecord::Stay {
+        rows.value(i, QStringLiteral("CD_INTERNAMENTO")).toInt(), rows.value(i, QStringLiteral("CD_QUARTO")).toInt(),
+        rows.value(i, QStringLiteral("CD_LEITO")).toInt(), rows.value(i, QStringLiteral("DT_INICIO")).toDateTime(),
+        end.isNull() ? QDateTime() : end.toDateTime()};
 }
 
 const QString Columns = QStringLiteral("CD_INTERNAMENTO, CD_QUARTO, CD_LEITO, DT_INICIO, DT_FIM");
@@ -86,8 +90,8 @@ QList<StayRecord::Stay> StayRecord::stays(int admission)
                                                   "ORDER BY DT_INICIO")
                                        .arg(Columns),
                                    {admission});
-    for (const QVariantList &r : rows.rows())
-        result << stayOf(r);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        result << stayOf(rows, i);
     return result;
 }
 
@@ -105,7 +109,7 @@ std::optional<StayRecord::Stay> StayRecord::probe(const QString &key, const QVar
                                          .arg(Columns, key, orderOf(key)),
                                      covering);
     if (!before.isEmpty()) {
-        const Stay other = stayOf(before.rows().first());
+        const Stay other = stayOf(before, 0);
         if (!other.end.isValid() || other.end > start)
             return other;
     }
@@ -120,7 +124,7 @@ std::optional<StayRecord::Stay> StayRecord::probe(const QString &key, const QVar
     }
     const RowSet later = m_c.select(sql, inside);
     if (!later.isEmpty())
-        return stayOf(later.rows().first());
+        return stayOf(later, 0);
     return std::nullopt;
 }
 

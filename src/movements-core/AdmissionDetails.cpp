@@ -4,7 +4,7 @@
 
 namespace corvalis {
 
-AdmissionDetails AdmissionDetails::ler(Connection &connection, int internacao)
+AdmissionDetails AdmissionDetails::read(Connection &connection, int internacao)
 {
     AdmissionDetails d;
     if (internacao <= 0)
@@ -17,32 +17,33 @@ AdmissionDetails AdmissionDetails::ler(Connection &connection, int internacao)
         {internacao});
     if (rows.isEmpty())
         return d;
-    const QVariantList &r = rows.rows().first();
     d.encontrada = true;
-    d.internacao = r.at(0).toInt();
-    d.paciente = r.at(1).toInt();
-    d.nmPaciente = r.at(2).toString();
-    d.nascimento = r.at(3).toDate();
-    d.sexo = r.at(4).toString();
-    d.convenio = r.at(5).toInt();
-    d.tpConvenio = r.at(6).toString();
-    d.especialidade = r.at(7).toInt();
-    d.medico = r.at(8).toInt();
-    d.setor = r.at(9).toInt();
-    d.quarto = r.at(10).toInt();
-    d.leito = r.at(11).toInt();
-    d.dtInternacao = r.at(12).toDateTime();
-    d.dtAlta = r.at(13).isNull() ? QDateTime() : r.at(13).toDateTime();
-    d.cdAlta = r.at(14).toInt();
-    d.cdTipoAlta = r.at(15).toInt();
-    d.tpInternamento = r.at(16).toString().trimmed();
-    d.idMedico = r.at(17).toInt();
-    d.idSetor = r.at(18).toInt();
-    d.idQuartoLeito = r.at(19).toInt();
+    d.internacao = rows.value(0, QStringLiteral("INTERNACAO")).toInt();
+    d.paciente = rows.value(0, QStringLiteral("CD_PACIENTE")).toInt();
+    d.nmPaciente = rows.value(0, QStringLiteral("NM_PACIENTE")).toString();
+    d.nascimento = rows.value(0, QStringLiteral("DT_NASCIMENTO")).toDate();
+    d.sexo = rows.value(0, QStringLiteral("SEXO")).toString();
+    d.convenio = rows.value(0, QStringLiteral("CD_CONVENIO")).toInt();
+    d.tpConvenio = rows.value(0, QStringLiteral("TP_CONVENIO")).toString();
+    d.especialidade = rows.value(0, QStringLiteral("CD_ESPECIALIDADE")).toInt();
+    d.medico = rows.value(0, QStringLiteral("CD_MEDICO")).toInt();
+    d.setor = rows.value(0, QStringLiteral("CD_SETOR")).toInt();
+    d.quarto = rows.value(0, QStringLiteral("CD_QUARTO")).toInt();
+    d.leito = rows.value(0, QStringLiteral("LEITO")).toInt();
+    d.dtInternacao = rows.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime();
+    d.dtAlta = rows.value(0, QStringLiteral("DT_ALTA")).isNull()
+        ? QDateTime()
+        : rows.value(0, QStringLiteral("DT_ALTA")).toDateTime();
+    d.cdAlta = rows.value(0, QStringLiteral("CD_ALTA")).toInt();
+    d.cdTipoAlta = rows.value(0, QStringLiteral("CD_TIPO_ALTA")).toInt();
+    d.tpInternamento = rows.value(0, QStringLiteral("TP_INTERNAMENTO")).toString().trimmed();
+    d.idMedico = rows.value(0, QStringLiteral("ID_MEDICO")).toInt();
+    d.idSetor = rows.value(0, QStringLiteral("ID_SETOR")).toInt();
+    d.idQuartoLeito = rows.value(0, QStringLiteral("ID_QUARTO_LEITO")).toInt();
     return d;
 }
 
-bool AdmissionDetails::travar(Connection &connection, int internacao)
+bool AdmissionDetails::lock(Connection &connection, int internacao)
 {
     return connection.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET CD_INTERNAMENTO = CD_INTERNAMENTO "
                                              "WHERE CD_INTERNAMENTO = ?"),
@@ -50,7 +51,7 @@ bool AdmissionDetails::travar(Connection &connection, int internacao)
         > 0;
 }
 
-void AdmissionDetails::travarPaciente(Connection &connection, int paciente)
+void AdmissionDetails::lockPatient(Connection &connection, int paciente)
 {
     connection.execute(QStringLiteral("UPDATE CLIENTES SET REGISTRO = REGISTRO WHERE REGISTRO = ?"), {paciente});
 }

@@ -36,14 +36,14 @@ struct AdmissionDetails
 
     bool sus() const { return tpConvenio.trimmed() == u"1"; }
 
-    static AdmissionDetails ler(Connection &connection, int internacao);
+    static AdmissionDetails read(Connection &connection, int internacao);
     // Locks the admission's row for the caller's transaction, so that two
     // workstations acting on one admission take turns; false when it does not
     // exist.
-    static bool travar(Connection &connection, int internacao);
+    static bool lock(Connection &connection, int internacao);
     // Locks the patient's row: operations that may leave the patient in
     // hospital take turns with new admissions of the same patient.
-    static void travarPaciente(Connection &connection, int paciente);
+    static void lockPatient(Connection &connection, int paciente);
 };
 
 } // namespace corvalis

@@ -38,7 +38,7 @@ AdmissionFees::AdmissionFees(Connection &connection)
 AdmissionFees::Admission AdmissionFees::load(int internacao)
 {
     Admission a;
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (!d.encontrada)
         return a;
     a.encontrada = true;
@@ -73,9 +73,11 @@ QList<FeeLine> AdmissionFees::lines(int internacao)
                                     "JOIN INT_TAXAS_INTERNAMENTO T ON T.CD_TAXA = L.CD_TAXA "
                                     "WHERE L.CD_INTERNAMENTO = ? ORDER BY L.CD_TAXA"),
                      {internacao});
-    for (const QVariantList &r : rows.rows())
-        result << FeeLine {r.at(0).toInt(), r.at(1).toString(), r.at(2).toDouble(), r.at(3).toDouble(),
-                           r.at(4).toDouble()};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto at = [&rows, i](const char *column) { return rows.value(i, QString::fromLatin1(column)); };
+        result << FeeLine {at("CD_TAXA").toInt(), at("NM_TAXA").toString(), at("QUANTIDADE").toDouble(),
+                           at("VL_UNITARIO").toDouble(), at("VL_TOTAL").toDouble()};
+    }
     return result;
 }
 
@@ -98,9 +100,10 @@ AdmissionFees::Fee AdmissionFees::fee(int convenio, int taxa)
     if (rows.isEmpty())
         return f;
     f.encontrada = true;
-    f.nome = rows.value(0, 0).toString();
-    f.valor = rows.value(0, 1).isNull() ? 0.0 : rows.value(0, 1).toDouble();
-    f.ativa = rows.value(0, 2).toString().trimmed() == u"T";
+    f.nome = rows.value(0, QStringLiteral("NM_TAXA")).toString();
+    f.valor
+        = rows.value(0, QStringLiteral("VL_TAXA")).isNull() ? 0.0 : rows.value(0, QStringLiteral("VL_TAXA")).toDouble();
+    f.ativa = rows.value(0, QStringLiteral("FL_ATIVO")).toString().trimmed() == u"T";
     return f;
 }
 
@@ -146,7 +149,7 @@ FeeLine AdmissionFees::store(int internacao, int taxa, double quantidade)
         throw OperacaoRecusada(*recusa);
     return retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, internacao);
+        AdmissionDetails::lock(m_c, internacao);
         if (const auto recusa = validate(internacao, taxa, quantidade))
             throw OperacaoRecusada(*recusa);
         const Fee f = fee(load(internacao).convenio, taxa);
@@ -166,7 +169,7 @@ void AdmissionFees::remove(int internacao, int taxa)
         throw OperacaoRecusada(*recusa);
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, internacao);
+        AdmissionDetails::lock(m_c, internacao);
         if (const auto recusa = checkAdmission(internacao))
             throw OperacaoRecusada(*recusa);
         m_c.execute(QStringLiteral("DELETE FROM INT_INTERNAMENTO_TAXA WHERE CD_INTERNAMENTO = ? AND CD_TAXA = ?"),

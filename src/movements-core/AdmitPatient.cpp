@@ -106,11 +106,11 @@ std::optional<Recusa> AdmitPatient::validate(const AdmissionRequest &r)
     }
     if (r.especialidade <= 0)
         return refuse(QStringLiteral("Informe o código da especialidade!"), C::Especialidade);
-    if (!active(c, CadastroDefinicoes::lookupEspecialidade(), r.especialidade))
+    if (!active(c, CadastroDefinicoes::specialtyLookup(), r.especialidade))
         return refuse(QStringLiteral("Esta especialidade não está ativa!"), C::Especialidade);
     if (r.medico <= 0)
         return refuse(QStringLiteral("Informe o código do médico!"), C::Medico);
-    if (!active(c, MovementLookups::inpatientPhysician(), r.medico))
+    if (!active(c, MovementLookups::physician({}, MovementLookups::Physicians::Admitting), r.medico))
         return refuse(QStringLiteral("Este médico não está ativo!"), C::Medico);
     if (r.setor <= 0)
         return refuse(QStringLiteral("Informe o código do setor!"), C::Setor);
@@ -156,8 +156,15 @@ int AdmitPatient::confirm(const AdmissionRequest &r)
         if (r.gravarTelefone)
             records.UpdateTelefoneCliente(r.paciente, r.telefone);
         const int code = AdmissionMovements(c, m_userCode)
-                             .NovaInternacao(r.paciente, r.convenio, r.especialidade, r.medico, r.setor, r.quarto,
-                                             r.leito, r.momento.value(), false, r.tipoInternamento);
+                             .NovaInternacao({.patient = r.paciente,
+                                              .placement = {.insurer = r.convenio,
+                                                            .specialty = r.especialidade,
+                                                            .physician = r.medico,
+                                                            .sector = r.setor,
+                                                            .room = r.quarto,
+                                                            .bed = r.leito},
+                                              .moment = r.momento.value(),
+                                              .admissionType = r.tipoInternamento});
         if (r.gravarCartao) {
             c.execute(QStringLiteral("UPDATE OR INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA, "
                                      "NM_TITULAR) VALUES (?, ?, ?, 'O MESMO') MATCHING (CD_CLIENTE, CD_CONVENIO)"),
@@ -169,7 +176,7 @@ int AdmitPatient::confirm(const AdmissionRequest &r)
     m_printingProblem.clear();
     if (r.gerarImpressos && m_printer) {
         try {
-            PostAdmissionPrinting(c, *m_printer).imprimir(internacao, r.convenio, r.especialidade, r.tipoInternamento);
+            PostAdmissionPrinting(c, *m_printer).print(internacao, r.convenio, r.especialidade, r.tipoInternamento);
         } catch (const FormPrintingFailed &failed) {
             m_printingProblem = failed.message();
         } catch (const DatabaseError &error) {

@@ -66,7 +66,7 @@ std::optional<BirthRefusal> BirthRecords::admissionRefusal(const AdmissionDetail
 BirthAdmission BirthRecords::load(int admission)
 {
     BirthAdmission result;
-    result.details = AdmissionDetails::ler(m_c, admission);
+    result.details = AdmissionDetails::read(m_c, admission);
     result.refusal = admissionRefusal(result.details);
     return result;
 }
@@ -78,22 +78,25 @@ QList<BirthListRow> BirthRecords::list(int admission)
                                                   "PERIODO_GESTACAO, UND_PERIODO_GESTACAO, TP_PARTO, SEXO, NAT_VIVO "
                                                   "FROM INT_PARTOS WHERE CD_INTERNAMENTO = ? ORDER BY ID"),
                                    {admission});
-    for (const QVariantList &r : rows.rows()) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         BirthListRow row;
-        row.id = r.at(0).toInt();
-        row.born = r.at(1).toDateTime();
-        row.weight = r.at(2);
-        row.weightUnit = r.at(3).toString().trimmed();
-        row.length = r.at(4);
-        row.period = r.at(5);
-        const QString unit = r.at(6).toString().trimmed();
+        row.id = rows.value(i, QStringLiteral("ID")).toInt();
+        row.born = rows.value(i, QStringLiteral("DT_NASCIMENTO")).toDateTime();
+        row.weight = rows.value(i, QStringLiteral("PESO"));
+        row.weightUnit = rows.value(i, QStringLiteral("UND_PESO")).toString().trimmed();
+        row.length = rows.value(i, QStringLiteral("ESTATURA"));
+        row.period = rows.value(i, QStringLiteral("PERIODO_GESTACAO"));
+        const QString unit = rows.value(i, QStringLiteral("UND_PERIODO_GESTACAO")).toString().trimmed();
         row.periodUnit = unit == u"D" ? QStringLiteral("Dia(s)")
             : unit == u"S"            ? QStringLiteral("Semana(s)")
             : unit.isEmpty()          ? QString()
                                       : QStringLiteral("Mes(es)");
-        row.delivery = r.at(7).toString().trimmed() == u"C" ? QStringLiteral("Cesárea") : QStringLiteral("Normal");
-        row.sex = r.at(8).toString().trimmed();
-        row.alive = r.at(9).toString().trimmed() == u"F" ? QStringLiteral("Natimorto") : QStringLiteral("Nativivo");
+        row.delivery = rows.value(i, QStringLiteral("TP_PARTO")).toString().trimmed() == u"C"
+            ? QStringLiteral("Cesárea")
+            : QStringLiteral("Normal");
+        row.sex = rows.value(i, QStringLiteral("SEXO")).toString().trimmed();
+        row.alive = rows.value(i, QStringLiteral("NAT_VIVO")).toString().trimmed() == u"F" ? QStringLiteral("Natimorto")
+                                                                                           : QStringLiteral("Nativivo");
         result.append(row);
     }
     return result;
@@ -112,25 +115,26 @@ BirthEntry BirthRecords::edit(int id, int admission)
     e.admission = admission;
     if (rows.isEmpty())
         return e;
-    const QVariantList &r = rows.rows().first();
     e.id = id;
-    e.born = TypedMoment(r.at(0).toDateTime());
-    e.weight = r.at(1);
-    e.weightUnit = r.at(2).toString().trimmed();
-    e.length = r.at(3);
-    e.period = r.at(4);
-    const QString unit = r.at(5).toString().trimmed();
+    e.born = TypedMoment(rows.value(0, QStringLiteral("DT_NASCIMENTO")).toDateTime());
+    e.weight = rows.value(0, QStringLiteral("PESO"));
+    e.weightUnit = rows.value(0, QStringLiteral("UND_PESO")).toString().trimmed();
+    e.length = rows.value(0, QStringLiteral("ESTATURA"));
+    e.period = rows.value(0, QStringLiteral("PERIODO_GESTACAO"));
+    const QString unit = rows.value(0, QStringLiteral("UND_PERIODO_GESTACAO")).toString().trimmed();
     e.periodUnit = unit.isEmpty() ? -1 : unit == u"D" ? 0 : unit == u"S" ? 1 : 2;
-    e.delivery = r.at(6).toString().trimmed();
-    e.alive = r.at(7).toString().trimmed().isEmpty() ? QStringLiteral("T") : r.at(7).toString().trimmed();
-    e.sex = r.at(8).toString().trimmed();
-    e.premature = r.at(9).toString().trimmed();
-    e.declaration = r.at(10).toString().trimmed();
-    e.name = r.at(11).toString().trimmed();
-    if (!r.at(12).isNull())
-        e.death = TypedMoment(r.at(12).toDateTime());
-    e.deathDocument = r.at(13).toString().trimmed();
-    e.deathNotes = r.at(14).toString();
+    e.delivery = rows.value(0, QStringLiteral("TP_PARTO")).toString().trimmed();
+    e.alive = rows.value(0, QStringLiteral("NAT_VIVO")).toString().trimmed().isEmpty()
+        ? QStringLiteral("T")
+        : rows.value(0, QStringLiteral("NAT_VIVO")).toString().trimmed();
+    e.sex = rows.value(0, QStringLiteral("SEXO")).toString().trimmed();
+    e.premature = rows.value(0, QStringLiteral("IS_PREMATURO")).toString().trimmed();
+    e.declaration = rows.value(0, QStringLiteral("CD_DECLARACAO_NAT_VIVO")).toString().trimmed();
+    e.name = rows.value(0, QStringLiteral("NM_RN")).toString().trimmed();
+    if (!rows.value(0, QStringLiteral("DT_OBITO")).isNull())
+        e.death = TypedMoment(rows.value(0, QStringLiteral("DT_OBITO")).toDateTime());
+    e.deathDocument = rows.value(0, QStringLiteral("CD_DOC_OBITO")).toString().trimmed();
+    e.deathNotes = rows.value(0, QStringLiteral("OBSERVACOES")).toString();
     return e;
 }
 
@@ -139,7 +143,7 @@ std::optional<BirthRefusal> BirthRecords::validate(const BirthEntry &e)
     const QDateTime born = e.born.value();
     if (!born.isValid())
         return warning(QStringLiteral("Data/Hora de nascimento inválida, verifique!"), BirthField::BirthDate);
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, e.admission);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, e.admission);
     if (born < d.dtInternacao)
         return warning(QStringLiteral("Data de nascimento inferior à data de internamento, verifique!"),
                        BirthField::BirthDate);
@@ -169,7 +173,7 @@ bool BirthRecords::asksStillbirthChange(const BirthEntry &e)
         QStringLiteral("SELECT NAT_VIVO FROM INT_PARTOS WHERE ID = ? AND CD_INTERNAMENTO = ?"), {e.id, e.admission});
     if (stored.isEmpty())
         return false;
-    const QString alive = stored.value(0, 0).toString().trimmed();
+    const QString alive = stored.value(0, QStringLiteral("NAT_VIVO")).toString().trimmed();
     return !alive.isEmpty() && alive != u"T";
 }
 
@@ -180,13 +184,13 @@ int BirthRecords::save(const BirthEntry &e)
     int id = e.id;
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        if (!AdmissionDetails::travar(m_c, e.admission))
+        if (!AdmissionDetails::lock(m_c, e.admission))
             throw OperacaoRecusada(admissionRefusal(AdmissionDetails {})->refusal);
-        if (const auto refusal = admissionRefusal(AdmissionDetails::ler(m_c, e.admission)))
+        if (const auto refusal = admissionRefusal(AdmissionDetails::read(m_c, e.admission)))
             throw OperacaoRecusada(refusal->refusal);
         if (const auto refusal = validate(e))
             throw OperacaoRecusada(refusal->refusal);
-        const QVariantList values {AdmissionMovements::minuto(e.born.value()),
+        const QVariantList values {AdmissionMovements::toMinute(e.born.value()),
                                    textOrNull(e.sex),
                                    e.weight,
                                    textOrNull(e.weightUnit),
@@ -223,8 +227,8 @@ int BirthRecords::save(const BirthEntry &e)
             m_c.execute(QStringLiteral("UPDATE OR INSERT INTO INT_PARTOS_OBITO (ID, CD_INTERNAMENTO, DT_OBITO, "
                                        "CD_DOC_OBITO, OBSERVACOES) VALUES (?, ?, ?, ?, ?) "
                                        "MATCHING (ID, CD_INTERNAMENTO)"),
-                        {current, e.admission, AdmissionMovements::minuto(e.death.value()), textOrNull(e.deathDocument),
-                         textOrNull(e.deathNotes)});
+                        {current, e.admission, AdmissionMovements::toMinute(e.death.value()),
+                         textOrNull(e.deathDocument), textOrNull(e.deathNotes)});
         else
             m_c.execute(QStringLiteral("DELETE FROM INT_PARTOS_OBITO WHERE ID = ? AND CD_INTERNAMENTO = ?"),
                         {current, e.admission});
@@ -249,7 +253,7 @@ void BirthRecords::remove(int id, int admission)
 
 void BirthRecords::finish(int admission)
 {
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, admission);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, admission);
     if (!d.encontrada)
         return;
     if (RegisterQueries(m_c).GetConvenioInfo(d.convenio).convenioParticular)

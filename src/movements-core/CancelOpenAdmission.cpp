@@ -56,7 +56,7 @@ std::optional<Recusa> CancelOpenAdmission::load(int internacao)
 {
     if (internacao <= 0)
         return std::nullopt;
-    if (!AdmissionDetails::ler(m_c, internacao).encontrada)
+    if (!AdmissionDetails::read(m_c, internacao).encontrada)
         return naoEncontrada();
     if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
         return faturado();
@@ -67,7 +67,7 @@ std::optional<Recusa> CancelOpenAdmission::validate(int internacao)
 {
     if (internacao <= 0)
         return Recusa::aviso(QStringLiteral("Informe o código da internação"), Recusa::Campo::Internacao);
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (!d.encontrada)
         return naoEncontrada();
     BillingServices billing(m_c);
@@ -99,15 +99,15 @@ int CancelOpenAdmission::confirm(int internacao, const QDateTime &momentoDado)
     bool removeConta = false;
     const int cdAlta = retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, internacao);
+        AdmissionDetails::lock(m_c, internacao);
         if (const auto recusa = validate(internacao))
             throw OperacaoRecusada(*recusa);
-        const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+        const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
         // Not before what already happened to the admission (a return, a
         // transfer written by a workstation whose clock is ahead): it would
         // end before them.
         const QDateTime ultima = DischargePatient::latestMovement(m_c, internacao);
-        if (ultima.isValid() && AdmissionMovements::minuto(momento) < ultima)
+        if (ultima.isValid() && AdmissionMovements::toMinute(momento) < ultima)
             throw OperacaoRecusada(Recusa::aviso(
                 QStringLiteral("Esta internação possui movimentação em %1, posterior ao cancelamento, verifique!")
                     .arg(DateTimeText::formatDateTime(ultima)),
@@ -116,7 +116,7 @@ int CancelOpenAdmission::confirm(int internacao, const QDateTime &momentoDado)
             = QDateTime(momento.date(), QTime(momento.time().hour(), momento.time().minute(), momento.time().second()));
         // The admission's date is kept to the minute; within the admission's
         // first minute that would fall before its start.
-        const QDateTime fim = qMax(AdmissionMovements::minuto(momento), d.dtInternacao);
+        const QDateTime fim = qMax(AdmissionMovements::toMinute(momento), d.dtInternacao);
         const int log = SystemLog(m_c, m_userCode).GetLogId();
         const int codigo
             = m_c.scalar(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, TIPO_ALTA, CD_INTERNAMENTO, CD_TIPO_ALTA, "
@@ -137,7 +137,7 @@ int CancelOpenAdmission::confirm(int internacao, const QDateTime &momentoDado)
     });
     // A removal the SUS database does not take now stays owed.
     if (removeConta)
-        SusExportOperations(m_conecta).sincronizar(internacao);
+        SusExportOperations(m_conecta).synchronize(internacao);
     return cdAlta;
 }
 } // namespace corvalis

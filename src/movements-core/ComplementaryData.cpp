@@ -8,6 +8,7 @@
 #include "services/BillingServices.h"
 #include "services/OperacaoRecusada.h"
 #include "services/RegisterQueries.h"
+#include "types/DischargeType.h"
 
 #include <functional>
 
@@ -92,7 +93,7 @@ Recusa ComplementaryData::notFound()
     return Recusa::aviso(QStringLiteral("Internamento não localizado, verifique!"), Campo::Internacao);
 }
 
-QString ComplementaryData::competencia(const AdmissionDetails &d)
+QString ComplementaryData::competence(const AdmissionDetails &d)
 {
     const QString vigente = BillingServices(m_c).GloGetCompetenciaSIGTAP().trimmed();
     if (!vigente.isEmpty())
@@ -104,18 +105,18 @@ QString ComplementaryData::competencia(const AdmissionDetails &d)
 ComplementaryAdmission ComplementaryData::load(int internacao)
 {
     ComplementaryAdmission a;
-    a.detalhes = AdmissionDetails::ler(m_c, internacao);
+    a.detalhes = AdmissionDetails::read(m_c, internacao);
     if (!a.detalhes.encontrada)
         return a;
     const AdmissionDetails &d = a.detalhes;
     a.encontrada = true;
     a.feminino = d.sexo.trimmed().toUpper() == u"FEMININO";
-    a.obito = d.cdAlta > 0 && d.cdTipoAlta >= 41 && d.cdTipoAlta <= 43;
+    a.obito = d.cdAlta > 0 && DischargeType::isDeath(d.cdTipoAlta);
     a.obitoMulher = a.obito && a.feminino;
     const TConvenioInfo convenio = RegisterQueries(m_c).GetConvenioInfo(d.convenio);
     a.sus = convenio.encontrado && !convenio.convenioParticular;
     a.cartao = convenio.convenioParticular && convenio.exigeNrCartao;
-    a.competencia = competencia(d);
+    a.competencia = competence(d);
     a.guias = m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_GUIAS_CONVENIO G "
                                         "JOIN CONVENIOS C ON C.COD = G.CD_CONVENIO "
                                         "JOIN MEDICOS M ON M.COD = G.CD_PRESTADOR WHERE G.CD_INTERNAMENTO = ?"),
@@ -141,7 +142,7 @@ ComplementaryAdmission ComplementaryData::load(int internacao)
         r.acidente = codeAt(Lista::Acidente, indexOf(Lista::Acidente, text(6)));
         r.obitoMulher = codeAt(Lista::ObitoMulher, indexOf(Lista::ObitoMulher, text(7)));
     }
-    r.procedimento = DischargeScreenQueries(m_c).procedimento(internacao, a.sus).trimmed();
+    r.procedimento = DischargeScreenQueries(m_c).procedure(internacao, a.sus).trimmed();
     if (d.cdAlta > 0)
         r.docObito = m_c.scalar(QStringLiteral("SELECT NR_DOC_OBITO FROM INT_ALTAS WHERE CD_ALTA = ?"), {d.cdAlta})
                          .toString()
@@ -150,9 +151,9 @@ ComplementaryAdmission ComplementaryData::load(int internacao)
                                                   "INT_CONVENIOS_CLIENTE WHERE CD_CLIENTE = ? AND CD_CONVENIO = ?"),
                                    {d.paciente, d.convenio});
     if (!card.isEmpty()) {
-        r.matricula = card.value(0, 0).toString().trimmed();
-        r.titular = card.value(0, 1).toString().trimmed();
-        r.validade = card.value(0, 2).toDate();
+        r.matricula = card.value(0, QStringLiteral("MATRICULA")).toString().trimmed();
+        r.titular = card.value(0, QStringLiteral("NM_TITULAR")).toString().trimmed();
+        r.validade = card.value(0, QStringLiteral("DT_VALIDADE")).toDate();
     }
     if (r.titular.isEmpty())
         r.titular = QStringLiteral("O MESMO");
@@ -161,7 +162,7 @@ ComplementaryAdmission ComplementaryData::load(int internacao)
     return a;
 }
 
-bool ComplementaryData::secundarioHabilitado(const QString &cid1)
+bool ComplementaryData::secondaryEnabled(const QString &cid1)
 {
     const QString c = cid1.trimmed().toUpper();
     return c.startsWith(u'S') || c.startsWith(u'T');
@@ -184,13 +185,13 @@ ComplementaryData::Resposta ComplementaryData::cid(Recusa::Campo campo, const QS
             Campo::Cid1, QStringLiteral("Sexo inválido!"));
         return r;
     }
-    r.habilitaSecundario = campo == Campo::Cid1 && secundarioHabilitado(codigo);
+    r.habilitaSecundario = campo == Campo::Cid1 && secondaryEnabled(codigo);
     return r;
 }
 
-ComplementaryData::Resposta ComplementaryData::procedimento(const QString &codigo, const QString &cid1,
-                                                            const QString &competencia, const QDate &nascimento,
-                                                            const QDateTime &internacao, const QString &sexo)
+ComplementaryData::Resposta ComplementaryData::procedure(const QString &codigo, const QString &cid1,
+                                                         const QString &competencia, const QDate &nascimento,
+                                                         const QDateTime &internacao, const QString &sexo)
 {
     Resposta r;
     const auto caixa = [](const QString &texto, const QString &titulo) {
@@ -224,7 +225,7 @@ ComplementaryData::Resposta ComplementaryData::procedimento(const QString &codig
     return r;
 }
 
-std::optional<Recusa> ComplementaryData::cartao(int paciente, int convenio, const QString &numero)
+std::optional<Recusa> ComplementaryData::cardRefusal(int paciente, int convenio, const QString &numero)
 {
     if (blank(numero))
         return std::nullopt;
@@ -245,8 +246,8 @@ std::optional<Recusa> ComplementaryData::checkCodes(const ComplementaryRecord &r
     const Check checks[] = {
         [&] { return blank(r.cid1) ? std::nullopt : cid(Campo::Cid1, r.cid1, sexo).recusa; },
         [&] {
-            return secundarioHabilitado(r.cid1) && !blank(r.cid2) ? cid(Campo::Cid2, r.cid2, sexo, r.cid1).recusa
-                                                                  : std::nullopt;
+            return secondaryEnabled(r.cid1) && !blank(r.cid2) ? cid(Campo::Cid2, r.cid2, sexo, r.cid1).recusa
+                                                              : std::nullopt;
         },
         [&] {
             return a.obito && !blank(r.cidObitoAssociada)
@@ -258,12 +259,12 @@ std::optional<Recusa> ComplementaryData::checkCodes(const ComplementaryRecord &r
                                                       : std::nullopt;
         },
         [&] {
-            return blank(r.procedimento) ? std::nullopt
-                                         : procedimento(r.procedimento, r.cid1, a.competencia, a.detalhes.nascimento,
-                                                        a.detalhes.dtInternacao, sexo)
-                                               .recusa;
+            return blank(r.procedimento)
+                ? std::nullopt
+                : procedure(r.procedimento, r.cid1, a.competencia, a.detalhes.nascimento, a.detalhes.dtInternacao, sexo)
+                      .recusa;
         },
-        [&] { return a.cartao ? cartao(a.detalhes.paciente, a.detalhes.convenio, r.matricula) : std::nullopt; },
+        [&] { return a.cartao ? cardRefusal(a.detalhes.paciente, a.detalhes.convenio, r.matricula) : std::nullopt; },
     };
     for (const Check &check : checks) {
         const std::optional<Recusa> recusa = check();
@@ -327,7 +328,7 @@ void ComplementaryData::confirm(const ComplementaryRecord &r)
         throw OperacaoRecusada(*recusa);
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, r.internacao);
+        AdmissionDetails::lock(m_c, r.internacao);
         if (const auto recusa = validate(r))
             throw OperacaoRecusada(*recusa);
         const ComplementaryAdmission a = load(r.internacao);
@@ -344,7 +345,7 @@ void ComplementaryData::confirm(const ComplementaryRecord &r)
                         {textOrNull(r.docObito), d.cdAlta});
         // A secondary CID only goes with an injury as the principal one; the
         // death causes and the woman's death category only with a death.
-        const bool secundario = secundarioHabilitado(r.cid1);
+        const bool secundario = secondaryEnabled(r.cid1);
         const ComplementaryRecord &stored = a.record;
         m_c.execute(QStringLiteral("UPDATE OR INSERT INTO INT_INTERNAMENTOS_AUX (CD_INTERNAMENTO, CID10_1, CID10_2, "
                                    "CID10_OBITO, CID10_OBITO_MORTE, REGIME_INTERNACAO, CARATER_INTERNACAO, "

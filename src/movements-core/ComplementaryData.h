@@ -75,7 +75,7 @@ public:
     static Recusa notFound(); // "Internamento não localizado, verifique!"
     // The SIGTAP competence of one admission: the one in force, else the
     // month of its discharge, else the current month.
-    QString competencia(const AdmissionDetails &detalhes);
+    QString competence(const AdmissionDetails &detalhes);
 
     struct Resposta
     {
@@ -88,12 +88,12 @@ public:
     Resposta cid(Recusa::Campo campo, const QString &codigo, const QString &sexo, const QString &excluido = {});
     // The procedure, related to the principal CID in the competence, for the
     // patient's age at the admission and sex.
-    Resposta procedimento(const QString &codigo, const QString &cid1, const QString &competencia,
-                          const QDate &nascimento, const QDateTime &internacao, const QString &sexo);
-    static bool secundarioHabilitado(const QString &cid1);
+    Resposta procedure(const QString &codigo, const QString &cid1, const QString &competencia, const QDate &nascimento,
+                       const QDateTime &internacao, const QString &sexo);
+    static bool secondaryEnabled(const QString &cid1);
     // The card held by another patient: "Este CARTÃO encontra-se cadastrado
     // para o cliente" and that patient's name.
-    std::optional<Recusa> cartao(int paciente, int convenio, const QString &numero);
+    std::optional<Recusa> cardRefusal(int paciente, int convenio, const QString &numero);
 
     // The checks of "Confirmar", in order: an admission loaded, the two
     // required lists, then every code typed checked again.

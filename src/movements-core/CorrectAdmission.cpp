@@ -25,7 +25,7 @@ namespace {
 Recusa leitoOcupado(TStatusLeito status)
 {
     return Recusa::aviso(
-        QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::nomeStatusLeito(status)),
+        QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::bedStatusName(status)),
         Recusa::Campo::Quarto);
 }
 
@@ -49,7 +49,7 @@ std::optional<Recusa> CorrectAdmission::load(int internacao)
 {
     if (internacao <= 0)
         return std::nullopt;
-    if (!AdmissionDetails::ler(m_c, internacao).encontrada)
+    if (!AdmissionDetails::read(m_c, internacao).encontrada)
         return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
     if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
         return Recusa::informacao(
@@ -84,7 +84,7 @@ std::optional<Recusa> CorrectAdmission::validate(const PedidoCorrecao &p)
             return Recusa::aviso(
                 QStringLiteral("Quarto e leito não encontrados para a data informada na alteração, verifique!"),
                 Campo::Quarto);
-        const QDateTime desde = desdeQuando(m_c, AdmissionDetails::ler(m_c, p.internacao));
+        const QDateTime desde = desdeQuando(m_c, AdmissionDetails::read(m_c, p.internacao));
         const TStatusLeito leito = leitos.GetStatusLeito(p.quarto, p.leito, desde);
         if (leito != TStatusLeito::Livre)
             return leitoOcupado(leito);
@@ -98,16 +98,22 @@ void CorrectAdmission::confirm(const PedidoCorrecao &p)
         throw OperacaoRecusada(*recusa);
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, p.internacao);
+        AdmissionDetails::lock(m_c, p.internacao);
         if (const auto recusa = validate(p))
             throw OperacaoRecusada(*recusa);
         try {
             AdmissionMovements(m_c, m_userCode)
-                .EditaInternacao(p.internacao, p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito);
+                .EditaInternacao(p.internacao,
+                                 {.insurer = p.convenio,
+                                  .specialty = p.especialidade,
+                                  .physician = p.medico,
+                                  .sector = p.setor,
+                                  .room = p.quarto,
+                                  .bed = p.leito});
         } catch (const AdmissionRefused &refused) {
             if (refused.field() == AdmissionRefused::Field::Sector)
                 throw OperacaoRecusada(*roomOfAnotherSector(m_c, p.quarto, p.setor));
-            const QDateTime desde = desdeQuando(m_c, AdmissionDetails::ler(m_c, p.internacao));
+            const QDateTime desde = desdeQuando(m_c, AdmissionDetails::read(m_c, p.internacao));
             const TStatusLeito agora = BedStatus(m_c).GetStatusLeito(p.quarto, p.leito, desde);
             throw OperacaoRecusada(leitoOcupado(agora == TStatusLeito::Livre ? TStatusLeito::Ocupado : agora));
         }

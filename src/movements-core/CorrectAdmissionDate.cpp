@@ -41,7 +41,7 @@ Recusa leitoNaData(TStatusLeito status)
 {
     return Recusa::informacao(QStringLiteral("O leito da internação encontra-se %1 na data informada, "
                                              "escolha outra data!")
-                                  .arg(TransferPatient::nomeStatusLeito(status)),
+                                  .arg(TransferPatient::bedStatusName(status)),
                               Recusa::Campo::Data);
 }
 
@@ -67,7 +67,7 @@ std::optional<Recusa> CorrectAdmissionDate::validate(int internacao, const Typed
 std::optional<Recusa> CorrectAdmissionDate::check(int internacao, const QDateTime &novo, const QDateTime &agora)
 {
     using Campo = Recusa::Campo;
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (!d.encontrada)
         return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Campo::Internacao);
     if (novo > agora)
@@ -108,16 +108,16 @@ void CorrectAdmissionDate::confirm(int internacao, const TypedMoment &novo)
 {
     if (const auto recusa = validate(internacao, novo))
         throw OperacaoRecusada(*recusa);
-    const QDateTime momento = AdmissionMovements::minuto(novo.value());
+    const QDateTime momento = AdmissionMovements::toMinute(novo.value());
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, internacao);
+        AdmissionDetails::lock(m_c, internacao);
         const Abertura a = abertura(m_c, internacao);
         StayRecord::lockBed(m_c, a.quarto, a.leito);
-        StayRecord::lockPatient(m_c, AdmissionDetails::ler(m_c, internacao).paciente);
+        StayRecord::lockPatient(m_c, AdmissionDetails::read(m_c, internacao).paciente);
         if (const auto recusa = check(internacao, momento, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
-        const QDateTime antes = AdmissionDetails::ler(m_c, internacao).dtInternacao;
+        const QDateTime antes = AdmissionDetails::read(m_c, internacao).dtInternacao;
         SystemLog(m_c, m_userCode)
             .GetLogId(QStringLiteral("Data da internação %1 alterada de %2 para %3")
                           .arg(internacao)

@@ -72,7 +72,7 @@ DadosPosAlta CorrectAfterDischarge::load(int internacao)
     DadosPosAlta dados;
     if (internacao <= 0)
         return dados;
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (!d.encontrada) {
         dados.recusa = Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
         return dados;
@@ -91,20 +91,20 @@ DadosPosAlta CorrectAfterDischarge::load(int internacao)
         return dados;
     const RowSet alta = m_c.select(
         QStringLiteral("SELECT CD_TIPO_ALTA, NR_DOC_OBITO, DT_ALTA FROM PP_INT_GET_DETALHES_ALTA(?)"), {d.cdAlta});
-    dados.tipoAlta = alta.value(0, 0).toInt();
-    dados.docObito = alta.value(0, 1).toString();
-    dados.dtAlta = alta.value(0, 2).toDateTime();
+    dados.tipoAlta = alta.value(0, QStringLiteral("CD_TIPO_ALTA")).toInt();
+    dados.docObito = alta.value(0, QStringLiteral("NR_DOC_OBITO")).toString();
+    dados.dtAlta = alta.value(0, QStringLiteral("DT_ALTA")).toDateTime();
     if (dados.tipoAlta == DischargeType::TransferToAnotherInstitution) {
         const RowSet t = m_c.select(QStringLiteral("SELECT FIRST 1 T.ID, CI.UF, T.CD_CIDADE, T.NM_ENTIDADE_REMOCAO, "
                                                    "T.MOTIVO FROM INT_ALTA_TRANSFERENCIA T LEFT JOIN CEP CI "
                                                    "ON CI.COD = T.CD_CIDADE WHERE T.CD_ALTA = ? ORDER BY T.ID"),
                                     {d.cdAlta});
         if (!t.isEmpty()) {
-            dados.idTransferencia = t.value(0, 0).toInt();
-            dados.estado = t.value(0, 1).toString();
-            dados.cidade = t.value(0, 2).toInt();
-            dados.instituicao = t.value(0, 3).toString();
-            dados.motivo = t.value(0, 4).toString();
+            dados.idTransferencia = t.value(0, QStringLiteral("ID")).toInt();
+            dados.estado = t.value(0, QStringLiteral("UF")).toString();
+            dados.cidade = t.value(0, QStringLiteral("CD_CIDADE")).toInt();
+            dados.instituicao = t.value(0, QStringLiteral("NM_ENTIDADE_REMOCAO")).toString();
+            dados.motivo = t.value(0, QStringLiteral("MOTIVO")).toString();
         }
     }
     return dados;
@@ -121,7 +121,7 @@ std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const
     if (!p.carregada || p.internacao <= 0)
         return Recusa::aviso(QStringLiteral("É necessário escolher uma internação para alterar os dados, verifique!"),
                              Campo::Internacao);
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, p.internacao);
     // Only the discharge in force of an admission that has one is corrected.
     if (p.cdAlta <= 0 || d.cdAlta != p.cdAlta || !d.dtAlta.isValid())
         return Recusa::aviso(QStringLiteral("Esta internação não possui alta, verifique!"), Campo::Internacao);
@@ -131,8 +131,8 @@ std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const
     if (p.medico <= 0)
         return Recusa::informacao(QStringLiteral("É necessário informar um médico válido para a alteração, verifique!"),
                                   Campo::Medico);
-    if (DischargePatient::transferenciaHabilitada(p.tipoAlta)) {
-        if (auto falta = DischargePatient::destinoIncompleto(p.estado, p.cidade, p.instituicao))
+    if (DischargePatient::transferEnabled(p.tipoAlta)) {
+        if (auto falta = DischargePatient::incompleteDestination(p.estado, p.cidade, p.instituicao))
             return falta;
     }
     if (p.especialidade <= 0)
@@ -145,7 +145,7 @@ std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const
         return Recusa::aviso(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
     if (!p.momento.timeRead())
         return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
-    const QDateTime momento = AdmissionMovements::minuto(p.momento.value());
+    const QDateTime momento = AdmissionMovements::toMinute(p.momento.value());
     if (!(d.dtInternacao < momento))
         return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
                              Campo::Data);
@@ -191,14 +191,14 @@ QString CorrectAfterDischarge::confirm(const PedidoPosAlta &p)
         throw OperacaoRecusada(*recusa);
     if (const auto recusa = validate(p))
         throw OperacaoRecusada(*recusa);
-    const QDateTime momento = AdmissionMovements::minuto(p.momento.value());
+    const QDateTime momento = AdmissionMovements::toMinute(p.momento.value());
     SusExportLedger::Pendencia sus = SusExportLedger::Pendencia::Nenhuma;
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, p.internacao);
+        AdmissionDetails::lock(m_c, p.internacao);
         // A later discharge keeps the bed and the patient longer: both are
         // locked before they are looked at, as a new admission locks them.
-        const AdmissionDetails atual = AdmissionDetails::ler(m_c, p.internacao);
+        const AdmissionDetails atual = AdmissionDetails::read(m_c, p.internacao);
         if (atual.dtAlta.isValid()) {
             const LeitoNaAlta leito = leitoNaAlta(m_c, p.internacao, atual.dtAlta);
             StayRecord::lockBed(m_c, leito.quarto, leito.leito);
@@ -214,7 +214,7 @@ QString CorrectAfterDischarge::confirm(const PedidoPosAlta &p)
         ops.AlteraConvenioInternacao(p.internacao, p.convenio);
         ops.AlteraMedicoInternacao(p.internacao, p.medico);
         ops.AlteraEspecialidadeInternacao(p.internacao, p.especialidade);
-        if (DischargePatient::obito(p.tipoAlta)) {
+        if (DischargePatient::isDeath(p.tipoAlta)) {
             ops.AlteraTipoAlta(p.cdAlta, p.tipoAlta, p.docObito);
         } else {
             // Only a death keeps a death certificate, as on the discharge.
@@ -223,7 +223,11 @@ QString CorrectAfterDischarge::confirm(const PedidoPosAlta &p)
         }
         ops.AlteraDataAlta(p.internacao, p.cdAlta, momento);
         if (p.tipoAlta == DischargeType::TransferToAnotherInstitution)
-            ops.GravaAltaTransferencia(p.cdAlta, p.cidade, p.idTransferencia, p.motivo, p.instituicao);
+            ops.GravaAltaTransferencia({.discharge = p.cdAlta,
+                                        .city = p.cidade,
+                                        .existingId = p.idTransferencia,
+                                        .reason = p.motivo,
+                                        .institution = p.instituicao});
         else if (p.idTransferencia > 0)
             m_c.execute(QStringLiteral("DELETE FROM INT_ALTA_TRANSFERENCIA WHERE ID = ?"), {p.idTransferencia});
         if (const auto conflito = StayRecord(m_c).rewrite(p.internacao))
@@ -238,7 +242,7 @@ QString CorrectAfterDischarge::confirm(const PedidoPosAlta &p)
     });
     if (sus == SusExportLedger::Pendencia::Nenhuma)
         return {};
-    return SusExportOperations(m_conecta).sincronizar(p.internacao);
+    return SusExportOperations(m_conecta).synchronize(p.internacao);
 }
 
 } // namespace corvalis

@@ -15,17 +15,17 @@ DischargeLookups::DischargeLookups(Connection &connection)
     : m_c(connection)
 { }
 
-QString DischargeLookups::letraSexo(const QString &sexo)
+QString DischargeLookups::sexLetter(const QString &sexo)
 {
     return sexo.trimmed().left(1).toUpper();
 }
 
-QString DischargeLookups::sexoOposto(const QString &letra)
+QString DischargeLookups::oppositeSex(const QString &letra)
 {
     return letra == u"F" ? QStringLiteral("M") : QStringLiteral("F");
 }
 
-QString DischargeLookups::competencia()
+QString DischargeLookups::competence()
 {
     const QString vigente = UnifiedTableCodes(m_c).competenceInForce();
     return vigente.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyyMM")) : vigente;
@@ -45,7 +45,7 @@ DischargeLookups::Resposta DischargeLookups::cid(Recusa::Campo campo, const QStr
         r.recusa = Recusa::aviso(QStringLiteral("Este CID encontra-se desativado!"), campo);
         return r;
     }
-    if (!UnifiedTableCodes::cidFitsSex(cid.sex, letraSexo(sexoPaciente))) {
+    if (!UnifiedTableCodes::cidFitsSex(cid.sex, sexLetter(sexoPaciente))) {
         r.recusa = Recusa::informacao(
             QStringLiteral(
                 "O sexo informado do paciente não coincide com o sexo previsto no CID, por favor verifique!"),
@@ -54,9 +54,9 @@ DischargeLookups::Resposta DischargeLookups::cid(Recusa::Campo campo, const QStr
     return r;
 }
 
-DischargeLookups::Resposta DischargeLookups::procedimento(const QString &codigo, const QString &cid1,
-                                                          const QString &competencia, int idade,
-                                                          const QString &sexoPaciente)
+DischargeLookups::Resposta DischargeLookups::procedure(const QString &codigo, const QString &cid1,
+                                                       const QString &competencia, int idade,
+                                                       const QString &sexoPaciente)
 {
     Resposta r;
     const UnifiedTableCodes::Procedure p = UnifiedTableCodes(m_c).procedure(codigo, cid1, competencia);
@@ -78,7 +78,7 @@ DischargeLookups::Resposta DischargeLookups::procedimento(const QString &codigo,
                                  Recusa::Campo::Procedimento, QStringLiteral("Idade inválida!"));
         return r;
     }
-    if (!UnifiedTableCodes::procedureFitsSex(p.sex, letraSexo(sexoPaciente))) {
+    if (!UnifiedTableCodes::procedureFitsSex(p.sex, sexLetter(sexoPaciente))) {
         r.recusa = Recusa::informacao(QStringLiteral("O sexo informado do paciente não coincide com o sexo previsto no "
                                                      "PROCEDIMENTO, por favor verifique!"),
                                       Recusa::Campo::Procedimento, SexoInvalido);

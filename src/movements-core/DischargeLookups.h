@@ -26,19 +26,19 @@ public:
     explicit DischargeLookups(Connection &connection);
 
     // The first letter of the patient's sex ("F", "M"...), and the opposite one.
-    static QString letraSexo(const QString &sexo);
-    static QString sexoOposto(const QString &letra);
+    static QString sexLetter(const QString &sexo);
+    static QString oppositeSex(const QString &letra);
     // The SIGTAP competence of the procedure lookups: the one in force, or
     // the current year and month before any import.
-    QString competencia();
+    QString competence();
 
     // A CID field: `excluido` is the code the field may not repeat (the
     // primary one for the secondary, the secondary one for the death causes).
     Resposta cid(Recusa::Campo campo, const QString &codigo, const QString &sexoPaciente, const QString &excluido = {});
     // The procedure, related to the primary CID in the competence, for a
     // patient of that age (whole years at the admission) and sex.
-    Resposta procedimento(const QString &codigo, const QString &cid1, const QString &competencia, int idade,
-                          const QString &sexoPaciente);
+    Resposta procedure(const QString &codigo, const QString &cid1, const QString &competencia, int idade,
+                       const QString &sexoPaciente);
 
 private:
     Connection &m_c;

@@ -26,7 +26,8 @@ const QString DischargePatient::Titulo = QStringLiteral("Alta de internamento!")
 const QString DischargePatient::MensagemSucesso = QStringLiteral("Alta realizada com sucesso!");
 const QString DischargePatient::PerguntaCancelar = QStringLiteral("Confirma o cancelamento da alta?");
 
-std::optional<Recusa> DischargePatient::destinoIncompleto(const QString &estado, int cidade, const QString &instituicao)
+std::optional<Recusa> DischargePatient::incompleteDestination(const QString &estado, int cidade,
+                                                              const QString &instituicao)
 {
     using Campo = Recusa::Campo;
     if (estado.trimmed().isEmpty())
@@ -83,49 +84,49 @@ std::optional<Recusa> DischargePatient::load(int internacao)
         return std::nullopt;
     if (AdmissionStatus(m_c).GetStatusInternacao(internacao) == TStatusInternacao::Outra)
         return Recusa::aviso(QStringLiteral("Esta internação já foi concluída"), Recusa::Campo::Internacao);
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (d.sus())
         BillingServices(m_c).boletim(internacao, d.convenio, QStringLiteral("I"), d.dtInternacao);
     return std::nullopt;
 }
 
-bool DischargePatient::medicoEditavel()
+bool DischargePatient::physicianEditable()
 {
     return ConfigStore(m_c).flag(SystemSettings::ChangeAdmissionAfterDischarge);
 }
 
-bool DischargePatient::cid1Habilitado()
+bool DischargePatient::cid1Enabled()
 {
     return ConfigStore(m_c).flag(SystemSettings::DiagnosisAtDischarge);
 }
 
-bool DischargePatient::procedimentoHabilitado()
+bool DischargePatient::procedureEnabled()
 {
     return ConfigStore(m_c).flag(SystemSettings::InfectionControlProcedureAtDischarge);
 }
 
-bool DischargePatient::cid2Habilitado(bool cid1Habilitado, const QString &cid1)
+bool DischargePatient::cid2Enabled(bool cid1Habilitado, const QString &cid1)
 {
     const QString cid = cid1.trimmed().toUpper();
     return cid1Habilitado && (cid.startsWith(u'S') || cid.startsWith(u'T'));
 }
 
-bool DischargePatient::obito(int tipoAlta)
+bool DischargePatient::isDeath(int tipoAlta)
 {
     return DischargeType::isDeath(tipoAlta);
 }
 
-bool DischargePatient::obitoHabilitado(bool cid1Habilitado, int tipoAlta)
+bool DischargePatient::deathEnabled(bool cid1Habilitado, int tipoAlta)
 {
-    return cid1Habilitado && obito(tipoAlta);
+    return cid1Habilitado && isDeath(tipoAlta);
 }
 
-bool DischargePatient::transferenciaHabilitada(int tipoAlta)
+bool DischargePatient::transferEnabled(int tipoAlta)
 {
     return tipoAlta == DischargeType::TransferToAnotherInstitution;
 }
 
-bool DischargePatient::procedimentoDeParto(const QString &procedimento)
+bool DischargePatient::isDeliveryProcedure(const QString &procedimento)
 {
     static const QStringList partos = {
         QStringLiteral("0102010366"), QStringLiteral("0102010374"), QStringLiteral("0102010382"),
@@ -144,7 +145,7 @@ bool DischargePatient::procedimentoDeParto(const QString &procedimento)
 
 bool DischargePatient::exigeRegistroDeParto(const PedidoAlta &pedido)
 {
-    return procedimentoHabilitado() && procedimentoDeParto(pedido.procedimento)
+    return procedureEnabled() && isDeliveryProcedure(pedido.procedimento)
         && !AdmissionStatus(m_c).ExistePartoInternacao(pedido.internacao);
 }
 
@@ -161,22 +162,22 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
     AdmissionStatus status(m_c);
     if (status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
         return Recusa::aviso(QStringLiteral("Esta internação já foi concluída!"), Campo::Internacao);
-    if (medicoEditavel() && p.medico <= 0)
+    if (physicianEditable() && p.medico <= 0)
         return caixa(QStringLiteral("É necessário informar um médico para a alta, verifique!"), Campo::Medico);
     // Codes typed and left are looked up again: the clerk may have gone on
     // after a warning, or the table changed meanwhile.
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, p.internacao);
     DischargeLookups codigos(m_c);
-    const bool cid1 = cid1Habilitado();
+    const bool cid1 = cid1Enabled();
     if (cid1 && vazio(p.cid1))
         return caixa(QStringLiteral("É necessário informar um CID principal para a alta, verifique!"), Campo::Cid1);
     if (cid1) {
         if (auto recusa = codigos.cid(Campo::Cid1, p.cid1, d.sexo).recusa)
             return recusa;
     }
-    if (cid2Habilitado(cid1, p.cid1) && vazio(p.cid2))
+    if (cid2Enabled(cid1, p.cid1) && vazio(p.cid2))
         return caixa(QStringLiteral("É necessário informar um CID secundário para a alta, verifique!"), Campo::Cid2);
-    if (cid2Habilitado(cid1, p.cid1)) {
+    if (cid2Enabled(cid1, p.cid1)) {
         if (auto recusa = codigos.cid(Campo::Cid2, p.cid2, d.sexo, p.cid1).recusa)
             return recusa;
     }
@@ -194,7 +195,7 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
         return Recusa::aviso(
             QStringLiteral("A data e hora da alta não podem ser maiores que a data e hora atuais, verifique!"),
             Campo::Data);
-    const bool mortes = obitoHabilitado(cid1, p.tipoAlta);
+    const bool mortes = deathEnabled(cid1, p.tipoAlta);
     if (mortes && vazio(p.cidObitoAssociada))
         return caixa(QStringLiteral("É necessário informar um CID de óbito para Causa Associada, verifique!"),
                      Campo::CidObitoAssociada);
@@ -209,19 +210,19 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
         if (auto recusa = codigos.cid(Campo::CidObitoMorte, p.cidObitoMorte, d.sexo, p.cid2).recusa)
             return recusa;
     }
-    if (transferenciaHabilitada(p.tipoAlta)) {
-        if (auto falta = destinoIncompleto(p.estado, p.cidade, p.instituicao))
+    if (transferEnabled(p.tipoAlta)) {
+        if (auto falta = incompleteDestination(p.estado, p.cidade, p.instituicao))
             return falta;
     }
-    if (procedimentoHabilitado() && vazio(p.procedimento)) {
+    if (procedureEnabled() && vazio(p.procedimento)) {
         return caixa(d.sus()
                          ? QStringLiteral("É necessário informar um procedimento para o faturamento SUS, verifique!")
                          : QStringLiteral("É necessário informar um procedimento para a CIH, verifique!"),
                      Campo::Procedimento);
     }
-    if (procedimentoHabilitado()) {
+    if (procedureEnabled()) {
         const int idade = DischargeScreenQueries::GetIdade(d.nascimento, d.dtInternacao.date());
-        if (auto recusa = codigos.procedimento(p.procedimento, p.cid1, codigos.competencia(), idade, d.sexo).recusa)
+        if (auto recusa = codigos.procedure(p.procedimento, p.cid1, codigos.competence(), idade, d.sexo).recusa)
             return recusa;
     }
     if (status.isInternacaoComRetorno(p.internacao)) {
@@ -253,7 +254,7 @@ QDateTime DischargePatient::latestMovement(Connection &connection, int internaca
         .toDateTime();
 }
 
-void DischargePatient::gravarAuxiliar(const PedidoAlta &p)
+void DischargePatient::saveAuxiliaryData(const PedidoAlta &p)
 {
     const int existe = m_c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS_AUX SET CID10_1 = ?, CID10_2 = ?, "
                                                   "CID10_OBITO = ?, CID10_OBITO_MORTE = ? WHERE CD_INTERNAMENTO = ?"),
@@ -271,7 +272,7 @@ void DischargePatient::gravarAuxiliar(const PedidoAlta &p)
              textoOuNulo(p.cidObitoMorte)});
 }
 
-void DischargePatient::gravarProcedimento(const PedidoAlta &p, int convenio, const QDateTime &dtInternacao, int log)
+void DischargePatient::saveProcedure(const PedidoAlta &p, int convenio, const QDateTime &dtInternacao, int log)
 {
     const QString codigo = p.procedimento.trimmed();
     if (RegisterQueries(m_c).GetConvenioInfo(convenio).convenioParticular) {
@@ -305,19 +306,19 @@ ResultadoAlta DischargePatient::confirm(const PedidoAlta &pedido)
 {
     if (const auto recusa = validate(pedido))
         throw OperacaoRecusada(*recusa);
-    const QDateTime momento = AdmissionMovements::minuto(pedido.momento.value());
-    const bool medico = medicoEditavel();
-    const bool procedimento = procedimentoHabilitado();
+    const QDateTime momento = AdmissionMovements::toMinute(pedido.momento.value());
+    const bool medico = physicianEditable();
+    const bool procedimento = procedureEnabled();
 
     ResultadoAlta resultado;
     resultado.dtAlta = momento;
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, pedido.internacao);
+        AdmissionDetails::lock(m_c, pedido.internacao);
         // What another workstation did since the checks counts now.
         if (const auto recusa = check(pedido, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
-        const AdmissionDetails d = AdmissionDetails::ler(m_c, pedido.internacao);
+        const AdmissionDetails d = AdmissionDetails::read(m_c, pedido.internacao);
         const bool sus = !RegisterQueries(m_c).GetConvenioInfo(d.convenio).convenioParticular;
         const int log = SystemLog(m_c, m_userCode).GetLogId();
         // The key is drawn here, by the transaction that writes it, so that
@@ -327,9 +328,9 @@ ResultadoAlta DischargePatient::confirm(const PedidoAlta &pedido)
                                         "DT_ALTA, NR_DOC_OBITO, CD_LOG, TP_INTERNAMENTO) VALUES (NEXT VALUE FOR "
                                         "GEN_INT_ALTAS_ID, ?, 'A', ?, ?, ?, ?, 'I') RETURNING CD_ALTA"),
                          {pedido.internacao, pedido.tipoAlta, momento,
-                          obito(pedido.tipoAlta) ? textoOuNulo(pedido.docObito) : QVariant(), log})
+                          isDeath(pedido.tipoAlta) ? textoOuNulo(pedido.docObito) : QVariant(), log})
                   .toInt();
-        gravarAuxiliar(pedido);
+        saveAuxiliaryData(pedido);
         AdmissionMovements movimentos(m_c, m_userCode);
         if (medico)
             movimentos.AlteraMedicoInternacao(pedido.internacao, pedido.medico);
@@ -337,11 +338,15 @@ ResultadoAlta DischargePatient::confirm(const PedidoAlta &pedido)
         // Leaving the bed frees it; nothing can overlap.
         StayRecord(m_c).rewrite(pedido.internacao);
         if (procedimento)
-            gravarProcedimento(pedido, d.convenio, d.dtInternacao, log);
-        if (transferenciaHabilitada(pedido.tipoAlta))
-            movimentos.GravaAltaTransferencia(cdAlta, pedido.cidade, 0, pedido.motivo, pedido.instituicao);
+            saveProcedure(pedido, d.convenio, d.dtInternacao, log);
+        if (transferEnabled(pedido.tipoAlta))
+            movimentos.GravaAltaTransferencia({.discharge = cdAlta,
+                                               .city = pedido.cidade,
+                                               .existingId = 0,
+                                               .reason = pedido.motivo,
+                                               .institution = pedido.instituicao});
         if (sus)
-            SusExportLedger(m_c).pedir(pedido.internacao, SusExportLedger::Pendencia::Exportar, log);
+            SusExportLedger(m_c).request(pedido.internacao, SusExportLedger::Pendencia::Exportar, log);
         else
             BillingServices(m_c).GeraDadosCIHInternado(pedido.internacao);
         Hl7Outbox(m_c, m_userCode).record(Hl7Event::Discharge, pedido.internacao, momento);
@@ -352,7 +357,7 @@ ResultadoAlta DischargePatient::confirm(const PedidoAlta &pedido)
     });
 
     if (resultado.sus) {
-        resultado.falhaExportacao = SusExportOperations(m_conecta).sincronizar(pedido.internacao);
+        resultado.falhaExportacao = SusExportOperations(m_conecta).synchronize(pedido.internacao);
         resultado.exportacaoPendente = !resultado.falhaExportacao.isEmpty();
     }
     return resultado;

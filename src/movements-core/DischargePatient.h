@@ -64,17 +64,17 @@ public:
     std::optional<Recusa> load(int internacao);
 
     // Field rules from the configuration.
-    bool medicoEditavel(); // FL_ALTERA_MEDICO_INT_APOS_ALTA is "T"
-    bool cid1Habilitado(); // FL_ALTA_CID1 is not "F"
-    bool procedimentoHabilitado(); // FL_ALTA_PROC_CIH is not "F"
-    static bool cid2Habilitado(bool cid1Habilitado, const QString &cid1); // primary begins with S or T
-    static bool obitoHabilitado(bool cid1Habilitado, int tipoAlta); // death CIDs and certificate: 41 to 43
-    static bool transferenciaHabilitada(int tipoAlta); // 31
+    bool physicianEditable(); // FL_ALTERA_MEDICO_INT_APOS_ALTA is "T"
+    bool cid1Enabled(); // FL_ALTA_CID1 is not "F"
+    bool procedureEnabled(); // FL_ALTA_PROC_CIH is not "F"
+    static bool cid2Enabled(bool cid1Habilitado, const QString &cid1); // primary begins with S or T
+    static bool deathEnabled(bool cid1Habilitado, int tipoAlta); // death CIDs and certificate: the death types
+    static bool transferEnabled(int tipoAlta); // transfer to another institution
     // The destination of a transfer to another institution: state, city and
     // institution, in that order; the first one missing.
-    static std::optional<Recusa> destinoIncompleto(const QString &estado, int cidade, const QString &instituicao);
-    static bool obito(int tipoAlta);
-    static bool procedimentoDeParto(const QString &procedimento);
+    static std::optional<Recusa> incompleteDestination(const QString &estado, int cidade, const QString &instituicao);
+    static bool isDeath(int tipoAlta);
+    static bool isDeliveryProcedure(const QString &procedimento);
     // The births screen must open before the checks: the procedure is a birth
     // and the admission has no birth recorded.
     bool exigeRegistroDeParto(const PedidoAlta &pedido);
@@ -92,8 +92,8 @@ public:
 
 private:
     std::optional<Recusa> check(const PedidoAlta &pedido, const QDateTime &agora);
-    void gravarProcedimento(const PedidoAlta &pedido, int convenio, const QDateTime &dtInternacao, int log);
-    void gravarAuxiliar(const PedidoAlta &pedido);
+    void saveProcedure(const PedidoAlta &pedido, int convenio, const QDateTime &dtInternacao, int log);
+    void saveAuxiliaryData(const PedidoAlta &pedido);
 
     TFrmConecta &m_conecta;
     Connection &m_c;

@@ -22,14 +22,14 @@ DischargeScreenQueries::Cids DischargeScreenQueries::cids(int internacao)
     Cids c;
     if (rows.isEmpty())
         return c;
-    c.cid1 = rows.value(0, 0).toString().trimmed();
-    c.cid2 = rows.value(0, 1).toString().trimmed();
-    c.obitoAssociada = rows.value(0, 2).toString().trimmed();
-    c.obitoMorte = rows.value(0, 3).toString().trimmed();
+    c.cid1 = rows.value(0, QStringLiteral("CID10_1")).toString().trimmed();
+    c.cid2 = rows.value(0, QStringLiteral("CID10_2")).toString().trimmed();
+    c.obitoAssociada = rows.value(0, QStringLiteral("CID10_OBITO")).toString().trimmed();
+    c.obitoMorte = rows.value(0, QStringLiteral("CID10_OBITO_MORTE")).toString().trimmed();
     return c;
 }
 
-QString DischargeScreenQueries::procedimento(int internacao, bool sus)
+QString DischargeScreenQueries::procedure(int internacao, bool sus)
 {
     if (!sus)
         return m_c

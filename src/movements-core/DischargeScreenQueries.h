@@ -31,7 +31,7 @@ public:
     Cids cids(int internacao);
     // The procedure already chosen for the admission: the main item of its
     // SUS billing bulletin, or its infection-control procedure.
-    QString procedimento(int internacao, bool sus);
+    QString procedure(int internacao, bool sus);
 
     // Whole years between the birth date and the date.
     static int GetIdade(const QDate &nascimento, const QDate &data);

@@ -91,17 +91,19 @@ QList<EmergencyReturnRow> EmergencyCareReturn::filter(int year, int month)
                        "JOIN CLIENTES C ON C.REGISTRO = I.CD_PACIENTE "
                        "WHERE P.DT_MOVIMENTO >= ? AND P.DT_MOVIMENTO < ? ORDER BY I.DT_INTERNACAO, C.NOME"),
         {QDateTime(first, QTime(0, 0)), QDateTime(first.addMonths(1), QTime(0, 0))});
-    for (const QVariantList &r : rows.rows()) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         EmergencyReturnRow row;
-        row.id = r.at(0).toInt();
-        row.admission = r.at(1).toInt();
-        row.patient = r.at(2).toInt();
-        row.patientName = QStringLiteral("%1 - %2").arg(row.patient).arg(r.at(3).toString().trimmed());
-        row.admittedAt = r.at(4).toDateTime();
-        row.transferDischargeAt = r.at(5).toDateTime();
-        row.transferDischarge = r.at(6).toInt();
-        row.attendance = r.at(7).toInt();
-        row.transferredAt = r.at(8).toDateTime();
+        row.id = rows.value(i, QStringLiteral("ID")).toInt();
+        row.admission = rows.value(i, QStringLiteral("CD_INTERNACAO")).toInt();
+        row.patient = rows.value(i, QStringLiteral("REGISTRO")).toInt();
+        row.patientName = QStringLiteral("%1 - %2")
+                              .arg(row.patient)
+                              .arg(rows.value(i, QStringLiteral("NOME")).toString().trimmed());
+        row.admittedAt = rows.value(i, QStringLiteral("DT_INTERNACAO")).toDateTime();
+        row.transferDischargeAt = rows.value(i, QStringLiteral("DT_ALTA")).toDateTime();
+        row.transferDischarge = rows.value(i, QStringLiteral("CD_ALTA")).toInt();
+        row.attendance = rows.value(i, QStringLiteral("CD_PRONTO_ATENDIMENTO")).toInt();
+        row.transferredAt = rows.value(i, QStringLiteral("DT_MOVIMENTO")).toDateTime();
         result.append(row);
     }
     return result;
@@ -133,7 +135,7 @@ std::optional<Recusa> EmergencyCareReturn::check(const EmergencyReturnRow &row, 
     if (deathType(row.dischargeType) && blank(row.deathCertificate))
         return info(QStringLiteral("É necessário informar o número do documento de óbito para o paciente:\r\n")
                     + who(row));
-    const QDateTime moment = AdmissionMovements::minuto(row.dischargeAt);
+    const QDateTime moment = AdmissionMovements::toMinute(row.dischargeAt);
     if (!moment.isValid() || moment > now || !(moment > row.admittedAt))
         return invalidMoment(row);
     // The new discharge closes the admission's history: after every event
@@ -152,10 +154,11 @@ std::optional<Recusa> EmergencyCareReturn::check(const EmergencyReturnRow &row, 
                                                    "DT_INTERNACAO > ? AND DT_INTERNACAO <= ? ORDER BY DT_INTERNACAO"),
                                     {row.patient, row.admittedAt, moment});
     if (!other.isEmpty())
-        return info(QStringLiteral("Este cliente possui outras internações entre o período:\r\n") + who(row)
-                    + QStringLiteral("\r\nData de Internação: [%1]  Data de Alta: [%2]")
-                          .arg(DateTimeText::formatDateTime(other.value(0, 0).toDateTime()),
-                               DateTimeText::formatDateTime(other.value(0, 1).toDateTime())));
+        return info(
+            QStringLiteral("Este cliente possui outras internações entre o período:\r\n") + who(row)
+            + QStringLiteral("\r\nData de Internação: [%1]  Data de Alta: [%2]")
+                  .arg(DateTimeText::formatDateTime(other.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime()),
+                       DateTimeText::formatDateTime(other.value(0, QStringLiteral("DT_ALTA")).toDateTime())));
     return std::nullopt;
 }
 
@@ -174,8 +177,8 @@ EmergencyReturnResult EmergencyCareReturn::confirm(const QList<EmergencyReturnRo
             return result;
         }
         ++result.returned;
-        if (SusExportLedger(m_c).estado(row.admission).pendencia != SusExportLedger::Pendencia::Nenhuma) {
-            const QString failure = SusExportOperations(m_conecta).sincronizar(row.admission);
+        if (SusExportLedger(m_c).state(row.admission).pendencia != SusExportLedger::Pendencia::Nenhuma) {
+            const QString failure = SusExportOperations(m_conecta).synchronize(row.admission);
             if (!failure.isEmpty())
                 result.exportFailures.append(failure);
         }
@@ -185,11 +188,11 @@ EmergencyReturnResult EmergencyCareReturn::confirm(const QList<EmergencyReturnRo
 
 void EmergencyCareReturn::write(const EmergencyReturnRow &row)
 {
-    const QDateTime moment = AdmissionMovements::minuto(row.dischargeAt);
+    const QDateTime moment = AdmissionMovements::toMinute(row.dischargeAt);
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, row.admission);
-        AdmissionDetails::travarPaciente(m_c, row.patient);
+        AdmissionDetails::lock(m_c, row.admission);
+        AdmissionDetails::lockPatient(m_c, row.patient);
         // Another workstation may have returned it, or billing taken it.
         const bool stillThere
             = m_c.scalar(QStringLiteral("SELECT 1 FROM INT_INTERNACAO_PATENDIMENTO P JOIN INT_INTERNAMENTOS I ON "
@@ -228,7 +231,11 @@ void EmergencyCareReturn::write(const EmergencyReturnRow &row)
                   .toInt();
         AdmissionMovements movements(m_c, m_userCode);
         if (transferType(row.dischargeType))
-            movements.GravaAltaTransferencia(discharge, row.city, 0, row.reason, row.institution);
+            movements.GravaAltaTransferencia({.discharge = discharge,
+                                              .city = row.city,
+                                              .existingId = 0,
+                                              .reason = row.reason,
+                                              .institution = row.institution});
         movements.GravaDataAlta(row.admission, moment);
         // Every discharge has its complementary row, as the discharge
         // screen writes it.

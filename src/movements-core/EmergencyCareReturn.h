@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/Recusa.h"
+#include "types/DischargeType.h"
 
 #include <QDateTime>
 #include <QList>
@@ -63,8 +64,8 @@ public:
     QList<EmergencyReturnRow> filter(int year, int month);
     // Marking a row: refused when its attendance was billed.
     std::optional<Recusa> canMark(const EmergencyReturnRow &row);
-    static bool deathType(int dischargeType) { return dischargeType >= 41 && dischargeType <= 43; }
-    static bool transferType(int dischargeType) { return dischargeType == 31; }
+    static bool deathType(int dischargeType) { return DischargeType::isDeath(dischargeType); }
+    static bool transferType(int dischargeType) { return dischargeType == DischargeType::TransferToAnotherInstitution; }
 
     // The checks of "Confirma" over the marked rows in order; the first that
     // fails.

@@ -75,7 +75,7 @@ EmergencyTransferLoad EmergencyCareTransfer::load(int admission)
     EmergencyTransferLoad result;
     if (admission <= 0)
         return result;
-    result.details = AdmissionDetails::ler(m_c, admission);
+    result.details = AdmissionDetails::read(m_c, admission);
     if (!result.details.encontrada)
         result.refusal = notFound();
     else
@@ -87,7 +87,7 @@ EmergencyTransferLoad EmergencyCareTransfer::load(int admission)
 
 std::optional<Recusa> EmergencyCareTransfer::validate(const EmergencyTransferRequest &request)
 {
-    return check(request, AdmissionDetails::ler(m_c, request.admission));
+    return check(request, AdmissionDetails::read(m_c, request.admission));
 }
 
 std::optional<Recusa> EmergencyCareTransfer::check(const EmergencyTransferRequest &r, const AdmissionDetails &d)
@@ -106,7 +106,7 @@ std::optional<Recusa> EmergencyCareTransfer::check(const EmergencyTransferReques
         return Recusa::informacao(QStringLiteral("A data informada é inválida, verifique!"), Campo::Data);
     if (!r.moment.timeRead())
         return Recusa::informacao(QStringLiteral("A hora informada é inválida, verifique!"), Campo::Hora);
-    const QDateTime moment = AdmissionMovements::minuto(r.moment.value());
+    const QDateTime moment = AdmissionMovements::toMinute(r.moment.value());
     if (moment < d.dtInternacao)
         return Recusa::informacao(
             QStringLiteral("A data de transferência é menor que a data de internação, verifique!"), Campo::Data);
@@ -130,14 +130,14 @@ EmergencyTransferResult EmergencyCareTransfer::confirm(const EmergencyTransferRe
 {
     if (const auto refusal = validate(request))
         throw OperacaoRecusada(*refusal);
-    const QDateTime moment = AdmissionMovements::minuto(request.moment.value());
+    const QDateTime moment = AdmissionMovements::toMinute(request.moment.value());
     EmergencyTransferResult result;
     bool removal = false;
 
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, request.admission);
-        const AdmissionDetails d = AdmissionDetails::ler(m_c, request.admission);
+        AdmissionDetails::lock(m_c, request.admission);
+        const AdmissionDetails d = AdmissionDetails::read(m_c, request.admission);
         // What another workstation did since the checks counts now.
         if (const auto refusal = check(request, d))
             throw OperacaoRecusada(*refusal);
@@ -167,7 +167,7 @@ EmergencyTransferResult EmergencyCareTransfer::confirm(const EmergencyTransferRe
                                         "?, ?, ?, ?, ?, ?, ?, ?, ?, 'T', 'Z', ?) RETURNING COD_ID"),
                          {moment, d.paciente, physician, d.convenio, m_userCode, card,
                           DischargeScreenQueries::GetIdade(d.nascimento, moment.date()), request.attendanceType,
-                          request.accident, billing.value(0, 1).toInt()})
+                          request.accident, billing.value(0, QStringLiteral("CD_SETOR_PRONTO_ATENDIMENTO")).toInt()})
                   .toInt();
         const int linked
             = m_c.execute(QStringLiteral("UPDATE INT_INTERNACAO_PATENDIMENTO SET CD_PRONTO_ATENDIMENTO = ? "
@@ -200,7 +200,7 @@ EmergencyTransferResult EmergencyCareTransfer::confirm(const EmergencyTransferRe
     });
 
     if (removal) {
-        result.exportFailure = SusExportOperations(m_conecta).sincronizar(request.admission);
+        result.exportFailure = SusExportOperations(m_conecta).synchronize(request.admission);
         result.exportRemovalPending = !result.exportFailure.isEmpty();
     }
     return result;

@@ -45,15 +45,15 @@ ExamAdmission ExamRequests::load(int internacao)
         return a;
     a.encontrada = true;
     a.internacao = internacao;
-    a.dtInternacao = rows.value(0, 1).toDateTime();
-    a.paciente = rows.value(0, 2).toInt();
-    a.cdNmPaciente = joined(rows.value(0, 2), rows.value(0, 3));
-    a.idadeAtual = rows.value(0, 4).toInt();
-    a.sexo = rows.value(0, 5).toString().trimmed();
-    a.medico = rows.value(0, 6).toInt();
-    a.cdNmMedico = joined(rows.value(0, 6), rows.value(0, 7));
-    a.convenio = rows.value(0, 8).toInt();
-    a.cdNmConvenio = joined(rows.value(0, 8), rows.value(0, 9));
+    a.dtInternacao = rows.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime();
+    a.paciente = rows.value(0, QStringLiteral("CD_PACIENTE")).toInt();
+    a.cdNmPaciente = joined(rows.value(0, QStringLiteral("CD_PACIENTE")), rows.value(0, QStringLiteral("NM_PACIENTE")));
+    a.idadeAtual = rows.value(0, QStringLiteral("IDADE_ATUAL")).toInt();
+    a.sexo = rows.value(0, QStringLiteral("SEXO")).toString().trimmed();
+    a.medico = rows.value(0, QStringLiteral("CD_MEDICO")).toInt();
+    a.cdNmMedico = joined(rows.value(0, QStringLiteral("CD_MEDICO")), rows.value(0, QStringLiteral("NM_MEDICO")));
+    a.convenio = rows.value(0, QStringLiteral("CD_CONVENIO")).toInt();
+    a.cdNmConvenio = joined(rows.value(0, QStringLiteral("CD_CONVENIO")), rows.value(0, QStringLiteral("NM_CONVENIO")));
     return a;
 }
 
@@ -71,24 +71,24 @@ QList<ExamRequestRow> ExamRequests::stored(int internacao)
     const RowSet rows = m_c.select(
         QStringLiteral("SELECT S.ID, S.CD_ATENDIMENTO, S.CD_PROC_INTERNO, S.DT_COMPETENCIA_PROC, S.OBSERVACAO, "
                        "(SELECT FIRST 1 P.NO_PROCEDIMENTO FROM SUN_TB_PROCEDIMENTO P "
-                       "WHERE P.CD_PROC_INTERNO = S.CD_PROC_INTERNO ORDER BY P.DT_COMPETENCIA DESC) "
+                       "WHERE P.CD_PROC_INTERNO = S.CD_PROC_INTERNO ORDER BY P.DT_COMPETENCIA DESC) AS NO_PROCEDIMENTO "
                        "FROM H_ATENDIMENTO_SADT S WHERE S.CD_ATENDIMENTO = ? AND S.TP_ATENDIMENTO = 'I' ORDER BY S.ID"),
         {internacao});
-    for (const QVariantList &r : rows.rows()) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         ExamRequestRow row;
-        row.id = r.at(0).toInt();
-        row.atendimento = r.at(1).toInt();
-        row.procInterno = r.at(2).toInt();
-        row.competencia = r.at(3).toString().trimmed();
-        row.observacao = r.at(4).toString();
-        row.nome = r.at(5).toString();
+        row.id = rows.value(i, QStringLiteral("ID")).toInt();
+        row.atendimento = rows.value(i, QStringLiteral("CD_ATENDIMENTO")).toInt();
+        row.procInterno = rows.value(i, QStringLiteral("CD_PROC_INTERNO")).toInt();
+        row.competencia = rows.value(i, QStringLiteral("DT_COMPETENCIA_PROC")).toString().trimmed();
+        row.observacao = rows.value(i, QStringLiteral("OBSERVACAO")).toString();
+        row.nome = rows.value(i, QStringLiteral("NO_PROCEDIMENTO")).toString();
         row.status = ExamRequestRow::Status::Stored;
         result << row;
     }
     return result;
 }
 
-QString ExamRequests::competencia()
+QString ExamRequests::competence()
 {
     const QString vigente = BillingServices(m_c).GloGetCompetenciaSIGTAP().trimmed();
     return vigente.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyyMM")) : vigente;
@@ -106,10 +106,10 @@ ExamRequests::Exam ExamRequests::exam(int procInterno, const QString &competenci
     if (rows.isEmpty())
         return e;
     e.encontrado = true;
-    e.nome = rows.value(0, 0).toString();
-    e.sexo = rows.value(0, 1).toString().trimmed().toUpper();
-    e.idadeMinimaMeses = rows.value(0, 2).toDouble();
-    e.idadeMaximaMeses = rows.value(0, 3).toDouble();
+    e.nome = rows.value(0, QStringLiteral("NO_PROCEDIMENTO")).toString();
+    e.sexo = rows.value(0, QStringLiteral("TP_SEXO")).toString().trimmed().toUpper();
+    e.idadeMinimaMeses = rows.value(0, QStringLiteral("VL_IDADE_MINIMA")).toDouble();
+    e.idadeMaximaMeses = rows.value(0, QStringLiteral("VL_IDADE_MAXIMA")).toDouble();
     return e;
 }
 

@@ -59,7 +59,7 @@ public:
     QList<ExamRequestRow> stored(int internacao);
 
     // The SIGTAP competence in force, or the current month before any import.
-    QString competencia();
+    QString competence();
     Exam exam(int procInterno, const QString &competencia);
     // The look-up's checks for the patient's current age and sex.
     static std::optional<Recusa> examRefusal(const Exam &exam, int idade, const QString &sexo);

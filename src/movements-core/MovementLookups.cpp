@@ -13,6 +13,22 @@ SearchColumn column(const char *field, const QString &caption, int width)
     return {QString::fromLatin1(field), caption, width};
 }
 
+LookupDefinition withTexts(LookupDefinition l, const MovementLookups::FieldTexts &texts)
+{
+    if (!texts.notFoundMessage.isEmpty())
+        l.notFoundMessage = texts.notFoundMessage;
+    if (!texts.inactiveMessage.isEmpty())
+        l.inactiveMessage = texts.inactiveMessage;
+    l.notFoundKind = texts.notFoundKind;
+    l.inactiveKind = texts.inactiveKind;
+    if (!texts.searchCaption.isEmpty())
+        l.search.caption = texts.searchCaption;
+    if (!texts.searchColumns.isEmpty())
+        l.search.columns = texts.searchColumns;
+    l.search.startOpen = texts.searchStartsOpen;
+    return l;
+}
+
 } // namespace
 
 LookupDefinition MovementLookups::admission()
@@ -33,17 +49,29 @@ LookupDefinition MovementLookups::patient()
     return l;
 }
 
-LookupDefinition MovementLookups::inpatientPhysician()
+LookupDefinition MovementLookups::physician(const FieldTexts &texts, Physicians physicians)
 {
-    LookupDefinition l = CadastroDefinicoes::lookupMedico();
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO AND INTERNO = 'T'");
-    l.search.sql = QStringLiteral("SELECT * FROM MEDICOS WHERE INTERNO = 'T'");
+    LookupDefinition l = withTexts(CadastroDefinicoes::physicianLookup(), texts);
+    if (physicians == Physicians::Admitting) {
+        l.sql += QStringLiteral(" AND INTERNO = 'T'");
+        l.search.sql += QStringLiteral(" WHERE INTERNO = 'T'");
+    }
     return l;
+}
+
+LookupDefinition MovementLookups::insurer(const FieldTexts &texts)
+{
+    return withTexts(CadastroDefinicoes::insurerLookup(), texts);
+}
+
+LookupDefinition MovementLookups::specialty(const FieldTexts &texts)
+{
+    return withTexts(CadastroDefinicoes::specialtyLookup(), texts);
 }
 
 LookupDefinition MovementLookups::admissionSector()
 {
-    LookupDefinition l = CadastroDefinicoes::lookupSetor();
+    LookupDefinition l = CadastroDefinicoes::sectorLookup();
     l.sql = QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :CD_SETOR AND INTERNAMENTO = 'T'");
     l.search.sql = QStringLiteral("SELECT * FROM SETORES WHERE INTERNAMENTO = 'T'");
     l.notFoundMessage = QStringLiteral("O setor informado não foi localizado, verifique!");
@@ -65,24 +93,6 @@ LookupDefinition MovementLookups::admissionType()
                         {QStringLiteral("NM_TIPO_INTERNAMENTO"), QStringLiteral("Tipo de internamento"), 300}};
     l.search.returnField = QStringLiteral("CD_TIPO_INTERNAMENTO");
     l.search.searchField = QStringLiteral("NM_TIPO_INTERNAMENTO");
-    l.search.onlyActive = true;
-    return l;
-}
-
-LookupDefinition MovementLookups::dischargePhysician()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Médico não localizado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verfiique!");
-    l.notFoundKind = l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de MEDICOS");
-    l.search.sql = QStringLiteral("SELECT COD, MEDICO, CPF, CRM, FL_ATIVO FROM MEDICOS");
-    l.search.columns = {column("COD", QStringLiteral("Código"), 100), column("MEDICO", QStringLiteral("Médico"), 350),
-                        column("CPF", QStringLiteral("CPF"), 120), column("CRM", QStringLiteral("CRM"), 100)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("MEDICO");
     l.search.onlyActive = true;
     return l;
 }
@@ -138,62 +148,6 @@ LookupDefinition MovementLookups::procedure(const QString &sexoOposto, const QSt
     return l;
 }
 
-LookupDefinition MovementLookups::physician()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Médico não cadastrado, verifique!");
-    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verifique!");
-    l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de MEDICOS");
-    l.search.sql = QStringLiteral("SELECT * FROM MEDICOS");
-    l.search.columns
-        = {column("COD", QStringLiteral("Código"), 100), column("MEDICO", QStringLiteral("Nome do médico"), 400)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("MEDICO");
-    l.search.onlyActive = true;
-    return l;
-}
-
-LookupDefinition MovementLookups::insurer()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT CONVENIO FROM CONVENIOS WHERE COD = :CD_CONVENIO");
-    l.activeField = QStringLiteral("ATIVO");
-    l.notFoundMessage = QStringLiteral("Convênio não cadastrado");
-    l.inactiveMessage = QStringLiteral("Este convênio encontra-se desativado, verifique!");
-    l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de CONVENIOS");
-    l.search.sql = QStringLiteral("SELECT * FROM CONVENIOS");
-    l.search.columns
-        = {column("COD", QStringLiteral("Código"), 100), column("CONVENIO", QStringLiteral("Convênio"), 400)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("CONVENIO");
-    l.search.activeField = QStringLiteral("ATIVO");
-    l.search.onlyActive = true;
-    return l;
-}
-
-LookupDefinition MovementLookups::specialty()
-{
-    LookupDefinition l;
-    l.sql
-        = QStringLiteral("SELECT NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE CD_ESPECIALIDADE = :CD_ESPECIALIDADE");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Especialidade não localizada, verifique!");
-    l.inactiveMessage = QStringLiteral("Esta especialidade encontra-se desativada, verifique!");
-    l.inactiveKind = Kind::Information;
-    l.search.caption = QStringLiteral("Pesquisa de ESPECIALIDADES");
-    l.search.sql = QStringLiteral("SELECT CD_ESPECIALIDADE, NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES");
-    l.search.columns = {column("CD_ESPECIALIDADE", QStringLiteral("Código"), 100),
-                        column("NM_ESPECIALIDADE", QStringLiteral("Especialidade"), 400)};
-    l.search.returnField = QStringLiteral("CD_ESPECIALIDADE");
-    l.search.searchField = QStringLiteral("NM_ESPECIALIDADE");
-    l.search.onlyActive = true;
-    return l;
-}
-
 LookupDefinition MovementLookups::dischargeType()
 {
     LookupDefinition l;
@@ -207,24 +161,6 @@ LookupDefinition MovementLookups::dischargeType()
     l.search.returnField = QStringLiteral("CD_TIPO_ALTA");
     l.search.searchField = QStringLiteral("NM_TIPO_ALTA");
     l.search.onlyActive = true;
-    return l;
-}
-
-LookupDefinition MovementLookups::returnPhysician()
-{
-    LookupDefinition l;
-    l.sql = QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :VALOR1");
-    l.activeField = QStringLiteral("FL_ATIVO");
-    l.notFoundMessage = QStringLiteral("Médico não cadastrado");
-    l.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verifique!");
-    l.search.caption = QStringLiteral("Pesquisando tabela de \"MÉDICOS\"");
-    l.search.sql = QStringLiteral("SELECT COD, MEDICO, CRM FROM MEDICOS");
-    l.search.columns = {column("COD", QStringLiteral("Código"), 100), column("MEDICO", QStringLiteral("Médico"), 350),
-                        column("CRM", QStringLiteral("CRM"), 100)};
-    l.search.returnField = QStringLiteral("COD");
-    l.search.searchField = QStringLiteral("MEDICO");
-    l.search.onlyActive = true;
-    l.search.startOpen = false;
     return l;
 }
 

@@ -58,15 +58,15 @@ ReturnAfterDischarge::ReturnAfterDischarge(TFrmConecta &conecta, int userCode)
     , m_userCode(userCode)
 { }
 
-int ReturnAfterDischarge::diasRetorno()
+int ReturnAfterDischarge::returnDays()
 {
     return ConfigStore(m_c).number(SystemSettings::ReturnAfterDischargeDays);
 }
 
-QString ReturnAfterDischarge::mensagemPesquisa()
+QString ReturnAfterDischarge::searchMessage()
 {
     return QStringLiteral("Pesquisando altas de até %1 dias, podendo retornar altas de até %2 dias.")
-        .arg(diasRetorno() + 20)
+        .arg(returnDays() + 20)
         .arg(ConfigStore(m_c).stored(SystemSettings::ReturnAfterDischargeDays));
 }
 
@@ -88,7 +88,7 @@ DadosRetorno ReturnAfterDischarge::load(int internacao, const QDateTime &momento
         dados.recusa = recusa;
         return dados;
     }
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     dados.paciente = d.paciente;
     dados.convenio = d.convenio;
     dados.dtAlta = d.dtAlta;
@@ -116,7 +116,7 @@ std::optional<Recusa> ReturnAfterDischarge::check(const PedidoRetorno &p, const 
         return Recusa::aviso(
             QStringLiteral("Não pode ser feito um retorno de alta em uma internação ativa, verifique!"),
             Campo::Internacao);
-    const AdmissionDetails d = AdmissionDetails::ler(m_c, p.internacao);
+    const AdmissionDetails d = AdmissionDetails::read(m_c, p.internacao);
     if (status.GetStatusPaciente(d.paciente) == TStatusPaciente::Internado)
         return clienteInternado();
     if (p.medico <= 0)
@@ -155,17 +155,17 @@ ResultadoRetorno ReturnAfterDischarge::confirm(const PedidoRetorno &pedido)
 {
     if (const auto recusa = validate(pedido))
         throw OperacaoRecusada(*recusa);
-    const QDateTime momento = AdmissionMovements::minuto(pedido.momento.value());
+    const QDateTime momento = AdmissionMovements::toMinute(pedido.momento.value());
     ResultadoRetorno resultado;
     resultado.momento = momento;
 
     retryOnLockConflict(m_c, [&] {
         Transaction transaction(m_c);
-        AdmissionDetails::travar(m_c, pedido.internacao);
-        AdmissionDetails d = AdmissionDetails::ler(m_c, pedido.internacao);
+        AdmissionDetails::lock(m_c, pedido.internacao);
+        AdmissionDetails d = AdmissionDetails::read(m_c, pedido.internacao);
         // The patient's row too: a new admission of the same patient on
         // another workstation waits for this return, or this one for it.
-        AdmissionDetails::travarPaciente(m_c, d.paciente);
+        AdmissionDetails::lockPatient(m_c, d.paciente);
         if (const auto recusa = check(pedido, QDateTime::currentDateTime()))
             throw OperacaoRecusada(*recusa);
         if (!BillingServices(m_c).gloPossoAlterarAtendimento(pedido.internacao, QStringLiteral("I")))
@@ -174,7 +174,7 @@ ResultadoRetorno ReturnAfterDischarge::confirm(const PedidoRetorno &pedido)
             throw OperacaoRecusada(*recusa);
         AdmissionMovements movimentos(m_c, m_userCode);
         try {
-            movimentos.garantirLeitoLivre(pedido.quarto, pedido.leito, momento, pedido.internacao);
+            movimentos.ensureBedFree(pedido.quarto, pedido.leito, momento, pedido.internacao);
         } catch (const AdmissionRefused &) {
             throw OperacaoRecusada(leitoIndisponivel());
         }
@@ -211,7 +211,7 @@ ResultadoRetorno ReturnAfterDischarge::confirm(const PedidoRetorno &pedido)
     });
 
     if (resultado.removeExportacao) {
-        resultado.falhaRemocao = SusExportOperations(m_conecta).sincronizar(pedido.internacao);
+        resultado.falhaRemocao = SusExportOperations(m_conecta).synchronize(pedido.internacao);
         resultado.remocaoPendente = !resultado.falhaRemocao.isEmpty();
     }
     return resultado;

@@ -64,10 +64,10 @@ public:
     ReturnAfterDischarge(TFrmConecta &conecta, int userCode);
 
     // FL_QT_DIAS_RETORNO_ALTA as a number, 5 when it is not one.
-    int diasRetorno();
+    int returnDays();
     // The patient search's message: the configured days plus 20, and the
     // configured text as stored.
-    QString mensagemPesquisa();
+    QString searchMessage();
 
     // Leaving the admission field, with the return moment of the screen.
     DadosRetorno load(int internacao, const QDateTime &momento);

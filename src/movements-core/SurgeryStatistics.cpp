@@ -95,8 +95,10 @@ SurgeryStatistics::Attendance SurgeryStatistics::load(int codigo, Kind kind)
                                          "FROM PP_INT_GET_DETALHES_INTERNACAO(?)"),
                           {codigo});
     else
-        rows = m_c.select(QStringLiteral("SELECT A.COD_PACIENTE, C.NOME, A.COD_CONV, V.CONVENIO, A.COD_MEDICO, "
-                                         "M.MEDICO, M.CPF, A.DATA, A.DT_SAIDA, C.SEXO "
+        rows = m_c.select(QStringLiteral("SELECT A.COD_PACIENTE AS CD_PACIENTE, C.NOME AS NM_PACIENTE, "
+                                         "A.COD_CONV AS CD_CONVENIO, V.CONVENIO AS NM_CONVENIO, "
+                                         "A.COD_MEDICO AS CD_MEDICO, M.MEDICO AS NM_MEDICO, M.CPF AS MED_INT_CPF, "
+                                         "A.DATA AS DT_INTERNACAO, A.DT_SAIDA AS DT_ALTA, C.SEXO "
                                          "FROM ALMAVERDE_ENTIQUETAS A "
                                          "JOIN CLIENTES C ON C.REGISTRO = A.COD_PACIENTE "
                                          "LEFT JOIN MEDICOS M ON M.COD = A.COD_MEDICO "
@@ -106,13 +108,16 @@ SurgeryStatistics::Attendance SurgeryStatistics::load(int codigo, Kind kind)
         return a;
     a.encontrado = true;
     a.codigo = codigo;
-    a.cdNmCliente = joined(rows.value(0, 0), rows.value(0, 1));
-    a.cdNmConvenio = joined(rows.value(0, 2), rows.value(0, 3));
-    a.cdNmMedico
-        = QStringLiteral("%1 - %2").arg(joined(rows.value(0, 4), rows.value(0, 5)), rows.value(0, 6).toString());
-    a.dtAtendimento = rows.value(0, 7).toDateTime();
-    a.dtSaida = rows.value(0, 8).isNull() ? QDateTime::currentDateTime() : rows.value(0, 8).toDateTime();
-    a.feminino = rows.value(0, 9).toString().trimmed().toUpper().startsWith(u'F');
+    a.cdNmCliente = joined(rows.value(0, QStringLiteral("CD_PACIENTE")), rows.value(0, QStringLiteral("NM_PACIENTE")));
+    a.cdNmConvenio = joined(rows.value(0, QStringLiteral("CD_CONVENIO")), rows.value(0, QStringLiteral("NM_CONVENIO")));
+    a.cdNmMedico = QStringLiteral("%1 - %2").arg(
+        joined(rows.value(0, QStringLiteral("CD_MEDICO")), rows.value(0, QStringLiteral("NM_MEDICO"))),
+        rows.value(0, QStringLiteral("MED_INT_CPF")).toString());
+    a.dtAtendimento = rows.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime();
+    a.dtSaida = rows.value(0, QStringLiteral("DT_ALTA")).isNull()
+        ? QDateTime::currentDateTime()
+        : rows.value(0, QStringLiteral("DT_ALTA")).toDateTime();
+    a.feminino = rows.value(0, QStringLiteral("SEXO")).toString().trimmed().toUpper().startsWith(u'F');
     return a;
 }
 

@@ -25,7 +25,7 @@ Recusa jaTeveAlta()
 Recusa leitoOcupado(TStatusLeito status)
 {
     return Recusa::aviso(
-        QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::nomeStatusLeito(status)),
+        QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::bedStatusName(status)),
         Recusa::Campo::Quarto);
 }
 
@@ -36,7 +36,7 @@ TransferPatient::TransferPatient(Connection &connection, int userCode)
     , m_userCode(userCode)
 { }
 
-QString TransferPatient::nomeStatusLeito(TStatusLeito status)
+QString TransferPatient::bedStatusName(TStatusLeito status)
 {
     switch (status) {
     case TStatusLeito::Ocupado:
@@ -55,7 +55,7 @@ std::optional<Recusa> TransferPatient::load(int internacao)
 {
     if (internacao < 1)
         return std::nullopt;
-    if (!AdmissionDetails::ler(m_c, internacao).encontrada)
+    if (!AdmissionDetails::read(m_c, internacao).encontrada)
         return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
     return std::nullopt;
 }
@@ -85,12 +85,18 @@ QDateTime TransferPatient::confirm(const PedidoTransferencia &p, const QDateTime
 {
     // Checked and written at one moment: the movements are dated when the
     // bed was found free.
-    const QDateTime momento = AdmissionMovements::minuto(dado.isValid() ? dado : QDateTime::currentDateTime());
+    const QDateTime momento = AdmissionMovements::toMinute(dado.isValid() ? dado : QDateTime::currentDateTime());
     if (const auto recusa = validate(p, momento))
         throw OperacaoRecusada(*recusa);
     try {
         AdmissionMovements(m_c, m_userCode)
-            .TransfereInternacao(p.internacao, p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito,
+            .TransfereInternacao(p.internacao,
+                                 {.insurer = p.convenio,
+                                  .specialty = p.especialidade,
+                                  .physician = p.medico,
+                                  .sector = p.setor,
+                                  .room = p.quarto,
+                                  .bed = p.leito},
                                  momento);
     } catch (const AdmissionRefused &refused) {
         if (refused.field() == AdmissionRefused::Field::Sector)

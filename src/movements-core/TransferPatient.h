@@ -47,7 +47,7 @@ public:
     QDateTime confirm(const PedidoTransferencia &pedido, const QDateTime &momento = {});
 
     // "OCUPADO", "INTERDITADO", "INATIVO", empty for a free bed.
-    static QString nomeStatusLeito(TStatusLeito status);
+    static QString bedStatusName(TStatusLeito status);
 
 private:
     Connection &m_c;

@@ -130,7 +130,7 @@ int RoomBedFields::sectorOfRoom() const
     if (codigo < 1)
         return 0;
     return AdmissionScreenQueries(m_session.conecta().SQLCnPrincipal())
-        .dadosQuarto(codigo)
+        .roomData(codigo)
         .value(0, QStringLiteral("CD_SETOR"))
         .toInt();
 }
@@ -153,7 +153,7 @@ void RoomBedFields::mostrarTipo()
         edtTipoQuarto->clear();
         return;
     }
-    const RowSet dados = AdmissionScreenQueries(m_session.conecta().SQLCnPrincipal()).dadosQuarto(codigo);
+    const RowSet dados = AdmissionScreenQueries(m_session.conecta().SQLCnPrincipal()).roomData(codigo);
     edtTipoQuarto->setText(dados.value(0, QStringLiteral("NM_TIPO_QUARTO")).toString());
 }
 

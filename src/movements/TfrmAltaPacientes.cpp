@@ -51,6 +51,20 @@ LookupDefinition lookupTipoAlta()
     return l;
 }
 
+// The physician, told as information, listed with CPF and CRM.
+MovementLookups::FieldTexts dischargePhysicianTexts()
+{
+    MovementLookups::FieldTexts t;
+    t.notFoundMessage = QStringLiteral("Médico não localizado, verifique!");
+    t.inactiveMessage = QStringLiteral("Este médico encontra-se desativado, verfiique!");
+    t.notFoundKind = t.inactiveKind = MovementLookups::Kind::Information;
+    t.searchColumns = {{QStringLiteral("COD"), QStringLiteral("Código"), 100},
+                       {QStringLiteral("MEDICO"), QStringLiteral("Médico"), 350},
+                       {QStringLiteral("CPF"), QStringLiteral("CPF"), 120},
+                       {QStringLiteral("CRM"), QStringLiteral("CRM"), 100}};
+    return t;
+}
+
 using ScreenFields::caixa;
 using ScreenFields::campoTexto;
 using ScreenFields::coluna;
@@ -128,11 +142,11 @@ TfrmAltaPacientes::TfrmAltaPacientes(Session &session, QWidget *parent)
         });
         return;
     }
-    m_cid1Habilitado = m_alta.cid1Habilitado();
-    m_procedimentoHabilitado = m_alta.procedimentoHabilitado();
+    m_cid1Habilitado = m_alta.cid1Enabled();
+    m_procedimentoHabilitado = m_alta.procedureEnabled();
     QXLkpCD_CID1->setEnabled(m_cid1Habilitado);
     QXLkpCD_PROCEDIMENTO->setEnabled(m_procedimentoHabilitado);
-    m_competencia = m_lookups.competencia();
+    m_competencia = m_lookups.competence();
     m_sus = false;
     limparTela();
 }
@@ -165,7 +179,7 @@ void TfrmAltaPacientes::montarTela()
     edtLeito = caixa(internacao, "edtLeito");
     edtDescLeito = caixa(internacao, "edtDescLeito");
     edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
-    QXLkpCD_MEDICO = lookup(c, MovementLookups::dischargePhysician(), internacao, "QXLkpCD_MEDICO");
+    QXLkpCD_MEDICO = lookup(c, MovementLookups::physician(dischargePhysicianTexts()), internacao, "QXLkpCD_MEDICO");
     int row = 0;
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
@@ -314,7 +328,7 @@ void TfrmAltaPacientes::limparTela()
     QXMaskEdtHR_ALTA->setTime(agora.time());
     QXLkpCD_CID2->setEnabled(false);
     aplicarRegrasDoTipo(true);
-    const bool medico = m_alta.medicoEditavel();
+    const bool medico = m_alta.physicianEditable();
     QXLkpCD_MEDICO->setReadOnly(!medico);
     QXLkpCD_MEDICO->codeEdit()->setFocusPolicy(medico ? Qt::StrongFocus : Qt::NoFocus);
     m_parto = false;
@@ -336,7 +350,7 @@ void TfrmAltaPacientes::limparDetalhes()
 
 void TfrmAltaPacientes::atualizarPesquisas()
 {
-    const QString oposto = DischargeLookups::sexoOposto(DischargeLookups::letraSexo(m_sexo));
+    const QString oposto = DischargeLookups::oppositeSex(DischargeLookups::sexLetter(m_sexo));
     const QString cid1 = texto(QXLkpCD_CID1);
     const QString cid2 = texto(QXLkpCD_CID2);
     QXLkpCD_CID1->setDefinition(MovementLookups::cid(oposto, QString(), QString()));
@@ -389,7 +403,7 @@ void TfrmAltaPacientes::carregarInternacao(int codigo)
     m_idade = DischargeScreenQueries::GetIdade(valor("DT_NASCIMENTO").toDate(), valor("DT_INTERNACAO").toDate());
     m_sus = !services().cadastros.GetConvenioInfo(valor("CD_CONVENIO").toInt()).convenioParticular;
 
-    const bool medico = m_alta.medicoEditavel();
+    const bool medico = m_alta.physicianEditable();
     QXLkpCD_MEDICO->setCodigo(valor("CD_MEDICO"));
     QXLkpCD_MEDICO->setReadOnly(!medico);
     QXLkpCD_MEDICO->codeEdit()->setFocusPolicy(medico ? Qt::StrongFocus : Qt::NoFocus);
@@ -400,10 +414,10 @@ void TfrmAltaPacientes::carregarInternacao(int codigo)
     QXLkpCD_CID2->setCodigo(cids.cid2);
     QXLkpCID10_OBITO->setCodigo(cids.obitoAssociada);
     QXLkpCID10_OBITO_MORTE->setCodigo(cids.obitoMorte);
-    QXLkpCD_CID2->setEnabled(DischargePatient::cid2Habilitado(m_cid1Habilitado, cids.cid1));
+    QXLkpCD_CID2->setEnabled(DischargePatient::cid2Enabled(m_cid1Habilitado, cids.cid1));
     aplicarRegrasDoTipo(false);
     grpProcedimento->setTitle(m_sus ? QStringLiteral("Procedimento SUS") : QStringLiteral("Procedimento CIH"));
-    QXLkpCD_PROCEDIMENTO->setCodigo(consultas.procedimento(codigo, m_sus));
+    QXLkpCD_PROCEDIMENTO->setCodigo(consultas.procedure(codigo, m_sus));
     atualizarPesquisas();
 
     QScopedValueRollback<bool> quieto(m_relendo, true);
@@ -415,7 +429,7 @@ void TfrmAltaPacientes::aplicarRegrasDoTipo(bool limparDesabilitados)
 {
     const int tipo = QXLkpCD_TIPO_ALTA->codigoInt();
     if (m_cid1Habilitado) {
-        const bool obito = DischargePatient::obitoHabilitado(true, tipo);
+        const bool obito = DischargePatient::deathEnabled(true, tipo);
         QXDBEditDocObito->setEnabled(obito);
         QXLkpCID10_OBITO->setEnabled(obito);
         QXLkpCID10_OBITO_MORTE->setEnabled(obito);
@@ -430,7 +444,7 @@ void TfrmAltaPacientes::aplicarRegrasDoTipo(bool limparDesabilitados)
         QXLkpCID10_OBITO->setEnabled(false);
         QXLkpCID10_OBITO_MORTE->setEnabled(false);
     }
-    const bool transferencia = DischargePatient::transferenciaHabilitada(tipo);
+    const bool transferencia = DischargePatient::transferEnabled(tipo);
     grpTransferencia->habilitar(transferencia);
 }
 
@@ -469,7 +483,7 @@ void TfrmAltaPacientes::cidSaiu(TQXLockup *campo)
     }
     if (campo == QXLkpCD_CID1) {
         // A code of injuries or poisonings (S, T) asks for the external cause.
-        const bool segundo = !recusa && DischargePatient::cid2Habilitado(m_cid1Habilitado, codigo);
+        const bool segundo = !recusa && DischargePatient::cid2Enabled(m_cid1Habilitado, codigo);
         QXLkpCD_CID2->setEnabled(segundo);
         if (!segundo)
             QXLkpCD_CID2->clear();
@@ -491,7 +505,7 @@ void TfrmAltaPacientes::procedimentoSaiu()
     if (codigo.isEmpty())
         return;
     const DischargeLookups::Resposta resposta
-        = m_lookups.procedimento(codigo, texto(QXLkpCD_CID1), m_competencia, m_idade, m_sexo);
+        = m_lookups.procedure(codigo, texto(QXLkpCD_CID1), m_competencia, m_idade, m_sexo);
     QXLkpCD_PROCEDIMENTO->nameEdit()->setText(resposta.nome);
     QXLkpCD_PROCEDIMENTO->nameEdit()->setCursorPosition(0);
     if (resposta.recusa)
@@ -562,7 +576,7 @@ void TfrmAltaPacientes::btnConfirmarClick()
 
     // A birth procedure on an admission without births: the births screen
     // first, at every confirmation, whatever it records.
-    m_parto = m_procedimentoHabilitado && DischargePatient::procedimentoDeParto(p.procedimento);
+    m_parto = m_procedimentoHabilitado && DischargePatient::isDeliveryProcedure(p.procedimento);
     if (m_parto && p.internacao > 0 && m_alta.exigeRegistroDeParto(p)) {
         QPointer<QWidget> foco = QApplication::focusWidget();
         abrirRegistroDeParto(p.internacao);

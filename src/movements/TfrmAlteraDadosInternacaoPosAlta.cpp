@@ -106,9 +106,21 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     edtQuarto = caixa(internacao, "edtQuarto");
     edtLeito = caixa(internacao, "edtLeito");
     edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
-    QXLkpCD_CONVENIO = lookup(c, MovementLookups::insurer(), internacao, "QXLkpCD_CONVENIO");
-    QXLkpCD_ESPECIALIDADE = lookup(c, MovementLookups::specialty(), internacao, "QXLkpCD_ESPECIALIDADE");
-    QXLkpCD_MEDICO = lookup(c, MovementLookups::physician(), internacao, "QXLkpCD_MEDICO");
+    // The insurer, specialty and physician tell their inactive records as information.
+    using Kind = MovementLookups::Kind;
+    MovementLookups::FieldTexts insurer;
+    insurer.inactiveKind = Kind::Information;
+    QXLkpCD_CONVENIO = lookup(c, MovementLookups::insurer(insurer), internacao, "QXLkpCD_CONVENIO");
+    MovementLookups::FieldTexts specialty;
+    specialty.notFoundMessage = QStringLiteral("Especialidade não localizada, verifique!");
+    specialty.inactiveKind = Kind::Information;
+    specialty.searchColumns = {{QStringLiteral("CD_ESPECIALIDADE"), QStringLiteral("Código"), 100},
+                               {QStringLiteral("NM_ESPECIALIDADE"), QStringLiteral("Especialidade"), 400}};
+    QXLkpCD_ESPECIALIDADE = lookup(c, MovementLookups::specialty(specialty), internacao, "QXLkpCD_ESPECIALIDADE");
+    MovementLookups::FieldTexts physician;
+    physician.notFoundMessage = QStringLiteral("Médico não cadastrado, verifique!");
+    physician.inactiveKind = Kind::Information;
+    QXLkpCD_MEDICO = lookup(c, MovementLookups::physician(physician), internacao, "QXLkpCD_MEDICO");
     int row = 0;
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
@@ -302,8 +314,8 @@ void TfrmAlteraDadosInternacaoPosAlta::carregarInternacao(int codigo)
 void TfrmAlteraDadosInternacaoPosAlta::aplicarRegrasDoTipo()
 {
     const int tipo = QXLkpCD_TIPO_ALTA->codigoInt();
-    QXDBEditDocObito->setEnabled(DischargePatient::obito(tipo));
-    const bool transferencia = DischargePatient::transferenciaHabilitada(tipo);
+    QXDBEditDocObito->setEnabled(DischargePatient::isDeath(tipo));
+    const bool transferencia = DischargePatient::transferEnabled(tipo);
     grpTransferencia->habilitar(transferencia);
 }
 

@@ -6,6 +6,7 @@
 #include "AdmissionPatientPanel.h"
 #include "CorrectAdmission.h"
 #include "CorrectAdmissionDate.h"
+#include "MovementLookups.h"
 #include "RoomBedFields.h"
 #include "SusExportOperations.h"
 #include "db/TFrmConecta.h"
@@ -92,10 +93,10 @@ void TfrmAlteraDataInternamento::montarTela()
         l->codeEdit()->setFocusPolicy(Qt::NoFocus);
         return l;
     };
-    QXLkpCD_CONVENIO = lookup(CadastroDefinicoes::lookupConvenio(), "QXLkpCD_CONVENIO");
-    QXLkpCD_ESPECIALIDADE = lookup(CadastroDefinicoes::lookupEspecialidade(), "QXLkpCD_ESPECIALIDADE");
-    QXLkpCD_MEDICO = lookup(CadastroDefinicoes::lookupMedico(), "QXLkpCD_MEDICO");
-    QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
+    QXLkpCD_CONVENIO = lookup(MovementLookups::insurer(), "QXLkpCD_CONVENIO");
+    QXLkpCD_ESPECIALIDADE = lookup(MovementLookups::specialty(), "QXLkpCD_ESPECIALIDADE");
+    QXLkpCD_MEDICO = lookup(MovementLookups::physician(), "QXLkpCD_MEDICO");
+    QXLkpCD_SETOR = lookup(CadastroDefinicoes::sectorLookup(), "QXLkpCD_SETOR");
     m_leito = new RoomBedFields(session(), this);
     m_leito->setReadOnly(true);
     edtDataAtual = campoData(TQXMaskEdit::MascaraData, internamento, "edtDataAtual", true);
@@ -208,7 +209,7 @@ void TfrmAlteraDataInternamento::btnConfirmarClick()
         correcao.confirm(codigo, novo);
         // The SUS account of a discharged admission follows its new start
         // now, or stays owed.
-        SusExportOperations(session().conecta()).sincronizar(codigo);
+        SusExportOperations(session().conecta()).synchronize(codigo);
         return true;
     };
     if (!confirmStep({btnConfirmar, btnCancelar}, validate, confirm))

@@ -5,6 +5,7 @@
 #include "AdmissionLookup.h"
 #include "AdmissionPatientPanel.h"
 #include "CorrectAdmission.h"
+#include "MovementLookups.h"
 #include "RoomBedFields.h"
 #include "SusExportOperations.h"
 #include "db/TFrmConecta.h"
@@ -85,12 +86,12 @@ void TfrmAlteraInternamento::montarTela()
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    LookupDefinition convenio = CadastroDefinicoes::lookupConvenio();
+    LookupDefinition convenio = MovementLookups::insurer();
     convenio.search.startOpen = false; // the insurer list waits for a name here
     QXLkpCD_CONVENIO = lookup(convenio, "QXLkpCD_CONVENIO");
-    QXLkpCD_ESPECIALIDADE = lookup(CadastroDefinicoes::lookupEspecialidade(), "QXLkpCD_ESPECIALIDADE");
-    QXLkpCD_MEDICO = lookup(CadastroDefinicoes::lookupMedico(), "QXLkpCD_MEDICO");
-    QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
+    QXLkpCD_ESPECIALIDADE = lookup(MovementLookups::specialty(), "QXLkpCD_ESPECIALIDADE");
+    QXLkpCD_MEDICO = lookup(MovementLookups::physician(), "QXLkpCD_MEDICO");
+    QXLkpCD_SETOR = lookup(CadastroDefinicoes::sectorLookup(), "QXLkpCD_SETOR");
     m_leito = new RoomBedFields(session(), this);
     m_leito->fillSector(QXLkpCD_SETOR);
     QXMaskEdtDT_INTERNAMENTO = mostrador(TQXMaskEdit::MascaraData, internamento, "QXMaskEdtDT_INTERNAMENTO");
@@ -199,7 +200,7 @@ void TfrmAlteraInternamento::btnConfirmarClick()
         // A discharged SUS admission's account follows the correction now;
         // when the SUS database does not take it, it stays owed (export
         // screen, start-up).
-        SusExportOperations(session().conecta()).sincronizar(p.internacao);
+        SusExportOperations(session().conecta()).synchronize(p.internacao);
         return true;
     };
     if (!confirmStep({btnConfirmar, btnCancelar}, validate, confirm))

@@ -200,7 +200,7 @@ void TfrmComplementaDadosInternacao::carregar()
 
 void TfrmComplementaDadosInternacao::definirBuscas()
 {
-    const QString sexoOposto = DischargeLookups::sexoOposto(DischargeLookups::letraSexo(m_admission.detalhes.sexo));
+    const QString sexoOposto = DischargeLookups::oppositeSex(DischargeLookups::sexLetter(m_admission.detalhes.sexo));
     const QString cid1 = ScreenFields::texto(m_cid1);
     const QString cid2 = ScreenFields::texto(m_cid2);
     m_cid1->setDefinition(MovementLookups::cid(sexoOposto, {}, {}));
@@ -244,7 +244,7 @@ void TfrmComplementaDadosInternacao::mostrar()
     lblProcedimento->setText(m_admission.sus ? QStringLiteral("Procedimento SUS") : QStringLiteral("Procedimento CIH"));
     m_cid1->setCodigo(r.cid1);
     m_cid2->setCodigo(r.cid2);
-    m_cid2->setEnabled(ComplementaryData::secundarioHabilitado(r.cid1));
+    m_cid2->setEnabled(ComplementaryData::secondaryEnabled(r.cid1));
     m_cidObito->setCodigo(r.cidObitoAssociada);
     m_cidMorte->setCodigo(r.cidObitoMorte);
     m_procedimento->setCodigo(r.procedimento);
@@ -313,8 +313,8 @@ void TfrmComplementaDadosInternacao::procedimentoExit()
         return;
     const AdmissionDetails &d = m_admission.detalhes;
     const auto resposta = ComplementaryData(session().conecta().SQLCnPrincipal())
-                              .procedimento(codigo, ScreenFields::texto(m_cid1), m_admission.competencia, d.nascimento,
-                                            d.dtInternacao, d.sexo);
+                              .procedure(codigo, ScreenFields::texto(m_cid1), m_admission.competencia, d.nascimento,
+                                         d.dtInternacao, d.sexo);
     if (resposta.recusa) {
         m_procedimento->ClearResult();
         showRefusal(*resposta.recusa);
@@ -325,8 +325,9 @@ void TfrmComplementaDadosInternacao::edtCartaoExit()
 {
     if (!edtCartao->isEnabled() || !m_admission.encontrada)
         return;
-    const auto recusa = ComplementaryData(session().conecta().SQLCnPrincipal())
-                            .cartao(m_admission.detalhes.paciente, m_admission.detalhes.convenio, edtCartao->text());
+    const auto recusa
+        = ComplementaryData(session().conecta().SQLCnPrincipal())
+              .cardRefusal(m_admission.detalhes.paciente, m_admission.detalhes.convenio, edtCartao->text());
     if (recusa)
         showRefusal(*recusa);
 }

@@ -148,7 +148,7 @@ void TfrmInternaPaciente::montarTela()
     // The insurer.
     auto *convenio = new QGroupBox(QStringLiteral("Convênio"), this);
     auto *gc = new QGridLayout(convenio);
-    QXLkpCD_CONVENIO = new TQXLockup(c, CadastroDefinicoes::lookupConvenio(), convenio);
+    QXLkpCD_CONVENIO = new TQXLockup(c, CadastroDefinicoes::insurerLookup(), convenio);
     QXLkpCD_CONVENIO->setObjectName(QStringLiteral("QXLkpCD_CONVENIO"));
     QXDBEdtNR_TELEFONE = new TQXMaskEdit(TQXMaskEdit::MascaraTelefone, convenio);
     QXDBEdtNR_TELEFONE->setObjectName(QStringLiteral("QXDBEdtNR_TELEFONE"));
@@ -177,9 +177,10 @@ void TfrmInternaPaciente::montarTela()
     // Where and under whom.
     auto *internamento = new QGroupBox(QStringLiteral("Internamento"), this);
     auto *gi = new QGridLayout(internamento);
-    QXLkpCD_ESPECIALIDADE = new TQXLockup(c, CadastroDefinicoes::lookupEspecialidade(), internamento);
+    QXLkpCD_ESPECIALIDADE = new TQXLockup(c, CadastroDefinicoes::specialtyLookup(), internamento);
     QXLkpCD_ESPECIALIDADE->setObjectName(QStringLiteral("QXLkpCD_ESPECIALIDADE"));
-    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::inpatientPhysician(), internamento);
+    QXLkpCD_MEDICO
+        = new TQXLockup(c, MovementLookups::physician({}, MovementLookups::Physicians::Admitting), internamento);
     QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
     QXLkpCD_SETOR = new TQXLockup(c, MovementLookups::admissionSector(), internamento);
     QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
@@ -319,7 +320,7 @@ void TfrmInternaPaciente::SetPaciente(int cdPaciente)
 
 void TfrmInternaPaciente::carregarPaciente()
 {
-    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).dadosPaciente(m_paciente);
+    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).patientData(m_paciente);
     if (dados.isEmpty())
         return;
     edtNascimento->setText(DateTimeText::formatDate(dados.value(0, QStringLiteral("NASCIMENTO")).toDate()));
@@ -334,7 +335,7 @@ void TfrmInternaPaciente::carregarPaciente()
     // A patient without a number gets one now; it stays even if the
     // admission is given up.
     const QString stored = dados.value(0, QStringLiteral("NR_PRONTUARIO")).toString();
-    if (MedicalRecordNumbers::temNumero(stored))
+    if (MedicalRecordNumbers::hasNumber(stored))
         QXEditProntuario->setText(stored);
     else
         QXEditProntuario->setText(prontuarios().GeraProntuario(m_paciente));
@@ -434,7 +435,7 @@ void TfrmInternaPaciente::quartoExit()
         edtTipoQuarto->clear();
         return;
     }
-    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).dadosQuarto(quarto);
+    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).roomData(quarto);
     edtTipoQuarto->setText(dados.value(0, QStringLiteral("NM_TIPO_QUARTO")).toString());
     QXLkpCD_SETOR->setCodigo(dados.value(0, QStringLiteral("CD_SETOR")));
     QXLkpCD_SETOR->FindRecord();

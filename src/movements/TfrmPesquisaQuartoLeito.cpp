@@ -26,7 +26,7 @@ TfrmPesquisaQuartoLeito::TfrmPesquisaQuartoLeito(Session &session, QWidget *owne
     , m_quarto(quarto)
 {
     setObjectName(QStringLiteral("frmPesquisaQuartoLeito"));
-    setWindowTitle(QStringLiteral("Consulta de leitos -> Visualizando %1").arg(BedSearchQueries::nomeDoModo(modo)));
+    setWindowTitle(QStringLiteral("Consulta de leitos -> Visualizando %1").arg(BedSearchQueries::modeName(modo)));
     auto *layout = new QVBoxLayout(this);
     auto *splitter = new QSplitter(Qt::Vertical, this);
     m_master = new TQXGrid(splitter);
@@ -70,7 +70,7 @@ void TfrmPesquisaQuartoLeito::abrir()
 {
     m_aberta = true;
     ButtonsBusy busy({});
-    m_master->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).setores(m_modo, m_momento));
+    m_master->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).sectors(m_modo, m_momento));
     if (!m_master->isEmpty())
         m_master->setCurrentRowIndex(0);
     carregarLeitos();
@@ -84,7 +84,7 @@ void TfrmPesquisaQuartoLeito::carregarLeitos()
         m_detail->limpar();
         return;
     }
-    m_detail->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).leitosDoSetor(m_modo, m_momento, setor));
+    m_detail->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).sectorBeds(m_modo, m_momento, setor));
     if (!m_detail->isEmpty())
         m_detail->setCurrentRowIndex(0);
 }

@@ -63,7 +63,7 @@ void TfrmPesquisaQuartoLeitoInternamento::abrir()
 {
     m_aberta = true;
     ButtonsBusy busy({});
-    m_grid->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).leitosLivres(m_momento));
+    m_grid->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).freeBeds(m_momento));
     m_total->setText(QStringLiteral("Total de registros localizados: %1.").arg(m_grid->rowCountShown()));
     if (!m_grid->isEmpty())
         m_grid->setCurrentRowIndex(0);

@@ -46,6 +46,18 @@ QToolButton *botaoPesquisa(QWidget *parent, const char *name, const QString &dic
     return button;
 }
 
+// The physician's list has its own caption and CRM column and opens empty.
+MovementLookups::FieldTexts returnPhysicianTexts()
+{
+    MovementLookups::FieldTexts t;
+    t.searchCaption = QStringLiteral("Pesquisando tabela de \"MÉDICOS\"");
+    t.searchColumns = {{QStringLiteral("COD"), QStringLiteral("Código"), 100},
+                       {QStringLiteral("MEDICO"), QStringLiteral("Médico"), 350},
+                       {QStringLiteral("CRM"), QStringLiteral("CRM"), 100}};
+    t.searchStartsOpen = false;
+    return t;
+}
+
 } // namespace
 
 TfrmRetornoAltaPacientes::TfrmRetornoAltaPacientes(Session &session, QWidget *parent)
@@ -142,7 +154,7 @@ void TfrmRetornoAltaPacientes::montarTela()
     // Where the patient returns to.
     auto *retorno = new QGroupBox(QStringLiteral("Retorno"), this);
     auto *gr = new QGridLayout(retorno);
-    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::returnPhysician(), retorno);
+    QXLkpCD_MEDICO = new TQXLockup(c, MovementLookups::physician(returnPhysicianTexts()), retorno);
     QXLkpCD_MEDICO->setObjectName(QStringLiteral("QXLkpCD_MEDICO"));
     QXLkpCD_SETOR = new TQXLockup(c, MovementLookups::sectorWithFreeBeds(), retorno);
     QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
@@ -307,7 +319,7 @@ void TfrmRetornoAltaPacientes::abrirPesquisaInternacao()
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
     opcoes.filtro = TFiltroPesquisaCliente::Altas;
-    opcoes.mensagem = m_retorno.mensagemPesquisa();
+    opcoes.mensagem = m_retorno.searchMessage();
     // The admission picked shows at once, as leaving its field would show it.
     if (TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes))
         internacaoExit();
@@ -330,7 +342,7 @@ void TfrmRetornoAltaPacientes::quartoEscolhido()
 {
     // The sector of the movement is the sector of the room chosen.
     const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
-    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).dadosQuarto(quarto);
+    const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).roomData(quarto);
     if (dados.isEmpty())
         return;
     QXLkpCD_SETOR->setCodigo(dados.value(0, QStringLiteral("CD_SETOR")));

@@ -206,7 +206,7 @@ void TfrmSolicitacaoExamesInternacao::edtCdAtendimentoExit()
         return;
     }
     m_admission = a;
-    m_competencia = requests.competencia();
+    m_competencia = requests.competence();
     edtDtAtendimento->setText(a.dtInternacao.date().toString(QStringLiteral("dd/MM/yyyy")));
     edtCliente->setText(a.cdNmPaciente);
     edtIdade->setText(QString::number(a.idadeAtual));

@@ -4,6 +4,7 @@
 
 #include "AdmissionLookup.h"
 #include "AdmissionPatientPanel.h"
+#include "MovementLookups.h"
 #include "RoomBedFields.h"
 #include "TransferPatient.h"
 #include "db/TFrmConecta.h"
@@ -68,10 +69,10 @@ void TfrmTransferenciaPacientesInternados::montarTela()
         l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    QXLkpCD_CONVENIO = lookup(CadastroDefinicoes::lookupConvenio(), "QXLkpCD_CONVENIO");
-    QXLkpCD_ESPECIALIDADE = lookup(CadastroDefinicoes::lookupEspecialidade(), "QXLkpCD_ESPECIALIDADE");
-    QXLkpCD_MEDICO = lookup(CadastroDefinicoes::lookupMedico(), "QXLkpCD_MEDICO");
-    QXLkpCD_SETOR = lookup(CadastroDefinicoes::lookupSetor(), "QXLkpCD_SETOR");
+    QXLkpCD_CONVENIO = lookup(MovementLookups::insurer(), "QXLkpCD_CONVENIO");
+    QXLkpCD_ESPECIALIDADE = lookup(MovementLookups::specialty(), "QXLkpCD_ESPECIALIDADE");
+    QXLkpCD_MEDICO = lookup(MovementLookups::physician(), "QXLkpCD_MEDICO");
+    QXLkpCD_SETOR = lookup(CadastroDefinicoes::sectorLookup(), "QXLkpCD_SETOR");
     m_leito = new RoomBedFields(session(), this);
     m_leito->fillSector(QXLkpCD_SETOR);
     int row = 0;

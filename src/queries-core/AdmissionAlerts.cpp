@@ -28,11 +28,11 @@ AdmissionAlerts::Counters AdmissionAlerts::read()
     Counters c;
     if (r.isEmpty())
         return c;
-    c.pacientesInternados = counter(r.value(0, 0));
-    c.internamentosDia = counter(r.value(0, 1));
-    c.altasDia = counter(r.value(0, 2));
-    c.obitosDia = counter(r.value(0, 3));
-    c.totalClientesHospital = r.value(0, 4).toInt();
+    c.pacientesInternados = counter(r.value(0, QStringLiteral("PACIENTES_INTERNADOS")));
+    c.internamentosDia = counter(r.value(0, QStringLiteral("INTERNAMENTOS_DIA")));
+    c.altasDia = counter(r.value(0, QStringLiteral("ALTAS_DIA")));
+    c.obitosDia = counter(r.value(0, QStringLiteral("OBITOS_DIA")));
+    c.totalClientesHospital = r.value(0, QStringLiteral("TOTAL_CLIENTES_HOSPITAL")).toInt();
     return c;
 }
 

@@ -29,27 +29,27 @@ int AdmissionSearchQuery::filtroPesquisaClientes(int item)
     return item == 0 ? 2 : 0;
 }
 
-std::optional<Recusa> AdmissionSearchQuery::consultarCliente(int registro, QString *nome)
+std::optional<Recusa> AdmissionSearchQuery::findPatient(int registro, QString *nome)
 {
     const RowSet rows
         = m_c.select(QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = ?"), {registro});
     if (rows.isEmpty())
         return Recusa::informacao(QStringLiteral("Cliente não localizado, verifique!"), Recusa::Campo::Cliente);
-    if (rows.value(0, 1).toString().trimmed() != u"T")
+    if (rows.value(0, QStringLiteral("FL_ATIVO")).toString().trimmed() != u"T")
         return Recusa::aviso(QStringLiteral("Este cliente encontra-se desativado, verifique!"), Recusa::Campo::Cliente);
     if (nome)
-        *nome = rows.value(0, 0).toString();
+        *nome = rows.value(0, QStringLiteral("NOME")).toString();
     return std::nullopt;
 }
 
-RowSet AdmissionSearchQuery::cliente(int registro)
+RowSet AdmissionSearchQuery::patient(int registro)
 {
     return m_c.select(QStringLiteral("SELECT REGISTRO, NASCIMENTO, PRONTUARIO, ENDERECO, BAIRRO, NUMERO, SEXO, "
                                      "CODCIDADE, CGC, CPF_CLI, PAI, MAE FROM CLIENTES WHERE REGISTRO = ?"),
                       {registro});
 }
 
-RowSet AdmissionSearchQuery::internacoes(int cdPaciente)
+RowSet AdmissionSearchQuery::admissions(int cdPaciente)
 {
     return m_c.select(QStringLiteral("SELECT I.CD_INTERNAMENTO, I.DT_INTERNACAO, C.CONVENIO AS NM_CONVENIO, "
                                      "E.NM_ESPECIALIDADE, I.DT_ALTA FROM INT_INTERNAMENTOS I "
@@ -70,19 +70,21 @@ AdmissionSearchQuery::Detalhes AdmissionSearchQuery::detalhes(int cdInternamento
         {cdInternamento});
     if (rows.isEmpty())
         return d;
-    const QVariantList &r = rows.rows().first();
     d.encontrada = true;
-    d.especialidade = codigoNome(r.at(0), r.at(1));
-    d.convenio = codigoNome(r.at(2), r.at(3));
-    d.medico = codigoNome(r.at(4), r.at(5));
-    d.setor = codigoNome(r.at(6), r.at(7));
-    d.tipoAposento = codigoNome(r.at(8), r.at(9));
-    d.quarto = r.at(10).toInt();
-    d.leito = r.at(11).toInt();
-    d.quartoLeito = r.at(10).toString() + QStringLiteral(" / ") + r.at(11).toString();
-    d.tipoLeito = r.at(12).toString();
-    d.nmQuarto = r.at(13).toString();
-    d.nmLeito = r.at(14).toString();
+    d.especialidade = codigoNome(rows.value(0, QStringLiteral("CD_ESPECIALIDADE")),
+                                 rows.value(0, QStringLiteral("NM_ESPECIALIDADE")));
+    d.convenio = codigoNome(rows.value(0, QStringLiteral("CD_CONVENIO")), rows.value(0, QStringLiteral("NM_CONVENIO")));
+    d.medico = codigoNome(rows.value(0, QStringLiteral("CD_MEDICO")), rows.value(0, QStringLiteral("NM_MEDICO")));
+    d.setor = codigoNome(rows.value(0, QStringLiteral("CD_SETOR")), rows.value(0, QStringLiteral("NM_SETOR")));
+    d.tipoAposento = codigoNome(rows.value(0, QStringLiteral("CD_TIPO_APOSENTO")),
+                                rows.value(0, QStringLiteral("NM_TIPO_APOSENTO")));
+    d.quarto = rows.value(0, QStringLiteral("CD_QUARTO")).toInt();
+    d.leito = rows.value(0, QStringLiteral("LEITO")).toInt();
+    d.quartoLeito = rows.value(0, QStringLiteral("CD_QUARTO")).toString() + QStringLiteral(" / ")
+        + rows.value(0, QStringLiteral("LEITO")).toString();
+    d.tipoLeito = rows.value(0, QStringLiteral("TIPO_LEITO")).toString();
+    d.nmQuarto = rows.value(0, QStringLiteral("NM_QUARTO")).toString();
+    d.nmLeito = rows.value(0, QStringLiteral("NM_LEITO")).toString();
     return d;
 }
 

@@ -47,13 +47,13 @@ public:
     static int filtroPesquisaClientes(int itemRadio);
 
     // The patient field's lookup; the name on success.
-    std::optional<Recusa> consultarCliente(int registro, QString *nome = nullptr);
+    std::optional<Recusa> findPatient(int registro, QString *nome = nullptr);
     // REGISTRO, NASCIMENTO, PRONTUARIO, ENDERECO, BAIRRO, NUMERO, SEXO,
     // CODCIDADE, CGC, CPF_CLI, PAI, MAE.
-    RowSet cliente(int registro);
+    RowSet patient(int registro);
     // Every admission of kind "I" of the patient, open or discharged, newest
     // first: CD_INTERNAMENTO, DT_INTERNACAO, NM_CONVENIO, NM_ESPECIALIDADE, DT_ALTA.
-    RowSet internacoes(int cdPaciente);
+    RowSet admissions(int cdPaciente);
     Detalhes detalhes(int cdInternamento);
 
 private:

@@ -17,21 +17,21 @@ EmergencyCareSearchQuery::Filtro EmergencyCareSearchQuery::filtroInicial(const Q
     return f;
 }
 
-std::optional<Recusa> EmergencyCareSearchQuery::consultarCliente(int registro, QString *nome)
+std::optional<Recusa> EmergencyCareSearchQuery::findPatient(int registro, QString *nome)
 {
     const RowSet rows
         = m_c.select(QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = ?"), {registro});
     if (rows.isEmpty())
         return Recusa::informacao(QStringLiteral("Cliente não localizado, verifique!"), Recusa::Campo::Cliente);
-    if (rows.value(0, 1).toString().trimmed() != u"T")
+    if (rows.value(0, QStringLiteral("FL_ATIVO")).toString().trimmed() != u"T")
         return Recusa::informacao(QStringLiteral("Este cliente encontra-se desativado, verifique!"),
                                   Recusa::Campo::Cliente);
     if (nome)
-        *nome = rows.value(0, 0).toString();
+        *nome = rows.value(0, QStringLiteral("NOME")).toString();
     return std::nullopt;
 }
 
-QList<EmergencyCareSearchQuery::Linha> EmergencyCareSearchQuery::pesquisar(const Filtro &f)
+QList<EmergencyCareSearchQuery::Linha> EmergencyCareSearchQuery::search(const Filtro &f)
 {
     // The card is the patient's number with an active public-health insurer.
     QString sql = QStringLiteral(
@@ -54,9 +54,12 @@ QList<EmergencyCareSearchQuery::Linha> EmergencyCareSearchQuery::pesquisar(const
 
     QList<Linha> linhas;
     const RowSet rows = m_c.select(sql, valores);
-    for (const QVariantList &r : rows.rows())
-        linhas << Linha {r.at(0).toInt(), DateTimeText::formatDateTime(r.at(1).toDateTime()),
-                         r.at(2).toString().trimmed().left(30), r.at(3).toString().left(90), r.at(1).toDateTime()};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QDateTime moment = rows.value(i, QStringLiteral("DT_ATENDIMENTO")).toDateTime();
+        linhas << Linha {rows.value(i, QStringLiteral("COD_ID")).toInt(), DateTimeText::formatDateTime(moment),
+                         rows.value(i, QStringLiteral("NUM_CARTEIRA")).toString().trimmed().left(30),
+                         rows.value(i, QStringLiteral("NM_CLIENTE")).toString().left(90), moment};
+    }
     return linhas;
 }
 

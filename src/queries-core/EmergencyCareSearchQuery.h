@@ -45,9 +45,9 @@ public:
     // The dialog opens on the last seven days.
     static Filtro filtroInicial(const QDate &hoje);
     // The patient field's lookup (information boxes).
-    std::optional<Recusa> consultarCliente(int registro, QString *nome = nullptr);
+    std::optional<Recusa> findPatient(int registro, QString *nome = nullptr);
     // Newest first.
-    QList<Linha> pesquisar(const Filtro &filtro);
+    QList<Linha> search(const Filtro &filtro);
 
 private:
     Connection &m_c;

@@ -185,7 +185,7 @@ void TfrmPesquisaInternacao::pesquisarCliente()
 void TfrmPesquisaInternacao::carregarCliente(int registro)
 {
     m_cliente = registro;
-    const RowSet cliente = m_query.cliente(registro);
+    const RowSet cliente = m_query.patient(registro);
     const auto valor = [&cliente](const char *coluna) {
         return cliente.isEmpty() ? QVariant() : cliente.value(0, QString::fromLatin1(coluna));
     };
@@ -197,7 +197,7 @@ void TfrmPesquisaInternacao::carregarCliente(int registro)
     m_pai->setText(valor("PAI").toString());
     m_mae->setText(valor("MAE").toString());
 
-    m_lista->setRows(m_query.internacoes(registro));
+    m_lista->setRows(m_query.admissions(registro));
     if (m_lista->isEmpty())
         limparDetalhes();
     else

@@ -131,7 +131,7 @@ EmergencyCareSearchQuery::Filtro TfrmPesquisaProntoAtendimento::filtro() const
 
 void TfrmPesquisaProntoAtendimento::atualizar()
 {
-    const QList<EmergencyCareSearchQuery::Linha> linhas = m_query.pesquisar(filtro());
+    const QList<EmergencyCareSearchQuery::Linha> linhas = m_query.search(filtro());
     QList<QVariantList> valores;
     valores.reserve(linhas.size());
     for (const EmergencyCareSearchQuery::Linha &l : linhas)

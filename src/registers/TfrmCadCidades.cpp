@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadCidades::TfrmCadCidades(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::cidades(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::cities(), parent)
 {
     setObjectName(QStringLiteral("frmCadCidades"));
 }

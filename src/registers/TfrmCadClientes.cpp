@@ -8,7 +8,7 @@
 namespace corvalis {
 
 TfrmCadClientes::TfrmCadClientes(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::clientes(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::patients(), parent)
 {
     setObjectName(QStringLiteral("frmCadClientes"));
     mostrarStatus();

@@ -11,7 +11,7 @@
 namespace corvalis {
 
 TfrmCadConvenios::TfrmCadConvenios(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::convenios(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::insurers(), parent)
 {
     setObjectName(QStringLiteral("frmCadConvenios"));
     auto *group = new QGroupBox(QStringLiteral("Regras na internação"), this);

@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadEspecialidade::TfrmCadEspecialidade(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::especialidades(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::specialties(), parent)
 {
     setObjectName(QStringLiteral("frmCadEspecialidade"));
 }

@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadItemQuarto::TfrmCadItemQuarto(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::itensQuarto(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::roomItems(), parent)
 {
     setObjectName(QStringLiteral("frmCadItemQuarto"));
 }

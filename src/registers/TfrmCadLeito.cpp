@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadLeito::TfrmCadLeito(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::leitos(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::beds(), parent)
 {
     setObjectName(QStringLiteral("frmCadLeito"));
 }

@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadMedicos::TfrmCadMedicos(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::medicos(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::physicians(), parent)
 {
     setObjectName(QStringLiteral("frmCadMedicos"));
 }

@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadParametroSistema::TfrmCadParametroSistema(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::restricoes(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::restrictions(), parent)
 {
     setObjectName(QStringLiteral("frmCadParametroSistema"));
 }

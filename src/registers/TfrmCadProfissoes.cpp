@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadProfissoes::TfrmCadProfissoes(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::profissoes(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::professions(), parent)
 {
     setObjectName(QStringLiteral("frmCadProfissoes"));
 }

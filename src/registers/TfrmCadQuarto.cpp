@@ -10,7 +10,7 @@
 namespace corvalis {
 
 TfrmCadQuarto::TfrmCadQuarto(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::quartos(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::rooms(), parent)
 {
     setObjectName(QStringLiteral("frmCadQuarto"));
     auto *group = new QGroupBox(QStringLiteral("Leitos do quarto"), this);

@@ -39,7 +39,7 @@ TfrmCadQuartoLeitoSequencial::TfrmCadQuartoLeitoSequencial(Session &session, QWi
 
     auto *dados = new QGroupBox(QStringLiteral("Leitos a criar"), this);
     auto *form = new QFormLayout(dados);
-    m_quarto = new TQXLockup(services().connection, CadastroDefinicoes::lookupQuarto(), dados);
+    m_quarto = new TQXLockup(services().connection, CadastroDefinicoes::roomLookup(), dados);
     m_quarto->setObjectName(QStringLiteral("QXLkpCD_QUARTO"));
     m_primeiro = new QSpinBox(dados);
     m_primeiro->setObjectName(QStringLiteral("spnPrimeiroLeito"));
@@ -198,7 +198,7 @@ void TfrmCadQuartoLeitoSequencial::btnConfirmarClick()
     const LeitosSequenciais::Pedido p = pedido();
     if (!confirmar(QStringLiteral("Confirma a criação de %1 leito(s) no quarto %2?").arg(p.quantidade).arg(p.quarto)))
         return;
-    const QList<int> criados = leitos.criar(p);
+    const QList<int> criados = leitos.create(p);
     Dialogs::information(
         QStringLiteral("%1 leito(s) criado(s) no quarto %2 com sucesso!").arg(criados.size()).arg(p.quarto), {}, this);
     carregarLeitos();

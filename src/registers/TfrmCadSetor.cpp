@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadSetor::TfrmCadSetor(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::setores(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::sectors(), parent)
 {
     setObjectName(QStringLiteral("frmCadSetor"));
 }

@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadTaxasInternamento::TfrmCadTaxasInternamento(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::taxasInternamento(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::admissionFees(), parent)
 {
     setObjectName(QStringLiteral("frmCadTaxasInternamento"));
 }

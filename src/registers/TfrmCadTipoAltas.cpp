@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadTipoAltas::TfrmCadTipoAltas(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::tiposAlta(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::dischargeTypes(), parent)
 {
     setObjectName(QStringLiteral("frmCadTipoAltas"));
 }

@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadTipoInternamento::TfrmCadTipoInternamento(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::tiposInternamento(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::admissionTypes(), parent)
 {
     setObjectName(QStringLiteral("frmCadTipoInternamento"));
 }

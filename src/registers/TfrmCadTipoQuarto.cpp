@@ -5,7 +5,7 @@
 namespace corvalis {
 
 TfrmCadTipoQuarto::TfrmCadTipoQuarto(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::tiposQuarto(), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::roomTypes(), parent)
 {
     setObjectName(QStringLiteral("frmCadTipoQuarto"));
 }

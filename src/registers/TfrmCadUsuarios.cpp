@@ -17,7 +17,7 @@
 namespace corvalis {
 
 TfrmCadUsuarios::TfrmCadUsuarios(Session &session, QWidget *parent)
-    : TfrmModeloCadastro(session, CadastroDefinicoes::usuarios(session.GetUserConnected()), parent)
+    : TfrmModeloCadastro(session, CadastroDefinicoes::users(session.GetUserConnected()), parent)
 {
     setObjectName(QStringLiteral("frmCadUsuarios"));
     auto *group = new QGroupBox(QStringLiteral("Senha"), this);

@@ -46,7 +46,8 @@ ReportDefinition InfectionSurveillanceForm::build(const ReportValues &values, Re
     d.variables.insert(QStringLiteral("TP_IDADE"),
                        details.isEmpty()
                            ? QString()
-                           : ageDescription(details.value(0, 0).toDate(), details.value(0, 1).toDateTime().date()));
+                           : ageDescription(details.value(0, QStringLiteral("DT_NASCIMENTO")).toDate(),
+                                            details.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime().date()));
 
     ReportSection &s = d.addSection();
     s.sql

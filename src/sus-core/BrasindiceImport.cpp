@@ -33,7 +33,7 @@ BrasindiceImport::BrasindiceImport(Connection &connection, ImportProgress progre
     , m_progress(std::move(progress))
 { }
 
-BrasindiceImport::Resultado BrasindiceImport::importar(const QString &arquivo)
+BrasindiceImport::Resultado BrasindiceImport::importFile(const QString &arquivo)
 {
     TImportaBrasindice reader;
     if (!reader.setFilePath(arquivo))
@@ -162,9 +162,9 @@ void BrasindiceImport::refresh(BulkInserter &out, Resultado &r)
         "WHERE D.CD_TABELA = ? AND COALESCE(D.NR_DIVISOR, 0) > 0 AND EXISTS (SELECT 1 FROM FAT_BR_LAB_ITEM_APR P "
         "WHERE P.CD_BR_LABORATORIO = D.BRAS_LAB AND P.CD_BR_ITEM = D.BRAS_MED AND P.CD_BR_APRESENTACAO = D.BRAS_APR)"));
     for (qsizetype i = 0; i < tables.size(); ++i) {
-        const QString name = tables.value(i, 1).toString();
+        const QString name = tables.value(i, QStringLiteral("NM_CONF_TABELA")).toString();
         m_progress.tell(QStringLiteral("Carregando dados - Tabela: %1").arg(name));
-        out.execute(update, {tables.value(i, 0)});
+        out.execute(update, {tables.value(i, QStringLiteral("CD_CONF_TABELA"))});
         r.itensAtualizados += out.affectedRows(update);
         r.tabelasAtualizadas << name;
         m_progress.advance(i + 1, tables.size());

@@ -39,7 +39,7 @@ public:
     BrasindiceImport(Connection &connection, ImportProgress progress = {});
 
     // Throws ImportRefused (nothing changed) or DatabaseError.
-    Resultado importar(const QString &arquivo);
+    Resultado importFile(const QString &arquivo);
 
 private:
     struct Stage;

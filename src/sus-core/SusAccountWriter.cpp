@@ -76,7 +76,7 @@ bool SusAccountWriter::takenUp(int cdInternamento)
                                   {cdInternamento}));
 }
 
-SusAccountWriter::Situacao SusAccountWriter::aplicar(int cdInternamento, int versao, bool exportar)
+SusAccountWriter::Situacao SusAccountWriter::apply(int cdInternamento, int versao, bool exportar)
 {
     for (int tentativa = 0;; ++tentativa) {
         try {
@@ -107,7 +107,7 @@ SusAccountWriter::Situacao SusAccountWriter::aplicar(int cdInternamento, int ver
                                                   {cdInternamento});
                 const int id = conta.value(0, QStringLiteral("ID")).toInt();
                 if (exportar) {
-                    gravarConta(cdInternamento, versao, id);
+                    writeAccount(cdInternamento, versao, id);
                 } else if (id > 0) {
                     if (isTakenUp(conta.value(0, QStringLiteral("FL_SITUACAO"))))
                         throw DatabaseError(
@@ -156,7 +156,7 @@ int SusAccountWriter::paciente(const QString &nome, const QString &nascimento, c
         .toInt();
 }
 
-void SusAccountWriter::gravarConta(int cdInternamento, int versao, int idExistente)
+void SusAccountWriter::writeAccount(int cdInternamento, int versao, int idExistente)
 {
     const RowSet adm = m_principal.select(
         QStringLiteral(

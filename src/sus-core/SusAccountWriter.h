@@ -27,7 +27,7 @@ public:
     // (NR_AIH, FL_SITUACAO) keep their values. Removing an account the
     // billing side has taken up (FL_SITUACAO past "A", open) throws
     // DatabaseError and leaves it.
-    Situacao aplicar(int cdInternamento, int versao, bool exportar);
+    Situacao apply(int cdInternamento, int versao, bool exportar);
     // What the SUS database holds of the admission.
     Situacao situacao(int cdInternamento);
     // The admission's account has been taken up by the billing side.
@@ -35,7 +35,7 @@ public:
 
 private:
     static bool isTakenUp(const QVariant &situacao);
-    void gravarConta(int cdInternamento, int versao, int idExistente);
+    void writeAccount(int cdInternamento, int versao, int idExistente);
     int paciente(const QString &nome, const QString &nascimento, const QString &mae, const QString &prontuario);
 
     Connection &m_principal;

@@ -19,7 +19,7 @@ SusExportLedger::SusExportLedger(Connection &principal)
     : m_principal(principal)
 { }
 
-int SusExportLedger::pedir(int cdInternamento, Pendencia pendencia, int cdLog)
+int SusExportLedger::request(int cdInternamento, Pendencia pendencia, int cdLog)
 {
     if (pendencia == Pendencia::Nenhuma)
         return 0;
@@ -45,22 +45,23 @@ SusExportLedger::Pendencia SusExportLedger::follow(int cdInternamento, int cdLog
                                           {cdInternamento});
     if (adm.isEmpty())
         return Pendencia::Nenhuma;
-    const TConvenioInfo convenio = RegisterQueries(m_principal).GetConvenioInfo(adm.value(0, 2).toInt());
-    const bool conta = adm.value(0, 0).toString() == u"I" && !adm.value(0, 1).isNull() && convenio.encontrado
-        && !convenio.convenioParticular;
+    const TConvenioInfo convenio
+        = RegisterQueries(m_principal).GetConvenioInfo(adm.value(0, QStringLiteral("CD_CONVENIO")).toInt());
+    const bool conta = adm.value(0, QStringLiteral("TP_INTERNAMENTO")).toString() == u"I"
+        && !adm.value(0, QStringLiteral("DT_ALTA")).isNull() && convenio.encontrado && !convenio.convenioParticular;
     if (conta) {
-        pedir(cdInternamento, Pendencia::Exportar, cdLog);
+        request(cdInternamento, Pendencia::Exportar, cdLog);
         return Pendencia::Exportar;
     }
-    const Estado e = estado(cdInternamento);
+    const Estado e = state(cdInternamento);
     if (e.exportado || e.pendencia == Pendencia::Exportar) {
-        pedir(cdInternamento, Pendencia::Remover, cdLog);
+        request(cdInternamento, Pendencia::Remover, cdLog);
         return Pendencia::Remover;
     }
     return Pendencia::Nenhuma;
 }
 
-SusExportLedger::Estado SusExportLedger::estado(int cdInternamento)
+SusExportLedger::Estado SusExportLedger::state(int cdInternamento)
 {
     Estado e;
     const RowSet rows
@@ -70,17 +71,17 @@ SusExportLedger::Estado SusExportLedger::estado(int cdInternamento)
                              {cdInternamento});
     if (rows.isEmpty())
         return e;
-    e.exportado = rows.value(0, 0).toString() == u"T";
-    e.versao = rows.value(0, 1).toInt();
-    e.dtExportacao = rows.value(0, 2).toDateTime();
-    const QString pendencia = rows.value(0, 3).toString();
+    e.exportado = rows.value(0, QStringLiteral("FL_EXPORTADO")).toString() == u"T";
+    e.versao = rows.value(0, QStringLiteral("NR_VERSAO")).toInt();
+    e.dtExportacao = rows.value(0, QStringLiteral("DT_EXPORTACAO")).toDateTime();
+    const QString pendencia = rows.value(0, QStringLiteral("TP_PENDENCIA")).toString();
     e.pendencia = pendencia == u"E" ? Pendencia::Exportar : pendencia == u"X" ? Pendencia::Remover : Pendencia::Nenhuma;
-    e.versaoPendente = rows.value(0, 4).toInt();
-    e.falha = rows.value(0, 5).toString();
+    e.versaoPendente = rows.value(0, QStringLiteral("NR_VERSAO_PENDENTE")).toInt();
+    e.falha = rows.value(0, QStringLiteral("DS_FALHA")).toString();
     return e;
 }
 
-void SusExportLedger::confirmar(int cdInternamento, int versaoSus, bool ativa)
+void SusExportLedger::confirm(int cdInternamento, int versaoSus, bool ativa)
 {
     retryOnLockConflict(m_principal, [&] {
         Transaction transaction(m_principal);
@@ -111,7 +112,7 @@ void SusExportLedger::confirmar(int cdInternamento, int versaoSus, bool ativa)
     });
 }
 
-void SusExportLedger::registrarFalha(int cdInternamento, int versaoPendente, const QString &falha)
+void SusExportLedger::recordFailure(int cdInternamento, int versaoPendente, const QString &falha)
 {
     retryOnLockConflict(m_principal, [&] {
         m_principal.execute(QStringLiteral("UPDATE INT_EXPORTACAO_SUS SET DS_FALHA = ? WHERE CD_INTERNAMENTO = ? "
@@ -121,7 +122,7 @@ void SusExportLedger::registrarFalha(int cdInternamento, int versaoPendente, con
     });
 }
 
-QList<int> SusExportLedger::pendentes()
+QList<int> SusExportLedger::pending()
 {
     QList<int> codigos;
     const RowSet rows = m_principal.select(QStringLiteral("SELECT CD_INTERNAMENTO FROM INT_EXPORTACAO_SUS "

@@ -37,7 +37,7 @@ public:
     // Records an owed change and answers its version; inside the caller's
     // transaction when there is one. A later change replaces an earlier one
     // still owed.
-    int pedir(int cdInternamento, Pendencia pendencia, int cdLog = 0);
+    int request(int cdInternamento, Pendencia pendencia, int cdLog = 0);
     // The one rule every operation that changes an admission follows, in its
     // own transaction: an account exists exactly while the admission is a
     // discharged SUS admission. So the account is (re)written while it is
@@ -45,14 +45,14 @@ public:
     // change of insurer) and the SUS database holds or is owed one. Answers
     // the change recorded.
     Pendencia follow(int cdInternamento, int cdLog = 0);
-    Estado estado(int cdInternamento);
+    Estado state(int cdInternamento);
     // The SUS database holds `versaoSus` (the account exists when `ativa`):
     // that becomes the confirmed state, and an owed change it covers is done.
-    void confirmar(int cdInternamento, int versaoSus, bool ativa);
+    void confirm(int cdInternamento, int versaoSus, bool ativa);
     // Keeps the reason an owed change could not be applied.
-    void registrarFalha(int cdInternamento, int versaoPendente, const QString &falha);
+    void recordFailure(int cdInternamento, int versaoPendente, const QString &falha);
     // Admissions with a change owed to the SUS database, oldest first.
-    QList<int> pendentes();
+    QList<int> pending();
 
 private:
     Connection &m_principal;

@@ -17,7 +17,7 @@ SusExportList::SusExportList(TFrmConecta &conecta)
     : m_conecta(conecta)
 { }
 
-std::optional<Recusa> SusExportList::validarPeriodo(const QString &dataInicial, const QString &dataFinal)
+std::optional<Recusa> SusExportList::validatePeriod(const QString &dataInicial, const QString &dataFinal)
 {
     if (!DateTimeText::IsDataValida(dataInicial))
         return Recusa::informacao(QStringLiteral("Data inicial inválida, verifique!"), Recusa::Campo::DataInicial,
@@ -31,7 +31,7 @@ std::optional<Recusa> SusExportList::validarPeriodo(const QString &dataInicial, 
     return std::nullopt;
 }
 
-RowSet SusExportList::listar(const QDate &inicio, const QDate &fim)
+RowSet SusExportList::list(const QDate &inicio, const QDate &fim)
 {
     return m_conecta.SQLCnPrincipal().select(
         QStringLiteral("SELECT P.CD_ALTA, P.CD_INTERNAMENTO, I.DT_INTERNACAO, I.DT_ALTA, I.CD_PACIENTE, C.NOME "
@@ -42,12 +42,12 @@ RowSet SusExportList::listar(const QDate &inicio, const QDate &fim)
         {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59))});
 }
 
-QString SusExportList::textoTotal(int registros)
+QString SusExportList::totalText(int registros)
 {
     return QStringLiteral("Total de registros localizados: %1.").arg(registros);
 }
 
-void SusExportList::exportar(const QList<int> &internamentos, const std::function<void(int)> &progresso)
+void SusExportList::exportAdmissions(const QList<int> &internamentos, const std::function<void(int)> &progresso)
 {
     SusExportOperations operacoes(m_conecta);
     int feitos = 0;

@@ -25,15 +25,15 @@ public:
     explicit SusExportList(TFrmConecta &conecta);
 
     // The checks of "Pesquisar", in order.
-    static std::optional<Recusa> validarPeriodo(const QString &dataInicial, const QString &dataFinal);
+    static std::optional<Recusa> validatePeriod(const QString &dataInicial, const QString &dataFinal);
     // CD_ALTA, CD_INTERNAMENTO, DT_INTERNACAO, DT_ALTA, CD_PACIENTE, NOME, by
     // name and then discharge moment; the days are whole days.
-    RowSet listar(const QDate &inicio, const QDate &fim);
+    RowSet list(const QDate &inicio, const QDate &fim);
     // "Total de registros localizados: %d."
-    static QString textoTotal(int registros);
+    static QString totalText(int registros);
     // Exports each admission in order; stops at the first failure, which is
     // raised (those before it stay exported). Told after each one.
-    void exportar(const QList<int> &internamentos, const std::function<void(int feitos)> &progresso = {});
+    void exportAdmissions(const QList<int> &internamentos, const std::function<void(int feitos)> &progresso = {});
 
 private:
     TFrmConecta &m_conecta;

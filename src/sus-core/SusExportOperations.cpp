@@ -4,6 +4,7 @@
 #include "SusExportLedger.h"
 #include "TExportacaoSUS.h"
 #include "db/DatabaseError.h"
+#include "db/ServerProbe.h"
 #include "db/TFrmConecta.h"
 #include "services/RegisterQueries.h"
 
@@ -15,7 +16,7 @@ SusExportOperations::SusExportOperations(TFrmConecta &conecta)
 
 SusExportOperations::TakeUp SusExportOperations::accountTakenUp(int cdInternamento)
 {
-    const SusExportLedger::Estado estado = SusExportLedger(m_conecta.SQLCnPrincipal()).estado(cdInternamento);
+    const SusExportLedger::Estado estado = SusExportLedger(m_conecta.SQLCnPrincipal()).state(cdInternamento);
     if (!estado.exportado && estado.pendencia == SusExportLedger::Pendencia::Nenhuma)
         return TakeUp::No; // the SUS database holds no account of it
     try {
@@ -28,8 +29,8 @@ SusExportOperations::TakeUp SusExportOperations::accountTakenUp(int cdInternamen
 
 void SusExportOperations::ExportaSus(int CD_INTERNAMENTO)
 {
-    SusExportLedger(m_conecta.SQLCnPrincipal()).pedir(CD_INTERNAMENTO, SusExportLedger::Pendencia::Exportar);
-    const QString falha = sincronizar(CD_INTERNAMENTO);
+    SusExportLedger(m_conecta.SQLCnPrincipal()).request(CD_INTERNAMENTO, SusExportLedger::Pendencia::Exportar);
+    const QString falha = synchronize(CD_INTERNAMENTO);
     if (!falha.isEmpty())
         throw DatabaseError(
             QStringLiteral("A internação %1 não foi exportada para o faturamento SUS.").arg(CD_INTERNAMENTO),
@@ -41,18 +42,18 @@ void SusExportOperations::ExcluiExportacaoSUS(int CD_INTERNACAO, int CD_CONVENIO
     const TConvenioInfo convenio = RegisterQueries(m_conecta.SQLCnPrincipal()).GetConvenioInfo(CD_CONVENIO);
     if (!convenio.encontrado || convenio.convenioParticular)
         return;
-    SusExportLedger(m_conecta.SQLCnPrincipal()).pedir(CD_INTERNACAO, SusExportLedger::Pendencia::Remover);
-    const QString falha = sincronizar(CD_INTERNACAO);
+    SusExportLedger(m_conecta.SQLCnPrincipal()).request(CD_INTERNACAO, SusExportLedger::Pendencia::Remover);
+    const QString falha = synchronize(CD_INTERNACAO);
     if (!falha.isEmpty())
         throw DatabaseError(QStringLiteral("A internação %1 não foi retirada do faturamento SUS.").arg(CD_INTERNACAO),
                             DatabaseError::Kind::Statement, falha);
 }
 
-QString SusExportOperations::sincronizar(int cdInternamento)
+QString SusExportOperations::synchronize(int cdInternamento)
 {
     Connection &principal = m_conecta.SQLCnPrincipal();
     // Nothing owed: the SUS database is not even reached.
-    if (SusExportLedger(principal).estado(cdInternamento).pendencia == SusExportLedger::Pendencia::Nenhuma)
+    if (SusExportLedger(principal).state(cdInternamento).pendencia == SusExportLedger::Pendencia::Nenhuma)
         return {};
     try {
         TExportacaoSUS(principal, m_conecta.SQLCnSus(), cdInternamento).Sincronizar();
@@ -62,9 +63,9 @@ QString SusExportOperations::sincronizar(int cdInternamento)
         // Opening the SUS database may have failed before anything was
         // tried; keep the reason with the owed change all the same.
         try {
-            const SusExportLedger::Estado estado = SusExportLedger(principal).estado(cdInternamento);
+            const SusExportLedger::Estado estado = SusExportLedger(principal).state(cdInternamento);
             if (estado.pendencia != SusExportLedger::Pendencia::Nenhuma && estado.falha.isEmpty())
-                SusExportLedger(principal).registrarFalha(cdInternamento, estado.versaoPendente, falha);
+                SusExportLedger(principal).recordFailure(cdInternamento, estado.versaoPendente, falha);
         } catch (const DatabaseError &) { }
         return falha.trimmed();
     }
@@ -73,9 +74,14 @@ QString SusExportOperations::sincronizar(int cdInternamento)
 int SusExportOperations::SincronizarPendentes()
 {
     Connection &principal = m_conecta.SQLCnPrincipal();
-    const int devidas = int(SusExportLedger(principal).pendentes().size());
+    const int devidas = int(SusExportLedger(principal).pending().size());
     if (devidas == 0)
         return 0;
+    // The program's start waits for this on the window's thread: a SUS
+    // server out of reach is told by a bounded probe, not by the network's
+    // own timeout while opening the database.
+    if (!ServerProbe::reachable(m_conecta.settings().sus))
+        return devidas;
     try {
         return TExportacaoSUS::SincronizarPendentes(principal, m_conecta.SQLCnSus());
     } catch (const DatabaseError &) {

@@ -39,7 +39,7 @@ public:
     // Applies what is owed for one admission. Answers an empty text when the
     // SUS database holds what the main database says, else why not (the
     // change stays owed).
-    QString sincronizar(int cdInternamento);
+    QString synchronize(int cdInternamento);
     // Applies every owed change (at start-up, on the export screen); answers
     // how many are still owed.
     int SincronizarPendentes();

@@ -14,30 +14,30 @@ TExportacaoSUS::TExportacaoSUS(Connection &principal, Connection &sus, int CD_IN
 
 void TExportacaoSUS::Exportar()
 {
-    SusExportLedger(m_principal).pedir(m_internamento, SusExportLedger::Pendencia::Exportar);
+    SusExportLedger(m_principal).request(m_internamento, SusExportLedger::Pendencia::Exportar);
     Sincronizar();
 }
 
 void TExportacaoSUS::Excluir()
 {
-    SusExportLedger(m_principal).pedir(m_internamento, SusExportLedger::Pendencia::Remover);
+    SusExportLedger(m_principal).request(m_internamento, SusExportLedger::Pendencia::Remover);
     Sincronizar();
 }
 
 void TExportacaoSUS::Sincronizar()
 {
     SusExportLedger ledger(m_principal);
-    const SusExportLedger::Estado estado = ledger.estado(m_internamento);
+    const SusExportLedger::Estado estado = ledger.state(m_internamento);
     if (estado.pendencia == SusExportLedger::Pendencia::Nenhuma)
         return;
     try {
         const SusAccountWriter::Situacao sus = SusAccountWriter(m_principal, m_sus)
-                                                   .aplicar(m_internamento, estado.versaoPendente,
-                                                            estado.pendencia == SusExportLedger::Pendencia::Exportar);
-        ledger.confirmar(m_internamento, sus.versao, sus.ativa);
+                                                   .apply(m_internamento, estado.versaoPendente,
+                                                          estado.pendencia == SusExportLedger::Pendencia::Exportar);
+        ledger.confirm(m_internamento, sus.versao, sus.ativa);
     } catch (const DatabaseError &error) {
         try {
-            ledger.registrarFalha(m_internamento, estado.versaoPendente, error.message() + u'\n' + error.detail());
+            ledger.recordFailure(m_internamento, estado.versaoPendente, error.message() + u'\n' + error.detail());
         } catch (const DatabaseError &) {
             // The main database is failing too; the change stays owed anyway.
         }
@@ -52,7 +52,7 @@ TExportacaoSUS::Situacao TExportacaoSUS::situacao()
     } catch (const DatabaseError &) {
         // Reported below as still owed.
     }
-    const SusExportLedger::Estado estado = SusExportLedger(m_principal).estado(m_internamento);
+    const SusExportLedger::Estado estado = SusExportLedger(m_principal).state(m_internamento);
     Situacao s;
     s.exportada = estado.exportado;
     s.versao = estado.versao;
@@ -64,7 +64,7 @@ TExportacaoSUS::Situacao TExportacaoSUS::situacao()
 int TExportacaoSUS::SincronizarPendentes(Connection &principal, Connection &sus)
 {
     int restantes = 0;
-    for (const int internamento : SusExportLedger(principal).pendentes()) {
+    for (const int internamento : SusExportLedger(principal).pending()) {
         try {
             TExportacaoSUS(principal, sus, internamento).Sincronizar();
         } catch (const DatabaseError &) {

@@ -25,9 +25,9 @@ UnifiedTableCodes::Cid UnifiedTableCodes::cid(const QString &code, const QString
     if (rows.isEmpty())
         return c;
     c.found = true;
-    c.name = rows.value(0, 0).toString();
-    c.sex = rows.value(0, 1).toString().trimmed().toUpper();
-    c.active = rows.value(0, 2).toString() == u"T";
+    c.name = rows.value(0, QStringLiteral("NO_CID")).toString();
+    c.sex = rows.value(0, QStringLiteral("TP_SEXO")).toString().trimmed().toUpper();
+    c.active = rows.value(0, QStringLiteral("FL_STATUS")).toString() == u"T";
     return c;
 }
 
@@ -45,10 +45,10 @@ UnifiedTableCodes::Procedure UnifiedTableCodes::procedure(const QString &code, c
                                    {procedure, diagnosis, competence});
     if (!rows.isEmpty()) {
         p.found = p.active = true;
-        p.name = rows.value(0, 0).toString();
-        p.sex = rows.value(0, 1).toString().trimmed().toUpper();
-        p.minimumAgeMonths = rows.value(0, 2).toDouble();
-        p.maximumAgeMonths = rows.value(0, 3).toDouble();
+        p.name = rows.value(0, QStringLiteral("NM_PROCEDIMENTO")).toString();
+        p.sex = rows.value(0, QStringLiteral("TP_SEXO")).toString().trimmed().toUpper();
+        p.minimumAgeMonths = rows.value(0, QStringLiteral("IDADE_MINIMA")).toDouble();
+        p.maximumAgeMonths = rows.value(0, QStringLiteral("IDADE_MAXIMA")).toDouble();
         return p;
     }
     // Deactivated: gone from the competence, related to the CID before.
@@ -67,8 +67,8 @@ UnifiedTableCodes::Procedure UnifiedTableCodes::procedure(const QString &code, c
     if (older.isEmpty())
         return p;
     p.found = true;
-    p.name = older.value(0, 0).toString();
-    p.sex = older.value(0, 1).toString().trimmed().toUpper();
+    p.name = older.value(0, QStringLiteral("NM_PROCEDIMENTO")).toString();
+    p.sex = older.value(0, QStringLiteral("TP_SEXO")).toString().trimmed().toUpper();
     return p;
 }
 
@@ -86,11 +86,11 @@ UnifiedTableCodes::Procedure UnifiedTableCodes::procedureWithoutCid(const QStrin
     if (rows.isEmpty())
         return p;
     p.found = true;
-    p.active = rows.value(0, 4).toString().trimmed() == competence.trimmed();
-    p.name = rows.value(0, 0).toString();
-    p.sex = rows.value(0, 1).toString().trimmed().toUpper();
-    p.minimumAgeMonths = rows.value(0, 2).toDouble();
-    p.maximumAgeMonths = rows.value(0, 3).toDouble();
+    p.active = rows.value(0, QStringLiteral("DT_COMPETENCIA")).toString().trimmed() == competence.trimmed();
+    p.name = rows.value(0, QStringLiteral("NO_PROCEDIMENTO")).toString();
+    p.sex = rows.value(0, QStringLiteral("TP_SEXO")).toString().trimmed().toUpper();
+    p.minimumAgeMonths = rows.value(0, QStringLiteral("VL_IDADE_MINIMA")).toDouble();
+    p.maximumAgeMonths = rows.value(0, QStringLiteral("VL_IDADE_MAXIMA")).toDouble();
     return p;
 }
 

@@ -90,17 +90,17 @@ TfrmExportaInternamentosSus::TfrmExportaInternamentosSus(Session &session, QWidg
 void TfrmExportaInternamentosSus::btnPesquisarClick()
 {
     ButtonsBusy ocupado({m_pesquisar});
-    if (const auto recusa = SusExportList::validarPeriodo(m_dtInicial->text(), m_dtFinal->text())) {
+    if (const auto recusa = SusExportList::validatePeriod(m_dtInicial->text(), m_dtFinal->text())) {
         Dialogs::recusa(*recusa, this);
         CheckSequence::focar(recusa->campo == Recusa::Campo::DataFinal ? m_dtFinal : m_dtInicial);
         return;
     }
     m_lista->setRows(SusExportList(session().conecta())
-                         .listar(DateTimeText::toDate(m_dtInicial->text()), DateTimeText::toDate(m_dtFinal->text())));
+                         .list(DateTimeText::toDate(m_dtInicial->text()), DateTimeText::toDate(m_dtFinal->text())));
     const int total = m_lista->rowCountShown();
     if (total > 0)
         m_lista->setCurrentRowIndex(0);
-    m_status->showMessage(SusExportList::textoTotal(total));
+    m_status->showMessage(SusExportList::totalText(total));
     m_exportar->setEnabled(total > 0);
 }
 
@@ -128,7 +128,7 @@ void TfrmExportaInternamentosSus::exportarLista()
         m_lista->setEnabled(true);
     };
     try {
-        SusExportList(session().conecta()).exportar(internamentos, [this](int feitos) {
+        SusExportList(session().conecta()).exportAdmissions(internamentos, [this](int feitos) {
             // The row being exported follows the work.
             m_lista->setCurrentRowIndex(std::min(feitos, m_lista->rowCountShown() - 1));
         });

@@ -252,7 +252,7 @@ void TfrmImportaTabelasExternas::btnImportarBrasindiceClick()
     if (!QFileInfo(path).isFile())
         return;
     run(m_pbSecundario, [this, path](const ImportProgress &progress) {
-        const BrasindiceImport::Resultado r = BrasindiceImport(services().connection, progress).importar(path);
+        const BrasindiceImport::Resultado r = BrasindiceImport(services().connection, progress).importFile(path);
         if (r.divergencias.isEmpty())
             return;
         QStringList linhas = r.divergencias.mid(0, DivergenciasMostradas);

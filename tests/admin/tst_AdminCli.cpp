@@ -159,13 +159,13 @@ void tst_AdminCli::createDemoHospital()
     QVERIFY(!internado.isEmpty());
     const QString sexo = internado.value(0, 0).toString();
     DischargeLookups lookups(c);
-    QCOMPARE(lookups.competencia(), QStringLiteral("202012"));
+    QCOMPARE(lookups.competence(), QStringLiteral("202012"));
     const DischargeLookups::Resposta cid = lookups.cid(Recusa::Campo::Cid1, QStringLiteral("J189"), sexo);
     QVERIFY(!cid.recusa);
     QCOMPARE(cid.nome, QStringLiteral("PNEUMONIA NAO ESPECIFICADA"));
     QVERIFY(!lookups
-                 .procedimento(QStringLiteral("0303140151"), QStringLiteral("J189"), lookups.competencia(),
-                               internado.value(0, 1).toInt(), sexo)
+                 .procedure(QStringLiteral("0303140151"), QStringLiteral("J189"), lookups.competence(),
+                            internado.value(0, 1).toInt(), sexo)
                  .recusa);
 }
 

@@ -240,13 +240,12 @@ void tst_AdminOperations::operationsRefuseWithoutTheRight_data()
         << false;
     QTest::newRow("system settings") << AccessRights::Right::SystemSettings
                                      << Operation([](TestSession &s, int user, const QString &) {
-                                            ConfiguracaoInternacao c = ConfiguracaoInternacao::carregar(s.connection());
+                                            ConfiguracaoInternacao c = ConfiguracaoInternacao::load(s.connection());
                                             c.qtDiasRetornoAlta = 9;
-                                            c.gravar(s.connection(), user);
+                                            c.save(s.connection(), user);
                                         })
                                      << Untouched([](TestSession &s, const QString &) {
-                                            return ConfiguracaoInternacao::carregar(s.connection()).qtDiasRetornoAlta
-                                                != 9;
+                                            return ConfiguracaoInternacao::load(s.connection()).qtDiasRetornoAlta != 9;
                                         })
                                      << false;
     QTest::newRow("server aliases") << AccessRights::Right::ServerSettings
@@ -364,7 +363,7 @@ void tst_AdminOperations::userRegister()
     const int other = clerk(c, QStringLiteral("outro"));
     const int actor = actorIsSuperUser ? admin : clerk(c);
     SystemLog log(c, actor);
-    RegisterStore store(c, log, CadastroDefinicoes::usuarios(actor));
+    RegisterStore store(c, log, CadastroDefinicoes::users(actor));
     const int before = c.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO")).toInt();
 
     std::optional<RegisterStore::Refusal> refused;

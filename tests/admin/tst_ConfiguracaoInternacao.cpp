@@ -24,7 +24,7 @@ void tst_ConfiguracaoInternacao::unsetFlagsReadAsTheirReadersDo()
 {
     TestDatabase db;
     db.connection().execute(QStringLiteral("DELETE FROM CONFIG_SISTEMA"));
-    const ConfiguracaoInternacao c = ConfiguracaoInternacao::carregar(db.connection());
+    const ConfiguracaoInternacao c = ConfiguracaoInternacao::load(db.connection());
     QVERIFY(c.altaCid1);
     QVERIFY(c.altaProcCih);
     QVERIFY(c.exigeCartaoTodosConvenios);
@@ -40,7 +40,7 @@ void tst_ConfiguracaoInternacao::savingWhatWasLoadedChangesNothing()
 {
     TestDatabase db;
     db.connection().execute(QStringLiteral("DELETE FROM CONFIG_SISTEMA"));
-    ConfiguracaoInternacao::carregar(db.connection()).gravar(db.connection(), 1);
+    ConfiguracaoInternacao::load(db.connection()).save(db.connection(), 1);
     ConfigStore store(db.connection());
     for (const char *key : {"FL_ALTA_CID1", "FL_ALTA_PROC_CIH", "FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS"})
         QVERIFY2(store.empresa(QString::fromLatin1(key)) != u"F", key);
@@ -50,7 +50,7 @@ void tst_ConfiguracaoInternacao::savingWhatWasLoadedChangesNothing()
 void tst_ConfiguracaoInternacao::roundTrip()
 {
     TestDatabase db;
-    ConfiguracaoInternacao c = ConfiguracaoInternacao::carregar(db.connection());
+    ConfiguracaoInternacao c = ConfiguracaoInternacao::load(db.connection());
     c.medicoPrincipal = 7;
     c.especialidadePsiquiatria = 3;
     c.altaCid1 = false;
@@ -58,8 +58,8 @@ void tst_ConfiguracaoInternacao::roundTrip()
     c.copiasLaudoSus = 3;
     c.impressosTipoInternamento = true;
     c.sequenciaInicial = QStringLiteral("123");
-    c.gravar(db.connection(), 1);
-    const ConfiguracaoInternacao read = ConfiguracaoInternacao::carregar(db.connection());
+    c.save(db.connection(), 1);
+    const ConfiguracaoInternacao read = ConfiguracaoInternacao::load(db.connection());
     QCOMPARE(read.medicoPrincipal, 7);
     QCOMPARE(read.especialidadePsiquiatria, 3);
     QVERIFY(!read.altaCid1);
@@ -86,7 +86,7 @@ void tst_ConfiguracaoInternacao::hl7Peers()
     QFETCH(QString, typed);
     QFETCH(bool, stored);
     TestDatabase db;
-    ConfiguracaoInternacao c = ConfiguracaoInternacao::carregar(db.connection());
+    ConfiguracaoInternacao c = ConfiguracaoInternacao::load(db.connection());
     QVERIFY(!c.enviaHl7); // off until switched on
     QCOMPARE(c.destinosHl7, QString());
     c.enviaHl7 = true;
@@ -94,13 +94,13 @@ void tst_ConfiguracaoInternacao::hl7Peers()
     c.medicoPrincipal = 7;
     bool refused = false;
     try {
-        c.gravar(db.connection(), 1);
+        c.save(db.connection(), 1);
     } catch (const OperacaoRecusada &) {
         refused = true;
     }
     QCOMPARE(refused, !stored);
     // All or nothing: a refused list leaves every key as it was.
-    const ConfiguracaoInternacao read = ConfiguracaoInternacao::carregar(db.connection());
+    const ConfiguracaoInternacao read = ConfiguracaoInternacao::load(db.connection());
     QCOMPARE(read.enviaHl7, stored);
     QCOMPARE(read.destinosHl7, stored ? typed : QString());
     QCOMPARE(read.medicoPrincipal, stored ? 7 : 0);

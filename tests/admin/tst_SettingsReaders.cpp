@@ -69,15 +69,15 @@ const QList<ReaderCase> &cases()
         QList<ReaderCase> l;
         auto conecta = [](TestSession &s) -> TFrmConecta & { return s.session().conecta(); };
         l << ReaderCase {QStringLiteral("discharge: physician editable"), &S::ChangeAdmissionAfterDischarge,
-                         [=](TestSession &s) { return DischargePatient(conecta(s), 1).medicoEditavel(); }};
+                         [=](TestSession &s) { return DischargePatient(conecta(s), 1).physicianEditable(); }};
         l << ReaderCase {QStringLiteral("discharge: principal diagnosis asked"), &S::DiagnosisAtDischarge,
-                         [=](TestSession &s) { return DischargePatient(conecta(s), 1).cid1Habilitado(); }};
+                         [=](TestSession &s) { return DischargePatient(conecta(s), 1).cid1Enabled(); }};
         l << ReaderCase {QStringLiteral("discharge: procedure asked"), &S::InfectionControlProcedureAtDischarge,
-                         [=](TestSession &s) { return DischargePatient(conecta(s), 1).procedimentoHabilitado(); }};
+                         [=](TestSession &s) { return DischargePatient(conecta(s), 1).procedureEnabled(); }};
         l << ReaderCase {QStringLiteral("correction after discharge opens"), &S::ChangeAdmissionAfterDischarge,
                          [=](TestSession &s) { return !CorrectAfterDischarge(conecta(s), 1).open().has_value(); }};
         l << ReaderCase {QStringLiteral("return after discharge: days"), &S::ReturnAfterDischargeDays,
-                         [=](TestSession &s) { return ReturnAfterDischarge(conecta(s), 1).diasRetorno(); }};
+                         [=](TestSession &s) { return ReturnAfterDischarge(conecta(s), 1).returnDays(); }};
         l << ReaderCase {QStringLiteral("registers: return window"), &S::ReturnAfterDischargeDays,
                          [](TestSession &s) { return s.services().cadastros.GetQTDiasLimiteRetornoInternacao(); }};
         l << ReaderCase {QStringLiteral("permissions: default user"), &S::DefaultUser,
@@ -115,7 +115,7 @@ const QList<ReaderCase> &cases()
         };
         for (const auto &[key, field] : fields)
             l << ReaderCase {QStringLiteral("configuration screen: ") + key->key(), key,
-                             [field](TestSession &s) { return field(C::carregar(s.connection())); }, true};
+                             [field](TestSession &s) { return field(C::load(s.connection())); }, true};
 
         // A box bound to a flag of the table, and the typed read of every key.
         for (const SettingKey &key : S::all()) {
@@ -188,9 +188,9 @@ void tst_SettingsReaders::storedTextReadsTheSameEverywhere()
     store.set(SystemSettings::ChangeAdmissionAfterDischarge, stored);
     store.set(SystemSettings::DiagnosisAtDischarge, stored);
     DischargePatient discharge(s.session().conecta(), 1);
-    QCOMPARE(discharge.medicoEditavel(), onWhereUnsetIsOff);
-    QCOMPARE(discharge.cid1Habilitado(), onWhereUnsetIsOn);
-    const ConfiguracaoInternacao loaded = ConfiguracaoInternacao::carregar(s.connection());
+    QCOMPARE(discharge.physicianEditable(), onWhereUnsetIsOff);
+    QCOMPARE(discharge.cid1Enabled(), onWhereUnsetIsOn);
+    const ConfiguracaoInternacao loaded = ConfiguracaoInternacao::load(s.connection());
     QCOMPARE(loaded.alteraMedicoAposAlta, onWhereUnsetIsOff);
     QCOMPARE(loaded.altaCid1, onWhereUnsetIsOn);
     TQXParamCheckBox box;

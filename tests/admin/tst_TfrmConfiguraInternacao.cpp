@@ -673,7 +673,7 @@ void tst_TfrmConfiguraInternacao::sequenceButtonMovesTheGeneratorOnlyToAFreeNumb
     showActive(&screen);
     type(child(&screen, "edtSequenciaInicial"), typed);
     QTest::mouseClick(child<QPushButton>(&screen, "btnGravarSequencia"), Qt::LeftButton);
-    QCOMPARE(KeyGenerator(s.connection()).valorAtual(QStringLiteral("GEN_EMPRESA_PRONTUARIO")), generator);
+    QCOMPARE(KeyGenerator(s.connection()).currentValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO")), generator);
     QVERIFY(recorder.messages().isEmpty()); // nothing is shown either way
     QVERIFY(child<QPushButton>(&screen, "btnGravarSequencia")->isEnabled());
     // The button stores no configuration.
@@ -689,7 +689,7 @@ void tst_TfrmConfiguraInternacao::sequenceSavedWithGravar()
     screen.btnGravarClick();
     QCOMPARE(stored(s, "FL_NUM_PRONTUARIO"), QStringLiteral("00000321"));
     // The generator moves only through its own button.
-    QCOMPARE(KeyGenerator(s.connection()).valorAtual(QStringLiteral("GEN_EMPRESA_PRONTUARIO")), 0LL);
+    QCOMPARE(KeyGenerator(s.connection()).currentValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO")), 0LL);
 }
 
 void tst_TfrmConfiguraInternacao::doctorLookupChecks_data()
@@ -826,10 +826,10 @@ void tst_TfrmConfiguraInternacao::doctorSearchLeavesOutTheChosenDoctors()
     store(s, "FL_MEDICO_PRINCIPAL", QString::number(ana));
 
     // The chosen codes are bound, one line per field holding a code.
-    const SearchDefinition none = ConfiguracaoInternacaoBuscas::pesquisaMedicos({0, -1});
+    const SearchDefinition none = ConfiguracaoInternacaoBuscas::physicianSearch({0, -1});
     QCOMPARE(none.sql, QStringLiteral("SELECT COD, MEDICO, CPF, CRM FROM MEDICOS WHERE 1 = 1"));
     QVERIFY(none.params.isEmpty());
-    const SearchDefinition both = ConfiguracaoInternacaoBuscas::pesquisaMedicos({ana, bruno});
+    const SearchDefinition both = ConfiguracaoInternacaoBuscas::physicianSearch({ana, bruno});
     QCOMPARE(both.sql,
              QStringLiteral("SELECT COD, MEDICO, CPF, CRM FROM MEDICOS WHERE 1 = 1\nAND COD <> ?\nAND COD <> ?"));
     QCOMPARE(both.params, (QVariantList {ana, bruno}));

@@ -57,8 +57,14 @@ void tst_TfrmMensagensHL7::showsWhatEachPeerStillOwes()
     const int specialty = f.specialty();
     AdmissionMovements ops(s.connection(), 1);
     const auto admit = [&](int bed, int daysAgo) {
-        return ops.NovaInternacao(f.patient(QStringLiteral("PACIENTE %1").arg(bed)), 1, specialty, physician,
-                                  f.sectorOfRoom(room), room, bed, now.addDays(-daysAgo), false, 0);
+        return ops.NovaInternacao({.patient = f.patient(QStringLiteral("PACIENTE %1").arg(bed)),
+                                   .placement = {.insurer = 1,
+                                                 .specialty = specialty,
+                                                 .physician = physician,
+                                                 .sector = f.sectorOfRoom(room),
+                                                 .room = room,
+                                                 .bed = bed},
+                                   .moment = now.addDays(-daysAgo)});
     };
     const int first = admit(1, 2);
     admit(2, 1);

@@ -31,7 +31,7 @@ struct Bed
 
 QDateTime now()
 {
-    return AdmissionMovements::minuto(QDateTime::currentDateTime());
+    return AdmissionMovements::toMinute(QDateTime::currentDateTime());
 }
 
 } // namespace
@@ -77,7 +77,14 @@ int main(int argc, char *argv[])
                                    {QStringLiteral("PACIENTE %1-%2").arg(args.at(3)).arg(admitted + refused)})
                               .toInt();
                     records.GeraProntuario(patient);
-                    ops.NovaInternacao(patient, 1, specialty, doctor, bed.sector, bed.room, bed.bed, now(), false, 0);
+                    ops.NovaInternacao({.patient = patient,
+                                        .placement = {.insurer = 1,
+                                                      .specialty = specialty,
+                                                      .physician = doctor,
+                                                      .sector = bed.sector,
+                                                      .room = bed.room,
+                                                      .bed = bed.bed},
+                                        .moment = now()});
                     ++admitted;
                 } else {
                     const int open = c.scalar(QStringLiteral("SELECT FIRST 1 SKIP ? CD_INTERNAMENTO FROM "
@@ -87,7 +94,14 @@ int main(int argc, char *argv[])
                     if (open == 0)
                         continue;
                     if (action < 8) {
-                        ops.TransfereInternacao(open, 1, specialty, doctor, bed.sector, bed.room, bed.bed, now());
+                        ops.TransfereInternacao(open,
+                                                {.insurer = 1,
+                                                 .specialty = specialty,
+                                                 .physician = doctor,
+                                                 .sector = bed.sector,
+                                                 .room = bed.room,
+                                                 .bed = bed.bed},
+                                                now());
                         ++transferred;
                     } else {
                         retryOnLockConflict(c, [&] {

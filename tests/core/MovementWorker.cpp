@@ -60,7 +60,7 @@ QDateTime agora()
 {
     const qint64 real = QDateTime::currentMSecsSinceEpoch() - g_inicio;
     const QDateTime base = QDateTime::fromMSecsSinceEpoch(g_inicio).addDays(-3).addSecs(60 * g_atraso);
-    return AdmissionMovements::minuto(base.addMSecs(real * 60));
+    return AdmissionMovements::toMinute(base.addMSecs(real * 60));
 }
 
 } // namespace
@@ -122,8 +122,14 @@ int main(int argc, char *argv[])
                                    {QStringLiteral("PACIENTE %1-%2").arg(args.at(4)).arg(admitted + refused)})
                               .toInt();
                     marca("> internacao");
-                    movimentos.NovaInternacao(patient, random.bounded(2) ? 1 : privado, specialty, doctor, bed.sector,
-                                              bed.room, bed.bed, momento, false, 0);
+                    movimentos.NovaInternacao({.patient = patient,
+                                               .placement = {.insurer = random.bounded(2) ? 1 : privado,
+                                                             .specialty = specialty,
+                                                             .physician = doctor,
+                                                             .sector = bed.sector,
+                                                             .room = bed.room,
+                                                             .bed = bed.bed},
+                                               .moment = momento});
                     ++admitted;
                 } else if (action < 10 && aberta > 0) {
                     PedidoTransferencia p;
@@ -211,7 +217,7 @@ int main(int argc, char *argv[])
                     p.docObito = d.docObito;
                     // Not past this workstation's own moment.
                     const QDateTime novo
-                        = qMin(momento, AdmissionMovements::minuto(d.dtAlta.addSecs(60 * (random.bounded(40) - 15))));
+                        = qMin(momento, AdmissionMovements::toMinute(d.dtAlta.addSecs(60 * (random.bounded(40) - 15))));
                     p.momento.readDate(novo.toString(QStringLiteral("dd/MM/yyyy")));
                     p.momento.readTime(novo.toString(QStringLiteral("hh:mm")));
                     p.idTransferencia = d.idTransferencia;
@@ -227,7 +233,7 @@ int main(int argc, char *argv[])
                     if (aberta == 0)
                         continue;
                     const QDateTime inicio = AdmissionStatus(c).GetConfiguracaoAtualInternacao(aberta).DT_INTERNACAO;
-                    const QDateTime novo = AdmissionMovements::minuto(inicio.addSecs(-60 * (1 + random.bounded(20))));
+                    const QDateTime novo = AdmissionMovements::toMinute(inicio.addSecs(-60 * (1 + random.bounded(20))));
                     marca("> datainternacao");
                     dataInternacao.confirm(aberta,
                                            TypedMoment::read(novo.toString(QStringLiteral("dd/MM/yyyy")),

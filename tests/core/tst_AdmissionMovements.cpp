@@ -77,7 +77,11 @@ void tst_AdmissionMovements::newAdmissionWritesItsRows()
     Ward w(c);
     AdmissionMovements ops(c, 1);
     const QDateTime moment = at(2, 9, 15, 42);
-    const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 2, moment, false, 0);
+    const int cd = ops.NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 2},
+         .moment = moment});
 
     QCOMPARE(count(c, "SELECT COUNT(*) FROM INT_INTERNAMENTOS"), 1);
     const RowSet adm
@@ -114,8 +118,12 @@ void tst_AdmissionMovements::newAdmissionWritesItsRows()
 
     c.execute(QStringLiteral("INSERT INTO INT_TIPO_INTERNAMENTO (CD_TIPO_INTERNAMENTO, NM_TIPO_INTERNAMENTO) "
                              "VALUES (3, 'Urgência')"));
-    const int typed = ops.NovaInternacao(w.f.patient(QStringLiteral("BETO")), 1, w.specialty, w.doctor, w.sector, 11, 1,
-                                         moment, false, 3);
+    const int typed = ops.NovaInternacao(
+        {.patient = w.f.patient(QStringLiteral("BETO")),
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 11, .bed = 1},
+         .moment = moment,
+         .admissionType = 3});
     QCOMPARE(count(c, "SELECT CD_TIPO_INTERNAMENTO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {typed}), 3);
 }
 
@@ -125,7 +133,11 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
+    const int cd = ops.NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+         .moment = at(1, 8)});
     const auto rows = [&](const char *table) {
         return count(
             c,
@@ -136,19 +148,35 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     const int logs = count(c, "SELECT COUNT(*) FROM LOG_SISTEMA");
 
     // Nothing changed: nothing written, no log entry.
-    ops.TransfereInternacao(cd, 1, w.specialty, w.doctor, w.sector, 10, 1, at(2, 8));
+    ops.TransfereInternacao(
+        cd, {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+        at(2, 8));
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV"), 3);
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV_DUP"), 1);
     QCOMPARE(count(c, "SELECT COUNT(*) FROM LOG_SISTEMA"), logs);
 
     // Only the insurer: the insurer and a snapshot, no movement.
-    ops.TransfereInternacao(cd, w.unimed, w.specialty, w.doctor, w.sector, 10, 1, at(2, 9));
+    ops.TransfereInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty,
+                             .physician = w.doctor,
+                             .sector = w.sector,
+                             .room = 10,
+                             .bed = 1},
+                            at(2, 9));
     QCOMPARE(count(c, "SELECT CD_CONVENIO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {cd}), w.unimed);
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV"), 3);
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV_DUP"), 2);
 
     // Only the bed, in the same room: one room-and-bed row carrying both.
-    ops.TransfereInternacao(cd, w.unimed, w.specialty, w.doctor, w.sector, 10, 2, at(2, 10));
+    ops.TransfereInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty,
+                             .physician = w.doctor,
+                             .sector = w.sector,
+                             .room = 10,
+                             .bed = 2},
+                            at(2, 10));
     const RowSet last = c.select(QStringLiteral("SELECT FIRST 1 TIPO, VALOR1, VALOR2 FROM INT_INTERNAMENTOS_MOV "
                                                 "WHERE CD_INTERNAMENTO = ? ORDER BY ID DESC"),
                                  {cd});
@@ -156,7 +184,14 @@ void tst_AdmissionMovements::transferWritesOnlyWhatChanged()
     QCOMPARE(rows("INT_INTERNAMENTOS_MOV"), 4);
 
     // Physician, sector, room and specialty at once, in that order.
-    ops.TransfereInternacao(cd, w.unimed, w.specialty2, w.doctor2, w.other, 20, 1, at(3, 10));
+    ops.TransfereInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty2,
+                             .physician = w.doctor2,
+                             .sector = w.other,
+                             .room = 20,
+                             .bed = 1},
+                            at(3, 10));
     const RowSet three = c.select(QStringLiteral("SELECT TIPO, CD_LOG FROM INT_INTERNAMENTOS_MOV "
                                                  "WHERE CD_INTERNAMENTO = ? AND ID > (SELECT MAX(ID) - 3 FROM "
                                                  "INT_INTERNAMENTOS_MOV) ORDER BY ID"),
@@ -174,8 +209,14 @@ void tst_AdmissionMovements::transferIsDatedAtItsMoment()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
-    ops.TransfereInternacao(cd, 1, w.specialty, w.doctor, w.other, 20, 1, at(3, 15, 30, 12));
+    const int cd = ops.NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+         .moment = at(1, 8)});
+    ops.TransfereInternacao(
+        cd, {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.other, .room = 20, .bed = 1},
+        at(3, 15, 30, 12));
     QCOMPARE(
         c.scalar(QStringLiteral("SELECT MAX(DT_MOVIMENTO) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?"), {cd})
             .toDateTime(),
@@ -195,8 +236,18 @@ void tst_AdmissionMovements::correctionsChangeRowsInPlace()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
-    ops.EditaInternacao(cd, w.unimed, w.specialty2, w.doctor2, w.sector, 11, 1);
+    const int cd = ops.NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+         .moment = at(1, 8)});
+    ops.EditaInternacao(cd,
+                        {.insurer = w.unimed,
+                         .specialty = w.specialty2,
+                         .physician = w.doctor2,
+                         .sector = w.sector,
+                         .room = 11,
+                         .bed = 1});
     QCOMPARE(count(c, "SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ?", {cd}), 3);
     const RowSet m = c.select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
                                              "WHERE CD_INTERNAMENTO = ? ORDER BY ID"),
@@ -205,11 +256,20 @@ void tst_AdmissionMovements::correctionsChangeRowsInPlace()
     QCOMPARE(m.rows().at(2), (QVariantList {QStringLiteral("L"), 11, 1, at(1, 8)}));
     QCOMPARE(count(c, "SELECT CD_CONVENIO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {cd}), w.unimed);
     // A correction into a bed that someone else held meanwhile is refused.
-    const int other = ops.NovaInternacao(w.f.patient(QStringLiteral("CAIO")), 1, w.specialty, w.doctor, w.sector, 10, 2,
-                                         at(1, 12), false, 0);
+    const int other = ops.NovaInternacao(
+        {.patient = w.f.patient(QStringLiteral("CAIO")),
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 2},
+         .moment = at(1, 12)});
     Q_UNUSED(other);
     try {
-        ops.EditaInternacao(cd, w.unimed, w.specialty2, w.doctor2, w.sector, 10, 2);
+        ops.EditaInternacao(cd,
+                            {.insurer = w.unimed,
+                             .specialty = w.specialty2,
+                             .physician = w.doctor2,
+                             .sector = w.sector,
+                             .room = 10,
+                             .bed = 2});
         QFAIL("corrected into a bed that was occupied");
     } catch (const AdmissionRefused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro!"));
@@ -252,7 +312,15 @@ void tst_AdmissionMovements::bedIsCheckedAgainWhenWriting()
     }
     const int before = count(c, "SELECT COUNT(*) FROM INT_INTERNAMENTOS");
     try {
-        ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, moment, true, 0);
+        ops.NovaInternacao({.patient = w.patient,
+                            .placement = {.insurer = 1,
+                                          .specialty = w.specialty,
+                                          .physician = w.doctor,
+                                          .sector = w.sector,
+                                          .room = 10,
+                                          .bed = 1},
+                            .moment = moment,
+                            .printForms = true});
         QFAIL("the bed was accepted");
     } catch (const AdmissionRefused &refused) {
         QCOMPARE(refused.message(), message);
@@ -268,9 +336,20 @@ void tst_AdmissionMovements::patientAlreadyAdmittedIsRefused()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
+    ops.NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+         .moment = at(1, 8)});
     try {
-        ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 11, 1, at(1, 9), false, 0);
+        ops.NovaInternacao({.patient = w.patient,
+                            .placement = {.insurer = 1,
+                                          .specialty = w.specialty,
+                                          .physician = w.doctor,
+                                          .sector = w.sector,
+                                          .room = 11,
+                                          .bed = 1},
+                            .moment = at(1, 9)});
         QFAIL("admitted twice");
     } catch (const AdmissionRefused &refused) {
         QCOMPARE(refused.message(), QStringLiteral("Este cliente já encontra-se internado, por favor verifique!"));
@@ -290,11 +369,20 @@ void tst_AdmissionMovements::aWorkstationThatLookedEarlierCannotTakeTheBed()
     // The second workstation's transaction starts before the first admits.
     Transaction earlier(second);
     QCOMPARE(second.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_INTERNAMENTOS")).toInt(), 0);
-    AdmissionMovements(first, 1).NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false,
-                                                0);
+    AdmissionMovements(first, 1).NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+         .moment = at(1, 8)});
     try {
-        AdmissionMovements(second, 1).NovaInternacao(other, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false,
-                                                     0);
+        AdmissionMovements(second, 1).NovaInternacao({.patient = other,
+                                                      .placement = {.insurer = 1,
+                                                                    .specialty = w.specialty,
+                                                                    .physician = w.doctor,
+                                                                    .sector = w.sector,
+                                                                    .room = 10,
+                                                                    .bed = 1},
+                                                      .moment = at(1, 8)});
         QFAIL("the second workstation took an occupied bed");
     } catch (const DatabaseError &error) {
         QVERIFY2(error.isLockConflict(), qPrintable(error.detail())); // inside its own transaction: not retried
@@ -317,8 +405,14 @@ void tst_AdmissionMovements::aBedHeldByAHungWorkstationIsReportedBusy()
     Transaction held(hung);
     StayRecord::lockBed(hung, 10, 1);
     try {
-        AdmissionMovements(desk, 1).NovaInternacao(otherPatient, 1, w.specialty, w.doctor, w.sector, 10, 1,
-                                                   QDateTime::currentDateTime().addSecs(-600), false, 0);
+        AdmissionMovements(desk, 1).NovaInternacao({.patient = otherPatient,
+                                                    .placement = {.insurer = 1,
+                                                                  .specialty = w.specialty,
+                                                                  .physician = w.doctor,
+                                                                  .sector = w.sector,
+                                                                  .room = 10,
+                                                                  .bed = 1},
+                                                    .moment = QDateTime::currentDateTime().addSecs(-600)});
         QFAIL("admitted into a bed another workstation holds");
     } catch (const DatabaseError &error) {
         QVERIFY(error.isLockTimeout());
@@ -337,7 +431,11 @@ void tst_AdmissionMovements::statusQueries()
     AdmissionMovements ops(c, 1);
     AdmissionStatus status(c);
     QCOMPARE(status.GetStatusPaciente(w.patient), TStatusPaciente::Liberado);
-    const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
+    const int cd = ops.NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+         .moment = at(1, 8)});
     QCOMPARE(status.GetStatusPaciente(w.patient), TStatusPaciente::Internado);
     QCOMPARE(status.GetStatusInternacao(cd), TStatusInternacao::Ativa);
     const TConfiguracaoAtualInternacao cfg = status.GetConfiguracaoAtualInternacao(cd);
@@ -355,7 +453,7 @@ void tst_AdmissionMovements::statusQueries()
     QVERIFY(!status.isInternacaoComRetorno(cd));
     QCOMPARE(status.GetStatusPacienteComLimiteRetorno(w.patient), TStatusPaciente::RetornoRecente);
     QCOMPARE(status.GetQtDiasUltimaInternacaoPaciente(w.patient, QDate::currentDate()), 1);
-    const QDateTime volta = AdmissionMovements::minuto(discharge.addSecs(3 * 3600));
+    const QDateTime volta = AdmissionMovements::toMinute(discharge.addSecs(3 * 3600));
     c.execute(QStringLiteral("INSERT INTO INT_ALTAS (CD_ALTA, CD_INTERNAMENTO, TIPO_ALTA, DT_ALTA) "
                              "VALUES (NEXT VALUE FOR GEN_INT_ALTAS_ID, ?, 'R', ?)"),
               {cd, volta});
@@ -369,7 +467,11 @@ void tst_AdmissionMovements::correctionsAfterDischarge()
     Connection &c = db.connection();
     Ward w(c);
     AdmissionMovements ops(c, 1);
-    const int cd = ops.NovaInternacao(w.patient, 1, w.specialty, w.doctor, w.sector, 10, 1, at(1, 8), false, 0);
+    const int cd = ops.NovaInternacao(
+        {.patient = w.patient,
+         .placement
+         = {.insurer = 1, .specialty = w.specialty, .physician = w.doctor, .sector = w.sector, .room = 10, .bed = 1},
+         .moment = at(1, 8)});
     const int alta = w.f.discharge(cd, at(3, 8), 41);
     c.execute(QStringLiteral("UPDATE INT_ALTAS SET NR_DOC_OBITO = '1234567' WHERE CD_ALTA = ?"), {alta});
 
@@ -391,10 +493,17 @@ void tst_AdmissionMovements::correctionsAfterDischarge()
     QCOMPARE(c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_ALTAS WHERE CD_ALTA = ?"), {alta}).toDateTime(),
              at(4, 9, 30));
 
-    const int id = ops.GravaAltaTransferencia(alta, 0, 0, QStringLiteral(" falta de leito de UTI "),
-                                              QStringLiteral(" Hospital São José "));
+    const int id = ops.GravaAltaTransferencia({.discharge = alta,
+                                               .city = 0,
+                                               .existingId = 0,
+                                               .reason = QStringLiteral(" falta de leito de UTI "),
+                                               .institution = QStringLiteral(" Hospital São José ")});
     QVERIFY(id > 0);
-    ops.GravaAltaTransferencia(alta, 0, id, QStringLiteral("vaga"), QStringLiteral("Santa Casa"));
+    ops.GravaAltaTransferencia({.discharge = alta,
+                                .city = 0,
+                                .existingId = id,
+                                .reason = QStringLiteral("vaga"),
+                                .institution = QStringLiteral("Santa Casa")});
     const RowSet t = c.select(QStringLiteral("SELECT NM_ENTIDADE_REMOCAO, MOTIVO FROM INT_ALTA_TRANSFERENCIA"));
     QCOMPARE(t.size(), 1);
     QCOMPARE(t.rows().first(), (QVariantList {QStringLiteral("Santa Casa"), QStringLiteral("vaga")}));

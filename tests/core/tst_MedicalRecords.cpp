@@ -110,7 +110,7 @@ void tst_MedicalRecords::sequenceStart()
     auto c = conecta(db);
     Fixtures(c->SQLCnPrincipal()).patient(QStringLiteral("TEM 77"), QDate(1990, 1, 1), QStringLiteral("00000077"));
     MedicalRecordOperations(*c).SetProntuarioValue(typed);
-    QCOMPARE(KeyGenerator(c->SQLCnPrincipal()).valorAtual(QStringLiteral("GEN_EMPRESA_PRONTUARIO")), generator);
+    QCOMPARE(KeyGenerator(c->SQLCnPrincipal()).currentValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO")), generator);
 }
 
 QTEST_GUILESS_MAIN(tst_MedicalRecords)

@@ -96,8 +96,16 @@ void tst_PostAdmissionPrinting::whatIsPrinted()
 
     RecordingFormPrinter printer;
     AdmissionMovements ops(c, 1, &printer);
-    const int cd
-        = ops.NovaInternacao(patient, insurer, specialty, f.physician(), sector, 10, 1, moment, gerarImpressos, type);
+    const int cd = ops.NovaInternacao({.patient = patient,
+                                       .placement = {.insurer = insurer,
+                                                     .specialty = specialty,
+                                                     .physician = f.physician(),
+                                                     .sector = sector,
+                                                     .room = 10,
+                                                     .bed = 1},
+                                       .moment = moment,
+                                       .printForms = gerarImpressos,
+                                       .admissionType = type});
     QCOMPARE(printer.summary(), printed);
     for (const RecordingFormPrinter::Call &call : printer.calls) {
         QCOMPARE(call.internacao, cd);

@@ -8,7 +8,7 @@ namespace corvalis::test {
 
 QDateTime minutosAtras(int minutos)
 {
-    return AdmissionMovements::minuto(QDateTime::currentDateTime().addSecs(-60 * qint64(minutos)));
+    return AdmissionMovements::toMinute(QDateTime::currentDateTime().addSecs(-60 * qint64(minutos)));
 }
 
 QDateTime diasAtras(int dias, int hora, int minuto)
@@ -102,8 +102,14 @@ int Hospital::paciente(const QString &nome)
 
 int Hospital::admit(int pacienteCode, int quarto, int leito, const QDateTime &at, int convenio)
 {
-    return AdmissionMovements(c, 1).NovaInternacao(pacienteCode, convenio, especialidade, medico,
-                                                   f.sectorOfRoom(quarto), quarto, leito, at, false, 0);
+    return AdmissionMovements(c, 1).NovaInternacao({.patient = pacienteCode,
+                                                    .placement = {.insurer = convenio,
+                                                                  .specialty = especialidade,
+                                                                  .physician = medico,
+                                                                  .sector = f.sectorOfRoom(quarto),
+                                                                  .room = quarto,
+                                                                  .bed = leito},
+                                                    .moment = at});
 }
 
 PedidoAlta Hospital::alta(int internacao, const QDateTime &momento, int tipo)

@@ -246,8 +246,7 @@ void tst_ComplementaryData::procedureLimits()
     Desk d(db);
     const QDateTime internacao = diasAtras(2);
     const QDate nascimento = internacao.date().addYears(-anos);
-    const auto r
-        = ComplementaryData(d.h.c).procedimento(procedure, cid, Desk::Competencia, nascimento, internacao, sexo);
+    const auto r = ComplementaryData(d.h.c).procedure(procedure, cid, Desk::Competencia, nascimento, internacao, sexo);
     if (message.isEmpty()) {
         QVERIFY(!r.recusa);
         return;

@@ -213,8 +213,10 @@ void tst_Corrections::newBedCheckedWhenItWillHoldThePatient()
     const QDateTime inicio = diasAtras(5);
     const int internacao = h.admit(h.paciente(), 10, 1, inicio);
     const QDateTime transferencia = diasAtras(2);
-    AdmissionMovements(h.c, 1).TransfereInternacao(internacao, 1, h.especialidade, h.medico, h.outro, 20, 1,
-                                                   transferencia);
+    AdmissionMovements(h.c, 1).TransfereInternacao(
+        internacao,
+        {.insurer = 1, .specialty = h.especialidade, .physician = h.medico, .sector = h.outro, .room = 20, .bed = 1},
+        transferencia);
     // Room 11 was free at the start and is free now, but was occupied at the transfer.
     const int outro = h.admit(h.paciente(), 11, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(outro, diasAtras(1)));
@@ -306,7 +308,13 @@ void tst_Corrections::dateChecks()
     else if (caso == u"futuro")
         novaData = data(QDateTime::currentDateTime().addDays(1));
     else if (caso == u"depois" || caso == u"igual") {
-        AdmissionMovements(h.c, 1).TransfereInternacao(internacao, 1, h.especialidade, h.medico, h.outro, 20, 1,
+        AdmissionMovements(h.c, 1).TransfereInternacao(internacao,
+                                                       {.insurer = 1,
+                                                        .specialty = h.especialidade,
+                                                        .physician = h.medico,
+                                                        .sector = h.outro,
+                                                        .room = 20,
+                                                        .bed = 1},
                                                        diasAtras(2));
         novaData = data(caso == u"depois" ? diasAtras(1) : diasAtras(2));
     } else if (caso == u"alta") {
@@ -337,8 +345,10 @@ void tst_Corrections::dateMovesTheStartAndOpeningMovements()
     TestDatabase db;
     Hospital h(db);
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
-    AdmissionMovements(h.c, 1).TransfereInternacao(internacao, 1, h.especialidade, h.medico2, h.setor, 10, 1,
-                                                   diasAtras(2));
+    AdmissionMovements(h.c, 1).TransfereInternacao(
+        internacao,
+        {.insurer = 1, .specialty = h.especialidade, .physician = h.medico2, .sector = h.setor, .room = 10, .bed = 1},
+        diasAtras(2));
     CorrectAdmissionDate(h.c, 1).confirm(internacao, TypedMoment::read(data(diasAtras(3)), QStringLiteral("07:45")));
     const QDateTime novo = diasAtras(3, 7, 45);
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT DT_INTERNACAO FROM INT_INTERNAMENTOS")).toDateTime(), novo);
@@ -595,10 +605,24 @@ void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
     const QDateTime tarde = diasAtras(2, 15, 0);
     if (samePatient)
         AdmissionMovements(db.connection(), 1)
-            .NovaInternacao(paciente, 1, h.especialidade, h.medico, h.setor, 11, 1, tarde, false, 0);
+            .NovaInternacao({.patient = paciente,
+                             .placement = {.insurer = 1,
+                                           .specialty = h.especialidade,
+                                           .physician = h.medico,
+                                           .sector = h.setor,
+                                           .room = 11,
+                                           .bed = 1},
+                             .moment = tarde});
     else
         AdmissionMovements(db.connection(), 1)
-            .NovaInternacao(h.paciente(), 1, h.especialidade, h.medico, h.setor, 10, 1, tarde, false, 0);
+            .NovaInternacao({.patient = h.paciente(),
+                             .placement = {.insurer = 1,
+                                           .specialty = h.especialidade,
+                                           .physician = h.medico,
+                                           .sector = h.setor,
+                                           .room = 10,
+                                           .bed = 1},
+                             .moment = tarde});
 
     try {
         op.confirm(p);

@@ -376,7 +376,7 @@ void tst_Discharge::dischargeMomentEdges()
     DischargePatient alta(*h.conecta, 1);
     // At the current minute: accepted.
     const int agora = h.admit(h.paciente(), 10, 1, diasAtras(1), h.unimed);
-    QVERIFY(!alta.validate(h.alta(agora, AdmissionMovements::minuto(QDateTime::currentDateTime()))));
+    QVERIFY(!alta.validate(h.alta(agora, AdmissionMovements::toMinute(QDateTime::currentDateTime()))));
     // A minute after the admission: accepted; at the admission: refused.
     const QDateTime entrada = diasAtras(1, 7, 15);
     const int cedo = h.admit(h.paciente(), 10, 2, entrada, h.unimed);
@@ -405,10 +405,10 @@ void tst_Discharge::withoutCidNothingIsAsked()
     h.config(QStringLiteral("FL_ALTA_CID1"), QStringLiteral("F"));
     const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
     DischargePatient alta(*h.conecta, 1);
-    QVERIFY(!alta.cid1Habilitado());
+    QVERIFY(!alta.cid1Enabled());
     for (int tipo : {11, 41, 42, 43}) {
-        QVERIFY(!DischargePatient::obitoHabilitado(false, tipo));
-        QVERIFY(!DischargePatient::cid2Habilitado(false, QStringLiteral("S72")));
+        QVERIFY(!DischargePatient::deathEnabled(false, tipo));
+        QVERIFY(!DischargePatient::cid2Enabled(false, QStringLiteral("S72")));
     }
     PedidoAlta p = h.alta(internacao, minutosAtras(1), 41);
     p.cid1.clear();
@@ -446,14 +446,14 @@ void tst_Discharge::birthProcedureAsksForTheBirth()
     DischargePatient alta(*h.conecta, 1);
     PedidoAlta p = h.alta(internacao, minutosAtras(1));
     p.procedimento = QStringLiteral("04.11.01.003-4");
-    QVERIFY(DischargePatient::procedimentoDeParto(p.procedimento));
+    QVERIFY(DischargePatient::isDeliveryProcedure(p.procedimento));
     QVERIFY(alta.exigeRegistroDeParto(p));
     h.c.execute(QStringLiteral("INSERT INTO INT_PARTOS (ID, CD_INTERNAMENTO, DT_NASCIMENTO, SEXO, TP_PARTO) "
                                "VALUES (1, ?, ?, 'F', 'N')"),
                 {internacao, diasAtras(1)});
     QVERIFY(!alta.exigeRegistroDeParto(p));
     p.procedimento = QStringLiteral("0303010037");
-    QVERIFY(!DischargePatient::procedimentoDeParto(p.procedimento));
+    QVERIFY(!DischargePatient::isDeliveryProcedure(p.procedimento));
 }
 
 void tst_Discharge::failedWriteLeavesNothingAndReportsNoSuccess()
@@ -633,10 +633,10 @@ void tst_Discharge::lookups()
                                    "VALUES (?, 'A09', '202603')"),
                     {QString::fromLatin1(proc)});
     DischargeLookups l(h.c);
-    QCOMPARE(l.competencia(), QStringLiteral("202603"));
-    QCOMPARE(DischargeLookups::letraSexo(QStringLiteral("FEMININO")), QStringLiteral("F"));
-    QCOMPARE(DischargeLookups::sexoOposto(QStringLiteral("F")), QStringLiteral("M"));
-    QCOMPARE(DischargeLookups::sexoOposto(QStringLiteral("M")), QStringLiteral("F"));
+    QCOMPARE(l.competence(), QStringLiteral("202603"));
+    QCOMPARE(DischargeLookups::sexLetter(QStringLiteral("FEMININO")), QStringLiteral("F"));
+    QCOMPARE(DischargeLookups::oppositeSex(QStringLiteral("F")), QStringLiteral("M"));
+    QCOMPARE(DischargeLookups::oppositeSex(QStringLiteral("M")), QStringLiteral("F"));
 
     QCOMPARE(l.cid(Recusa::Campo::Cid1, QStringLiteral("A09"), QStringLiteral("FEMININO")).nome,
              QStringLiteral("DIARREIA E GASTROENTERITE"));
@@ -652,25 +652,23 @@ void tst_Discharge::lookups()
         Recusa::Tipo::Informacao, QStringLiteral("Sexo inválido!"), Recusa::Campo::Cid1);
 
     const QString c = QStringLiteral("202603");
-    QVERIFY(!l.procedimento(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 18, QStringLiteral("F")).recusa);
-    QVERIFY(!l.procedimento(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 119, QStringLiteral("F")).recusa);
+    QVERIFY(!l.procedure(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 18, QStringLiteral("F")).recusa);
+    QVERIFY(!l.procedure(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 119, QStringLiteral("F")).recusa);
     const QString idade = QStringLiteral(
         "A idade informada do paciente não coincide com a idade prevista no PROCEDIMENTO, por favor verifique!");
+    QCOMPARE_RECUSA(l.procedure(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 17, QStringLiteral("F")).recusa,
+                    idade, Recusa::Tipo::Informacao, QStringLiteral("Idade inválida!"), Recusa::Campo::Procedimento);
     QCOMPARE_RECUSA(
-        l.procedimento(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 17, QStringLiteral("F")).recusa, idade,
+        l.procedure(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 120, QStringLiteral("F")).recusa, idade,
         Recusa::Tipo::Informacao, QStringLiteral("Idade inválida!"), Recusa::Campo::Procedimento);
     QCOMPARE_RECUSA(
-        l.procedimento(QStringLiteral("0303010037"), QStringLiteral("A09"), c, 120, QStringLiteral("F")).recusa, idade,
-        Recusa::Tipo::Informacao, QStringLiteral("Idade inválida!"), Recusa::Campo::Procedimento);
-    QCOMPARE_RECUSA(
-        l.procedimento(QStringLiteral("0409030040"), QStringLiteral("A09"), c, 50, QStringLiteral("FEMININO")).recusa,
+        l.procedure(QStringLiteral("0409030040"), QStringLiteral("A09"), c, 50, QStringLiteral("FEMININO")).recusa,
         QStringLiteral("O sexo informado do paciente não coincide com o sexo previsto no PROCEDIMENTO, por favor "
                        "verifique!"),
         Recusa::Tipo::Informacao, QStringLiteral("Sexo inválido!"), Recusa::Campo::Procedimento);
-    QCOMPARE_RECUSA(
-        l.procedimento(QStringLiteral("0409030040"), QStringLiteral("N40"), c, 50, QStringLiteral("M")).recusa,
-        QStringLiteral("Procedimento não localizado, verifique!"), Recusa::Tipo::Aviso, QString(),
-        Recusa::Campo::Procedimento);
+    QCOMPARE_RECUSA(l.procedure(QStringLiteral("0409030040"), QStringLiteral("N40"), c, 50, QStringLiteral("M")).recusa,
+                    QStringLiteral("Procedimento não localizado, verifique!"), Recusa::Tipo::Aviso, QString(),
+                    Recusa::Campo::Procedimento);
 
     // Deactivated: a CID the newest import did not bring, a procedure that
     // only an older competence relates to the CID.
@@ -686,10 +684,9 @@ void tst_Discharge::lookups()
     QCOMPARE_RECUSA(desativado.recusa, QStringLiteral("Este CID encontra-se desativado!"), Recusa::Tipo::Aviso,
                     QString(), Recusa::Campo::CidObitoMorte);
     QCOMPARE(desativado.nome, QStringLiteral("INFECCOES INTESTINAIS VIRAIS"));
-    QCOMPARE_RECUSA(
-        l.procedimento(QStringLiteral("0303010045"), QStringLiteral("A09"), c, 50, QStringLiteral("M")).recusa,
-        QStringLiteral("Este procedimento encontra-se desativado, verifique!"), Recusa::Tipo::Aviso, QString(),
-        Recusa::Campo::Procedimento);
+    QCOMPARE_RECUSA(l.procedure(QStringLiteral("0303010045"), QStringLiteral("A09"), c, 50, QStringLiteral("M")).recusa,
+                    QStringLiteral("Este procedimento encontra-se desativado, verifique!"), Recusa::Tipo::Aviso,
+                    QString(), Recusa::Campo::Procedimento);
 }
 
 QTEST_GUILESS_MAIN(tst_Discharge)

@@ -47,8 +47,8 @@ void tst_DischargeScreenQueries::whatTheAdmissionAlreadyHolds()
     QCOMPARE(q.detalhes(privada).value(0, QStringLiteral("NM_PACIENTE")).toString(), QStringLiteral("ANA"));
     QVERIFY(q.detalhes(privada + 100).isEmpty());
     QVERIFY(q.cids(privada).cid1.isEmpty());
-    QVERIFY(q.procedimento(privada, false).isEmpty());
-    QVERIFY(q.procedimento(sus, true).isEmpty()); // no bulletin yet
+    QVERIFY(q.procedure(privada, false).isEmpty());
+    QVERIFY(q.procedure(sus, true).isEmpty()); // no bulletin yet
 
     h.c.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTOS_AUX (CD_INTERNAMENTO, CID10_1, CID10_2, CID10_OBITO, "
                                "CID10_OBITO_MORTE) VALUES (?, 'S72', 'W19', 'I10', 'I21')"),
@@ -60,13 +60,13 @@ void tst_DischargeScreenQueries::whatTheAdmissionAlreadyHolds()
     QCOMPARE(
         (QStringList {cids.cid1, cids.cid2, cids.obitoAssociada, cids.obitoMorte}),
         (QStringList {QStringLiteral("S72"), QStringLiteral("W19"), QStringLiteral("I10"), QStringLiteral("I21")}));
-    QCOMPARE(q.procedimento(privada, false), QStringLiteral("0303010037"));
+    QCOMPARE(q.procedure(privada, false), QStringLiteral("0303010037"));
 
     const int boletim = BillingServices(h.c).boletim(sus, 1, QStringLiteral("I"), diasAtras(3));
     h.c.execute(QStringLiteral("INSERT INTO FAT_FATURAMENTO_ITENS_SUS (ID, CD_FATURAMENTO, CD_PROCEDIMENTO, "
                                "QUANTIDADE, FL_PROCEDIMENTO_PRINCIPAL) VALUES (1, ?, '0411010034', 1, 'T')"),
                 {boletim});
-    QCOMPARE(q.procedimento(sus, true), QStringLiteral("0411010034"));
+    QCOMPARE(q.procedure(sus, true), QStringLiteral("0411010034"));
 }
 
 QTEST_GUILESS_MAIN(tst_DischargeScreenQueries)

@@ -109,7 +109,7 @@ void tst_ExamRequests::examChecks()
     TestDatabase db;
     Desk d(db);
     ExamRequests requests(d.h.c);
-    QCOMPARE(requests.competencia(), Competencia);
+    QCOMPARE(requests.competence(), Competencia);
     const auto recusa = ExamRequests::examRefusal(requests.exam(exam, Competencia), age, sexo);
     if (message.isEmpty()) {
         QVERIFY(!recusa);

@@ -129,8 +129,13 @@ void tst_Hl7Outbox::transfersByWhatChanged()
     Hospital h(db);
     h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
     const int adm = h.admit(h.paciente(), 10, 1, minutosAtras(300));
-    AdmissionMovements(h.c, 1).TransfereInternacao(adm, insurer ? h.unimed : 1, h.especialidade,
-                                                   physician ? h.medico2 : h.medico, h.setor, 10, bed ? 2 : 1,
+    AdmissionMovements(h.c, 1).TransfereInternacao(adm,
+                                                   {.insurer = insurer ? h.unimed : 1,
+                                                    .specialty = h.especialidade,
+                                                    .physician = physician ? h.medico2 : h.medico,
+                                                    .sector = h.setor,
+                                                    .room = 10,
+                                                    .bed = bed ? 2 : 1},
                                                    minutosAtras(100));
     QCOMPARE(events(h.c), expected);
 }
@@ -166,8 +171,10 @@ void tst_Hl7Outbox::fieldsFromTheRegisters()
     QCOMPARE(field(a01, QStringLiteral("PV1-44")), admitted.toString(QStringLiteral("yyyyMMddHHmmss")));
     QCOMPARE(field(a01, QStringLiteral("IN1-3")), QStringLiteral("1"));
 
-    AdmissionMovements(h.c, 1).TransfereInternacao(adm, 1, h.especialidade, h.medico, h.outro, 20, 1,
-                                                   minutosAtras(200));
+    AdmissionMovements(h.c, 1).TransfereInternacao(
+        adm,
+        {.insurer = 1, .specialty = h.especialidade, .physician = h.medico, .sector = h.outro, .room = 20, .bed = 1},
+        minutosAtras(200));
     const QString a02 = lastMessage(h.c, QStringLiteral("A02"));
     QCOMPARE(field(a02, QStringLiteral("PV1-3")), QStringLiteral("%1^20^1^2384299").arg(h.outro));
     QCOMPARE(field(a02, QStringLiteral("PV1-6")), QStringLiteral("%1^10^1^2384299").arg(h.setor));
@@ -247,8 +254,14 @@ void tst_Hl7Outbox::twoWorkstationsAdmitAtOnce()
             Connection c(QStringLiteral("segunda-estacao"), target);
             c.open();
             try {
-                otherAdmission = AdmissionMovements(c, 1).NovaInternacao(second, 1, h.especialidade, h.medico, h.outro,
-                                                                         20, 1, minutosAtras(200), false, 0);
+                otherAdmission = AdmissionMovements(c, 1).NovaInternacao({.patient = second,
+                                                                          .placement = {.insurer = 1,
+                                                                                        .specialty = h.especialidade,
+                                                                                        .physician = h.medico,
+                                                                                        .sector = h.outro,
+                                                                                        .room = 20,
+                                                                                        .bed = 1},
+                                                                          .moment = minutosAtras(200)});
             } catch (const std::exception &error) {
                 otherFailure = QString::fromUtf8(error.what());
             }

@@ -289,8 +289,8 @@ void tst_ReturnAfterDischarge::searchMessage()
     Hospital h(db);
     h.config(QStringLiteral("FL_QT_DIAS_RETORNO_ALTA"), valor);
     ReturnAfterDischarge ret(*h.conecta, 1);
-    QCOMPARE(ret.diasRetorno(), dias);
-    QCOMPARE(ret.mensagemPesquisa(), mensagem);
+    QCOMPARE(ret.returnDays(), dias);
+    QCOMPARE(ret.searchMessage(), mensagem);
 }
 
 // While the patient was at home the bed was free, and another patient may

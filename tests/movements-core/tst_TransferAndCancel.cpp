@@ -124,7 +124,7 @@ void tst_TransferAndCancel::transferIsDatedAtTheBedCheck()
     TransferPatient t(h.c, 1);
     PedidoTransferencia p = atual(h, internacao, 20, 1);
     p.convenio = h.unimed;
-    const QDateTime antes = AdmissionMovements::minuto(QDateTime::currentDateTime());
+    const QDateTime antes = AdmissionMovements::toMinute(QDateTime::currentDateTime());
     const QDateTime quando = t.confirm(p);
     QVERIFY(quando >= antes && quando <= QDateTime::currentDateTime());
     const RowSet novos = h.c.select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM "
@@ -216,7 +216,7 @@ void tst_TransferAndCancel::cancelWritesItsRows()
     QVERIFY(registro >= antes.addMSecs(-antes.time().msec()) && registro <= QDateTime::currentDateTime());
     const RowSet i = h.c.select(QStringLiteral("SELECT TP_INTERNAMENTO, DT_ALTA FROM INT_INTERNAMENTOS"));
     QCOMPARE(i.value(0, 0).toString(), QStringLiteral("C"));
-    QCOMPARE(i.value(0, 1).toDateTime(), AdmissionMovements::minuto(registro));
+    QCOMPARE(i.value(0, 1).toDateTime(), AdmissionMovements::toMinute(registro));
     // The bed is free and the admission counts as concluded.
     QCOMPARE(h.c.scalar(QStringLiteral("SELECT STATUS FROM PP_INT_GET_STATUS_INTERNACAO(?)"), {internacao}).toString(),
              QStringLiteral("CANCELADA"));

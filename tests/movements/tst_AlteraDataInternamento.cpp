@@ -25,7 +25,13 @@ struct Data
         , inicio(diasAtras(4))
     {
         internacao = h.admit(h.paciente(QStringLiteral("BENEDITO")), 10, 1, inicio);
-        AdmissionMovements(h.c, 1).TransfereInternacao(internacao, 1, h.especialidade, h.medico2, h.setor, 10, 1,
+        AdmissionMovements(h.c, 1).TransfereInternacao(internacao,
+                                                       {.insurer = 1,
+                                                        .specialty = h.especialidade,
+                                                        .physician = h.medico2,
+                                                        .sector = h.setor,
+                                                        .room = 10,
+                                                        .bed = 1},
                                                        diasAtras(2));
     }
 

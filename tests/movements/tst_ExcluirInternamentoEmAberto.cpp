@@ -101,7 +101,7 @@ void tst_ExcluirInternamentoEmAberto::cancelsEndToEnd()
         QStringLiteral("SELECT TP_INTERNAMENTO, DT_ALTA FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"),
         {c.internacao});
     QCOMPARE(i.value(0, 0).toString(), QStringLiteral("C"));
-    QCOMPARE(i.value(0, 1).toDateTime(), AdmissionMovements::minuto(momento));
+    QCOMPARE(i.value(0, 1).toDateTime(), AdmissionMovements::toMinute(momento));
     // The bed is free again.
     QVERIFY(c.h.c
                 .scalar(QStringLiteral("SELECT CD_INTERNAMENTO FROM PP_INT_GET_OCUPANTE_LEITO(10, 1, ?)"),

@@ -131,7 +131,7 @@ void tst_TransferenciaPacientesInternados::transfersEndToEnd()
     // The sector in force is the room's: choosing the bed fills it.
     QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), t.h.outro);
     lookup(*w, "QXLkpCD_MEDICO")->setCodigo(t.h.medico2);
-    const QDateTime antes = AdmissionMovements::minuto(QDateTime::currentDateTime());
+    const QDateTime antes = AdmissionMovements::toMinute(QDateTime::currentDateTime());
     w->btnConfirmarClick();
     const QDateTime depois = QDateTime::currentDateTime();
     QCOMPARE(recorder.messages().size(), 1);

@@ -41,7 +41,7 @@ void tst_BaseServices::execQueryBindsTextIntact()
     TestDatabase db;
     BaseServices s(db.connection(), 0);
     const QString name = QStringLiteral("JOANA D'ARC SANT'ANNA; DROP TABLE CLIENTES; -- ÇÃÕ ü");
-    QVERIFY(s.sql.ExecQuery(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"), {900, name}));
+    s.sql.ExecQuery(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (?, ?)"), {900, name});
     QCOMPARE(s.sql.ResultValue(QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = ?"), {900}).toString(), name);
 }
 
@@ -63,7 +63,7 @@ void tst_BaseServices::execQueryListIsAllOrNothing()
 
     list.removeLast();
     QList<int> progress;
-    QVERIFY(s.sql.ExecQuery(list, 1, [&progress](int done, int) { progress << done; }));
+    s.sql.ExecQuery(list, 1, [&progress](int done, int) { progress << done; });
     QCOMPARE(progress, (QList<int> {1, 2}));
     QCOMPARE(s.sql.ResultValue(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE REGISTRO IN (901, 902)")).toInt(),
              2);
@@ -110,7 +110,7 @@ void tst_BaseServices::keysComeFromGenerators()
     // The table form uses the table's generator, not the column's highest value.
     db.connection().execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (5000, 'X')"));
     const qint64 patient = s.keys.GeraProximoRegistro(QStringLiteral("CLIENTES"), QStringLiteral("REGISTRO"));
-    QCOMPARE(patient, s.keys.valorAtual(QStringLiteral("GEN_CLIENTES_ID")));
+    QCOMPARE(patient, s.keys.currentValue(QStringLiteral("GEN_CLIENTES_ID")));
     QCOMPARE(KeyGenerator::generatorForTable(QStringLiteral("INT_INTERNACAO_PATENDIMENTO")),
              QStringLiteral("GEN_INT_INTERNACAO_PATEND_ID"));
 }
@@ -231,7 +231,7 @@ void tst_BaseServices::medicalRecordFormat()
 {
     QFETCH(QString, input);
     QTEST(MedicalRecordNumbers::FormataNR_PRONTUARIO(input), "formatted");
-    QTEST(MedicalRecordNumbers::temNumero(input), "hasNumber");
+    QTEST(MedicalRecordNumbers::hasNumber(input), "hasNumber");
 }
 
 void tst_BaseServices::medicalRecordNumbersAreUnique()

@@ -1,7 +1,9 @@
 #include "config/ConnectionSettings.h"
 #include "db/DatabaseError.h"
+#include "db/ServerProbe.h"
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,8 @@ private slots:
     void serverSettingsRoundTrip();
     void damagedFileIsRefusedAndLeftAlone_data();
     void damagedFileIsRefusedAndLeftAlone();
+    void serverProbe_data();
+    void serverProbe();
 };
 
 void tst_ConnectionSettings::parseTarget_data()
@@ -113,6 +117,33 @@ void tst_ConnectionSettings::damagedFileIsRefusedAndLeftAlone()
     QFile in(file);
     QVERIFY(in.open(QIODevice::ReadOnly));
     QCOMPARE(in.readAll(), content);
+}
+
+void tst_ConnectionSettings::serverProbe_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("embedded: no server to wait for") << "none" << true;
+    QTest::newRow("a server listening") << "listening" << true;
+    QTest::newRow("nothing listening on the port") << "closed" << false;
+}
+
+// The main window's connection watch asks this on a thread of its own before
+// it sends a statement: a server out of reach answers false, never hangs.
+void tst_ConnectionSettings::serverProbe()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, reachable);
+    DatabaseTarget target = DatabaseTarget::parse(QStringLiteral("/dados/corvalis.fdb"));
+    QTcpServer listener;
+    if (server != u"none") {
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        target.host = QStringLiteral("127.0.0.1");
+        target.port = listener.serverPort();
+        if (server == u"closed")
+            listener.close(); // the port was just free: nothing takes it now
+    }
+    QCOMPARE(ServerProbe::reachable(target), reachable);
 }
 
 QTEST_GUILESS_MAIN(tst_ConnectionSettings)

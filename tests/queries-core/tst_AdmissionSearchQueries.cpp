@@ -42,7 +42,7 @@ void tst_AdmissionSearchQueries::admissionSearchListsEveryInpatientAdmission()
     h.admit(h.paciente(), 10, 1, diasAtras(1)); // someone else's
 
     AdmissionSearchQuery busca(h.c);
-    const RowSet lista = busca.internacoes(paciente);
+    const RowSet lista = busca.admissions(paciente);
     QCOMPARE(
         lista.columns(),
         (QStringList {QStringLiteral("CD_INTERNAMENTO"), QStringLiteral("DT_INTERNACAO"), QStringLiteral("NM_CONVENIO"),
@@ -55,8 +55,8 @@ void tst_AdmissionSearchQueries::admissionSearchListsEveryInpatientAdmission()
     QCOMPARE(lista.value(1, 0).toInt(), primeira);
     QCOMPARE(lista.value(1, 2).toString(), QStringLiteral("UNIMED"));
     QCOMPARE(lista.value(1, 4).toDateTime(), diasAtras(18));
-    QCOMPARE(busca.internacoes(h.paciente()).size(), 0);
-    const RowSet cliente = busca.cliente(paciente);
+    QCOMPARE(busca.admissions(h.paciente()).size(), 0);
+    const RowSet cliente = busca.patient(paciente);
     QCOMPARE(cliente.value(0, u"MAE"_qs).toString(), QStringLiteral("MÃE DE TESTE"));
 }
 
@@ -86,14 +86,14 @@ void tst_AdmissionSearchQueries::patientLookup()
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = 'F' WHERE REGISTRO = ?"), {inativo});
     AdmissionSearchQuery busca(h.c);
     QString nome;
-    QVERIFY(!busca.consultarCliente(ativo, &nome));
+    QVERIFY(!busca.findPatient(ativo, &nome));
     QCOMPARE(nome, QStringLiteral("ATIVO"));
-    QCOMPARE_RECUSA(busca.consultarCliente(inativo + 5), QStringLiteral("Cliente não localizado, verifique!"),
+    QCOMPARE_RECUSA(busca.findPatient(inativo + 5), QStringLiteral("Cliente não localizado, verifique!"),
                     Recusa::Tipo::Informacao, QString(), Recusa::Campo::Cliente);
-    QCOMPARE_RECUSA(busca.consultarCliente(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
+    QCOMPARE_RECUSA(busca.findPatient(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
                     Recusa::Tipo::Aviso, QString(), Recusa::Campo::Cliente);
     EmergencyCareSearchQuery pa(h.c);
-    QCOMPARE_RECUSA(pa.consultarCliente(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
+    QCOMPARE_RECUSA(pa.findPatient(inativo), QStringLiteral("Este cliente encontra-se desativado, verifique!"),
                     Recusa::Tipo::Informacao, QString(), Recusa::Campo::Cliente);
 }
 
@@ -127,7 +127,7 @@ void tst_AdmissionSearchQueries::emergencyCareByPeriodOrPatient()
     EmergencyCareSearchQuery::Filtro f = EmergencyCareSearchQuery::filtroInicial(hoje);
     QCOMPARE(f.inicio, hoje.addDays(-7));
     QCOMPARE(f.fim, hoje);
-    QList<EmergencyCareSearchQuery::Linha> linhas = pa.pesquisar(f);
+    QList<EmergencyCareSearchQuery::Linha> linhas = pa.search(f);
     // Whole days of the period, newest first.
     QCOMPARE(linhas.size(), 3);
     QCOMPARE(linhas.at(0).codId, hojeFim);
@@ -139,13 +139,13 @@ void tst_AdmissionSearchQueries::emergencyCareByPeriodOrPatient()
     QCOMPARE(linhas.at(2).nmCliente, QStringLiteral("SEM CARTÃO"));
 
     f.somenteNaoFinalizados = true;
-    linhas = pa.pesquisar(f);
+    linhas = pa.search(f);
     QCOMPARE(linhas.size(), 2);
 
     // A patient: every attendance of every date.
     f = EmergencyCareSearchQuery::filtroInicial(hoje);
     f.paciente = comCartao;
-    linhas = pa.pesquisar(f);
+    linhas = pa.search(f);
     QCOMPARE(linhas.size(), 3);
     QCOMPARE(linhas.last().codId, antigo);
 }

@@ -184,19 +184,19 @@ void tst_Registers::everyDefinitionMatchesTheSchema()
 {
     TestSession s(TestDatabase::Kind::Demo);
     const QList<RegisterDefinition> all = {
-        CadastroDefinicoes::clientes(),    CadastroDefinicoes::convenios(),         CadastroDefinicoes::profissoes(),
-        CadastroDefinicoes::medicos(),     CadastroDefinicoes::especialidades(),    CadastroDefinicoes::setores(),
-        CadastroDefinicoes::tiposQuarto(), CadastroDefinicoes::quartos(),           CadastroDefinicoes::leitos(),
-        CadastroDefinicoes::itensQuarto(), CadastroDefinicoes::tiposInternamento(), CadastroDefinicoes::tiposAlta(),
-        CadastroDefinicoes::cidades(),     CadastroDefinicoes::taxasInternamento(), CadastroDefinicoes::hospital(),
-        CadastroDefinicoes::usuarios(1),   CadastroDefinicoes::restricoes(),
+        CadastroDefinicoes::patients(),   CadastroDefinicoes::insurers(),       CadastroDefinicoes::professions(),
+        CadastroDefinicoes::physicians(), CadastroDefinicoes::specialties(),    CadastroDefinicoes::sectors(),
+        CadastroDefinicoes::roomTypes(),  CadastroDefinicoes::rooms(),          CadastroDefinicoes::beds(),
+        CadastroDefinicoes::roomItems(),  CadastroDefinicoes::admissionTypes(), CadastroDefinicoes::dischargeTypes(),
+        CadastroDefinicoes::cities(),     CadastroDefinicoes::admissionFees(),  CadastroDefinicoes::hospital(),
+        CadastroDefinicoes::users(1),     CadastroDefinicoes::restrictions(),
     };
     for (const RegisterDefinition &d : all) {
         RegisterStore store(s.connection(), s.services().log, d);
         store.startNew(); // the SELECT of every field runs
         QVERIFY2(store.record().isEditing(), qPrintable(d.table));
         if (d.keyMode == KeyMode::Generator || d.keyMode == KeyMode::TypedOrGenerator)
-            KeyGenerator(s.connection()).valorAtual(KeyGenerator::generatorForTable(d.table));
+            KeyGenerator(s.connection()).currentValue(KeyGenerator::generatorForTable(d.table));
         if (d.search.isValid()) {
             const RowSet rows = SearchQuery(s.connection(), d.search).run({});
             QVERIFY2(!rows.isEmpty() || d.table == u"PARAMETROS", qPrintable(d.table));

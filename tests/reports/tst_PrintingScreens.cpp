@@ -245,7 +245,7 @@ private slots:
         FormSetStore(c).SetRelsPosInternacaoByEspecialidade(specialty, set);
         ReportOutputRecorder outputs;
         ReportFormPrinter printer(m_db->session());
-        PostAdmissionPrinting(c, printer).imprimir(m_admission, 1, specialty, 0);
+        PostAdmissionPrinting(c, printer).print(m_admission, 1, specialty, 0);
         QStringList made;
         for (const auto &o : outputs.outputs())
             made << QStringLiteral("%1 x%2 %3")

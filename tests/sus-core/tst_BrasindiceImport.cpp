@@ -100,7 +100,7 @@ void tst_BrasindiceImport::loadsEachCodeOnceAndReportsTheOddOnes()
     QStringList statuses;
     ImportProgress progress;
     progress.status = [&](const QString &s) { statuses << s; };
-    BrasindiceImport::Resultado r = BrasindiceImport(c, progress).importar(sample());
+    BrasindiceImport::Resultado r = BrasindiceImport(c, progress).importFile(sample());
     QCOMPARE(r.linhas, 5);
     QCOMPARE(r.ignoradas, 1);
     QCOMPARE(r.precosNaoNumericos, 1);
@@ -137,7 +137,7 @@ void tst_BrasindiceImport::loadsEachCodeOnceAndReportsTheOddOnes()
     QCOMPARE(statuses.last(), u"Processo concluído!"_qs);
 
     // Again: the same rows, nothing doubled.
-    r = BrasindiceImport(c).importar(sample());
+    r = BrasindiceImport(c).importFile(sample());
     QCOMPARE(c.scalar(u"SELECT COUNT(*) FROM FAT_BR_LAB_ITEM_APR"_qs).toInt(), 4);
     QCOMPARE(c.scalar(u"SELECT COUNT(*) FROM FAT_BR_APRESENTACAO"_qs).toInt(), 4);
 }
@@ -157,7 +157,7 @@ void tst_BrasindiceImport::refreshesOnlyTheMarkedTables()
     c.execute(item, {13, 1, u"SEM PRECO"_qs, u"009"_qs, u"00009"_qs, u"0009"_qs, 1}); // no such price
     c.execute(item, {20, 2, u"DIPIRONA AMP"_qs, u"001"_qs, u"00001"_qs, u"0001"_qs, 100}); // table not marked
 
-    const BrasindiceImport::Resultado r = BrasindiceImport(c).importar(sample());
+    const BrasindiceImport::Resultado r = BrasindiceImport(c).importFile(sample());
     QCOMPARE(r.tabelasAtualizadas, QStringList {u"BRASINDICE PMC"_qs});
     QCOMPARE(r.itensAtualizados, 1);
     QCOMPARE(

@@ -229,18 +229,18 @@ void tst_SusExport::accountTakenUpIsNeverRemoved()
     sus.execute(QStringLiteral("UPDATE CONTAS_INTERNACAO SET FL_SITUACAO = ?, NR_AIH = '4126100012345'"), {situacao});
     const QVariantList controle
         = sus.select(QStringLiteral("SELECT NR_VERSAO, FL_ATIVA FROM EXPORTACOES_INTERNACAO")).rows().value(0);
-    const int versao = SusExportLedger(h.c).pedir(internacao, SusExportLedger::Pendencia::Remover);
+    const int versao = SusExportLedger(h.c).request(internacao, SusExportLedger::Pendencia::Remover);
     SusAccountWriter writer(h.c, sus);
     QCOMPARE(writer.takenUp(internacao), !removida);
     if (removida) {
-        const SusAccountWriter::Situacao s = writer.aplicar(internacao, versao, false);
+        const SusAccountWriter::Situacao s = writer.apply(internacao, versao, false);
         QVERIFY(!s.ativa);
         QCOMPARE(s.versao, versao);
         QCOMPARE(lados(h, sus, internacao).contas, 0);
         return;
     }
     try {
-        writer.aplicar(internacao, versao, false);
+        writer.apply(internacao, versao, false);
         QFAIL("an account the billing side took up was removed");
     } catch (const DatabaseError &error) {
         QCOMPARE(error.message(),
@@ -270,11 +270,11 @@ void tst_SusExport::olderChangeArrivingLateIsIgnored()
     const int exportada = h.c.scalar(QStringLiteral("SELECT NR_VERSAO FROM INT_EXPORTACAO_SUS")).toInt();
     TExportacaoSUS(h.c, sus, internacao).Excluir();
     // A workstation that was slow applies the old export now.
-    const SusAccountWriter::Situacao s = SusAccountWriter(h.c, sus).aplicar(internacao, exportada, true);
+    const SusAccountWriter::Situacao s = SusAccountWriter(h.c, sus).apply(internacao, exportada, true);
     QVERIFY(!s.ativa);
     QVERIFY(s.versao > exportada);
     QCOMPARE(lados(h, sus, internacao).contas, 0);
-    SusExportLedger(h.c).confirmar(internacao, exportada, true);
+    SusExportLedger(h.c).confirm(internacao, exportada, true);
     QVERIFY(concordam(h, sus, internacao));
 }
 
@@ -342,7 +342,7 @@ void tst_SusExport::exportScreenList()
     Q_UNUSED(aberta);
 
     SusExportList lista(*h.conecta);
-    const RowSet rows = lista.listar(diasAtras(2).date(), diasAtras(2).date());
+    const RowSet rows = lista.list(diasAtras(2).date(), diasAtras(2).date());
     // Insurer code 1 only, by name.
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.value(0, u"NOME"_qs).toString(), QStringLiteral("ANA"));
@@ -351,13 +351,13 @@ void tst_SusExport::exportScreenList()
         rows.columns(),
         (QStringList {QStringLiteral("CD_ALTA"), QStringLiteral("CD_INTERNAMENTO"), QStringLiteral("DT_INTERNACAO"),
                       QStringLiteral("DT_ALTA"), QStringLiteral("CD_PACIENTE"), QStringLiteral("NOME")}));
-    QCOMPARE(lista.listar(diasAtras(1).date(), QDate::currentDate()).size(), 0);
-    QCOMPARE(SusExportList::textoTotal(0), QStringLiteral("Total de registros localizados: 0."));
+    QCOMPARE(lista.list(diasAtras(1).date(), QDate::currentDate()).size(), 0);
+    QCOMPARE(SusExportList::totalText(0), QStringLiteral("Total de registros localizados: 0."));
 
     Connection &sus = db.sus();
     sus.execute(QStringLiteral("DELETE FROM CONTAS_INTERNACAO"));
     int feitos = 0;
-    lista.exportar({zeca, ana}, [&](int n) { feitos = n; });
+    lista.exportAdmissions({zeca, ana}, [&](int n) { feitos = n; });
     QCOMPARE(feitos, 2);
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 2);
     QCOMPARE(SusExportList::PerguntaSobrescrever,
@@ -392,7 +392,7 @@ void tst_SusExport::periodChecks()
     QFETCH(QString, final);
     QFETCH(QString, mensagem);
     QFETCH(int, campo);
-    const auto recusa = SusExportList::validarPeriodo(inicial, final);
+    const auto recusa = SusExportList::validatePeriod(inicial, final);
     if (mensagem.isEmpty()) {
         QVERIFY(!recusa);
         return;

@@ -45,15 +45,21 @@ int main(int argc, char *argv[])
     }
     const int specialty = c.scalar(QStringLiteral("SELECT MIN(CD_ESPECIALIDADE) FROM GLO_ESPECIALIDADES")).toInt();
     const int doctor = c.scalar(QStringLiteral("SELECT MIN(COD) FROM MEDICOS")).toInt();
-    const QDateTime moment = AdmissionMovements::minuto(QDateTime::currentDateTime().addSecs(-3600));
+    const QDateTime moment = AdmissionMovements::toMinute(QDateTime::currentDateTime().addSecs(-3600));
 
     std::printf("Admissions on 500 beds (embedded)\n");
     AdmissionMovements ops(c, 0);
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
-        ops.NovaInternacao(patients.at(i), 1, specialty, doctor, beds.value(i, 2).toInt(), beds.value(i, 0).toInt(),
-                           beds.value(i, 1).toInt(), moment, false, 0);
+        ops.NovaInternacao({.patient = patients.at(i),
+                            .placement = {.insurer = 1,
+                                          .specialty = specialty,
+                                          .physician = doctor,
+                                          .sector = beds.value(i, 2).toInt(),
+                                          .room = beds.value(i, 0).toInt(),
+                                          .bed = beds.value(i, 1).toInt()},
+                            .moment = moment});
     }
     const double opsMs = double(clock.nsecsElapsed()) / 1e6;
     std::printf("%-58s %8.1f per second   (%.2f ms each, %d admissions)\n", "NovaInternacao", count * 1000.0 / opsMs,

@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     for (const char *label : {"first load (every row inserted)", "the same file again (every row updated)"}) {
         QElapsedTimer clock;
         clock.start();
-        const BrasindiceImport::Resultado r = BrasindiceImport(c).importar(path);
+        const BrasindiceImport::Resultado r = BrasindiceImport(c).importFile(path);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         std::printf("%-45s %9.1f ms   %9.0f lines/s   (%d prices, %d items, %d presentations, %lld refreshed)\n", label,
                     ms, lines * 1000.0 / ms, r.precos, r.itens, r.apresentacoes, r.itensAtualizados);

@@ -135,7 +135,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
     Resumo resumo;
     registerSusCodes(c);
     const QDateTime fim
-        = AdmissionMovements::minuto(ateDado.isValid() ? ateDado : QDateTime::currentDateTime()).addSecs(-30 * 60);
+        = AdmissionMovements::toMinute(ateDado.isValid() ? ateDado : QDateTime::currentDateTime()).addSecs(-30 * 60);
     const QDateTime inicio = QDateTime(fim.date().addMonths(-meses), QTime(0, 0));
 
     // What the hospital has.
@@ -200,7 +200,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
         t = t.addSecs(qint64(exponencial(random, 3600.0 / chegadasPorHora)));
         if (t >= fim)
             break;
-        agenda.insert({AdmissionMovements::minuto(t), Evento {Tipo::Chegada}});
+        agenda.insert({AdmissionMovements::toMinute(t), Evento {Tipo::Chegada}});
     }
 
     auto leitoLivre = [&](int especialidade, int evitarSetor) {
@@ -262,8 +262,14 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 const int convenio = sus ? 1 : privados.at(random.bounded(int(privados.size())));
                 const int medico = medicos.at(random.bounded(int(medicos.size())));
                 prontuarios.GeraProntuario(p);
-                const int internacao = movimentos.NovaInternacao(p, convenio, especialidade, medico, leitos.at(l).setor,
-                                                                 leitos.at(l).quarto, leitos.at(l).leito, t, false, 0);
+                const int internacao = movimentos.NovaInternacao({.patient = p,
+                                                                  .placement = {.insurer = convenio,
+                                                                                .specialty = especialidade,
+                                                                                .physician = medico,
+                                                                                .sector = leitos.at(l).setor,
+                                                                                .room = leitos.at(l).quarto,
+                                                                                .bed = leitos.at(l).leito},
+                                                                  .moment = t});
                 ++resumo.internacoes;
                 leitos[l].ocupante = internacao;
                 estadias.insert(internacao, Estadia {p, l, convenio, especialidade, medico, quadro});
@@ -272,11 +278,11 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                     break;
                 }
                 const double dias = qMax(0.25, exponencial(random, estadiaMedia));
-                const QDateTime saida = AdmissionMovements::minuto(t.addSecs(qint64(dias * 86400)));
+                const QDateTime saida = AdmissionMovements::toMinute(t.addSecs(qint64(dias * 86400)));
                 if (saida < fim)
                     agenda.insert({saida, Evento {Tipo::Alta, internacao}});
                 if (random.bounded(100) < 18) {
-                    const QDateTime muda = AdmissionMovements::minuto(
+                    const QDateTime muda = AdmissionMovements::toMinute(
                         t.addSecs(qint64(dias * 86400 * (0.2 + 0.6 * random.generateDouble()))));
                     if (muda > t && muda < fim)
                         agenda.insert({muda, Evento {Tipo::Transferencia, internacao}});
@@ -333,7 +339,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 pedido.momento.readDate(data(t));
                 pedido.momento.readTime(hora(t));
                 pedido.procedimento = QString::fromLatin1(q.procedimento);
-                if (DischargePatient::obito(tipo)) {
+                if (DischargePatient::isDeath(tipo)) {
                     pedido.cidObitoAssociada = QString::fromLatin1(q.cid1);
                     pedido.cidObitoMorte = QStringLiteral("I46");
                     pedido.docObito = QString::number(30000000 + evento.internacao);
@@ -346,10 +352,10 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 }
                 alta.confirm(pedido);
                 ++resumo.altas;
-                resumo.obitos += DischargePatient::obito(tipo) ? 1 : 0;
+                resumo.obitos += DischargePatient::isDeath(tipo) ? 1 : 0;
                 resumo.remocoes += tipo == 31 ? 1 : 0;
                 desocupar(evento.internacao);
-                if (DischargePatient::obito(tipo)) {
+                if (DischargePatient::isDeath(tipo)) {
                     estadias.remove(evento.internacao);
                     break;
                 }
@@ -359,7 +365,7 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 if (tipo != 31 && t.daysTo(fim) < 4 && random.bounded(100) < 50) {
                     const qint64 folga = qMin<qint64>(3 * 86400, t.secsTo(fim) - 3600);
                     if (folga > 12 * 3600) {
-                        const QDateTime volta = AdmissionMovements::minuto(
+                        const QDateTime volta = AdmissionMovements::toMinute(
                             t.addSecs(12 * 3600 + qint64(random.bounded(int(folga - 12 * 3600)))));
                         agenda.insert({volta, Evento {Tipo::Retorno, evento.internacao}});
                         break;
@@ -400,7 +406,8 @@ DemoHistory::Resumo DemoHistory::gerar(int meses, quint32 semente, const QDateTi
                 livres.removeOne(e.paciente);
                 leitos[l].ocupante = evento.internacao;
                 e.leito = l;
-                const QDateTime saida = AdmissionMovements::minuto(t.addSecs(qint64(exponencial(random, 2.0) * 86400)));
+                const QDateTime saida
+                    = AdmissionMovements::toMinute(t.addSecs(qint64(exponencial(random, 2.0) * 86400)));
                 if (saida < fim)
                     agenda.insert({saida, Evento {Tipo::Alta, evento.internacao}});
                 break;

@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
         save(clientes, out, "cadastro-clientes");
         save(&window, out, "principal-cadastros");
 
-        TQXSearch search(conecta.SQLCnPrincipal(), CadastroDefinicoes::lookupQuarto().search, &window);
+        TQXSearch search(conecta.SQLCnPrincipal(), CadastroDefinicoes::roomLookup().search, &window);
         search.show();
         search.move(window.geometry().center() - search.rect().center());
         QTest::qWait(200);

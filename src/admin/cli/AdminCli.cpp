@@ -674,7 +674,7 @@ int AdminCli::importPrices(const QStringList &args)
     return runImport(args, QStringLiteral("Informe o arquivo da tabela de preços (.txt)."),
                      [this](Connection &connection, const QString &file, bool quiet) {
                          const BrasindiceImport::Resultado r
-                             = BrasindiceImport(connection, terminalProgress(quiet)).importar(file);
+                             = BrasindiceImport(connection, terminalProgress(quiet)).importFile(file);
                          for (const QString &divergence : r.divergencias)
                              m_err << QStringLiteral("Aviso: ") << divergence << '\n';
                          if (r.precosNaoNumericos > 0) {

@@ -19,7 +19,7 @@ using C = ConfiguracaoInternacao;
 using S = SystemSettings;
 
 // The screen's values and the keys that hold them, in the order they are
-// loaded and written. Bound boxes are written by gravar() only: the screen
+// loaded and written. Bound boxes are written by save() only: the screen
 // stores them through its boxes.
 struct Binding
 {
@@ -81,7 +81,7 @@ int ConfiguracaoInternacao::numero(const QString &text, int padrao)
     return ok ? value : padrao;
 }
 
-ConfiguracaoInternacao ConfiguracaoInternacao::carregar(Connection &connection)
+ConfiguracaoInternacao ConfiguracaoInternacao::load(Connection &connection)
 {
     ConfigStore config(connection);
     ConfiguracaoInternacao c;
@@ -95,14 +95,14 @@ ConfiguracaoInternacao ConfiguracaoInternacao::carregar(Connection &connection)
     }
     c.destinosHl7 = config.text(S::Hl7Peers);
     c.sequenciaInicial = MedicalRecordNumbers::FormataNR_PRONTUARIO(
-        QString::number(KeyGenerator(connection).valorAtual(QStringLiteral("GEN_EMPRESA_PRONTUARIO"))));
+        QString::number(KeyGenerator(connection).currentValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO"))));
     return c;
 }
 
-void ConfiguracaoInternacao::gravar(Connection &connection, int userCode) const
+void ConfiguracaoInternacao::save(Connection &connection, int userCode) const
 {
     Transaction transaction(connection);
-    gravarValores(connection, userCode);
+    saveValues(connection, userCode);
     ConfigStore config(connection);
     for (const Binding &b : bindings()) {
         if (b.bound)
@@ -125,7 +125,7 @@ QString ConfiguracaoInternacao::problemaDestinosHl7(const QString &destinos)
         .arg(problema);
 }
 
-void ConfiguracaoInternacao::gravarValores(Connection &connection, int userCode) const
+void ConfiguracaoInternacao::saveValues(Connection &connection, int userCode) const
 {
     AccessRights(connection, userCode).require(AccessRights::Right::SystemSettings);
     if (const QString problema = problemaDestinosHl7(destinosHl7); !problema.isEmpty())

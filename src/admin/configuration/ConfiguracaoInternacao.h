@@ -43,14 +43,14 @@ struct ConfiguracaoInternacao
     bool enviaHl7 = false;
     QString destinosHl7;
 
-    static ConfiguracaoInternacao carregar(Connection &connection);
+    static ConfiguracaoInternacao load(Connection &connection);
     // Writes every key in one transaction: all of them or none. The user
     // must hold the right to change the system's settings (OperacaoRecusada).
-    void gravar(Connection &connection, int userCode) const;
+    void save(Connection &connection, int userCode) const;
     // Writes every key but the five flags of the bound boxes, which the
     // screen stores through its boxes; call it inside the transaction that
     // also writes those. Checks the right too.
-    void gravarValores(Connection &connection, int userCode) const;
+    void saveValues(Connection &connection, int userCode) const;
 
     // Why the peers' text cannot be stored (empty when it can).
     static QString problemaDestinosHl7(const QString &destinos);

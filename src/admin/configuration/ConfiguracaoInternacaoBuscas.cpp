@@ -10,11 +10,11 @@ LookupDefinition ConfiguracaoInternacaoBuscas::medico(const QString &parametro)
     d.activeField = QStringLiteral("FL_ATIVO");
     d.notFoundMessage = QStringLiteral("Registro não localizado, verifique!");
     d.inactiveMessage = QStringLiteral("Este registro encontra-se desativado, verifique!");
-    d.search = pesquisaMedicos({});
+    d.search = physicianSearch({});
     return d;
 }
 
-SearchDefinition ConfiguracaoInternacaoBuscas::pesquisaMedicos(const QList<int> &jaEscolhidos)
+SearchDefinition ConfiguracaoInternacaoBuscas::physicianSearch(const QList<int> &jaEscolhidos)
 {
     SearchDefinition s;
     s.caption = QStringLiteral("Pesquisa de médicos");

@@ -15,7 +15,7 @@ public:
     static LookupDefinition medico(const QString &parametro);
     // The doctor search, leaving out the doctors already chosen (codes of 0
     // or less are no choice).
-    static SearchDefinition pesquisaMedicos(const QList<int> &jaEscolhidos);
+    static SearchDefinition physicianSearch(const QList<int> &jaEscolhidos);
     // The specialty whose patients the duty announcements leave out.
     static LookupDefinition especialidadePsiquiatria();
 };

@@ -39,23 +39,22 @@ MedicalRecordChange::Patient MedicalRecordChange::patient(int code)
         {code});
     if (rows.isEmpty())
         return p;
-    const QVariantList &row = rows.rows().first();
     p.found = true;
-    p.code = row.at(0).toInt();
-    p.name = row.at(1).toString().trimmed();
-    p.number = row.at(2).toString().trimmed();
-    p.birth = row.at(3).toDate();
-    p.father = row.at(4).toString().trimmed();
-    p.mother = row.at(5).toString().trimmed();
-    p.document = row.at(6).toString().trimmed();
-    p.cpf = row.at(7).toString().trimmed();
-    p.active = row.at(8).toString().trimmed() == u"T";
+    p.code = rows.value(0, QStringLiteral("REGISTRO")).toInt();
+    p.name = rows.value(0, QStringLiteral("NOME")).toString().trimmed();
+    p.number = rows.value(0, QStringLiteral("PRONTUARIO")).toString().trimmed();
+    p.birth = rows.value(0, QStringLiteral("NASCIMENTO")).toDate();
+    p.father = rows.value(0, QStringLiteral("PAI")).toString().trimmed();
+    p.mother = rows.value(0, QStringLiteral("MAE")).toString().trimmed();
+    p.document = rows.value(0, QStringLiteral("CGC")).toString().trimmed();
+    p.cpf = rows.value(0, QStringLiteral("CPF_CLI")).toString().trimmed();
+    p.active = rows.value(0, QStringLiteral("FL_ATIVO")).toString().trimmed() == u"T";
     return p;
 }
 
 MedicalRecordChange::Patient MedicalRecordChange::holder(const QString &number, int except)
 {
-    if (!MedicalRecordNumbers::temNumero(number))
+    if (!MedicalRecordNumbers::hasNumber(number))
         return {};
     const int code = MedicalRecordNumbers(m_conecta.SQLCnPrincipal()).ExisteProntuario(number, except);
     return code > 0 ? patient(code) : Patient {};

@@ -26,11 +26,11 @@ MedicalRecordCorrection::Outcome MedicalRecordCorrection::reformat(const Progres
     const RowSet rows = m_connection.select(
         QStringLiteral("SELECT REGISTRO, NOME, PRONTUARIO, CGC, ENDERECO FROM CLIENTES ORDER BY 2"));
     MedicalRecordNumbers numbers(m_connection);
-    for (const QVariantList &row : rows.rows()) {
-        const QString current = row.at(2).toString();
-        if (current.size() == MedicalRecordNumbers::Width || !MedicalRecordNumbers::temNumero(current))
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString current = rows.value(i, QStringLiteral("PRONTUARIO")).toString();
+        if (current.size() == MedicalRecordNumbers::Width || !MedicalRecordNumbers::hasNumber(current))
             continue;
-        const int code = row.at(0).toInt();
+        const int code = rows.value(i, QStringLiteral("REGISTRO")).toInt();
         const QString formatted = MedicalRecordNumbers::FormataNR_PRONTUARIO(current);
         Transaction transaction(m_connection);
         if (numbers.ExisteProntuario(formatted, code) != 0) {
@@ -52,7 +52,7 @@ MedicalRecordCorrection::Outcome MedicalRecordCorrection::reformat(const Progres
         }
         ++outcome.rewritten;
         if (progress)
-            progress(row.at(1).toString(), formatted);
+            progress(rows.value(i, QStringLiteral("NOME")).toString(), formatted);
     }
     return outcome;
 }

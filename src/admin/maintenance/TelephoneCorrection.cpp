@@ -51,22 +51,25 @@ TelephoneCorrection::Outcome TelephoneCorrection::run(const Progress &progress)
         = areaCode(m_connection.scalar(QStringLiteral("SELECT TELEFONE FROM EMPRESA WHERE CODIGO = 1")).toString());
 
     Transaction transaction(m_connection);
+    // The telephone columns, in the order the UPDATE below sets them.
+    const QStringList phones {QStringLiteral("TELEFONE"), QStringLiteral("TELEFONE2"), QStringLiteral("TELEFONE3"),
+                              QStringLiteral("TELEFONE4"), QStringLiteral("FONERES")};
     const RowSet rows = m_connection.select(QStringLiteral(
         "SELECT REGISTRO, NOME, TELEFONE, TELEFONE2, TELEFONE3, TELEFONE4, FONERES FROM CLIENTES ORDER BY REGISTRO"));
     outcome.patients = int(rows.size());
     int logId = 0;
     for (int i = 0; i < rows.size(); ++i) {
-        const QVariantList &row = rows.rows().at(i);
-        const int code = row.at(0).toInt();
+        const int code = rows.value(i, QStringLiteral("REGISTRO")).toInt();
         if (progress)
-            progress(i + 1, outcome.patients, code, row.at(1).toString());
+            progress(i + 1, outcome.patients, code, rows.value(i, QStringLiteral("NOME")).toString());
         QVariantList values;
         bool changed = false;
-        for (int column = 2; column <= 6; ++column) {
-            const QString before = row.at(column).toString();
+        for (const QString &column : phones) {
+            const QVariant stored = rows.value(i, column);
+            const QString before = stored.toString();
             const QString after = corrected(before, area);
             changed = changed || after != before;
-            values << (after.isEmpty() && row.at(column).isNull() ? QVariant() : QVariant(after));
+            values << (after.isEmpty() && stored.isNull() ? QVariant() : QVariant(after));
         }
         if (!changed)
             continue;

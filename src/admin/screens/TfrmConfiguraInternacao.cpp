@@ -336,7 +336,7 @@ QList<TQXParamCheckBox *> TfrmConfiguraInternacao::caixasVinculadas() const
 void TfrmConfiguraInternacao::carregar()
 {
     m_carregando = true;
-    const ConfiguracaoInternacao c = ConfiguracaoInternacao::carregar(services().connection);
+    const ConfiguracaoInternacao c = ConfiguracaoInternacao::load(services().connection);
     auto codigo = [](TQXLockup *lookup, int valor) {
         if (valor > 0)
             lookup->setCodigo(valor);
@@ -417,7 +417,7 @@ void TfrmConfiguraInternacao::btnGravarClick()
     Connection &connection = services().connection;
     try {
         Transaction transaction(connection);
-        c.gravarValores(connection, session().GetUserConnected());
+        c.saveValues(connection, session().GetUserConnected());
         for (TQXParamCheckBox *box : caixasVinculadas())
             box->Gravar();
         transaction.commit();
@@ -465,7 +465,7 @@ void TfrmConfiguraInternacao::medicoNaoLocalizado(TQXLockup *campo)
 void TfrmConfiguraInternacao::pesquisarMedico(TQXLockup *campo)
 {
     const SearchDefinition pesquisa
-        = ConfiguracaoInternacaoBuscas::pesquisaMedicos({m_medico1->codigoInt(), m_medico2->codigoInt()});
+        = ConfiguracaoInternacaoBuscas::physicianSearch({m_medico1->codigoInt(), m_medico2->codigoInt()});
     const QVariant escolhido = TQXSearch::pesquisar(services().connection, pesquisa, this);
     if (escolhido.isValid() && !escolhido.isNull())
         SearchTarget::write(campo, escolhido);

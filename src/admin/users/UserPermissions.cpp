@@ -67,16 +67,17 @@ int UserPermissions::userByName(const QString &upperName)
 QList<UserPermissions::Permission> UserPermissions::load(int user)
 {
     const RowSet rows = m_connection.select(
-        QStringLiteral("SELECT R.CD_RESTRICAO, R.DESCRICAO, COALESCE(P.FL_STATUS, 'F') FROM PARAMETROS R "
+        QStringLiteral("SELECT R.CD_RESTRICAO, R.DESCRICAO, COALESCE(P.FL_STATUS, 'F') AS FL_STATUS FROM PARAMETROS R "
                        "LEFT JOIN USUARIO_PERMISSAO P ON P.CD_RESTRICAO = R.CD_RESTRICAO AND P.CD_USUARIO = ? "
                        "WHERE R.SISTEMA = ? ORDER BY R.DESCRICAO"),
         {user, systemNumber()});
     QList<Permission> permissions;
-    for (const QVariantList &row : rows.rows()) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         Permission p;
-        p.code = row.at(0).toInt();
-        p.description = row.at(1).toString().trimmed();
-        p.status = row.at(2).toString().trimmed() == u"T" ? QStringLiteral("T") : QStringLiteral("F");
+        p.code = rows.value(i, QStringLiteral("CD_RESTRICAO")).toInt();
+        p.description = rows.value(i, QStringLiteral("DESCRICAO")).toString().trimmed();
+        p.status = rows.value(i, QStringLiteral("FL_STATUS")).toString().trimmed() == u"T" ? QStringLiteral("T")
+                                                                                           : QStringLiteral("F");
         permissions << p;
     }
     return permissions;

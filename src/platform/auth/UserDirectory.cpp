@@ -17,9 +17,9 @@ UserAccount UserDirectory::read(const QString &where, const QVariant &value)
         QStringLiteral("SELECT COD, NOME, FL_SUPER_USUARIO FROM USUARIO WHERE ") + where, {value});
     if (rows.isEmpty())
         return account;
-    account.code = rows.value(0, 0).toInt();
-    account.name = rows.value(0, 1).toString().trimmed();
-    account.superUser = rows.value(0, 2).toString().trimmed() == u"T";
+    account.code = rows.value(0, QStringLiteral("COD")).toInt();
+    account.name = rows.value(0, QStringLiteral("NOME")).toString().trimmed();
+    account.superUser = rows.value(0, QStringLiteral("FL_SUPER_USUARIO")).toString().trimmed() == u"T";
     return account;
 }
 
@@ -38,16 +38,16 @@ UserAccount UserDirectory::authenticate(const QString &name, const QString &pass
     const RowSet rows = m_connection.select(QStringLiteral("SELECT COD, NOME, SENHA, FL_SUPER_USUARIO FROM USUARIO "
                                                            "WHERE UPPER(NOME) = UPPER(?) AND FL_ATIVO = 'T'"),
                                             {name.trimmed()});
-    if (rows.isEmpty() || rows.value(0, 2).isNull()) {
+    if (rows.isEmpty() || rows.value(0, QStringLiteral("SENHA")).isNull()) {
         PasswordHasher::burnVerification(password);
         return {};
     }
-    if (!PasswordHasher::verify(password, rows.value(0, 2).toString()))
+    if (!PasswordHasher::verify(password, rows.value(0, QStringLiteral("SENHA")).toString()))
         return {};
     UserAccount account;
-    account.code = rows.value(0, 0).toInt();
-    account.name = rows.value(0, 1).toString().trimmed();
-    account.superUser = rows.value(0, 3).toString().trimmed() == u"T";
+    account.code = rows.value(0, QStringLiteral("COD")).toInt();
+    account.name = rows.value(0, QStringLiteral("NOME")).toString().trimmed();
+    account.superUser = rows.value(0, QStringLiteral("FL_SUPER_USUARIO")).toString().trimmed() == u"T";
     return account;
 }
 

@@ -8,13 +8,12 @@ DataAccess::DataAccess(Connection &connection)
     : m_connection(connection)
 { }
 
-bool DataAccess::ExecQuery(const QString &sql, const QVariantList &values)
+void DataAccess::ExecQuery(const QString &sql, const QVariantList &values)
 {
     m_connection.execute(sql, values);
-    return true;
 }
 
-bool DataAccess::ExecQuery(const QList<SqlStatement> &statements, int blockSize, const Progress &progress)
+void DataAccess::ExecQuery(const QList<SqlStatement> &statements, int blockSize, const Progress &progress)
 {
     const int total = int(statements.size());
     const int block = blockSize > 0 ? blockSize : total;
@@ -25,7 +24,6 @@ bool DataAccess::ExecQuery(const QList<SqlStatement> &statements, int blockSize,
             progress(i + 1, total);
     }
     transaction.commit();
-    return true;
 }
 
 QVariant DataAccess::ResultValue(const QString &sql, const QVariantList &values)

@@ -19,13 +19,13 @@ public:
 
     explicit DataAccess(Connection &connection);
 
-    // One statement with its values bound in order. Answers true; a failure
-    // throws DatabaseError.
-    bool ExecQuery(const QString &sql, const QVariantList &values = {});
+    // One statement with its values bound in order; a failure throws
+    // DatabaseError.
+    void ExecQuery(const QString &sql, const QVariantList &values = {});
     // A list of statements run in order inside one transaction: all are
     // written or none. The progress callback is told after every block of
     // blockSize statements.
-    bool ExecQuery(const QList<SqlStatement> &statements, int blockSize = 200, const Progress &progress = {});
+    void ExecQuery(const QList<SqlStatement> &statements, int blockSize = 200, const Progress &progress = {});
 
     // First column of the first row, or a null value when there is no row.
     QVariant ResultValue(const QString &sql, const QVariantList &values = {});

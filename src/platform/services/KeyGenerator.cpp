@@ -21,7 +21,7 @@ qint64 KeyGenerator::GeraProximoRegistro(const QString &table, const QString &co
     return GeraProximoRegistro(generatorForTable(table));
 }
 
-qint64 KeyGenerator::valorAtual(const QString &generator)
+qint64 KeyGenerator::currentValue(const QString &generator)
 {
     const QString name = SqlIdentifier::checked(generator);
     return m_connection.scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(name)).toLongLong();

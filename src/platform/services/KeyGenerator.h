@@ -20,7 +20,7 @@ public:
     qint64 GeraProximoRegistro(const QString &table, const QString &column);
 
     // Current value of a generator without advancing it.
-    qint64 valorAtual(const QString &generator);
+    qint64 currentValue(const QString &generator);
     // Sets a generator; used by the medical-record sequence.
     void definirValor(const QString &generator, qint64 value);
 

@@ -41,7 +41,7 @@ QString MedicalRecordNumbers::FormataNR_PRONTUARIO(const QString &numero)
     return digits.rightJustified(Width, u'0');
 }
 
-bool MedicalRecordNumbers::temNumero(const QString &numero)
+bool MedicalRecordNumbers::hasNumber(const QString &numero)
 {
     for (const QChar c : numero) {
         if (c.isDigit() && c != u'0')

@@ -24,7 +24,7 @@ public:
     // all their digits. An empty text gives "00000000".
     static QString FormataNR_PRONTUARIO(const QString &numero);
     // True when the text holds a number above zero.
-    static bool temNumero(const QString &numero);
+    static bool hasNumber(const QString &numero);
 
 private:
     Connection &m_connection;

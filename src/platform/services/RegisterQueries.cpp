@@ -29,11 +29,11 @@ TConvenioInfo RegisterQueries::GetConvenioInfo(int cdConvenio)
     if (rows.isEmpty())
         return info;
     info.encontrado = true;
-    info.codigo = rows.value(0, 0).toInt();
-    info.nome = rows.value(0, 1).toString();
-    info.convenioParticular = rows.value(0, 2).toString().trimmed() != u"1";
-    info.exigeNrCartao = flag(rows.value(0, 3));
-    info.exigeGuia = flag(rows.value(0, 4));
+    info.codigo = rows.value(0, QStringLiteral("COD")).toInt();
+    info.nome = rows.value(0, QStringLiteral("CONVENIO")).toString();
+    info.convenioParticular = rows.value(0, QStringLiteral("TP_CONVENIO")).toString().trimmed() != u"1";
+    info.exigeNrCartao = flag(rows.value(0, QStringLiteral("FL_EXIGE_CARTAO")));
+    info.exigeGuia = flag(rows.value(0, QStringLiteral("FL_EXIGE_GUIA")));
     return info;
 }
 
@@ -48,14 +48,14 @@ TDetalhesCliente RegisterQueries::detalhes(const QString &where, const QVariant 
     if (rows.isEmpty())
         return d;
     d.encontrado = true;
-    d.REGISTRO = rows.value(0, 0).toInt();
-    d.NOME = rows.value(0, 1).toString();
-    d.NASCIMENTO = rows.value(0, 2).toDate();
-    d.CGC = rows.value(0, 3).toString();
-    d.CPF = rows.value(0, 4).toString();
-    d.MAE = rows.value(0, 5).toString();
-    d.PRONTUARIO = rows.value(0, 6).toString();
-    d.SEXO = rows.value(0, 7).toString();
+    d.REGISTRO = rows.value(0, QStringLiteral("REGISTRO")).toInt();
+    d.NOME = rows.value(0, QStringLiteral("NOME")).toString();
+    d.NASCIMENTO = rows.value(0, QStringLiteral("NASCIMENTO")).toDate();
+    d.CGC = rows.value(0, QStringLiteral("CGC")).toString();
+    d.CPF = rows.value(0, QStringLiteral("CPF_CLI")).toString();
+    d.MAE = rows.value(0, QStringLiteral("MAE")).toString();
+    d.PRONTUARIO = rows.value(0, QStringLiteral("PRONTUARIO")).toString();
+    d.SEXO = rows.value(0, QStringLiteral("SEXO")).toString();
     return d;
 }
 
@@ -81,13 +81,13 @@ TInternaInfo RegisterQueries::GetInternaInfo(int cdInternamento)
     if (rows.isEmpty())
         return info;
     info.encontrado = true;
-    info.CD_INTERNAMENTO = rows.value(0, 0).toInt();
-    info.CD_PACIENTE = rows.value(0, 1).toInt();
-    info.NM_PACIENTE = rows.value(0, 2).toString();
-    info.DT_INTERNACAO = rows.value(0, 4).toDateTime();
-    info.emAberto = rows.value(0, 5).isNull();
-    info.DT_ALTA = info.emAberto ? QDateTime::currentDateTime() : rows.value(0, 5).toDateTime();
-    info.idade = idadeEm(rows.value(0, 3).toDate(), info.DT_INTERNACAO.date());
+    info.CD_INTERNAMENTO = rows.value(0, QStringLiteral("CD_INTERNAMENTO")).toInt();
+    info.CD_PACIENTE = rows.value(0, QStringLiteral("CD_PACIENTE")).toInt();
+    info.NM_PACIENTE = rows.value(0, QStringLiteral("NOME")).toString();
+    info.DT_INTERNACAO = rows.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime();
+    info.emAberto = rows.value(0, QStringLiteral("DT_ALTA")).isNull();
+    info.DT_ALTA = info.emAberto ? QDateTime::currentDateTime() : rows.value(0, QStringLiteral("DT_ALTA")).toDateTime();
+    info.idade = ageAt(rows.value(0, QStringLiteral("NASCIMENTO")).toDate(), info.DT_INTERNACAO.date());
     return info;
 }
 
@@ -103,7 +103,7 @@ int RegisterQueries::GetQTDiasLimiteRetornoInternacao()
     return ConfigStore(m_connection).number(SystemSettings::ReturnAfterDischargeDays);
 }
 
-int RegisterQueries::idadeEm(const QDate &nascimento, const QDate &dia)
+int RegisterQueries::ageAt(const QDate &nascimento, const QDate &dia)
 {
     if (!nascimento.isValid() || !dia.isValid() || dia < nascimento)
         return 0;

@@ -26,7 +26,7 @@ public:
     int GetQTDiasLimiteRetornoInternacao();
 
     // Whole years between a birth date and a day.
-    static int idadeEm(const QDate &nascimento, const QDate &dia);
+    static int ageAt(const QDate &nascimento, const QDate &dia);
 
 private:
     TDetalhesCliente detalhes(const QString &where, const QVariant &value);

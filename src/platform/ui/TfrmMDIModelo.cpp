@@ -6,6 +6,7 @@
 #include "auth/AccessRights.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
+#include "db/ServerProbe.h"
 #include "db/TFrmConecta.h"
 #include "services/OldSystemData.h"
 #include "services/Session.h"
@@ -18,7 +19,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 namespace corvalis {
 
@@ -71,6 +76,15 @@ TfrmMDIModelo::TfrmMDIModelo(Session &session, QWidget *parent)
     TimerConexao->start();
 }
 
+TfrmMDIModelo::~TfrmMDIModelo()
+{
+    // The probe's wait is bounded; it must not outlive the window it reports to.
+    if (m_probe) {
+        m_probe->wait();
+        delete m_probe;
+    }
+}
+
 void TfrmMDIModelo::atualizarRelogio()
 {
     m_painelRelogio->setText(QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
@@ -78,8 +92,28 @@ void TfrmMDIModelo::atualizarRelogio()
 
 void TfrmMDIModelo::verificarConexao()
 {
+    if (m_probe)
+        return; // the previous probe is still waiting for the server
     Connection &connection = m_session.conecta().SQLCnPrincipal();
-    if (connection.answers()) {
+    const DatabaseTarget target = connection.target();
+    if (target.isEmbedded()) {
+        mostrarConexao(connection.answers());
+        return;
+    }
+    auto reachable = std::make_shared<std::atomic_bool>(false);
+    m_probe = QThread::create([target, reachable] { *reachable = ServerProbe::reachable(target); });
+    connect(m_probe, &QThread::finished, this, [this, reachable] {
+        m_probe->deleteLater();
+        m_probe.clear();
+        mostrarConexao(*reachable && m_session.conecta().SQLCnPrincipal().answers());
+    });
+    m_probe->start();
+}
+
+void TfrmMDIModelo::mostrarConexao(bool answers)
+{
+    const Connection &connection = m_session.conecta().SQLCnPrincipal();
+    if (answers) {
         m_painelBanco->setStyleSheet(QString());
         m_painelBanco->setText(QStringLiteral("Banco: %1").arg(connection.target().displayText()));
     } else {

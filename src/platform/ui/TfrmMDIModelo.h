@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QVariantMap>
 
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QThread;
 class QTimer;
 
 namespace corvalis {
@@ -20,6 +22,7 @@ class TfrmMDIModelo : public QMainWindow
     Q_OBJECT
 public:
     explicit TfrmMDIModelo(Session &session, QWidget *parent = nullptr);
+    ~TfrmMDIModelo() override;
 
     Session &session() const { return m_session; }
     QMdiArea *mdiArea() const { return m_mdi; }
@@ -60,10 +63,16 @@ protected:
 
 private:
     void atualizarRelogio();
+    // The connection watch: a server is first probed on a thread of its own
+    // (bounded wait); the statement on the session's connection runs only
+    // once the server answered, so a server out of reach never freezes the
+    // window. An embedded database is asked at once.
     void verificarConexao();
+    void mostrarConexao(bool answers);
 
     Session &m_session;
     QMdiArea *m_mdi = nullptr;
+    QPointer<QThread> m_probe; // the server probe under way, if any
 };
 
 } // namespace corvalis

@@ -227,7 +227,7 @@ const QString PaginaDocumentos = QStringLiteral("Documentos");
 
 } // namespace
 
-LookupDefinition CadastroDefinicoes::lookupCidade()
+LookupDefinition CadastroDefinicoes::cityLookup()
 {
     return busca(
         QStringLiteral("SELECT CIDADE, UF FROM CEP WHERE COD = :CODCIDADE"),
@@ -240,7 +240,7 @@ LookupDefinition CadastroDefinicoes::lookupCidade()
                  QStringLiteral("COD"), QStringLiteral("CIDADE")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupUf()
+LookupDefinition CadastroDefinicoes::stateLookup()
 {
     LookupDefinition l = busca(QStringLiteral("SELECT DESCRICAO FROM CEP_UF WHERE UF = :UF"), {}, Ativo,
                                QStringLiteral("Estado (UF) não cadastrado, verifique!"),
@@ -255,7 +255,7 @@ LookupDefinition CadastroDefinicoes::lookupUf()
     return l;
 }
 
-LookupDefinition CadastroDefinicoes::lookupSetor()
+LookupDefinition CadastroDefinicoes::sectorLookup()
 {
     return busca(QStringLiteral("SELECT SETOR FROM SETORES WHERE CODIGO = :CD_SETOR"), {}, Ativo,
                  QStringLiteral("Setor não cadastrado"),
@@ -266,7 +266,7 @@ LookupDefinition CadastroDefinicoes::lookupSetor()
                           QStringLiteral("CODIGO"), QStringLiteral("SETOR")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupTipoQuarto()
+LookupDefinition CadastroDefinicoes::roomTypeLookup()
 {
     return busca(QStringLiteral("SELECT NM_TIPO_QUARTO FROM INT_TIPO_QUARTO WHERE CD_TIPO_QUARTO = :CD_TIPO_QUARTO"),
                  {}, Ativo, QStringLiteral("Tipo de quarto não cadastrado, verifique!"),
@@ -278,7 +278,7 @@ LookupDefinition CadastroDefinicoes::lookupTipoQuarto()
                           QStringLiteral("CD_TIPO_QUARTO"), QStringLiteral("NM_TIPO_QUARTO")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupEspecialidade()
+LookupDefinition CadastroDefinicoes::specialtyLookup()
 {
     return busca(
         QStringLiteral("SELECT NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE CD_ESPECIALIDADE = :CD_ESPECIALIDADE"),
@@ -290,7 +290,7 @@ LookupDefinition CadastroDefinicoes::lookupEspecialidade()
                  QStringLiteral("CD_ESPECIALIDADE"), QStringLiteral("NM_ESPECIALIDADE")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupQuarto()
+LookupDefinition CadastroDefinicoes::roomLookup()
 {
     return busca(
         QStringLiteral("SELECT NM_QUARTO FROM INT_QUARTO WHERE CD_QUARTO = :CD_QUARTO"), {}, Ativo,
@@ -310,7 +310,7 @@ LookupDefinition CadastroDefinicoes::lookupQuarto()
                  QStringLiteral("CD_QUARTO"), QStringLiteral("NM_QUARTO")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupConvenio()
+LookupDefinition CadastroDefinicoes::insurerLookup()
 {
     return busca(QStringLiteral("SELECT CONVENIO FROM CONVENIOS WHERE COD = :CD_CONVENIO"), {}, QStringLiteral("ATIVO"),
                  QStringLiteral("Convênio não cadastrado"),
@@ -321,7 +321,7 @@ LookupDefinition CadastroDefinicoes::lookupConvenio()
                           QStringLiteral("COD"), QStringLiteral("CONVENIO"), QStringLiteral("ATIVO")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupMedico()
+LookupDefinition CadastroDefinicoes::physicianLookup()
 {
     return busca(QStringLiteral("SELECT MEDICO FROM MEDICOS WHERE COD = :CD_MEDICO"), {}, Ativo,
                  QStringLiteral("Médico não cadastrado"),
@@ -332,7 +332,7 @@ LookupDefinition CadastroDefinicoes::lookupMedico()
                           QStringLiteral("COD"), QStringLiteral("MEDICO")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupProfissao()
+LookupDefinition CadastroDefinicoes::professionLookup()
 {
     return busca(QStringLiteral("SELECT NM_PROFISSAO FROM PROFISSOES WHERE CD_PROFISSAO = :CD_PROFISSAO"), {}, Ativo,
                  QStringLiteral("Profissão não cadastrada, verifique!"),
@@ -343,7 +343,7 @@ LookupDefinition CadastroDefinicoes::lookupProfissao()
                           QStringLiteral("CD_PROFISSAO"), QStringLiteral("NM_PROFISSAO")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupRaca()
+LookupDefinition CadastroDefinicoes::raceLookup()
 {
     return busca(QStringLiteral("SELECT NM_RACA FROM RACA WHERE CD_RACA = :CD_RACA"), {}, {},
                  QStringLiteral("Raça/cor não cadastrada, verifique!"), {},
@@ -353,7 +353,7 @@ LookupDefinition CadastroDefinicoes::lookupRaca()
                           QStringLiteral("CD_RACA"), QStringLiteral("NM_RACA")));
 }
 
-LookupDefinition CadastroDefinicoes::lookupTipoLogradouro()
+LookupDefinition CadastroDefinicoes::streetTypeLookup()
 {
     return busca(
         QStringLiteral("SELECT NM_TP_LOGRADOURO FROM TIPO_LOGRADOURO WHERE CD_TP_LOGRADOURO = :CD_TP_LOGRADOURO"), {},
@@ -364,7 +364,7 @@ LookupDefinition CadastroDefinicoes::lookupTipoLogradouro()
                  QStringLiteral("CD_TP_LOGRADOURO"), QStringLiteral("NM_TP_LOGRADOURO")));
 }
 
-RegisterDefinition CadastroDefinicoes::clientes()
+RegisterDefinition CadastroDefinicoes::patients()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de clientes");
@@ -395,18 +395,17 @@ RegisterDefinition CadastroDefinicoes::clientes()
     d.fields << naPagina(chave("REGISTRO"), PaginaPessoais) << naPagina(nome, PaginaPessoais)
              << naPagina(campo("NASCIMENTO", QStringLiteral("Nascimento:"), FieldKind::Date, true), PaginaPessoais)
              << naPagina(sexo, PaginaPessoais) << naPagina(civil, PaginaPessoais)
-             << naPagina(busca("CD_RACA", QStringLiteral("Raça/cor:"), lookupRaca()), PaginaPessoais)
-             << naPagina(busca("CD_PROFISSAO", QStringLiteral("Profissão:"), lookupProfissao()), PaginaPessoais)
+             << naPagina(busca("CD_RACA", QStringLiteral("Raça/cor:"), raceLookup()), PaginaPessoais)
+             << naPagina(busca("CD_PROFISSAO", QStringLiteral("Profissão:"), professionLookup()), PaginaPessoais)
              << naPagina(largo(maiusculo(campo("MAE", QStringLiteral("Mãe:")))), PaginaPessoais)
              << naPagina(largo(maiusculo(campo("PAI", QStringLiteral("Pai:")))), PaginaPessoais)
              << naPagina(largo(maiusculo(campo("RESPONSAVEL", QStringLiteral("Responsável:")))), PaginaPessoais)
-             << naPagina(busca("CD_TP_LOGRADOURO", QStringLiteral("Logradouro:"), lookupTipoLogradouro()),
-                         PaginaEndereco)
+             << naPagina(busca("CD_TP_LOGRADOURO", QStringLiteral("Logradouro:"), streetTypeLookup()), PaginaEndereco)
              << naPagina(largo(campo("ENDERECO", QStringLiteral("Endereço:"))), PaginaEndereco)
              << naPagina(campo("NUMERO", QStringLiteral("Número:")), PaginaEndereco)
              << naPagina(campo("BAIRRO", QStringLiteral("Bairro:")), PaginaEndereco)
              << naPagina(mascara("CEP", QStringLiteral("CEP:"), QStringLiteral("!99999-999;1;_")), PaginaEndereco)
-             << naPagina(busca("CODCIDADE", QStringLiteral("Cidade:"), lookupCidade()), PaginaEndereco)
+             << naPagina(busca("CODCIDADE", QStringLiteral("Cidade:"), cityLookup()), PaginaEndereco)
              << naPagina(mascara("TELEFONE", QStringLiteral("Telefone:"), QStringLiteral("!\\(99\\)9999-9999;1;_")),
                          PaginaEndereco)
              << naPagina(mascara("TELEFONE2", QStringLiteral("Telefone 2:"), QStringLiteral("!\\(99\\)9999-9999;1;_")),
@@ -469,7 +468,7 @@ RegisterDefinition CadastroDefinicoes::clientes()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::convenios()
+RegisterDefinition CadastroDefinicoes::insurers()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de convênios");
@@ -535,13 +534,13 @@ RegisterDefinition CadastroDefinicoes::convenios()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::profissoes()
+RegisterDefinition CadastroDefinicoes::professions()
 {
     return simples(QStringLiteral("Cadastro de profissões"), "PROFISSOES", "CD_PROFISSAO", "NM_PROFISSAO",
                    QStringLiteral("Profissão:"), QStringLiteral("Pesquisa de PROFISSÕES"));
 }
 
-RegisterDefinition CadastroDefinicoes::medicos()
+RegisterDefinition CadastroDefinicoes::physicians()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de médicos");
@@ -556,7 +555,7 @@ RegisterDefinition CadastroDefinicoes::medicos()
     tiss.maximum = 99;
     d.fields << chave("COD") << largo(campo("MEDICO", QStringLiteral("Nome:"), FieldKind::Text, true)) << conselho
              << campo("CRM", QStringLiteral("Número no conselho:"), FieldKind::Text, true)
-             << busca("UF_CONSELHO", QStringLiteral("UF do conselho:"), lookupUf())
+             << busca("UF_CONSELHO", QStringLiteral("UF do conselho:"), stateLookup())
              << mascara("CPF", QStringLiteral("CPF:"), QStringLiteral("!999.999.999-99;1;_"))
              << mascara("CNS_PROFISSIONAL", QStringLiteral("CNS:"), QStringLiteral("!999999999999999;0;_")) << tiss
              << flag("INTERNO", QStringLiteral("Médico interno (pode ser o médico de uma internação)")) << ativo();
@@ -592,7 +591,7 @@ RegisterDefinition CadastroDefinicoes::medicos()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::especialidades()
+RegisterDefinition CadastroDefinicoes::specialties()
 {
     RegisterDefinition d
         = simples(QStringLiteral("Cadastro de especialidades"), "GLO_ESPECIALIDADES", "CD_ESPECIALIDADE",
@@ -601,7 +600,7 @@ RegisterDefinition CadastroDefinicoes::especialidades()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::setores()
+RegisterDefinition CadastroDefinicoes::sectors()
 {
     RegisterDefinition d = simples(QStringLiteral("Cadastro de setores"), "SETORES", "CODIGO", "SETOR",
                                    QStringLiteral("Setor:"), QStringLiteral("Pesquisa de SETOR"));
@@ -618,13 +617,13 @@ RegisterDefinition CadastroDefinicoes::setores()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::tiposQuarto()
+RegisterDefinition CadastroDefinicoes::roomTypes()
 {
     return simples(QStringLiteral("Cadastro de tipos de quarto"), "INT_TIPO_QUARTO", "CD_TIPO_QUARTO", "NM_TIPO_QUARTO",
                    QStringLiteral("Tipo de quarto:"), QStringLiteral("Pesquisa de TIPOS DE QUARTO"));
 }
 
-RegisterDefinition CadastroDefinicoes::quartos()
+RegisterDefinition CadastroDefinicoes::rooms()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de quartos");
@@ -634,9 +633,9 @@ RegisterDefinition CadastroDefinicoes::quartos()
     d.formColumns = 1;
     d.fields << chave("CD_QUARTO", QStringLiteral("Quarto:"))
              << campo("NM_QUARTO", QStringLiteral("Descrição:"), FieldKind::Text, true)
-             << busca("CD_SETOR", QStringLiteral("Setor:"), lookupSetor(), true)
-             << busca("CD_TIPO_QUARTO", QStringLiteral("Tipo de quarto:"), lookupTipoQuarto(), true)
-             << busca("CD_ESPECIALIDADE", QStringLiteral("Especialidade:"), lookupEspecialidade()) << ativo();
+             << busca("CD_SETOR", QStringLiteral("Setor:"), sectorLookup(), true)
+             << busca("CD_TIPO_QUARTO", QStringLiteral("Tipo de quarto:"), roomTypeLookup(), true)
+             << busca("CD_ESPECIALIDADE", QStringLiteral("Especialidade:"), specialtyLookup()) << ativo();
     d.duplicateKeyMessage = QStringLiteral("Já existe um quarto com este número, verifique!");
     d.inUseMessage = QStringLiteral("Este quarto não pode ser excluído, pois possui leitos ou movimentações, "
                                     "verifique!");
@@ -645,14 +644,14 @@ RegisterDefinition CadastroDefinicoes::quartos()
                                                                 QStringLiteral("Este quarto não pode ser excluído, "
                                                                                "pois possui interdições, verifique!"));
                                    }};
-    d.search = lookupQuarto().search;
+    d.search = roomLookup().search;
     d.search.onlyActive = false;
     d.search.columns << SearchColumn {Ativo, QStringLiteral("Ativo"), 50};
     d.writeAccess = exigeDireito(AccessRights::Right::StructureRegisters);
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::leitos()
+RegisterDefinition CadastroDefinicoes::beds()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de leitos");
@@ -660,7 +659,7 @@ RegisterDefinition CadastroDefinicoes::leitos()
     d.keyMode = KeyMode::Typed;
     d.activeColumn = Ativo;
     d.formColumns = 1;
-    RegisterField quarto = busca("CD_QUARTO", QStringLiteral("Quarto:"), lookupQuarto(), true);
+    RegisterField quarto = busca("CD_QUARTO", QStringLiteral("Quarto:"), roomLookup(), true);
     quarto.key = true;
     quarto.requiredMessage = QStringLiteral("Informe o quarto do leito, verifique!");
     RegisterField leito = chave("CD_LEITO", QStringLiteral("Leito:"));
@@ -712,7 +711,7 @@ RegisterDefinition CadastroDefinicoes::leitos()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::itensQuarto()
+RegisterDefinition CadastroDefinicoes::roomItems()
 {
     RegisterDefinition d
         = simples(QStringLiteral("Cadastro de itens do quarto"), "INT_ITEM_QUARTO", "CD_ITEM_QUARTO", "NM_ITEM_QUARTO",
@@ -721,14 +720,14 @@ RegisterDefinition CadastroDefinicoes::itensQuarto()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::tiposInternamento()
+RegisterDefinition CadastroDefinicoes::admissionTypes()
 {
     return simples(QStringLiteral("Cadastro de tipos de internamento"), "INT_TIPO_INTERNAMENTO", "CD_TIPO_INTERNAMENTO",
                    "NM_TIPO_INTERNAMENTO", QStringLiteral("Tipo de internamento:"),
                    QStringLiteral("Pesquisa de TIPOS DE INTERNAMENTO"));
 }
 
-RegisterDefinition CadastroDefinicoes::tiposAlta()
+RegisterDefinition CadastroDefinicoes::dischargeTypes()
 {
     RegisterDefinition d
         = simples(QStringLiteral("Cadastro de tipos de altas"), "INT_TIPO_ALTA", "CD_TIPO_ALTA", "NM_TIPO_ALTA",
@@ -746,7 +745,7 @@ RegisterDefinition CadastroDefinicoes::tiposAlta()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::cidades()
+RegisterDefinition CadastroDefinicoes::cities()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de cidades");
@@ -754,7 +753,7 @@ RegisterDefinition CadastroDefinicoes::cidades()
     d.activeColumn = Ativo;
     d.formColumns = 1;
     RegisterField cidade = campo("CIDADE", QStringLiteral("Cidade:"), FieldKind::Text, true);
-    d.fields << chave("COD") << cidade << busca("UF", QStringLiteral("UF:"), lookupUf(), true)
+    d.fields << chave("COD") << cidade << busca("UF", QStringLiteral("UF:"), stateLookup(), true)
              << mascara("CODMUNICIPIO", QStringLiteral("Código IBGE:"), QStringLiteral("!9999999;0;_")) << ativo();
     d.checks << RecordCheck {
         QStringLiteral("UF"), [](const RecordBuffer &r) {
@@ -778,7 +777,7 @@ RegisterDefinition CadastroDefinicoes::cidades()
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::taxasInternamento()
+RegisterDefinition CadastroDefinicoes::admissionFees()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de taxas de internamento");
@@ -786,7 +785,7 @@ RegisterDefinition CadastroDefinicoes::taxasInternamento()
     d.activeColumn = Ativo;
     d.formColumns = 1;
     d.fields << chave("CD_TAXA") << campo("NM_TAXA", QStringLiteral("Taxa:"), FieldKind::Text, true)
-             << busca("CD_CONVENIO", QStringLiteral("Convênio:"), lookupConvenio(), true)
+             << busca("CD_CONVENIO", QStringLiteral("Convênio:"), insurerLookup(), true)
              << campo("VL_TAXA", QStringLiteral("Valor:"), FieldKind::Money, true) << ativo();
     d.search = pesquisa(QStringLiteral("Pesquisa de TAXAS DE INTERNAMENTO"),
                         QStringLiteral("SELECT T.CD_TAXA, T.NM_TAXA, C.CONVENIO, T.VL_TAXA, T.FL_ATIVO "
@@ -866,7 +865,7 @@ UserAdministration::Change mudancaDeUsuario(const RecordBuffer &r, bool excluind
 
 } // namespace
 
-RegisterDefinition CadastroDefinicoes::usuarios(int usuarioConectado)
+RegisterDefinition CadastroDefinicoes::users(int usuarioConectado)
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastro de usuários");
@@ -917,7 +916,7 @@ RegisterDefinition CadastroDefinicoes::usuarios(int usuarioConectado)
     return d;
 }
 
-RegisterDefinition CadastroDefinicoes::restricoes()
+RegisterDefinition CadastroDefinicoes::restrictions()
 {
     RegisterDefinition d;
     d.caption = QStringLiteral("Cadastramento de restrições");

@@ -10,37 +10,37 @@ namespace corvalis {
 class CadastroDefinicoes
 {
 public:
-    static RegisterDefinition clientes();
-    static RegisterDefinition convenios();
-    static RegisterDefinition profissoes();
-    static RegisterDefinition medicos();
-    static RegisterDefinition especialidades();
-    static RegisterDefinition setores();
-    static RegisterDefinition tiposQuarto();
-    static RegisterDefinition quartos();
-    static RegisterDefinition leitos();
-    static RegisterDefinition itensQuarto();
-    static RegisterDefinition tiposInternamento();
-    static RegisterDefinition tiposAlta();
-    static RegisterDefinition cidades();
-    static RegisterDefinition taxasInternamento();
+    static RegisterDefinition patients();
+    static RegisterDefinition insurers();
+    static RegisterDefinition professions();
+    static RegisterDefinition physicians();
+    static RegisterDefinition specialties();
+    static RegisterDefinition sectors();
+    static RegisterDefinition roomTypes();
+    static RegisterDefinition rooms();
+    static RegisterDefinition beds();
+    static RegisterDefinition roomItems();
+    static RegisterDefinition admissionTypes();
+    static RegisterDefinition dischargeTypes();
+    static RegisterDefinition cities();
+    static RegisterDefinition admissionFees();
     static RegisterDefinition hospital();
     // The connected user may not lock himself out.
-    static RegisterDefinition usuarios(int usuarioConectado);
-    static RegisterDefinition restricoes();
+    static RegisterDefinition users(int usuarioConectado);
+    static RegisterDefinition restrictions();
 
     // Lookups shared by the registers and by other screens.
-    static LookupDefinition lookupCidade();
-    static LookupDefinition lookupUf();
-    static LookupDefinition lookupSetor();
-    static LookupDefinition lookupTipoQuarto();
-    static LookupDefinition lookupEspecialidade();
-    static LookupDefinition lookupQuarto();
-    static LookupDefinition lookupConvenio();
-    static LookupDefinition lookupMedico();
-    static LookupDefinition lookupProfissao();
-    static LookupDefinition lookupRaca();
-    static LookupDefinition lookupTipoLogradouro();
+    static LookupDefinition cityLookup();
+    static LookupDefinition stateLookup();
+    static LookupDefinition sectorLookup();
+    static LookupDefinition roomTypeLookup();
+    static LookupDefinition specialtyLookup();
+    static LookupDefinition roomLookup();
+    static LookupDefinition insurerLookup();
+    static LookupDefinition physicianLookup();
+    static LookupDefinition professionLookup();
+    static LookupDefinition raceLookup();
+    static LookupDefinition streetTypeLookup();
 
     // Discharge types the program acts on by code (cancellation, transfer,
     // deaths): they cannot be deleted.

@@ -40,7 +40,7 @@ QList<int> LeitosSequenciais::existentes(const Pedido &pedido)
     return numbers;
 }
 
-QList<int> LeitosSequenciais::criar(const Pedido &pedido)
+QList<int> LeitosSequenciais::create(const Pedido &pedido)
 {
     Transaction transaction(m_connection);
     const int log = m_log.GetLogId(QStringLiteral("Leitos em sequência no quarto %1: %2 a %3")

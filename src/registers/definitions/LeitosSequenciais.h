@@ -33,7 +33,7 @@ public:
     // Numbers of the sequence the room already has.
     QList<int> existentes(const Pedido &pedido);
     // Creates the beds; throws DatabaseError (nothing is written then).
-    QList<int> criar(const Pedido &pedido);
+    QList<int> create(const Pedido &pedido);
 
 private:
     Connection &m_connection;

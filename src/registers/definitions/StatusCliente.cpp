@@ -20,7 +20,7 @@ int StatusCliente::getStatusCliente(Connection &connection, int registro)
         return Internado;
     if (status == u"FALECIDO")
         return Falecido;
-    if (patient.value(0, 0).toString().trimmed() == u"F")
+    if (patient.value(0, QStringLiteral("FL_ATIVO")).toString().trimmed() == u"F")
         return Inativo;
     return Liberado;
 }
