@@ -25,23 +25,33 @@ QString Hl7Outbox::controlId(int id)
 
 int Hl7Outbox::record(Hl7Event event, int admission, const QDateTime &eventMoment)
 {
-    if (!enabled())
-        return 0;
-    const Hl7Visit visit = Hl7VisitReader(m_c).read(admission, event == Hl7Event::Transfer);
-    if (visit.admission == 0)
-        return 0;
+    // One statement reads the switch, and only when the feed is on, the
+    // CNES, the admission and the message's number (see PP_INT_HL7_PREPARA):
+    // every movement runs it, so it costs one cheap statement while the feed
+    // is off. The settings are read in the movement's own transaction, never
+    // kept: a workstation switching the feed or changing the CNES is seen by
+    // the next movement begun after it committed.
+    const SettingKey &switchKey = SystemSettings::Hl7Enabled;
+    const SettingKey &facilityKey = SystemSettings::HospitalCnes;
+    const bool withPriorLocation = event == Hl7Event::Transfer;
     Transaction transaction(m_c);
-    // Every writer updates the one sequence row: the next writer waits for
-    // this transaction, so IDs are committed in their own order.
-    const int id = m_c.scalar(QStringLiteral("UPDATE INT_HL7_SEQUENCIA SET NR_ULTIMO = NR_ULTIMO + 1 WHERE CHAVE = 1 "
-                                             "RETURNING NR_ULTIMO"))
-                       .toInt();
+    const RowSet prepared = m_c.select(
+        QStringLiteral("EXECUTE PROCEDURE PP_INT_HL7_PREPARA(?, ?, ?, ?, ?)"),
+        {admission, withPriorLocation ? 1 : 0, switchKey.key(), switchKey.flagUnset() ? 1 : 0, facilityKey.key()});
+    const int id = prepared.value(0, QStringLiteral("ID")).toInt();
+    if (!ConfigStore::flagValue(switchKey, prepared.value(0, QStringLiteral("VALOR_ATIVO")).toString()) || id == 0) {
+        // Nothing was written: the feed is off, or the admission is gone.
+        transaction.commit();
+        return 0;
+    }
+    const Hl7Visit visit = Hl7VisitReader::fromRow(prepared, 0, admission, withPriorLocation);
+    const QString facility = prepared.value(0, QStringLiteral("VALOR_CNES")).toString();
 
     Hl7Message::Header header;
     header.controlId = controlId(id);
     header.created = QDateTime::currentDateTime();
     header.eventMoment = eventMoment.isValid() ? eventMoment : header.created;
-    header.facility = ConfigStore(m_c).text(SystemSettings::HospitalCnes).trimmed();
+    header.facility = (facility.isEmpty() ? facilityKey.unsetText() : facility).trimmed();
     header.operatorCode = m_userCode;
     m_c.execute(QStringLiteral("INSERT INTO INT_HL7_SAIDA (ID, CD_INTERNAMENTO, EVENTO, CD_CONTROLE, MENSAGEM) "
                                "VALUES (?, ?, ?, ?, ?)"),

@@ -2,6 +2,8 @@
 
 #include "Hl7Visit.h"
 
+#include "db/RowSet.h"
+
 namespace corvalis {
 
 class Connection;
@@ -15,6 +17,10 @@ public:
 
     // Empty admission code (0) when the admission does not exist.
     Hl7Visit read(int admission, bool withPriorLocation);
+
+    // The visit in a row with the columns of PP_INT_HL7_VISITA (which
+    // PP_INT_HL7_PREPARA answers too); empty when the row has no admission.
+    static Hl7Visit fromRow(const RowSet &rows, int row, int admission, bool withPriorLocation);
 
 private:
     Connection &m_c;

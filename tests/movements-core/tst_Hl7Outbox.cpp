@@ -5,7 +5,10 @@
 
 #include "AdmissionMovements.h"
 #include "Hl7Outbox.h"
+#include "Hl7VisitReader.h"
 #include "db/DatabaseError.h"
+#include "services/SystemSettings.h"
+#include "types/DischargeType.h"
 
 #include <QTest>
 #include <QThread>
@@ -43,6 +46,117 @@ QString field(const QString &message, const QString &address)
     return QStringLiteral("<no %1>").arg(segment);
 }
 
+// The visit as the admission's details procedure gives it (what the desk's
+// screens show): the reference the message's own lean read must agree with.
+Hl7Visit detailsVisit(Connection &c, int admission, bool withPriorLocation)
+{
+    Hl7Visit v;
+    const RowSet d = c.select(
+        QStringLiteral("SELECT D.CD_PRONTUARIO, D.NM_PACIENTE, D.DT_NASCIMENTO, D.SEXO, D.CD_SETOR, D.CD_QUARTO, "
+                       "D.LEITO, D.CD_ESPECIALIDADE, D.CD_TIPO_INTERNAMENTO, D.MED_INT_CRM, D.NM_MEDICO, "
+                       "D.MED_INT_SIGLA_CONSELHO, D.CD_CONVENIO, D.NM_CONVENIO, D.CONVENIO_MATRICULA, "
+                       "D.DT_INTERNACAO, D.DT_ALTA, D.CD_ALTA, D.CD_TIPO_ALTA, D.CD_TIPO_APOSENTO, "
+                       "D.NM_TIPO_APOSENTO, C.MAE, C.CPF_CLI FROM PP_INT_GET_DETALHES_INTERNACAO(?) D "
+                       "JOIN CLIENTES C ON C.REGISTRO = D.CD_PACIENTE"),
+        {admission});
+    if (d.isEmpty())
+        return v;
+    const auto text = [&](const char *column) { return d.value(0, QString::fromLatin1(column)).toString().trimmed(); };
+    const auto integer = [&](const char *column) { return d.value(0, QString::fromLatin1(column)).toInt(); };
+    v.admission = admission;
+    v.medicalRecord = text("CD_PRONTUARIO");
+    v.name = text("NM_PACIENTE");
+    v.birthDate = d.value(0, QStringLiteral("DT_NASCIMENTO")).toDate();
+    v.sex = text("SEXO");
+    v.mother = text("MAE");
+    v.cpf = text("CPF_CLI");
+    v.sector = integer("CD_SETOR");
+    v.room = integer("CD_QUARTO");
+    v.bed = integer("LEITO");
+    v.specialty = integer("CD_ESPECIALIDADE");
+    v.admissionType = integer("CD_TIPO_INTERNAMENTO");
+    v.accommodation = integer("CD_TIPO_APOSENTO");
+    v.accommodationName = text("NM_TIPO_APOSENTO");
+    v.physicianCrm = text("MED_INT_CRM");
+    v.physicianName = text("NM_MEDICO");
+    v.physicianCouncil = text("MED_INT_SIGLA_CONSELHO");
+    v.insurer = integer("CD_CONVENIO");
+    v.insurerName = text("NM_CONVENIO");
+    v.insuranceCard = text("CONVENIO_MATRICULA");
+    v.admitted = d.value(0, QStringLiteral("DT_INTERNACAO")).toDateTime();
+    v.discharged = d.value(0, QStringLiteral("DT_ALTA")).toDateTime();
+    if (v.discharged.isValid()) {
+        v.dischargeType = integer("CD_TIPO_ALTA");
+        v.death = DischargeType::isDeath(v.dischargeType);
+        if (v.dischargeType == DischargeType::TransferToAnotherInstitution) {
+            v.dischargedTo = c.scalar(QStringLiteral("SELECT FIRST 1 NM_ENTIDADE_REMOCAO FROM INT_ALTA_TRANSFERENCIA "
+                                                     "WHERE CD_ALTA = ? ORDER BY ID DESC"),
+                                      {integer("CD_ALTA")})
+                                 .toString();
+        }
+    }
+    // The patient's SUS card: the card under any SUS insurer.
+    v.susCard = c.scalar(QStringLiteral("SELECT FIRST 1 CC.MATRICULA FROM INT_INTERNAMENTOS I "
+                                        "JOIN INT_CONVENIOS_CLIENTE CC ON CC.CD_CLIENTE = I.CD_PACIENTE "
+                                        "JOIN CONVENIOS CV ON CV.COD = CC.CD_CONVENIO "
+                                        "WHERE I.CD_INTERNAMENTO = ? AND CV.TP_CONVENIO = '1'"),
+                         {admission})
+                    .toString()
+                    .trimmed();
+    if (withPriorLocation) {
+        // The room and bed in force before the latest one.
+        const RowSet prior = c.select(
+            QStringLiteral("SELECT FIRST 1 SKIP 1 M.VALOR1, M.VALOR2, Q.CD_SETOR FROM INT_INTERNAMENTOS_MOV M "
+                           "LEFT JOIN INT_QUARTO Q ON Q.CD_QUARTO = M.VALOR1 WHERE M.CD_INTERNAMENTO = ? AND "
+                           "M.TIPO = 'L' ORDER BY M.DT_MOVIMENTO DESC, M.ID DESC"),
+            {admission});
+        if (!prior.isEmpty()) {
+            v.priorRoom = prior.value(0, 0).toInt();
+            v.priorBed = prior.value(0, 1).toInt();
+            v.priorSector = prior.value(0, 2).toInt();
+        }
+    }
+    return v;
+}
+
+// Every field of a visit, one "name=value" each, so that a difference names
+// the field.
+QStringList fields(const Hl7Visit &v)
+{
+    const auto moment = [](const QDateTime &m) { return m.toString(Qt::ISODateWithMs); };
+    return {
+        u"admission=" + QString::number(v.admission),
+        u"medicalRecord=" + v.medicalRecord,
+        u"name=" + v.name,
+        u"birthDate=" + v.birthDate.toString(Qt::ISODate),
+        u"sex=" + v.sex,
+        u"mother=" + v.mother,
+        u"cpf=" + v.cpf,
+        u"susCard=" + v.susCard,
+        u"sector=" + QString::number(v.sector),
+        u"room=" + QString::number(v.room),
+        u"bed=" + QString::number(v.bed),
+        u"priorSector=" + QString::number(v.priorSector),
+        u"priorRoom=" + QString::number(v.priorRoom),
+        u"priorBed=" + QString::number(v.priorBed),
+        u"specialty=" + QString::number(v.specialty),
+        u"admissionType=" + QString::number(v.admissionType),
+        u"accommodation=" + QString::number(v.accommodation),
+        u"accommodationName=" + v.accommodationName,
+        u"physicianCrm=" + v.physicianCrm,
+        u"physicianName=" + v.physicianName,
+        u"physicianCouncil=" + v.physicianCouncil,
+        u"insurer=" + QString::number(v.insurer),
+        u"insurerName=" + v.insurerName,
+        u"insuranceCard=" + v.insuranceCard,
+        u"admitted=" + moment(v.admitted),
+        u"discharged=" + moment(v.discharged),
+        u"dischargeType=" + QString::number(v.dischargeType),
+        u"death=" + QString::number(v.death),
+        u"dischargedTo=" + v.dischargedTo,
+    };
+}
+
 } // namespace
 
 class tst_Hl7Outbox : public QObject
@@ -55,6 +169,8 @@ private slots:
     void transfersByWhatChanged_data();
     void transfersByWhatChanged();
     void fieldsFromTheRegisters();
+    void theMessagesReadAgreesWithTheDetails_data();
+    void theMessagesReadAgreesWithTheDetails();
     void offByDefault();
     void aMessageThatCannotBeWrittenUndoesTheMovement();
     void controlIdsFollowTheOrder();
@@ -187,6 +303,91 @@ void tst_Hl7Outbox::fieldsFromTheRegisters()
     QCOMPARE(field(a03, QStringLiteral("PID-30")), QStringLiteral("Y"));
     QCOMPARE(field(a03, QStringLiteral("PID-29")), died.toString(QStringLiteral("yyyyMMddHHmm00")));
     QCOMPARE(field(a03, QStringLiteral("EVN-6")), died.toString(QStringLiteral("yyyyMMddHHmm00")));
+}
+
+void tst_Hl7Outbox::theMessagesReadAgreesWithTheDetails_data()
+{
+    // Steps; then "out" discharges P1 to another institution 60 minutes ago;
+    // and which of the patient's registers are filled in.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("transferOut");
+    QTest::addColumn<bool>("registers");
+    for (const bool registers : {true, false}) {
+        const QString with
+            = registers ? QStringLiteral(", with SUS card, CPF and mother") : QStringLiteral(", with none of them");
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromUtf8(name) + with));
+        };
+        row("admitted") << lines({"admit P1 10/1 -300"}) << false << registers;
+        row("admitted under SUS") << lines({"admit P1 10/1 -300 sus"}) << false << registers;
+        row("transferred to another sector")
+            << lines({"admit P1 10/1 -300", "transfer P1 20/1 -180"}) << false << registers;
+        row("transferred twice") << lines({"admit P1 10/1 -300", "transfer P1 10/2 -240", "transfer P1 20/1 -180"})
+                                 << false << registers;
+        row("discharged") << lines({"admit P1 10/1 -300", "discharge P1 -240"}) << false << registers;
+        row("discharged by death") << lines({"admit P1 10/1 -300", "death P1 -240"}) << false << registers;
+        row("transferred out") << lines({"admit P1 10/1 -300"}) << true << registers;
+        row("returned after discharge") << lines({"admit P1 10/1 -300", "discharge P1 -240", "return P1 11/1 -210"})
+                                        << false << registers;
+        row("discharge moved") << lines({"admit P1 10/1 -300", "discharge P1 -240", "dischargeAt P1 -200"}) << false
+                               << registers;
+        row("physician corrected in place") << lines({"admit P1 10/1 -300", "physician P1"}) << false << registers;
+        row("cancelled") << lines({"admit P1 10/1 -300", "cancel P1 -150"}) << false << registers;
+    }
+}
+
+void tst_Hl7Outbox::theMessagesReadAgreesWithTheDetails()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, transferOut);
+    QFETCH(bool, registers);
+    TestDatabase db;
+    Hospital h(db);
+    h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
+    h.c.execute(QStringLiteral("UPDATE MEDICOS SET CRM = '4321'"));
+    MovementScenario scenario(h, db);
+    const int patient = scenario.patient(QStringLiteral("P1"));
+    if (registers) {
+        h.c.execute(QStringLiteral("UPDATE CLIENTES SET MAE = 'JOANA D''ARC', CPF_CLI = '111.222.333-96' "
+                                   "WHERE REGISTRO = ?"),
+                    {patient});
+        h.c.execute(QStringLiteral("INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) "
+                                   "VALUES (?, 1, '898001234567890')"),
+                    {patient});
+        h.c.execute(QStringLiteral("INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) "
+                                   "VALUES (?, ?, 'UN-77')"),
+                    {patient, h.unimed});
+    }
+    scenario.run(steps);
+    const int admission = scenario.admission(QStringLiteral("P1"));
+    QVERIFY(admission > 0);
+    if (transferOut)
+        DischargePatient(*h.conecta, 1).confirm(h.alta(admission, minutosAtras(60), 31));
+
+    for (const bool withPriorLocation : {false, true}) {
+        const Hl7Visit details = detailsVisit(h.c, admission, withPriorLocation);
+        const QStringList expected = fields(details);
+        QCOMPARE(fields(Hl7VisitReader(h.c).read(admission, withPriorLocation)), expected);
+        // The outbox's own statement answers the same visit (and draws a
+        // number, undone here).
+        Transaction t(h.c);
+        const RowSet prepared
+            = h.c.select(QStringLiteral("EXECUTE PROCEDURE PP_INT_HL7_PREPARA(?, ?, 'FL_HL7_ATIVO', 0, "
+                                        "'FL_CNES_HOSPITAL')"),
+                         {admission, withPriorLocation ? 1 : 0});
+        QCOMPARE(prepared.value(0, QStringLiteral("ID")).toInt() > 0, details.admission != 0);
+        QCOMPARE(fields(Hl7VisitReader::fromRow(prepared, 0, admission, withPriorLocation)), expected);
+    }
+    if (transferOut) {
+        const Hl7Visit out = Hl7VisitReader(h.c).read(admission, false);
+        QCOMPARE(out.dischargeType, DischargeType::TransferToAnotherInstitution);
+        QCOMPARE(out.dischargedTo, QStringLiteral("Hospital de Clínicas"));
+    }
+    if (registers) {
+        const Hl7Visit v = Hl7VisitReader(h.c).read(admission, false);
+        QCOMPARE(v.susCard, QStringLiteral("898001234567890"));
+        QCOMPARE(v.mother, QStringLiteral("JOANA D'ARC"));
+    }
 }
 
 void tst_Hl7Outbox::offByDefault()

@@ -1,7 +1,15 @@
 // The HL7 feed: what writing an admission's outbox row adds to the admission
-// (the same admissions with the feed off and on, on a hospital of 500 beds),
-// and messages per second delivered to a peer on loopback (the python3-hl7
+// (admissions with the feed off and on, on a hospital of 500 beds), and
+// messages per second delivered to a peer on loopback (the python3-hl7
 // library's MLLP server, acknowledging each message).
+//
+// Each admission is timed on its own; batches with the feed off and on
+// alternate (and swap which goes first), so that the database's growth and
+// the load of the machine fall evenly on both, and the figures compared are
+// the medians, which a few admissions slowed by another process do not move.
+// Each admission runs inside a transaction of the benchmark's own, which the
+// operation joins, so that its statements and its commit (where the engine
+// writes the changed pages to disk) are timed apart.
 
 #include "AdmissionMovements.h"
 #include "Hl7Outbox.h"
@@ -23,23 +31,70 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace corvalis;
 
 namespace {
 
-double admit(Connection &c, const RowSet &beds, const QList<int> &patients, int from, int count, int specialty,
-             int doctor, const QDateTime &moment)
+struct Times
 {
-    AdmissionMovements ops(c, 0);
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = from; i < from + count; ++i) {
-        ops.NovaInternacao(patients.at(i), 1, specialty, doctor, beds.value(i, 2).toInt(), beds.value(i, 0).toInt(),
-                           beds.value(i, 1).toInt(), moment, false, 0);
+    QList<double> whole;
+    QList<double> statements;
+    QList<double> commit;
+};
+
+struct Admissions
+{
+    Connection &c;
+    const RowSet &beds;
+    const QList<int> &patients;
+    int specialty;
+    int doctor;
+    QDateTime moment;
+    int next = 0;
+
+    // Admits `count` patients, each into the next free bed, adding each
+    // admission's times (ms) to `times`.
+    void admit(int count, Times &times)
+    {
+        AdmissionMovements ops(c, 0);
+        for (int n = 0; n < count; ++n, ++next) {
+            QElapsedTimer clock;
+            clock.start();
+            Transaction transaction(c);
+            ops.NovaInternacao(patients.at(next), 1, specialty, doctor, beds.value(next, 2).toInt(),
+                               beds.value(next, 0).toInt(), beds.value(next, 1).toInt(), moment, false, 0);
+            const qint64 written = clock.nsecsElapsed();
+            transaction.commit();
+            const qint64 committed = clock.nsecsElapsed();
+            times.whole << double(committed) / 1e6;
+            times.statements << double(written) / 1e6;
+            times.commit << double(committed - written) / 1e6;
+        }
     }
-    return double(clock.nsecsElapsed()) / 1e6 / count;
+};
+
+double quantile(QList<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype at = qBound<qsizetype>(0, qsizetype(q * double(values.size() - 1) + 0.5), values.size() - 1);
+    return values.isEmpty() ? 0.0 : values.at(at);
+}
+
+double mean(const QList<double> &values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.isEmpty() ? 0.0 : sum / double(values.size());
+}
+
+int argument(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
 } // namespace
@@ -47,6 +102,18 @@ double admit(Connection &c, const RowSet &beds, const QList<int> &patients, int 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    // bench_hl7 [--batches N] [--batch N]: N batches of each feed, N admissions a batch.
+    const int batches = qMax(1, argument(args, QStringLiteral("--batches"), 12));
+    const int batch = qMax(1, argument(args, QStringLiteral("--batch"), 20));
+    const int warmUp = 5; // of each feed, not counted: the first statements of a connection are slower
+    const int bedCount = 500;
+    const int total = 2 * (warmUp + batches * batch);
+    if (total > bedCount) {
+        std::fprintf(stderr, "%d admissions do not fit in %d beds\n", total, bedCount);
+        return 2;
+    }
+
     FirebirdEnvironment::prepare(AppPaths::dataDir());
     QTemporaryDir dir;
     DatabaseTarget target;
@@ -54,15 +121,13 @@ int main(int argc, char *argv[])
     DatabaseCreator::create(target, SchemaScripts::mainDatabase());
     Connection c(QStringLiteral("bench"), target);
     c.open();
-    HospitalGenerator(c).generateRegisters(500);
+    HospitalGenerator(c).generateRegisters(bedCount);
     const RowSet beds = c.select(QStringLiteral("SELECT L.CD_QUARTO, L.CD_LEITO, Q.CD_SETOR FROM INT_LEITO L "
                                                 "JOIN INT_QUARTO Q ON Q.CD_QUARTO = L.CD_QUARTO ORDER BY 1, 2"));
-    const int rounds = 4; // off and on, twice each, alternating: the database grows evenly
-    const int count = 60;
     QList<int> patients;
     {
         Transaction t(c);
-        for (int i = 0; i < rounds * count; ++i)
+        for (int i = 0; i < total; ++i)
             patients << c.scalar(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME, MAE, CPF_CLI) VALUES "
                                                 "(NEXT VALUE FOR GEN_CLIENTES_ID, ?, 'MÃE', '11122233396') "
                                                 "RETURNING REGISTRO"),
@@ -70,24 +135,52 @@ int main(int argc, char *argv[])
                             .toInt();
         t.commit();
     }
-    const int specialty = c.scalar(QStringLiteral("SELECT MIN(CD_ESPECIALIDADE) FROM GLO_ESPECIALIDADES")).toInt();
-    const int doctor = c.scalar(QStringLiteral("SELECT MIN(COD) FROM MEDICOS")).toInt();
-    const QDateTime moment = AdmissionMovements::minuto(QDateTime::currentDateTime().addSecs(-3600));
     ConfigStore config(c);
+    config.set(SystemSettings::HospitalCnes, QStringLiteral("2384299"));
+    Admissions admissions {c,
+                           beds,
+                           patients,
+                           c.scalar(QStringLiteral("SELECT MIN(CD_ESPECIALIDADE) FROM GLO_ESPECIALIDADES")).toInt(),
+                           c.scalar(QStringLiteral("SELECT MIN(COD) FROM MEDICOS")).toInt(),
+                           AdmissionMovements::minuto(QDateTime::currentDateTime().addSecs(-3600))};
 
-    std::printf("HL7 outbox cost on admissions (500 beds, embedded, %d admissions per run)\n", count);
-    double off = 0;
-    double on = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const bool feed = round % 2 == 1;
+    std::printf("HL7 outbox cost on admissions (%d beds, embedded, forced writes as created)\n", bedCount);
+    std::printf("%d batches of %d admissions with the feed off, %d with it on, alternating; %d of each first, "
+                "not counted\n",
+                batches, batch, batches, warmUp);
+    std::fflush(stdout);
+    for (const bool feed : {false, true}) {
+        Times ignored;
         config.setFlag(SystemSettings::Hl7Enabled, feed);
-        const double ms = admit(c, beds, patients, round * count, count, specialty, doctor, moment);
-        (feed ? on : off) += ms / (rounds / 2);
-        std::printf("  run %d, feed %-3s %8.2f ms per admission\n", round + 1, feed ? "on" : "off", ms);
+        admissions.admit(warmUp, ignored);
     }
-    std::printf("%-58s %8.2f ms\n", "admission, feed off (mean of runs)", off);
-    std::printf("%-58s %8.2f ms\n", "admission, feed on (mean of runs)", on);
-    std::printf("%-58s %8.1f %%   (goal under 10 %%)\n", "cost added by the outbox row", (on - off) * 100.0 / off);
+    Times offTimes;
+    Times onTimes;
+    for (int round = 0; round < batches; ++round) {
+        // Off first in even rounds, on first in odd ones.
+        for (const bool feed : {round % 2 == 1, round % 2 == 0}) {
+            config.setFlag(SystemSettings::Hl7Enabled, feed);
+            admissions.admit(batch, feed ? onTimes : offTimes);
+        }
+    }
+    const QList<double> &off = offTimes.whole;
+    const QList<double> &on = onTimes.whole;
+    const double offMedian = quantile(off, 0.5);
+    const double onMedian = quantile(on, 0.5);
+    std::printf("%-34s %10s %10s %10s %10s\n", "ms per admission", "median", "mean", "p10", "p90");
+    std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", "feed off", offMedian, mean(off), quantile(off, 0.1),
+                quantile(off, 0.9));
+    std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", "feed on", onMedian, mean(on), quantile(on, 0.1),
+                quantile(on, 0.9));
+    std::printf("%-34s %9.1f %% %9.1f %%   (goal under 10 %% of the median)\n", "added by the outbox row",
+                (onMedian - offMedian) * 100.0 / offMedian, (mean(on) - mean(off)) * 100.0 / mean(off));
+    std::printf("%-34s %10.2f ms\n", "added, median on minus median off", onMedian - offMedian);
+    std::printf("%-34s %10.2f ms   (off %.2f, on %.2f)\n", "  of which in the statements",
+                quantile(onTimes.statements, 0.5) - quantile(offTimes.statements, 0.5),
+                quantile(offTimes.statements, 0.5), quantile(onTimes.statements, 0.5));
+    std::printf("%-34s %10.2f ms   (off %.2f, on %.2f)\n", "  of which in the commit",
+                quantile(onTimes.commit, 0.5) - quantile(offTimes.commit, 0.5), quantile(offTimes.commit, 0.5),
+                quantile(onTimes.commit, 0.5));
     std::fflush(stdout);
 
     const int messages = c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_HL7_SAIDA")).toInt();

@@ -1,0 +1,78 @@
+-- Everything the outbox needs before it builds a movement's message, in one
+-- statement, inside the movement's transaction: the feed's switch and the
+-- hospital's CNES as stored in CONFIG_SISTEMA under the keys the caller
+-- names (null when unset), and, only when the feed is on and the admission
+-- exists, the message's number and what the message tells about the
+-- admission (PP_INT_HL7_VISITA). The feed is on when the switch reads "T",
+-- or when it reads neither "T" nor "F" and ATIVO_SE_VAZIO is 1 (the switch's
+-- own default, which the caller passes): the rule of the typed flag reads.
+--
+-- The number is drawn from the one row of INT_HL7_SEQUENCIA, which every
+-- writer updates: the next writer waits for this transaction to end, so the
+-- numbers are committed in their own order. No number is drawn while the
+-- feed is off: movements then never wait for one another here.
+CREATE OR ALTER PROCEDURE PP_INT_HL7_PREPARA (
+    CD_INTERNACAO INTEGER,
+    COM_LOCAL_ANTERIOR SMALLINT,
+    CHAVE_ATIVO VARCHAR(60),
+    ATIVO_SE_VAZIO SMALLINT,
+    CHAVE_CNES VARCHAR(60))
+RETURNS (
+    VALOR_ATIVO VARCHAR(1000),
+    VALOR_CNES VARCHAR(1000),
+    ID INTEGER,
+    CD_PRONTUARIO VARCHAR(20),
+    NM_PACIENTE VARCHAR(100),
+    DT_NASCIMENTO DATE,
+    SEXO VARCHAR(15),
+    NM_MAE VARCHAR(100),
+    NR_CPF VARCHAR(14),
+    NR_CARTAO_SUS VARCHAR(30),
+    CD_CONVENIO INTEGER,
+    NM_CONVENIO VARCHAR(100),
+    CONVENIO_MATRICULA VARCHAR(30),
+    CD_TIPO_INTERNAMENTO INTEGER,
+    CD_ESPECIALIDADE INTEGER,
+    DT_INTERNACAO TIMESTAMP,
+    DT_ALTA TIMESTAMP,
+    CD_SETOR INTEGER,
+    CD_QUARTO INTEGER,
+    LEITO INTEGER,
+    MED_INT_CRM VARCHAR(20),
+    NM_MEDICO VARCHAR(100),
+    MED_INT_SIGLA_CONSELHO VARCHAR(10),
+    CD_TIPO_APOSENTO INTEGER,
+    NM_TIPO_APOSENTO VARCHAR(60),
+    CD_TIPO_ALTA INTEGER,
+    NM_ENTIDADE_REMOCAO VARCHAR(100),
+    CD_SETOR_ANTERIOR INTEGER,
+    CD_QUARTO_ANTERIOR INTEGER,
+    LEITO_ANTERIOR INTEGER)
+AS
+DECLARE VARIABLE SWITCH VARCHAR(1000);
+BEGIN
+    SELECT S.VALOR FROM CONFIG_SISTEMA S
+    WHERE S.TABELA = 'EMPRESA' AND S.CAMPO = :CHAVE_ATIVO AND S.CODIGO = '1' AND S.CD_USUARIO = 0
+    INTO :VALOR_ATIVO;
+    SWITCH = TRIM(COALESCE(VALOR_ATIVO, ''));
+    IF (SWITCH = 'T' OR (SWITCH <> 'F' AND ATIVO_SE_VAZIO = 1)) THEN
+    BEGIN
+        SELECT S.VALOR FROM CONFIG_SISTEMA S
+        WHERE S.TABELA = 'EMPRESA' AND S.CAMPO = :CHAVE_CNES AND S.CODIGO = '1' AND S.CD_USUARIO = 0
+        INTO :VALOR_CNES;
+        FOR SELECT CD_PRONTUARIO, NM_PACIENTE, DT_NASCIMENTO, SEXO, NM_MAE, NR_CPF, NR_CARTAO_SUS,
+                   CD_CONVENIO, NM_CONVENIO, CONVENIO_MATRICULA, CD_TIPO_INTERNAMENTO, CD_ESPECIALIDADE,
+                   DT_INTERNACAO, DT_ALTA, CD_SETOR, CD_QUARTO, LEITO, MED_INT_CRM, NM_MEDICO,
+                   MED_INT_SIGLA_CONSELHO, CD_TIPO_APOSENTO, NM_TIPO_APOSENTO, CD_TIPO_ALTA,
+                   NM_ENTIDADE_REMOCAO, CD_SETOR_ANTERIOR, CD_QUARTO_ANTERIOR, LEITO_ANTERIOR
+            FROM PP_INT_HL7_VISITA(:CD_INTERNACAO, :COM_LOCAL_ANTERIOR)
+            INTO :CD_PRONTUARIO, :NM_PACIENTE, :DT_NASCIMENTO, :SEXO, :NM_MAE, :NR_CPF, :NR_CARTAO_SUS,
+                 :CD_CONVENIO, :NM_CONVENIO, :CONVENIO_MATRICULA, :CD_TIPO_INTERNAMENTO, :CD_ESPECIALIDADE,
+                 :DT_INTERNACAO, :DT_ALTA, :CD_SETOR, :CD_QUARTO, :LEITO, :MED_INT_CRM, :NM_MEDICO,
+                 :MED_INT_SIGLA_CONSELHO, :CD_TIPO_APOSENTO, :NM_TIPO_APOSENTO, :CD_TIPO_ALTA,
+                 :NM_ENTIDADE_REMOCAO, :CD_SETOR_ANTERIOR, :CD_QUARTO_ANTERIOR, :LEITO_ANTERIOR
+        DO
+            UPDATE INT_HL7_SEQUENCIA SET NR_ULTIMO = NR_ULTIMO + 1 WHERE CHAVE = 1
+            RETURNING NR_ULTIMO INTO :ID;
+    END
+END;
