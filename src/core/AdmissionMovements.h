@@ -85,20 +85,6 @@ public:
     // Moments of movements, snapshots and discharges are kept to the minute.
     static QDateTime toMinute(const QDateTime &moment);
 
-    // The positional form of NovaInternacao and toMinute's old name, kept for
-    // a caller not yet moved to the request; new code uses those.
-    int NovaInternacao(int CD_PACIENTE, int CD_CONVENIO, int CD_ESPECIALIDADE, int CD_MEDICO, int CD_SETOR,
-                       int CD_QUARTO, int LEITO, const QDateTime &DT_INTERNACAO, bool GerarImpressos,
-                       int CD_TP_INTERNAMENTO)
-    {
-        return NovaInternacao({CD_PACIENTE,
-                               {CD_CONVENIO, CD_ESPECIALIDADE, CD_MEDICO, CD_SETOR, CD_QUARTO, LEITO},
-                               DT_INTERNACAO,
-                               GerarImpressos,
-                               CD_TP_INTERNAMENTO});
-    }
-    static QDateTime minuto(const QDateTime &moment) { return toMinute(moment); }
-
     // The sector in force is always the sector of the room: a room of
     // another sector is refused.
     static bool roomInSector(Connection &connection, int room, int sector);

@@ -64,8 +64,16 @@ struct Admissions
             QElapsedTimer clock;
             clock.start();
             Transaction transaction(c);
-            ops.NovaInternacao(patients.at(next), 1, specialty, doctor, beds.value(next, 2).toInt(),
-                               beds.value(next, 0).toInt(), beds.value(next, 1).toInt(), moment, false, 0);
+            NewAdmission request;
+            request.patient = patients.at(next);
+            request.placement = {1,
+                                 specialty,
+                                 doctor,
+                                 beds.value(next, 2).toInt(),
+                                 beds.value(next, 0).toInt(),
+                                 beds.value(next, 1).toInt()};
+            request.moment = moment;
+            ops.NovaInternacao(request);
             const qint64 written = clock.nsecsElapsed();
             transaction.commit();
             const qint64 committed = clock.nsecsElapsed();
@@ -142,7 +150,7 @@ int main(int argc, char *argv[])
                            patients,
                            c.scalar(QStringLiteral("SELECT MIN(CD_ESPECIALIDADE) FROM GLO_ESPECIALIDADES")).toInt(),
                            c.scalar(QStringLiteral("SELECT MIN(COD) FROM MEDICOS")).toInt(),
-                           AdmissionMovements::minuto(QDateTime::currentDateTime().addSecs(-3600))};
+                           AdmissionMovements::toMinute(QDateTime::currentDateTime().addSecs(-3600))};
 
     std::printf("HL7 outbox cost on admissions (%d beds, embedded, forced writes as created)\n", bedCount);
     std::printf("%d batches of %d admissions with the feed off, %d with it on, alternating; %d of each first, "
