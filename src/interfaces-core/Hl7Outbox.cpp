@@ -13,11 +13,6 @@ Hl7Outbox::Hl7Outbox(Connection &connection, int userCode)
     , m_userCode(userCode)
 { }
 
-bool Hl7Outbox::enabled()
-{
-    return ConfigStore(m_c).flag(SystemSettings::Hl7Enabled);
-}
-
 QString Hl7Outbox::controlId(int id)
 {
     return QStringLiteral("CV%1").arg(id, 10, 10, QLatin1Char('0'));

@@ -25,9 +25,6 @@ public:
     // not exist. The moment is when the movement took effect (now when null).
     int record(Hl7Event event, int admission, const QDateTime &eventMoment = {});
 
-    // Whether movements write messages now.
-    bool enabled();
-
     // The message control id of an outbox ID; unique in the database.
     static QString controlId(int id);
 

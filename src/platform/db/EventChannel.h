@@ -32,7 +32,6 @@ public:
     // Hears the name from now on; false when the engine refused it. A name
     // is taken once, whoever asks again.
     bool subscribe(const QString &name);
-    bool isSubscribed(const QString &name) const { return m_subscriptions.contains(name); }
 
 signals:
     // Another transaction that posted the name has committed.
