@@ -84,8 +84,8 @@ ReportGroup levelGroup(const char *code, const char *name)
 
 void lay(ReportSection &s, const SectionDefinition &def)
 {
-    const QString quantidade = QStringLiteral("Quantidade");
-    const QString percentual = QStringLiteral("Percentual");
+    const QString quantityCaption = QStringLiteral("Quantidade");
+    const QString shareCaption = QStringLiteral("Percentual");
     ReportGroup code;
     code.key = ReportCell::column(QStringLiteral("CD_TP_RELATORIO"));
     code.header = ReportCell::computed([](const RowView &v) -> QString {
@@ -96,15 +96,16 @@ void lay(ReportSection &s, const SectionDefinition &def)
     ReportGroup &byCode = s.groups.last();
     switch (def.layout) {
     case Layout::Quantity:
-        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantidade, number("QUANTIDADE"))};
+        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantityCaption, number("QUANTIDADE"))};
         byCode.footer << sum("QUANTIDADE").prefixed(QStringLiteral("Total: "));
         break;
     case Layout::QuantityShare:
-        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantidade, number("QUANTIDADE")),
-                     value(percentual, percent("PERC_REF_TOTAL_ITEM"))};
-        byCode.footer
-            << sum("QUANTIDADE").prefixed(QStringLiteral("Total: "))
-            << sum("PERC_REF_TOTAL_ITEM").prefixed(QStringLiteral("Total percentual: ")).suffixed(QStringLiteral("%"));
+        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantityCaption, number("QUANTIDADE")),
+                     value(shareCaption, percent("PERC_REF_TOTAL_ITEM"))};
+        byCode.footer << sum("QUANTIDADE").prefixed(QStringLiteral("Total: "))
+                      << sum("PERC_REF_TOTAL_ITEM")
+                             .prefixed(QStringLiteral("Total shareCaption: "))
+                             .suffixed(QStringLiteral("%"));
         break;
     case Layout::ByFirstLevel:
     case Layout::ByInsurer: {
@@ -113,15 +114,15 @@ void lay(ReportSection &s, const SectionDefinition &def)
         ReportGroup outer = byInsurer ? levelGroup("CD_ITEM_NIVEL_2", "NM_ITEM_NIVEL_2")
                                       : levelGroup("CD_ITEM_NIVEL_1", "NM_ITEM_NIVEL_1");
         outer.footer << sum("QUANTIDADE").prefixed(QStringLiteral("Subtotal: "))
-                     << sum(share).prefixed(QStringLiteral("Subtotal percentual: ")).suffixed(QStringLiteral("%"));
+                     << sum(share).prefixed(QStringLiteral("Subtotal shareCaption: ")).suffixed(QStringLiteral("%"));
         byCode.footer << sum("QUANTIDADE").prefixed(QStringLiteral("Total: "));
         s.groups << outer;
-        s.columns = {item(byInsurer ? "NM_ITEM_NIVEL_1" : "NM_ITEM_NIVEL_2"), value(quantidade, number("QUANTIDADE")),
-                     value(percentual, percent(share))};
+        s.columns = {item(byInsurer ? "NM_ITEM_NIVEL_1" : "NM_ITEM_NIVEL_2"),
+                     value(quantityCaption, number("QUANTIDADE")), value(shareCaption, percent(share))};
         break;
     }
     case Layout::QuantityMean:
-        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantidade, number("QUANTIDADE")),
+        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantityCaption, number("QUANTIDADE")),
                      value(QStringLiteral("Média"), number("MEDIA"))};
         byCode.footer << sum("QUANTIDADE").prefixed(QStringLiteral("Total: "))
                       << sum("MEDIA").prefixed(QStringLiteral("Total média: "));
@@ -135,7 +136,7 @@ void lay(ReportSection &s, const SectionDefinition &def)
                      value(QStringLiteral("Taxa"), number("QT_TOTAL_ITEM"))};
         break;
     case Layout::AverageStay:
-        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantidade, number("MEDIA"))};
+        s.columns = {item("NM_ITEM_NIVEL_1"), value(quantityCaption, number("MEDIA"))};
         // Every row of a code carries the hospital-wide average: the share
         // of each row sums back to it.
         byCode.footer << sum("MEDIA_HOSPITAL").prefixed(QStringLiteral("Total: "));

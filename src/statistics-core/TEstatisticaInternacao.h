@@ -8,6 +8,7 @@
 namespace corvalis {
 
 class Connection;
+class ProcedureRows;
 
 // Generates the hospital's statistics of a month (INT_EST_MENSAL) from the
 // statistics procedures, and of a year (INT_EST_ANUAL) from the months
@@ -50,19 +51,23 @@ public:
         QString name1;
         int level2 = 0;
         QString name2;
-        double quantidade = 0;
-        double percentual = 0;
-        double media = 0;
-        double totalItem = 0;
-        double percRefTotal = 0;
+        // QUANTIDADE, PERCENTUAL, MEDIA, QT_TOTAL_ITEM, PERC_REF_TOTAL_ITEM
+        double quantity = 0;
+        double percentage = 0;
+        double mean = 0;
+        double itemTotal = 0;
+        double shareOfTotal = 0;
     };
     const QList<Row> &pendingRows() const { return m_rows; }
 
 private:
     void step();
-    void insereMensal(const Row &row);
+    void InsereMensal(const Row &row);
     void runStep(int step);
-    void standard(int code, const QString &title, const QString &sql, bool twoLevels, bool positiveOnly);
+    // The rows of `SELECT <select> FROM procedure(arguments...) <rest>` (every
+    // column when `select` is empty), the arguments bound.
+    ProcedureRows answer(const QString &procedure, const QVariantList &arguments, const QString &select = {},
+                         const QString &rest = {}) const;
 
     Connection &m_connection;
     Progress m_progress;

@@ -78,6 +78,8 @@ private slots:
     void regeneratingReplacesTheMonth();
     void generatedYear();
     void figuresFollowTheStaysAfterAGeneration();
+    void answerWithoutAColumnIsRefused_data();
+    void answerWithoutAColumnIsRefused();
     void commandLine();
 
 private:
@@ -447,6 +449,73 @@ void tst_HospitalStatistics::figuresFollowTheStaysAfterAGeneration()
                        "(SELECT MIN(CD_INTERNAMENTO) FROM PP_INT_EST_PACIENTES_DIA('2026-03-01', '2026-03-31'))"));
     QCOMPARE(cancelled, 1);
     QVERIFY(c.scalar(patientDays).toDouble() < before);
+}
+
+void tst_HospitalStatistics::answerWithoutAColumnIsRefused_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("signature"); // the parameters and the result columns it is given instead
+    QTest::addColumn<QString>("missing");
+    const QString monthYear = QStringLiteral("(MES INTEGER, ANO INTEGER) RETURNS ");
+    // A renamed column keeps its place: read by position it would pass
+    // unnoticed, with whatever the column now holds.
+    QTest::newRow("one level, share renamed") << QStringLiteral("PP_INT_EST_ALTAS_MES_CONV")
+                                              << monthYear
+            + QStringLiteral("(CODIGO INTEGER, DESCRICAO VARCHAR(100), TOTAL DOUBLE PRECISION, MEDIA DOUBLE "
+                             "PRECISION, TOTAL_GERAL DOUBLE PRECISION, PERCENTUAL DOUBLE PRECISION)")
+                                              << QStringLiteral("PERCENTUAL_TOTAL_GERAL");
+    QTest::newRow("two levels, insurer name renamed") << QStringLiteral("PP_INT_EST_PAC_MES_CONVMED")
+                                                      << monthYear
+            + QStringLiteral("(CD_MEDICO INTEGER, NM_MEDICO VARCHAR(100), CD_CONVENIO INTEGER, CONVENIO "
+                             "VARCHAR(100), TOTAL DOUBLE PRECISION, MEDIA DOUBLE PRECISION, TOTAL_GERAL DOUBLE "
+                             "PRECISION, PERCENTUAL_TOTAL_GERAL DOUBLE PRECISION)")
+                                                      << QStringLiteral("NM_CONVENIO");
+    QTest::newRow("bed-days, daily mean dropped")
+        << QStringLiteral("PP_INT_EST_LEITOS_DIA_SETOR")
+        << QStringLiteral("(DT_INICIAL TIMESTAMP, DT_FINAL TIMESTAMP) RETURNS (CD_SETOR INTEGER, NM_SETOR "
+                          "VARCHAR(100), NUM_LEITOS DOUBLE PRECISION)")
+        << QStringLiteral("NUM_LEITOS_DIA");
+    QTest::newRow("mean stay, hospital's mean dropped") << QStringLiteral("PP_INT_EST_MED_PERM_MES")
+                                                        << monthYear
+            + QStringLiteral("(CD_ESPECIALIDADE INTEGER, NM_ESPECIALIDADE VARCHAR(100), CD_CONVENIO INTEGER, "
+                             "NM_CONVENIO VARCHAR(100), QT_DIAS INTEGER, SUM_QT_PACIENTES DOUBLE PRECISION, "
+                             "SUM_QT_MULTIPLICA DOUBLE PRECISION)")
+                                                        << QStringLiteral("MP_HOSPITAL");
+    QTest::newRow("occupancy, rate renamed")
+        << QStringLiteral("PP_INT_EST_TAX_OCUP_HOS")
+        << QStringLiteral("(ANO INTEGER, MES INTEGER) RETURNS (NUM_INTERNAMENTOS DOUBLE PRECISION, NUM_LEITOS "
+                          "DOUBLE PRECISION, TAXA DOUBLE PRECISION)")
+        << QStringLiteral("TAX_OCUPACAO");
+    QTest::newRow("admissions per insurer, total dropped") << QStringLiteral("PP_INT_EST_PERC_INTERN_CONV")
+                                                           << monthYear
+            + QStringLiteral("(CD_CONVENIO INTEGER, NM_CONVENIO VARCHAR(100), QUANTIDADE DOUBLE PRECISION, "
+                             "PERCENTUAL DOUBLE PRECISION)")
+                                                           << QStringLiteral("TOTAL_GERAL");
+}
+
+void tst_HospitalStatistics::answerWithoutAColumnIsRefused()
+{
+    // A procedure changed without the generator: the month is refused,
+    // naming the procedure and the column, even when the month has no stays,
+    // instead of being written with zeros or another column's figures.
+    QFETCH(QString, procedure);
+    QFETCH(QString, signature);
+    QFETCH(QString, missing);
+    TestDatabase db;
+    Connection &c = db.connection();
+    // Selectable, and answering no row.
+    c.execute(QStringLiteral("CREATE OR ALTER PROCEDURE %1 %2 AS BEGIN IF (1 = 0) THEN SUSPEND; END")
+                  .arg(procedure, signature));
+    TEstatisticaInternacao generator(c);
+    try {
+        generator.GeraDadosMes(2026, 3);
+        QFAIL("the month was generated");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains(procedure) && e.message().contains(missing), qPrintable(e.message()));
+        QCOMPARE(e.kind(), DatabaseError::Kind::Schema);
+    }
+    generator.GravaDadosMes();
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_EST_MENSAL")).toInt(), 0);
 }
 
 void tst_HospitalStatistics::commandLine()
