@@ -6,6 +6,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <optional>
 
 using namespace corvalis;
 
@@ -144,6 +148,27 @@ void tst_ConnectionSettings::serverProbe()
             listener.close(); // the port was just free: nothing takes it now
     }
     QCOMPARE(ServerProbe::reachable(target), reachable);
+
+    // Asked from the window's thread: the answer comes later, on that thread.
+    std::optional<bool> answer;
+    QThread *answeredOn = nullptr;
+    QObject context;
+    ServerProbe::ask(target, &context, [&](bool value) {
+        answer = value;
+        answeredOn = QThread::currentThread();
+    });
+    QVERIFY(!answer.has_value());
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, reachable);
+    QCOMPARE(answeredOn, QThread::currentThread());
+
+    // A window closed before the answer never hears it.
+    bool heard = false;
+    auto closing = std::make_unique<QObject>();
+    ServerProbe::ask(target, closing.get(), [&heard](bool) { heard = true; });
+    closing.reset();
+    QTest::qWait(300);
+    QVERIFY(!heard);
 }
 
 QTEST_GUILESS_MAIN(tst_ConnectionSettings)
