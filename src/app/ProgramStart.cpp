@@ -130,7 +130,12 @@ int ProgramStart::run(int &argc, char **argv)
     case ServerWait::Outcome::Reachable:
         break;
     case ServerWait::Outcome::Unreachable:
-        reportError(ConnectionFailure::unreachable(settings.main), QStringLiteral("Conexão com o banco de dados"));
+        reportError(ConnectionFailure::unreachable(settings.main,
+                                                   QStringLiteral("no answer from %1:%2 within %3 ms")
+                                                       .arg(settings.main.host)
+                                                       .arg(settings.main.port)
+                                                       .arg(ServerProbe::DefaultTimeoutMs)),
+                    QStringLiteral("Conexão com o banco de dados"));
         return Connection;
     case ServerWait::Outcome::GivenUp:
         return Connection;

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "config/ConnectionSettings.h"
 #include "db/DatabaseError.h"
 #include "db/ServerProbe.h"
@@ -171,5 +172,5 @@ void tst_ConnectionSettings::serverProbe()
     QVERIFY(!heard);
 }
 
-QTEST_GUILESS_MAIN(tst_ConnectionSettings)
+CORVALIS_TEST_GUILESS_MAIN(tst_ConnectionSettings)
 #include "tst_ConnectionSettings.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/ServerWait.h"
 
 #include <QApplication>
@@ -135,5 +136,5 @@ void tst_ServerWait::aSilentServerLeavesTheWindowThreadFreeAndCanBeGivenUp()
     QCOMPARE(shown, ServerWait::waitingText(target));
 }
 
-QTEST_MAIN(tst_ServerWait)
+CORVALIS_TEST_MAIN(tst_ServerWait)
 #include "tst_ServerWait.moc"
