@@ -9,14 +9,17 @@
 #include "TfrmPrincipal.h"
 #include "config/AppPaths.h"
 #include "config/ConnectionSettings.h"
+#include "db/ConnectionFailure.h"
 #include "db/DatabaseError.h"
 #include "db/FirebirdEnvironment.h"
+#include "db/ServerProbe.h"
 #include "db/TFrmConecta.h"
 #include "services/Session.h"
 #include "system/TadpInstanceControl.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/LoginDialog.h"
+#include "ui/ServerWait.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -121,6 +124,22 @@ int ProgramStart::run(int &argc, char **argv)
         return Settings;
     }
 
+    // The connection is opened on this thread, which every screen uses; a
+    // server out of reach is waited for away from it, bounded, first.
+    switch (ServerWait::untilReachable(settings.main, ServerProbe::DefaultTimeoutMs)) {
+    case ServerWait::Outcome::Reachable:
+        break;
+    case ServerWait::Outcome::Unreachable:
+        reportError(ConnectionFailure::unreachable(settings.main,
+                                                   QStringLiteral("no answer from %1:%2 within %3 ms")
+                                                       .arg(settings.main.host)
+                                                       .arg(settings.main.port)
+                                                       .arg(ServerProbe::DefaultTimeoutMs)),
+                    QStringLiteral("Conexão com o banco de dados"));
+        return Connection;
+    case ServerWait::Outcome::GivenUp:
+        return Connection;
+    }
     TFrmConecta conecta(settings);
     try {
         conecta.conectar();
@@ -172,12 +191,21 @@ int ProgramStart::run(int &argc, char **argv)
     QTimer::singleShot(0, &frmPrincipal, [&] {
         try {
             frmPrincipal.QXAfterConnect();
-            // SUS exports a previous session could not finish (the SUS
-            // database was out of reach) are finished now, when it can be reached.
-            SusExportOperations(conecta).SincronizarPendentes();
         } catch (const std::exception &error) {
             Application::reportException(error);
         }
+        // SUS exports a previous session could not finish (the SUS database
+        // was out of reach) are finished now if it can be reached; the
+        // window is in use meanwhile.
+        ServerProbe::ask(conecta.settings().sus, &frmPrincipal, [&conecta](bool reachable) {
+            if (!reachable)
+                return;
+            try {
+                SusExportOperations(conecta).SincronizarPendentes();
+            } catch (const std::exception &error) {
+                Application::reportException(error);
+            }
+        });
         if (parser.isSet(exitWhenReady)) {
             std::printf("ready %.1f ms\n", double(clock.nsecsElapsed()) / 1e6);
             std::fflush(stdout);

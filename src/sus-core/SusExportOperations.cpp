@@ -77,9 +77,10 @@ int SusExportOperations::SincronizarPendentes()
     const int devidas = int(SusExportLedger(principal).pending().size());
     if (devidas == 0)
         return 0;
-    // The program's start waits for this on the window's thread: a SUS
-    // server out of reach is told by a bounded probe, not by the network's
-    // own timeout while opening the database.
+    // The export screen waits for this on the window's thread (the program's
+    // start asks the probe on a thread first): a SUS server out of reach is
+    // told by a bounded probe, not by the network's own timeout while opening
+    // the database.
     if (!ServerProbe::reachable(m_conecta.settings().sus))
         return devidas;
     try {

@@ -4,6 +4,7 @@
 #include "MovementHistoryCheck.h"
 #include "SigtapArchive.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "auth/UserDirectory.h"
 #include "db/MigrationRunner.h"
@@ -447,5 +448,5 @@ void tst_AdminCli::importsTheSusTables()
     QCOMPARE(run({QStringLiteral("import-sigtap"), archive, m_dir.filePath(QStringLiteral("nenhum.fdb"))}).code, 4);
 }
 
-QTEST_GUILESS_MAIN(tst_AdminCli)
+CORVALIS_TEST_GUILESS_MAIN(tst_AdminCli)
 #include "tst_AdminCli.moc"

@@ -3,6 +3,7 @@
 // file, the telephone and medical-record corrections, permissions and
 // passwords, and where the connection settings keep their secrets.
 
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "AliasFile.h"
@@ -876,5 +877,5 @@ void tst_AdminOperations::connectionPasswordsGoToTheKeyring()
     QVERIFY(!read.cih.isValid());
 }
 
-QTEST_GUILESS_MAIN(tst_AdminOperations)
+CORVALIS_TEST_GUILESS_MAIN(tst_AdminOperations)
 #include "tst_AdminOperations.moc"

@@ -4,6 +4,7 @@
 
 #include "DialogRecorder.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "AliasFile.h"
@@ -758,5 +759,5 @@ void tst_AdminScreens::menuFollowsTheRights()
         QVERIFY2(admin.acao(QString::fromLatin1(name))->isEnabled(), name);
 }
 
-QTEST_MAIN(tst_AdminScreens)
+CORVALIS_TEST_MAIN(tst_AdminScreens)
 #include "tst_AdminScreens.moc"

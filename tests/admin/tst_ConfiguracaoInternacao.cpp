@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "ConfiguracaoInternacao.h"
 #include "services/ConfigStore.h"
@@ -106,5 +107,5 @@ void tst_ConfiguracaoInternacao::hl7Peers()
     QCOMPARE(read.medicoPrincipal, stored ? 7 : 0);
 }
 
-QTEST_GUILESS_MAIN(tst_ConfiguracaoInternacao)
+CORVALIS_TEST_GUILESS_MAIN(tst_ConfiguracaoInternacao)
 #include "tst_ConfiguracaoInternacao.moc"

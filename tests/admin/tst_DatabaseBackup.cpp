@@ -3,6 +3,7 @@
 
 #include "FirebirdTestServer.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "BackupJob.h"
 #include "DatabaseBackup.h"
@@ -268,5 +269,5 @@ void tst_DatabaseBackup::secretsStayOffTheCommandLine()
     QCOMPARE(env.value(QStringLiteral("ISC_USER")), QStringLiteral("SYSDBA"));
 }
 
-QTEST_GUILESS_MAIN(tst_DatabaseBackup)
+CORVALIS_TEST_GUILESS_MAIN(tst_DatabaseBackup)
 #include "tst_DatabaseBackup.moc"

@@ -4,6 +4,7 @@
 
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "auth/UserDirectory.h"
 
@@ -281,5 +282,5 @@ private:
     int m_admission = 0;
 };
 
-QTEST_GUILESS_MAIN(tst_ReportCommand)
+CORVALIS_TEST_GUILESS_MAIN(tst_ReportCommand)
 #include "tst_ReportCommand.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "ConfiguracaoInternacao.h"
@@ -211,5 +212,5 @@ void tst_SettingsReaders::tableNamesEachKeyOnce()
     QVERIFY(!SystemSettings::find(QStringLiteral("FL_NO_SUCH_KEY")));
 }
 
-QTEST_MAIN(tst_SettingsReaders)
+CORVALIS_TEST_MAIN(tst_SettingsReaders)
 #include "tst_SettingsReaders.moc"

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "ScreenCatalog.h"
@@ -558,5 +559,5 @@ void tst_TfrmCadClientesInternacao::recentDischargeAsksFirst()
     }
 }
 
-QTEST_MAIN(tst_TfrmCadClientesInternacao)
+CORVALIS_TEST_MAIN(tst_TfrmCadClientesInternacao)
 #include "tst_TfrmCadClientesInternacao.moc"

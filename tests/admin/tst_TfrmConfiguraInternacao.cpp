@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "ConfiguracaoInternacaoBuscas.h"
@@ -1023,5 +1024,5 @@ void tst_TfrmConfiguraInternacao::gravarIsAllOrNothingAndRestoresTheButton()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-QTEST_MAIN(tst_TfrmConfiguraInternacao)
+CORVALIS_TEST_MAIN(tst_TfrmConfiguraInternacao)
 #include "tst_TfrmConfiguraInternacao.moc"

@@ -2,6 +2,7 @@
 // messages not yet taken, as the screen shows them after "Atualizar".
 
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "AdmissionMovements.h"
@@ -108,5 +109,5 @@ void tst_TfrmMensagensHL7::switchedOff()
     QCOMPARE(screen.grdPendentes()->rowCount(), 0);
 }
 
-QTEST_MAIN(tst_TfrmMensagensHL7)
+CORVALIS_TEST_MAIN(tst_TfrmMensagensHL7)
 #include "tst_TfrmMensagensHL7.moc"

@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "ScreenCatalog.h"
@@ -366,5 +367,5 @@ void tst_TfrmStatusCliente::failingStatementLeavesTheScreenAsItWas()
     QCOMPARE(active(s, patient), QStringLiteral("T"));
 }
 
-QTEST_MAIN(tst_TfrmStatusCliente)
+CORVALIS_TEST_MAIN(tst_TfrmStatusCliente)
 #include "tst_TfrmStatusCliente.moc"

@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "ReportOutputRecorder.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "ProgramStart.h"
 #include "ScreenCatalog.h"
@@ -567,5 +568,5 @@ void tst_MainWindow::aboutShowsTheClientLibraryVersion()
     QVERIFY(!text.contains(QStringLiteral("Firebird (cliente) 6.")));
 }
 
-QTEST_MAIN(tst_MainWindow)
+CORVALIS_TEST_MAIN(tst_MainWindow)
 #include "tst_MainWindow.moc"

@@ -2,6 +2,7 @@
 // must end with a clear message, writing nothing.
 
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "system/TadpInstanceControl.h"
 
@@ -164,7 +165,7 @@ void tst_ProgramStart::startFailureIsToldInPlainWords_data()
         << QByteArray("{\"principal\": {\"servidor\": \"127.0.0.1\", \"porta\": 1, \"arquivo\": \"/x.fdb\"}}")
         << "Conexão com o banco de dados"
         << "O servidor de banco de dados 127.0.0.1 (porta 1) não respondeu. Verifique se ele está ligado e acessível."
-        << "network request";
+        << "no answer from 127.0.0.1:1";
 }
 
 // The clerk's message box holds the plain Portuguese message and nothing
@@ -229,5 +230,5 @@ void tst_ProgramStart::secondCopyAndCloseAll()
     QCOMPARE(first.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_ProgramStart)
+CORVALIS_TEST_GUILESS_MAIN(tst_ProgramStart)
 #include "tst_ProgramStart.moc"

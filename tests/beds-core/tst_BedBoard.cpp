@@ -6,6 +6,7 @@
 
 #include "BedBoardQuery.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "Fixtures.h"
 
@@ -343,5 +344,5 @@ void tst_BedBoard::typedMoment()
     QCOMPARE(recusa ? recusa->mensagem : QString(), refusal);
 }
 
-QTEST_GUILESS_MAIN(tst_BedBoard)
+CORVALIS_TEST_GUILESS_MAIN(tst_BedBoard)
 #include "tst_BedBoard.moc"

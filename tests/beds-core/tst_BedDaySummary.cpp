@@ -6,6 +6,7 @@
 #include "BedDaySummary.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "services/OperacaoRecusada.h"
@@ -220,5 +221,5 @@ void tst_BedDaySummary::thePeriodIsChecked()
     QCOMPARE(recusa ? recusa->mensagem : QString(), mensagem);
 }
 
-QTEST_GUILESS_MAIN(tst_BedDaySummary)
+CORVALIS_TEST_GUILESS_MAIN(tst_BedDaySummary)
 #include "tst_BedDaySummary.moc"

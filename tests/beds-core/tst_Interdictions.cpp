@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "StartInterdiction.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DatabaseError.h"
 #include "db/SchemaScripts.h"
 #include "db/SqlScriptSplitter.h"
@@ -274,5 +275,5 @@ void tst_Interdictions::cascadeRowsShareTheStartAndTheObservations()
              inicio);
 }
 
-QTEST_GUILESS_MAIN(tst_Interdictions)
+CORVALIS_TEST_GUILESS_MAIN(tst_Interdictions)
 #include "tst_Interdictions.moc"

@@ -7,6 +7,7 @@
 #include "FirebirdTestServer.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DatabaseCreator.h"
 #include "db/DatabaseEvents.h"
 #include "db/SchemaScripts.h"
@@ -83,5 +84,5 @@ void tst_LiveBoard::throughAServer()
     followsTheOtherWorkstation(c, principal.connectionString(), server.password());
 }
 
-QTEST_GUILESS_MAIN(tst_LiveBoard)
+CORVALIS_TEST_GUILESS_MAIN(tst_LiveBoard)
 #include "tst_LiveBoard.moc"

@@ -7,6 +7,7 @@
 #include "RoomItems.h"
 #include "RoomTypeRates.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "auth/AccessRights.h"
 #include "auth/UserDirectory.h"
 #include "db/Connection.h"
@@ -242,5 +243,5 @@ void tst_RoomConfiguration::removingARateTakesOnlyThatPair()
     QCOMPARE(valores.value(enfermaria, unimed), std::optional<double>(100));
 }
 
-QTEST_GUILESS_MAIN(tst_RoomConfiguration)
+CORVALIS_TEST_GUILESS_MAIN(tst_RoomConfiguration)
 #include "tst_RoomConfiguration.moc"

@@ -6,6 +6,7 @@
 
 #include "DialogRecorder.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "RoomItems.h"
@@ -225,5 +226,5 @@ void tst_ConfiguracaoQuartos::aNegativeRateIsRefused()
     QCOMPARE(q.s.count(QStringLiteral("SELECT COUNT(*) FROM INT_TIPO_QUARTO_VALOR")), 0);
 }
 
-QTEST_MAIN(tst_ConfiguracaoQuartos)
+CORVALIS_TEST_MAIN(tst_ConfiguracaoQuartos)
 #include "tst_ConfiguracaoQuartos.moc"

@@ -4,6 +4,7 @@
 // the codes locked while an interdiction is loaded.
 
 #include "DialogRecorder.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "EndInterdiction.h"
@@ -160,5 +161,5 @@ void tst_Interdicoes::endsARoomWithItsBedsButNotABedUnderIt()
     QVERIFY(!tela->carregada());
 }
 
-QTEST_MAIN(tst_Interdicoes)
+CORVALIS_TEST_MAIN(tst_Interdicoes)
 #include "tst_Interdicoes.moc"

@@ -4,6 +4,7 @@
 
 #include "DialogRecorder.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "BedDaySummary.h"
@@ -83,5 +84,5 @@ void tst_SumarizaSetorQuartoLeito::aWrongPeriodIsRefused()
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM INT_SUM_SETOR_QUARTO_LEITO")), 1);
 }
 
-QTEST_MAIN(tst_SumarizaSetorQuartoLeito)
+CORVALIS_TEST_MAIN(tst_SumarizaSetorQuartoLeito)
 #include "tst_SumarizaSetorQuartoLeito.moc"

@@ -3,6 +3,7 @@
 // refresh after another workstation's admission keeps the clerk's rows.
 
 #include "DialogRecorder.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "BedBoardQuery.h"
@@ -227,5 +228,5 @@ void tst_VisualizaStatusQSL::eachStatusInTheColourOfItsLegend()
     QCOMPARE(QSet<QRgb>(colours.cbegin(), colours.cend()).size(), 4);
 }
 
-QTEST_MAIN(tst_VisualizaStatusQSL)
+CORVALIS_TEST_MAIN(tst_VisualizaStatusQSL)
 #include "tst_VisualizaStatusQSL.moc"

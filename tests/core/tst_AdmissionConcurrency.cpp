@@ -4,6 +4,7 @@
 #include "FirebirdTestServer.h"
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/DatabaseCreator.h"
 
@@ -198,5 +199,5 @@ void tst_AdmissionConcurrency::throughTheServerOthersGoOnWhenOneIsKilled()
     verifyHistory(c);
 }
 
-QTEST_GUILESS_MAIN(tst_AdmissionConcurrency)
+CORVALIS_TEST_GUILESS_MAIN(tst_AdmissionConcurrency)
 #include "tst_AdmissionConcurrency.moc"

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "RecordingFormPrinter.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "AdmissionRefused.h"
@@ -509,5 +510,5 @@ void tst_AdmissionMovements::correctionsAfterDischarge()
     QCOMPARE(t.rows().first(), (QVariantList {QStringLiteral("Santa Casa"), QStringLiteral("vaga")}));
 }
 
-QTEST_GUILESS_MAIN(tst_AdmissionMovements)
+CORVALIS_TEST_GUILESS_MAIN(tst_AdmissionMovements)
 #include "tst_AdmissionMovements.moc"

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "MedicalRecordOperations.h"
 #include "db/TFrmConecta.h"
@@ -113,5 +114,5 @@ void tst_MedicalRecords::sequenceStart()
     QCOMPARE(KeyGenerator(c->SQLCnPrincipal()).currentValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO")), generator);
 }
 
-QTEST_GUILESS_MAIN(tst_MedicalRecords)
+CORVALIS_TEST_GUILESS_MAIN(tst_MedicalRecords)
 #include "tst_MedicalRecords.moc"

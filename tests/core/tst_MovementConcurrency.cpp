@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "MovementHistoryCheck.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "FirebirdTestServer.h"
 #include "TExportacaoSUS.h"
@@ -249,5 +250,5 @@ void tst_MovementConcurrency::throughTheServerOthersGoOnWhenOneIsKilled()
     QVERIFY2(check.exportacaoConcorda(s).isEmpty(), qPrintable(check.exportacaoConcorda(s)));
 }
 
-QTEST_GUILESS_MAIN(tst_MovementConcurrency)
+CORVALIS_TEST_GUILESS_MAIN(tst_MovementConcurrency)
 #include "tst_MovementConcurrency.moc"

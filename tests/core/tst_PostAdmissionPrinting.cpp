@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "RecordingFormPrinter.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "FormSetStore.h"
@@ -128,5 +129,5 @@ void tst_PostAdmissionPrinting::formSetsAreStoredInOrder()
     QCOMPARE(FormPrinter::operacaoDoImpresso(153), QStringLiteral("Imprime153"));
 }
 
-QTEST_GUILESS_MAIN(tst_PostAdmissionPrinting)
+CORVALIS_TEST_GUILESS_MAIN(tst_PostAdmissionPrinting)
 #include "tst_PostAdmissionPrinting.moc"

@@ -5,6 +5,7 @@
 // arrives twice arrives with the same control id and the same text.
 
 #include "MovementScenario.h"
+#include "TestMain.h"
 
 #include "Hl7SenderThread.h"
 
@@ -348,5 +349,5 @@ void tst_Hl7Delivery::theProgramsThreadDelivers()
     QCOMPARE(h.count("SELECT ID_ULTIMO FROM INT_HL7_ENTREGAS"), 4);
 }
 
-QTEST_GUILESS_MAIN(tst_Hl7Delivery)
+CORVALIS_TEST_GUILESS_MAIN(tst_Hl7Delivery)
 #include "tst_Hl7Delivery.moc"

@@ -6,6 +6,7 @@
 #include "Hl7Peer.h"
 #include "Hl7Sender.h"
 #include "MllpConnection.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -378,5 +379,5 @@ void tst_Hl7Message::framing()
     QCOMPARE(MllpConnection::frame("MSH|x\r"), QByteArray("\x0bMSH|x\r\x1c\r"));
 }
 
-QTEST_GUILESS_MAIN(tst_Hl7Message)
+CORVALIS_TEST_GUILESS_MAIN(tst_Hl7Message)
 #include "tst_Hl7Message.moc"

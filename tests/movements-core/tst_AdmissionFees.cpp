@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionFees.h"
 #include "services/OperacaoRecusada.h"
@@ -180,5 +181,5 @@ void tst_AdmissionFees::statusAndRemoval()
     QCOMPARE(AdmissionFees::statusText(fees.load(d.internacao)), QStringLiteral("Status da fatura: Cobrança gerada!."));
 }
 
-QTEST_GUILESS_MAIN(tst_AdmissionFees)
+CORVALIS_TEST_GUILESS_MAIN(tst_AdmissionFees)
 #include "tst_AdmissionFees.moc"

@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 #include "RecordingFormPrinter.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "AdmissionRefused.h"
 #include "AdmitPatient.h"
@@ -169,5 +170,5 @@ void tst_AdmitPatient::checksAnswerWithoutAScreen()
     QCOMPARE(int(recusa->campo), field);
 }
 
-QTEST_GUILESS_MAIN(tst_AdmitPatient)
+CORVALIS_TEST_GUILESS_MAIN(tst_AdmitPatient)
 #include "tst_AdmitPatient.moc"

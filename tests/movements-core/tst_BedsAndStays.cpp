@@ -5,6 +5,7 @@
 // which bed (and who is in hospital) at moments afterwards.
 
 #include "MovementScenario.h"
+#include "TestMain.h"
 
 #include "MovementHistoryCheck.h"
 #include "db/SchemaScripts.h"
@@ -123,5 +124,5 @@ void tst_BedsAndStays::theMigrationRebuildsTheStaysOfExistingHistory()
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 
-QTEST_GUILESS_MAIN(tst_BedsAndStays)
+CORVALIS_TEST_GUILESS_MAIN(tst_BedsAndStays)
 #include "tst_BedsAndStays.moc"

@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "BirthRecords.h"
 #include "db/DatabaseError.h"
@@ -364,5 +365,5 @@ void tst_Births::listShowsTheAdmissionsBirths()
     QCOMPARE(rows.at(1).born, admitted.addSecs(3660));
 }
 
-QTEST_GUILESS_MAIN(tst_Births)
+CORVALIS_TEST_GUILESS_MAIN(tst_Births)
 #include "tst_Births.moc"

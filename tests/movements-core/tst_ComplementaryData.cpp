@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "ComplementaryData.h"
 #include "MovementLookups.h"
@@ -488,5 +489,5 @@ void tst_ComplementaryData::secondaryCidSearchListsExternalCauses()
     QVERIFY(!MovementLookups::cid(sexoOposto, {}, {}).search.sql.contains(u"SUBSTRING"));
 }
 
-QTEST_GUILESS_MAIN(tst_ComplementaryData)
+CORVALIS_TEST_GUILESS_MAIN(tst_ComplementaryData)
 #include "tst_ComplementaryData.moc"

@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "MovementHistoryCheck.h"
 
@@ -684,5 +685,5 @@ void tst_Corrections::laterDischargeWaitsForAHeldBedOrPatient()
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 
-QTEST_GUILESS_MAIN(tst_Corrections)
+CORVALIS_TEST_GUILESS_MAIN(tst_Corrections)
 #include "tst_Corrections.moc"

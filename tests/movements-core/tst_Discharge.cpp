@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "MovementHistoryCheck.h"
 
@@ -689,5 +690,5 @@ void tst_Discharge::lookups()
                     QString(), Recusa::Campo::Procedimento);
 }
 
-QTEST_GUILESS_MAIN(tst_Discharge)
+CORVALIS_TEST_GUILESS_MAIN(tst_Discharge)
 #include "tst_Discharge.moc"

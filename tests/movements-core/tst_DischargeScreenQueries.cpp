@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "DischargeScreenQueries.h"
 #include "services/BillingServices.h"
@@ -69,5 +70,5 @@ void tst_DischargeScreenQueries::whatTheAdmissionAlreadyHolds()
     QCOMPARE(q.procedure(sus, true), QStringLiteral("0411010034"));
 }
 
-QTEST_GUILESS_MAIN(tst_DischargeScreenQueries)
+CORVALIS_TEST_GUILESS_MAIN(tst_DischargeScreenQueries)
 #include "tst_DischargeScreenQueries.moc"

@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "MovementHistoryCheck.h"
 
@@ -631,5 +632,5 @@ void tst_EmergencyCare::theFeedHearsBothMoves()
     QCOMPARE(events.join(u' '), QStringLiteral("A01 A07 A06"));
 }
 
-QTEST_GUILESS_MAIN(tst_EmergencyCare)
+CORVALIS_TEST_GUILESS_MAIN(tst_EmergencyCare)
 #include "tst_EmergencyCare.moc"

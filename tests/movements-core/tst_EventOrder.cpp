@@ -5,6 +5,7 @@
 // refusal its "!" step must meet, and what the readers then say.
 
 #include "MovementScenario.h"
+#include "TestMain.h"
 
 #include "AdmissionStatus.h"
 #include "MovementHistoryCheck.h"
@@ -94,5 +95,5 @@ void tst_EventOrder::readers()
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 
-QTEST_GUILESS_MAIN(tst_EventOrder)
+CORVALIS_TEST_GUILESS_MAIN(tst_EventOrder)
 #include "tst_EventOrder.moc"

@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "ExamRequests.h"
 #include "services/OperacaoRecusada.h"
@@ -217,5 +218,5 @@ void tst_ExamRequests::nothingToWriteAndNoAdmission()
     QVERIFY(!requests.load(internacao + 100).encontrada);
 }
 
-QTEST_GUILESS_MAIN(tst_ExamRequests)
+CORVALIS_TEST_GUILESS_MAIN(tst_ExamRequests)
 #include "tst_ExamRequests.moc"

@@ -2,6 +2,7 @@
 // the movement's own transaction, with what the peers read in each field.
 
 #include "MovementScenario.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "Hl7Outbox.h"
@@ -481,5 +482,5 @@ void tst_Hl7Outbox::twoWorkstationsAdmitAtOnce()
     QCOMPARE(rows.value(1, 0).toInt(), rows.value(0, 0).toInt() + 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Hl7Outbox)
+CORVALIS_TEST_GUILESS_MAIN(tst_Hl7Outbox)
 #include "tst_Hl7Outbox.moc"

@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "AdmissionStatus.h"
@@ -446,5 +447,5 @@ void tst_ReturnAfterDischarge::reservedLogIsUsedOrDiscarded()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_LOG = ?", {p.cdLog}), 3);
 }
 
-QTEST_GUILESS_MAIN(tst_ReturnAfterDischarge)
+CORVALIS_TEST_GUILESS_MAIN(tst_ReturnAfterDischarge)
 #include "tst_ReturnAfterDischarge.moc"

@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "SurgeryStatistics.h"
 #include "services/OperacaoRecusada.h"
@@ -179,5 +180,5 @@ void tst_SurgeryStatistics::storesUnderTheKindLoaded()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ESTAT_CIRURGIA WHERE TP_ATENDIMENTO = 'P'"), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_SurgeryStatistics)
+CORVALIS_TEST_GUILESS_MAIN(tst_SurgeryStatistics)
 #include "tst_SurgeryStatistics.moc"

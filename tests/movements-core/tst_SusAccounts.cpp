@@ -5,6 +5,7 @@
 // the changes owed to it are applied (as at the next start-up).
 
 #include "MovementScenario.h"
+#include "TestMain.h"
 
 #include "MovementHistoryCheck.h"
 #include "TExportacaoSUS.h"
@@ -136,5 +137,5 @@ void tst_SusAccounts::accounts()
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 
-QTEST_GUILESS_MAIN(tst_SusAccounts)
+CORVALIS_TEST_GUILESS_MAIN(tst_SusAccounts)
 #include "tst_SusAccounts.moc"

@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "CancelOpenAdmission.h"
@@ -321,5 +322,5 @@ void tst_TransferAndCancel::cancelFailureLeavesTheAdmissionOpen()
              (QVariantList {QStringLiteral("I"), QVariant(QMetaType(QMetaType::QDateTime))}));
 }
 
-QTEST_GUILESS_MAIN(tst_TransferAndCancel)
+CORVALIS_TEST_GUILESS_MAIN(tst_TransferAndCancel)
 #include "tst_TransferAndCancel.moc"

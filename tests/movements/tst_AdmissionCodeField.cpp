@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "TfrmAlteraDataInternamento.h"
 #include "TfrmAlteraInternamento.h"
@@ -69,5 +70,5 @@ void tst_AdmissionCodeField::searchGivesTheAdmission()
     QVERIFY(recorder.messages().isEmpty());
 }
 
-QTEST_MAIN(tst_AdmissionCodeField)
+CORVALIS_TEST_MAIN(tst_AdmissionCodeField)
 #include "tst_AdmissionCodeField.moc"

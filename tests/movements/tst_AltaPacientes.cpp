@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "MovementTestSupport.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "AdmissionStatus.h"
@@ -794,5 +795,5 @@ void tst_AltaPacientes::buttonsAnswerTheirAltLetters()
              QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
-QTEST_MAIN(tst_AltaPacientes)
+CORVALIS_TEST_MAIN(tst_AltaPacientes)
 #include "tst_AltaPacientes.moc"

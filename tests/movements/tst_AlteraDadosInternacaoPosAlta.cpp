@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "MovementTestSupport.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "DischargePatient.h"
@@ -372,5 +373,5 @@ void tst_AlteraDadosInternacaoPosAlta::cancelClosesWithoutAsking()
     QVERIFY(recorder.messages().isEmpty());
 }
 
-QTEST_MAIN(tst_AlteraDadosInternacaoPosAlta)
+CORVALIS_TEST_MAIN(tst_AlteraDadosInternacaoPosAlta)
 #include "tst_AlteraDadosInternacaoPosAlta.moc"

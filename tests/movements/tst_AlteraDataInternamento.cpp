@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "TfrmAlteraDataInternamento.h"
@@ -212,5 +213,5 @@ void tst_AlteraDataInternamento::cancelAsksFirst()
     QCOMPARE(d.dtInternacao(), d.inicio);
 }
 
-QTEST_MAIN(tst_AlteraDataInternamento)
+CORVALIS_TEST_MAIN(tst_AlteraDataInternamento)
 #include "tst_AlteraDataInternamento.moc"

@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "CorrectAdmission.h"
 #include "TfrmAlteraInternamento.h"
@@ -278,5 +279,5 @@ void tst_AlteraInternamento::cancelAsksFirst()
     QCOMPARE(c.movimentos().at(0).at(1).toInt(), c.h.medico);
 }
 
-QTEST_MAIN(tst_AlteraInternamento)
+CORVALIS_TEST_MAIN(tst_AlteraInternamento)
 #include "tst_AlteraInternamento.moc"

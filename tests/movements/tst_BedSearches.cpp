@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "TfrmPesquisaQuartoLeito.h"
@@ -137,5 +138,5 @@ void tst_BedSearches::roomAndBedQueryByMode()
     QCOMPARE(room.text() + u'/' + bed.text(), bedsOfFirstSector.first().section(u' ', 0, 0));
 }
 
-QTEST_MAIN(tst_BedSearches)
+CORVALIS_TEST_MAIN(tst_BedSearches)
 #include "tst_BedSearches.moc"

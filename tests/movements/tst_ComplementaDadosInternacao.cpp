@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "ComplementaryData.h"
 #include "TfrmComplementaDadosInternacao.h"
@@ -172,5 +173,5 @@ void tst_ComplementaDadosInternacao::unknownAdmission()
     QCOMPARE(c.h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_AUX"), 0);
 }
 
-QTEST_MAIN(tst_ComplementaDadosInternacao)
+CORVALIS_TEST_MAIN(tst_ComplementaDadosInternacao)
 #include "tst_ComplementaDadosInternacao.moc"

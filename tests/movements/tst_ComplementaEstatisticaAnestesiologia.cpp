@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "SurgeryStatistics.h"
 #include "TfrmComplementaEstatisticaAnestesiologia.h"
@@ -103,5 +104,5 @@ void tst_ComplementaEstatisticaAnestesiologia::escapeDoesNotClose()
     QVERIFY(w->isVisible());
 }
 
-QTEST_MAIN(tst_ComplementaEstatisticaAnestesiologia)
+CORVALIS_TEST_MAIN(tst_ComplementaEstatisticaAnestesiologia)
 #include "tst_ComplementaEstatisticaAnestesiologia.moc"

@@ -2,6 +2,7 @@
 #include "MovementTestSupport.h"
 #include "ReportOutputRecorder.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "EmergencyCareTransfer.h"
@@ -368,5 +369,5 @@ void tst_EmergencyCareScreens::birthsScreenChecksAndKeepsTyping()
     QCOMPARE(field<QTableWidget>(*w, "grdPartos")->rowCount(), 0);
 }
 
-QTEST_MAIN(tst_EmergencyCareScreens)
+CORVALIS_TEST_MAIN(tst_EmergencyCareScreens)
 #include "tst_EmergencyCareScreens.moc"

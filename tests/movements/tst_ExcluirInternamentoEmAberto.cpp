@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "CancelOpenAdmission.h"
@@ -230,5 +231,5 @@ void tst_ExcluirInternamentoEmAberto::abandonAsksFirst()
     QCOMPARE(c.altas(), 0);
 }
 
-QTEST_MAIN(tst_ExcluirInternamentoEmAberto)
+CORVALIS_TEST_MAIN(tst_ExcluirInternamentoEmAberto)
 #include "tst_ExcluirInternamentoEmAberto.moc"

@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "RecordingFormPrinter.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "TfrmInternaPaciente.h"
@@ -484,5 +485,5 @@ void tst_InternaPaciente::aPrinterThatFailsDoesNotHideTheAdmission()
              1);
 }
 
-QTEST_MAIN(tst_InternaPaciente)
+CORVALIS_TEST_MAIN(tst_InternaPaciente)
 #include "tst_InternaPaciente.moc"

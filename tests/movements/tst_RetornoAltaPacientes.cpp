@@ -2,6 +2,7 @@
 #include "ModalDriver.h"
 #include "MovementTestSupport.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "AdmissionStatus.h"
@@ -443,5 +444,5 @@ void tst_RetornoAltaPacientes::openedBeforeAnotherDesksReturnAndDischarge()
     QCOMPARE(AdmissionStatus(h.c).GetStatusInternacao(desk.internacao), TStatusInternacao::Ativa);
 }
 
-QTEST_MAIN(tst_RetornoAltaPacientes)
+CORVALIS_TEST_MAIN(tst_RetornoAltaPacientes)
 #include "tst_RetornoAltaPacientes.moc"

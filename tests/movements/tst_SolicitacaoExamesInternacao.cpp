@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "ExamRequests.h"
 #include "ReportOutputRecorder.h"
@@ -203,5 +204,5 @@ void tst_SolicitacaoExamesInternacao::printsTheRequestForm()
     QVERIFY(!out.text.contains(u"do pronto atendimento"));
 }
 
-QTEST_MAIN(tst_SolicitacaoExamesInternacao)
+CORVALIS_TEST_MAIN(tst_SolicitacaoExamesInternacao)
 #include "tst_SolicitacaoExamesInternacao.moc"

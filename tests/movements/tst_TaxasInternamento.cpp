@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionFees.h"
 #include "TfrmTaxasInternamento.h"
@@ -157,5 +158,5 @@ void tst_TaxasInternamento::unknownAdmission()
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
 }
 
-QTEST_MAIN(tst_TaxasInternamento)
+CORVALIS_TEST_MAIN(tst_TaxasInternamento)
 #include "tst_TaxasInternamento.moc"

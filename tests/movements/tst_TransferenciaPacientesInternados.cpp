@@ -1,5 +1,6 @@
 #include "MovementScreenTest.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionMovements.h"
 #include "TfrmTransferenciaPacientesInternados.h"
@@ -358,5 +359,5 @@ void tst_TransferenciaPacientesInternados::buttonsAnswerTheirAltLetters()
     QCOMPARE(QKeySequence::mnemonic(campo<QPushButton>(*w, "btnCancelar")->text()), QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
-QTEST_MAIN(tst_TransferenciaPacientesInternados)
+CORVALIS_TEST_MAIN(tst_TransferenciaPacientesInternados)
 #include "tst_TransferenciaPacientesInternados.moc"

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/DatabaseError.h"
 #include "services/BaseServices.h"
@@ -364,5 +365,5 @@ void tst_BaseServices::installationAndReturnWindow()
     QCOMPARE(s.cadastros.GetQTDiasLimiteRetornoInternacao(), 9);
 }
 
-QTEST_GUILESS_MAIN(tst_BaseServices)
+CORVALIS_TEST_GUILESS_MAIN(tst_BaseServices)
 #include "tst_BaseServices.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "config/ConnectionSettings.h"
 #include "db/DatabaseError.h"
 #include "db/ServerProbe.h"
@@ -6,6 +7,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <optional>
 
 using namespace corvalis;
 
@@ -144,7 +149,28 @@ void tst_ConnectionSettings::serverProbe()
             listener.close(); // the port was just free: nothing takes it now
     }
     QCOMPARE(ServerProbe::reachable(target), reachable);
+
+    // Asked from the window's thread: the answer comes later, on that thread.
+    std::optional<bool> answer;
+    QThread *answeredOn = nullptr;
+    QObject context;
+    ServerProbe::ask(target, &context, [&](bool value) {
+        answer = value;
+        answeredOn = QThread::currentThread();
+    });
+    QVERIFY(!answer.has_value());
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, reachable);
+    QCOMPARE(answeredOn, QThread::currentThread());
+
+    // A window closed before the answer never hears it.
+    bool heard = false;
+    auto closing = std::make_unique<QObject>();
+    ServerProbe::ask(target, closing.get(), [&heard](bool) { heard = true; });
+    closing.reset();
+    QTest::qWait(300);
+    QVERIFY(!heard);
 }
 
-QTEST_GUILESS_MAIN(tst_ConnectionSettings)
+CORVALIS_TEST_GUILESS_MAIN(tst_ConnectionSettings)
 #include "tst_ConnectionSettings.moc"

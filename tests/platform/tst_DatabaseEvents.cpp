@@ -4,6 +4,7 @@
 // delivering at that moment.
 
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DatabaseEvents.h"
 
 #include <QDir>
@@ -40,6 +41,10 @@ private slots:
     void listenersComeAndGoWhileAnotherWorkstationWrites();
 };
 
+// How long a delivery may take before the test calls it lost: generous, as
+// two test programs may share the machine's cores with a build.
+constexpr int EventWaitMs = 30000;
+
 void tst_DatabaseEvents::hearsAnotherWorkstationsCommit()
 {
     TestDatabase db;
@@ -53,7 +58,7 @@ void tst_DatabaseEvents::hearsAnotherWorkstationsCommit()
     other.start(poster(), {db.mainTarget().path, QStringLiteral("1")});
     QVERIFY(other.waitForFinished(60000));
     QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
-    QTRY_VERIFY_WITH_TIMEOUT(heard.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(heard.count() >= 1, EventWaitMs);
 }
 
 // Before the listeners kept their subscriptions, a cancel that met a delivery
@@ -84,10 +89,10 @@ void tst_DatabaseEvents::listenersComeAndGoWhileAnotherWorkstationWrites()
 
     DatabaseEvents board(c, {DatabaseEvents::Leitos});
     QSignalSpy heard(&board, &DatabaseEvents::changed);
-    QTRY_VERIFY_WITH_TIMEOUT(heard.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(heard.count() >= 1, EventWaitMs);
     other.kill();
     other.waitForFinished();
 }
 
-QTEST_GUILESS_MAIN(tst_DatabaseEvents)
+CORVALIS_TEST_GUILESS_MAIN(tst_DatabaseEvents)
 #include "tst_DatabaseEvents.moc"

@@ -3,6 +3,7 @@
 
 #include "FirebirdTestServer.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "DemoHospital.h"
 #include "auth/UserDirectory.h"
@@ -201,5 +202,5 @@ void tst_FirebirdServer::clearRefusals()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_FirebirdServer)
+CORVALIS_TEST_GUILESS_MAIN(tst_FirebirdServer)
 #include "tst_FirebirdServer.moc"

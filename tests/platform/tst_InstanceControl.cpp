@@ -1,6 +1,7 @@
 // One running copy per user: where the lock and the socket live, and that a
 // close request is answered only by this user's own program.
 
+#include "TestMain.h"
 #include "system/TadpInstanceControl.h"
 
 #include <QDir>
@@ -112,5 +113,5 @@ void tst_InstanceControl::theRunningCopyAnswers()
     QCOMPARE(received.first().first().toString(), TadpInstanceControl::CloseAllCommand);
 }
 
-QTEST_GUILESS_MAIN(tst_InstanceControl)
+CORVALIS_TEST_GUILESS_MAIN(tst_InstanceControl)
 #include "tst_InstanceControl.moc"

@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -261,5 +262,5 @@ void tst_Occupancy::internedAtAMoment()
     QCOMPARE(c.select(select, {at(4, 8)}).size(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Occupancy)
+CORVALIS_TEST_GUILESS_MAIN(tst_Occupancy)
 #include "tst_Occupancy.moc"

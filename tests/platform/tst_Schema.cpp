@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/DatabaseCreator.h"
 #include "db/DatabaseError.h"
@@ -453,5 +454,5 @@ void tst_Schema::createRefusesBadTargetsAndLeavesNothing()
     QVERIFY(!QFileInfo::exists(nowhere.path));
 }
 
-QTEST_GUILESS_MAIN(tst_Schema)
+CORVALIS_TEST_GUILESS_MAIN(tst_Schema)
 #include "tst_Schema.moc"

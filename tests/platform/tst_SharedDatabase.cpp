@@ -2,6 +2,7 @@
 // another workstation process and the backup tool.
 
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QProcess>
@@ -80,5 +81,5 @@ void tst_SharedDatabase::backupWhileTheProgramHasItOpen()
     QVERIFY(copy.scalar(QStringLiteral("SELECT NOME FROM CLIENTES WHERE REGISTRO = 2")).isNull());
 }
 
-QTEST_GUILESS_MAIN(tst_SharedDatabase)
+CORVALIS_TEST_GUILESS_MAIN(tst_SharedDatabase)
 #include "tst_SharedDatabase.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "db/SqlScriptSplitter.h"
 
 #include <QTest>
@@ -63,5 +64,5 @@ void tst_SqlScriptSplitter::split()
     QCOMPARE(SqlScriptSplitter::split(script), expected);
 }
 
-QTEST_APPLESS_MAIN(tst_SqlScriptSplitter)
+CORVALIS_TEST_APPLESS_MAIN(tst_SqlScriptSplitter)
 #include "tst_SqlScriptSplitter.moc"

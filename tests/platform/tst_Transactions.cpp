@@ -3,6 +3,7 @@
 // limited time and then fail, having written nothing.
 
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/DatabaseError.h"
 
@@ -254,5 +255,5 @@ void tst_Transactions::aRowTheEngineFailsToGiveIsAnError()
     QVERIFY(failed);
 }
 
-QTEST_GUILESS_MAIN(tst_Transactions)
+CORVALIS_TEST_GUILESS_MAIN(tst_Transactions)
 #include "tst_Transactions.moc"

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "auth/PasswordHasher.h"
 #include "auth/UserDirectory.h"
@@ -88,5 +89,5 @@ void tst_Users::duplicateNamesAreRefused()
     QCOMPARE(users.count(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Users)
+CORVALIS_TEST_GUILESS_MAIN(tst_Users)
 #include "tst_Users.moc"

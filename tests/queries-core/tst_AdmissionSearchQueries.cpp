@@ -1,4 +1,5 @@
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "AdmissionSearchQuery.h"
 #include "CancelOpenAdmission.h"
@@ -150,5 +151,5 @@ void tst_AdmissionSearchQueries::emergencyCareByPeriodOrPatient()
     QCOMPARE(linhas.last().codId, antigo);
 }
 
-QTEST_GUILESS_MAIN(tst_AdmissionSearchQueries)
+CORVALIS_TEST_GUILESS_MAIN(tst_AdmissionSearchQueries)
 #include "tst_AdmissionSearchQueries.moc"

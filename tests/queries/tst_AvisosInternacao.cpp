@@ -4,6 +4,7 @@
 // admission without a click.
 
 #include "DialogRecorder.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "AdmissionAlerts.h"
@@ -130,5 +131,5 @@ void tst_AvisosInternacao::followsAnotherAdmission()
     QTRY_COMPARE_WITH_TIMEOUT(painel.line("lblPacientesInternados"), QStringLiteral("Clientes internados: 3"), 10000);
 }
 
-QTEST_MAIN(tst_AvisosInternacao)
+CORVALIS_TEST_MAIN(tst_AvisosInternacao)
 #include "tst_AvisosInternacao.moc"

@@ -6,6 +6,7 @@
 
 #include "DialogRecorder.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "PatientHistory.h"
@@ -289,5 +290,5 @@ void tst_HistoricoPaciente::susExportOnlyForSusAdmissions()
     QCOMPARE(billing.scalar(u"SELECT NM_PACIENTE FROM CONTAS_INTERNACAO"_qs).toString(), u"ROSA MARIA"_qs);
 }
 
-QTEST_MAIN(tst_HistoricoPaciente)
+CORVALIS_TEST_MAIN(tst_HistoricoPaciente)
 #include "tst_HistoricoPaciente.moc"

@@ -5,6 +5,7 @@
 
 #include "DialogRecorder.h"
 #include "ScreenCatalog.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmPesquisaClienteCarteiraConvenio.h"
 #include "TfrmPrincipal.h"
@@ -140,5 +141,5 @@ private:
     int m_other = 0;
 };
 
-QTEST_MAIN(tst_InsuranceCardSearch)
+CORVALIS_TEST_MAIN(tst_InsuranceCardSearch)
 #include "tst_InsuranceCardSearch.moc"

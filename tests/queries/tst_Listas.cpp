@@ -6,6 +6,7 @@
 #include "DialogRecorder.h"
 #include "ReportOutputRecorder.h"
 #include "ScreenTestHelpers.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "DischargeList.h"
@@ -245,5 +246,5 @@ void tst_Listas::bothListsPrintWhatTheyShow()
     QVERIFY(text.contains(QStringLiteral("Total de altas no período: 2")));
 }
 
-QTEST_MAIN(tst_Listas)
+CORVALIS_TEST_MAIN(tst_Listas)
 #include "tst_Listas.moc"

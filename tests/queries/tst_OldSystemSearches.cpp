@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "ReportCatalog.h"
 #include "ReportOutputRecorder.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmPesqAntInternacoes.h"
 #include "TfrmPesquisaClienteCarteiraConvenio.h"
@@ -156,5 +157,5 @@ private:
     int m_new = 0;
 };
 
-QTEST_MAIN(tst_OldSystemSearches)
+CORVALIS_TEST_MAIN(tst_OldSystemSearches)
 #include "tst_OldSystemSearches.moc"

@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmPesquisaInternacao.h"
 #include "TfrmPesquisaProntoAtendimento.h"
@@ -322,5 +323,5 @@ void tst_SearchDialogs::emergencySearchPicksOrStaysOpen()
     QCOMPARE(alvo.descricao(), h.c.scalar(u"SELECT NOME FROM CLIENTES WHERE REGISTRO = ?"_qs, {paciente}).toString());
 }
 
-QTEST_MAIN(tst_SearchDialogs)
+CORVALIS_TEST_MAIN(tst_SearchDialogs)
 #include "tst_SearchDialogs.moc"

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "ScreenCatalog.h"
@@ -900,5 +901,5 @@ void tst_Registers::deleteIsOffOnABlankNewRecord()
     QVERIFY(!excluir->isEnabled());
 }
 
-QTEST_MAIN(tst_Registers)
+CORVALIS_TEST_MAIN(tst_Registers)
 #include "tst_Registers.moc"

@@ -10,6 +10,7 @@
 #include "ReportSpreadsheet.h"
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/Connection.h"
 #include "db/RowSet.h"
@@ -155,5 +156,5 @@ private:
     int m_admissions = 0;
 };
 
-QTEST_MAIN(tst_AdmissionBookPages)
+CORVALIS_TEST_MAIN(tst_AdmissionBookPages)
 #include "tst_AdmissionBookPages.moc"

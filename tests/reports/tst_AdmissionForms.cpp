@@ -9,6 +9,7 @@
 #include "ReportCatalog.h"
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/Connection.h"
 #include "services/ConfigStore.h"
@@ -346,5 +347,5 @@ private:
     int m_admission = 0;
 };
 
-QTEST_MAIN(tst_AdmissionForms)
+CORVALIS_TEST_MAIN(tst_AdmissionForms)
 #include "tst_AdmissionForms.moc"

@@ -8,6 +8,7 @@
 #include "ReportRadioGroup.h"
 #include "ReportScreens.h"
 #include "RoomBedSelection.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmRelAltasObitosPeriodo.h"
 #include "TfrmRelInternacoesPeriodo.h"
@@ -106,5 +107,5 @@ private:
     std::unique_ptr<TestSession> m_db;
 };
 
-QTEST_MAIN(tst_PeriodReportScreens)
+CORVALIS_TEST_MAIN(tst_PeriodReportScreens)
 #include "tst_PeriodReportScreens.moc"

@@ -8,6 +8,7 @@
 #include "ReportCatalog.h"
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "AdmissionBookReport.h"
 #include "ReportSpreadsheet.h"
@@ -450,5 +451,5 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-QTEST_MAIN(tst_PeriodReports)
+CORVALIS_TEST_MAIN(tst_PeriodReports)
 #include "tst_PeriodReports.moc"

@@ -9,6 +9,7 @@
 #include "RecordingFormPrinter.h"
 #include "ReportFormPrinter.h"
 #include "ReportOutputRecorder.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmConfigRelsEmitdosNaInternacaoByEspcialidade.h"
 #include "TfrmImpressos.h"
@@ -343,5 +344,5 @@ private:
     int m_admission = 0;
 };
 
-QTEST_MAIN(tst_PrintingScreens)
+CORVALIS_TEST_MAIN(tst_PrintingScreens)
 #include "tst_PrintingScreens.moc"

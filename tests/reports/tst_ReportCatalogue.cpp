@@ -8,6 +8,7 @@
 #include "ReportCatalog.h"
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "DeliveriesReport.h"
 #include "MachineRegister.h"
@@ -404,5 +405,5 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-QTEST_MAIN(tst_ReportCatalogue)
+CORVALIS_TEST_MAIN(tst_ReportCatalogue)
 #include "tst_ReportCatalogue.moc"

@@ -6,6 +6,7 @@
 #include "ReportOutputRecorder.h"
 #include "ReportScreens.h"
 #include "ReportSpreadsheet.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmModeloRelatorio.h"
 #include "db/Connection.h"
@@ -247,5 +248,5 @@ private:
     int m_inpatient = 0;
 };
 
-QTEST_MAIN(tst_ReportCatalogueScreens)
+CORVALIS_TEST_MAIN(tst_ReportCatalogueScreens)
 #include "tst_ReportCatalogueScreens.moc"

@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/Connection.h"
 
@@ -125,5 +126,5 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
-QTEST_GUILESS_MAIN(tst_ReportProcedures)
+CORVALIS_TEST_GUILESS_MAIN(tst_ReportProcedures)
 #include "tst_ReportProcedures.moc"

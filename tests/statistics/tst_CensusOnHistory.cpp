@@ -8,6 +8,7 @@
 
 #include "HistoryGenerator.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -107,5 +108,5 @@ void tst_CensusOnHistory::patientDaysCarryTheMovementsInForce()
     QCOMPARE(rows.rows().first().at(1).toInt(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_CensusOnHistory)
+CORVALIS_TEST_GUILESS_MAIN(tst_CensusOnHistory)
 #include "tst_CensusOnHistory.moc"

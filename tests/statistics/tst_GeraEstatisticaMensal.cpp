@@ -3,6 +3,7 @@
 
 #include "StatisticsFixture.h"
 #include "TEstatisticaInternacao.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmModeloFormInternacao.h"
 
@@ -33,5 +34,5 @@ void tst_GeraEstatisticaMensal::writesTheMonthAndMovesTheBar()
              1);
 }
 
-QTEST_MAIN(tst_GeraEstatisticaMensal)
+CORVALIS_TEST_MAIN(tst_GeraEstatisticaMensal)
 #include "tst_GeraEstatisticaMensal.moc"

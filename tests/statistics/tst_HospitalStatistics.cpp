@@ -4,6 +4,7 @@
 #include "StatisticsFixture.h"
 #include "TEstatisticaInternacao.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DatabaseError.h"
 
 #include <QDir>
@@ -567,5 +568,5 @@ void tst_HospitalStatistics::commandLine()
              4.0 + 18 + 275);
 }
 
-QTEST_GUILESS_MAIN(tst_HospitalStatistics)
+CORVALIS_TEST_GUILESS_MAIN(tst_HospitalStatistics)
 #include "tst_HospitalStatistics.moc"

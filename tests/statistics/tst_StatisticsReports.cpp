@@ -8,6 +8,7 @@
 #include "ReportTestSupport.h"
 #include "StatisticsFixture.h"
 #include "TEstatisticaInternacao.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "db/Connection.h"
 
@@ -272,5 +273,5 @@ void tst_StatisticsReports::cihIssues()
     QVERIFY(hasLine(secondSemester, QStringLiteral("summary: Total do Relatório: 0")));
 }
 
-QTEST_MAIN(tst_StatisticsReports)
+CORVALIS_TEST_MAIN(tst_StatisticsReports)
 #include "tst_StatisticsReports.moc"

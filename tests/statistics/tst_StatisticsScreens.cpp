@@ -8,6 +8,7 @@
 #include "StatisticsFixture.h"
 #include "StatisticsScreens.h"
 #include "TEstatisticaInternacao.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmGeraDadosEstatisticos.h"
 #include "ui/ScreenRegistry.h"
@@ -253,5 +254,5 @@ void tst_StatisticsScreens::censusScreens()
     QVERIFY(child<QPushButton>(widget.get(), "BitBtn1")->isEnabled());
 }
 
-QTEST_MAIN(tst_StatisticsScreens)
+CORVALIS_TEST_MAIN(tst_StatisticsScreens)
 #include "tst_StatisticsScreens.moc"

@@ -5,6 +5,7 @@
 #include "ImportRefused.h"
 #include "TImportaBrasindice.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/Connection.h"
 
@@ -167,5 +168,5 @@ void tst_BrasindiceImport::refreshesOnlyTheMarkedTables()
         (QList<QVariantList> {{10, 0.1234, 12.34}, {11, 1.0, 1.0}, {12, 1.0, 1.0}, {13, 1.0, 1.0}, {20, 1.0, 1.0}}));
 }
 
-QTEST_GUILESS_MAIN(tst_BrasindiceImport)
+CORVALIS_TEST_GUILESS_MAIN(tst_BrasindiceImport)
 #include "tst_BrasindiceImport.moc"

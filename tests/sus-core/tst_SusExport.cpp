@@ -3,6 +3,7 @@
 // side fails.
 
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 
 #include "DischargePatient.h"
 #include "SusAccountWriter.h"
@@ -550,5 +551,5 @@ void tst_SusExport::wholeAccountRow()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_SusExport)
+CORVALIS_TEST_GUILESS_MAIN(tst_SusExport)
 #include "tst_SusExport.moc"

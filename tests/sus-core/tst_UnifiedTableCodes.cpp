@@ -4,6 +4,7 @@
 #include "SigtapArchive.h"
 #include "TQXImportaTabelaUnificada.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "UnifiedTableCodes.h"
 
 #include "db/Connection.h"
@@ -158,5 +159,5 @@ void tst_UnifiedTableCodes::ages()
     QCOMPARE(UnifiedTableCodes::fitsAge(years, 216, 1428), fits);
 }
 
-QTEST_GUILESS_MAIN(tst_UnifiedTableCodes)
+CORVALIS_TEST_GUILESS_MAIN(tst_UnifiedTableCodes)
 #include "tst_UnifiedTableCodes.moc"

@@ -7,6 +7,7 @@
 #include "LayoutReader.h"
 #include "SigtapArchive.h"
 #include "SigtapCompetence.h"
+#include "TestMain.h"
 #include "TextCleanup.h"
 #include "ZipExtraction.h"
 
@@ -322,5 +323,5 @@ void tst_UnifiedTableFiles::tussNamesAreCut()
     QCOMPARE(QString::fromUtf8(values.at(1).toByteArray()), name.left(149));
 }
 
-QTEST_GUILESS_MAIN(tst_UnifiedTableFiles)
+CORVALIS_TEST_GUILESS_MAIN(tst_UnifiedTableFiles)
 #include "tst_UnifiedTableFiles.moc"

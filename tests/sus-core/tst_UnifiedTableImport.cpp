@@ -6,6 +6,7 @@
 #include "SigtapArchive.h"
 #include "TQXImportaTabelaUnificada.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 
 #include "db/Connection.h"
 #include "services/BillingServices.h"
@@ -421,5 +422,5 @@ void tst_UnifiedTableImport::aCancelChangesNothing()
     QCOMPARE(after, before);
 }
 
-QTEST_GUILESS_MAIN(tst_UnifiedTableImport)
+CORVALIS_TEST_GUILESS_MAIN(tst_UnifiedTableImport)
 #include "tst_UnifiedTableImport.moc"

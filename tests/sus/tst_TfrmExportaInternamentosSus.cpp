@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "MovementTestSupport.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmExportaInternamentosSus.h"
 
@@ -211,5 +212,5 @@ void tst_TfrmExportaInternamentosSus::aFailingExportStopsThereAndKeepsTheEarlier
     QVERIFY(tela.botaoExportar()->isEnabled());
 }
 
-QTEST_MAIN(tst_TfrmExportaInternamentosSus)
+CORVALIS_TEST_MAIN(tst_TfrmExportaInternamentosSus)
 #include "tst_TfrmExportaInternamentosSus.moc"

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "SigtapArchive.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmImportaTabelasExternas.h"
 
@@ -221,5 +222,5 @@ void tst_TfrmImportaTabelasExternas::importsThePriceListAndTellsOddLines()
     QVERIFY(tela.botaoImportarBrasindice()->isEnabled());
 }
 
-QTEST_MAIN(tst_TfrmImportaTabelasExternas)
+CORVALIS_TEST_MAIN(tst_TfrmImportaTabelasExternas)
 #include "tst_TfrmImportaTabelasExternas.moc"

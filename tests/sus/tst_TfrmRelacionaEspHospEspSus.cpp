@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmRelacionaEspHospEspSus.h"
 
@@ -229,5 +230,5 @@ void tst_TfrmRelacionaEspHospEspSus::removesFromTheGrid()
     QVERIFY(!tela.acaoExcluir()->isEnabled());
 }
 
-QTEST_MAIN(tst_TfrmRelacionaEspHospEspSus)
+CORVALIS_TEST_MAIN(tst_TfrmRelacionaEspHospEspSus)
 #include "tst_TfrmRelacionaEspHospEspSus.moc"

@@ -12,10 +12,7 @@ DatabaseError ConnectionFailure::classify(const QString &engineText, const Datab
     QString message;
     if (has(u"network request") || has(u"Failed to establish a connection") || has(u"Connection refused")
         || has(u"Name or service not known")) {
-        message = QStringLiteral("O servidor de banco de dados %1 (porta %2) não respondeu. "
-                                 "Verifique se ele está ligado e acessível.")
-                      .arg(target.host)
-                      .arg(target.port);
+        return unreachable(target, engineText);
     } else if (has(u"user name and password are not defined") || has(u"login") || has(u"password")) {
         message = QStringLiteral("O servidor recusou o usuário ou a senha do banco de dados.");
     } else if (action == Creating && (has(u"File exists") || has(u"already exists"))) {
@@ -34,6 +31,15 @@ DatabaseError ConnectionFailure::classify(const QString &engineText, const Datab
                                      : QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(where);
     }
     return DatabaseError(message, DatabaseError::Kind::Connection, engineText);
+}
+
+DatabaseError ConnectionFailure::unreachable(const DatabaseTarget &target, const QString &engineText)
+{
+    return DatabaseError(QStringLiteral("O servidor de banco de dados %1 (porta %2) não respondeu. "
+                                        "Verifique se ele está ligado e acessível.")
+                             .arg(target.host)
+                             .arg(target.port),
+                         DatabaseError::Kind::Connection, engineText);
 }
 
 } // namespace corvalis

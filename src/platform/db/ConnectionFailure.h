@@ -13,6 +13,8 @@ public:
     enum Action { Opening, Creating };
 
     static DatabaseError classify(const QString &engineText, const DatabaseTarget &target, Action action);
+    // The server of `target` took no connection.
+    static DatabaseError unreachable(const DatabaseTarget &target, const QString &engineText = {});
 };
 
 } // namespace corvalis

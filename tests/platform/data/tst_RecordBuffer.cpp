@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "data/RecordBuffer.h"
@@ -184,5 +185,5 @@ void tst_RecordBuffer::afterWriteRunsInTheSameTransaction()
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM SETORES")), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_RecordBuffer)
+CORVALIS_TEST_GUILESS_MAIN(tst_RecordBuffer)
 #include "tst_RecordBuffer.moc"

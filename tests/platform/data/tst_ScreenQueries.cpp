@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "data/ConstraintViolation.h"
@@ -298,5 +299,5 @@ void tst_ScreenQueries::patientSearchFilters()
     QCOMPARE(PesquisaClientesQuery(altas).run(s.connection(), Campo::Nome, {}).size(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_ScreenQueries)
+CORVALIS_TEST_GUILESS_MAIN(tst_ScreenQueries)
 #include "tst_ScreenQueries.moc"

@@ -12,6 +12,7 @@
 #include "ReportSpreadsheet.h"
 #include "ReportText.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "ValueFormat.h"
 
 #include <QImage>
@@ -470,5 +471,5 @@ private:
     std::unique_ptr<test::TestDatabase> m_db;
 };
 
-QTEST_MAIN(tst_ReportEngine)
+CORVALIS_TEST_MAIN(tst_ReportEngine)
 #include "tst_ReportEngine.moc"

@@ -11,6 +11,7 @@
 #include "ReportRadioGroup.h"
 #include "ReportSelectionFilter.h"
 #include "ReportType.h"
+#include "TestMain.h"
 #include "TestSession.h"
 #include "TfrmModeloRelatorio.h"
 #include "TfrmModeloRelatorioImpressos.h"
@@ -308,5 +309,5 @@ private:
     std::unique_ptr<TestSession> m_db;
 };
 
-QTEST_MAIN(tst_ReportScreens)
+CORVALIS_TEST_MAIN(tst_ReportScreens)
 #include "tst_ReportScreens.moc"

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "data/RecordBuffer.h"
@@ -559,5 +560,5 @@ void tst_Controls::labelColumnsLineUpAcrossGroups()
         QCOMPARE(f->mapTo(&screen, QPoint(0, 0)).x(), x);
 }
 
-QTEST_MAIN(tst_Controls)
+CORVALIS_TEST_MAIN(tst_Controls)
 #include "tst_Controls.moc"

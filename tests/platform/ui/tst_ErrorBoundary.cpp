@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "TestMain.h"
 
 #include "db/DatabaseError.h"
 #include "services/OperacaoRecusada.h"
@@ -85,5 +86,5 @@ void tst_ErrorBoundary::signalArgumentsReachTheHandler()
     QVERIFY(recorder.messages().isEmpty());
 }
 
-QTEST_MAIN(tst_ErrorBoundary)
+CORVALIS_TEST_MAIN(tst_ErrorBoundary)
 #include "tst_ErrorBoundary.moc"

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "ModalDriver.h"
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "data/PesquisaClientesQuery.h"
@@ -275,5 +276,5 @@ void tst_Searches::searchesIgnoreCaseAndAccents()
     QVERIFY(bound.contains(typed));
 }
 
-QTEST_MAIN(tst_Searches)
+CORVALIS_TEST_MAIN(tst_Searches)
 #include "tst_Searches.moc"

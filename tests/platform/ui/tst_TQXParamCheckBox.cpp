@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TestSession.h"
 
 #include "db/DatabaseError.h"
@@ -138,5 +139,5 @@ void tst_TQXParamCheckBox::unboundBoxIsRefused()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, box.Gravar());
 }
 
-QTEST_MAIN(tst_TQXParamCheckBox)
+CORVALIS_TEST_MAIN(tst_TQXParamCheckBox)
 #include "tst_TQXParamCheckBox.moc"
