@@ -296,7 +296,7 @@ void tst_MainWindow::afterConnectHidesTheInvoiceReport()
 void tst_MainWindow::oldSystemMenuFollowsItsData()
 {
     m_window->QXAfterConnect();
-    QAction *antigo = m_window->menuPorCaminho({QStringLiteral("&Antigo")})->menuAction();
+    QAction *antigo = m_window->menuAtPath({QStringLiteral("&Antigo")})->menuAction();
     QVERIFY(!antigo->isVisible());
     Connection &c = m_db->connection();
     c.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (1, 'ANTIGO')"));
@@ -386,7 +386,7 @@ void tst_MainWindow::stayEntriesOpenTheirScreens()
     DialogRecorder recorder;
     m_window->acao(action)->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
-    QMdiSubWindow *window = m_window->janelaDaClasse(screen);
+    QMdiSubWindow *window = m_window->windowOfClass(screen);
     QVERIFY(window);
     QVERIFY(!qobject_cast<ScreenNotAvailableWindow *>(window->widget()));
     QVERIFY(recorder.messages().isEmpty());
@@ -395,7 +395,7 @@ void tst_MainWindow::stayEntriesOpenTheirScreens()
 void tst_MainWindow::generalInformationShowsTheMachine()
 {
     m_window->acao(QStringLiteral("actGerais"))->trigger();
-    QMdiSubWindow *window = m_window->janelaDaClasse(QStringLiteral("TfrmInformacoesGerais"));
+    QMdiSubWindow *window = m_window->windowOfClass(QStringLiteral("TfrmInformacoesGerais"));
     QVERIFY(window);
     QWidget *screen = window->widget();
     QCOMPARE(screen->windowTitle(), QStringLiteral("Informações gerais"));
@@ -418,7 +418,7 @@ void tst_MainWindow::closeAllScreensOnRequest()
     QVERIFY(!second.acquire()); // a second copy on this computer is refused
     QObject::connect(&instance, &TadpInstanceControl::commandReceived, m_window.get(), [this](const QString &command) {
         if (command == TadpInstanceControl::CloseAllCommand)
-            m_window->fecharTodasAsTelas();
+            m_window->closeAllScreens();
     });
     m_window->show();
     m_window->acao(QStringLiteral("actGerais"))->trigger();
