@@ -74,7 +74,7 @@ struct Board
     int setorC = 0;
 };
 
-QString beds(const BedBoard &board)
+QString leitos(const BedBoard &board)
 {
     QStringList out;
     for (int i = 0; i < board.leitos.size(); ++i)
@@ -197,7 +197,7 @@ void tst_BedBoard::showsEachBedAsItStoodAtTheMoment()
     Board b;
     const BedBoard board = BedBoardQuery(b.db.connection()).read(Board::em(minutos));
     QCOMPARE(board.momento, Board::em(minutos));
-    QCOMPARE(beds(board), beds);
+    QCOMPARE(leitos(board), beds);
     QCOMPARE(contadores(board.setores, QStringLiteral("CD_SETOR"), b.setorA), postoA);
     QCOMPARE(contadores(board.quartos, QStringLiteral("CD_QUARTO"), 10), room10);
     QCOMPARE(contadores(board.setores, QStringLiteral("CD_SETOR"), b.setorB), postoB);

@@ -760,8 +760,8 @@ void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
             return;
         }
         // By the patient's name, whichever column of the list holds it.
-        for (int i = 0; i < search->campo()->count() && search->grid()->isEmpty(); ++i) {
-            search->campo()->setCurrentIndex(i);
+        for (int i = 0; i < search->searchFieldBox()->count() && search->grid()->isEmpty(); ++i) {
+            search->searchFieldBox()->setCurrentIndex(i);
             search->text()->setText(QStringLiteral("MARIA"));
             search->search();
         }

@@ -85,13 +85,13 @@ int main(int argc, char *argv[])
         window.QXAfterConnect();
         QTest::qWait(200);
 
-        window.acao(QStringLiteral("ActionLeito"))->trigger();
+        window.actionNamed(QStringLiteral("ActionLeito"))->trigger();
         auto *leito = qobject_cast<TfrmCadLeito *>(window.mdiArea()->activeSubWindow()->widget());
         leito->loadRecord({101, 2});
         window.mdiArea()->activeSubWindow()->move(20, 20);
         save(leito, out, "cadastro-leito");
 
-        window.acao(QStringLiteral("ActionCadClientes"))->trigger();
+        window.actionNamed(QStringLiteral("ActionCadClientes"))->trigger();
         QMdiSubWindow *clientesWindow = window.mdiArea()->activeSubWindow();
         auto *clientes = qobject_cast<TfrmCadClientes *>(clientesWindow->widget());
         clientes->loadRecord({3});
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
                "actCadTipoInternamento", "ActionTiposDeAltas", "ActionCidades",         "actCadTaxasInternamento",
                "actInformacoesEmpresa",  "actCadUsuario",      "actCadastraRestricoes", "ActionCadClientes"};
         for (const char *action : registers) {
-            window.acao(QString::fromLatin1(action))->trigger();
+            window.actionNamed(QString::fromLatin1(action))->trigger();
             QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
             sub->move(10, 10);
             const QList<QTabWidget *> pages = sub->widget()->findChildren<QTabWidget *>();
@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
         }
 
         // The system configuration, one picture per tab.
-        window.acao(QStringLiteral("actConfigSistema"))->trigger();
+        window.actionNamed(QStringLiteral("actConfigSistema"))->trigger();
         QMdiSubWindow *configWindow = window.mdiArea()->activeSubWindow();
         configWindow->move(10, 10);
         auto *config = qobject_cast<TfrmConfiguraInternacao *>(configWindow->widget());
@@ -161,7 +161,7 @@ int main(int argc, char *argv[])
         }
 
         // Activating and deactivating a patient, with one loaded and its box clicked.
-        window.acao(QStringLiteral("ActionAtivaDesativaCliente"))->trigger();
+        window.actionNamed(QStringLiteral("ActionAtivaDesativaCliente"))->trigger();
         QMdiSubWindow *statusWindow = window.mdiArea()->activeSubWindow();
         statusWindow->move(10, 10);
         auto *lookup = statusWindow->widget()->findChild<TQXLockup *>(QStringLiteral("QXLkpREGISTRO"));
@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
         if (QMdiSubWindow *open = window.windowOfClass(QStringLiteral("TfrmCadClientesInternacao")))
             open->close();
         QApplication::processEvents();
-        window.acao(QStringLiteral("actInternaCliente"))->trigger();
+        window.actionNamed(QStringLiteral("actInternaCliente"))->trigger();
         QMdiSubWindow *internaWindow = window.mdiArea()->activeSubWindow();
         internaWindow->move(10, 10);
         save(internaWindow, out, "interna-cliente");
@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
         const char *movimentos[]
             = {"actTransfClientesHist", "actCancelarInternacao", "actAlteraDadosInternacao", "actAlteraDataInternacao"};
         for (const char *action : movimentos) {
-            window.acao(QString::fromLatin1(action))->trigger();
+            window.actionNamed(QString::fromLatin1(action))->trigger();
             QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
             sub->move(10, 10);
             auto *internacao = sub->widget()->findChild<TQXLockup *>(QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
@@ -212,7 +212,7 @@ int main(int argc, char *argv[])
         }
         Connection &c = conecta.SQLCnPrincipal();
         const auto telaComInternacao = [&](const char *acao, const char *nome, const QVariant &internacao) {
-            window.acao(QString::fromLatin1(acao))->trigger();
+            window.actionNamed(QString::fromLatin1(acao))->trigger();
             QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
             if (!sub)
                 return;
