@@ -43,12 +43,12 @@ TfrmPrincipal::TfrmPrincipal(Session &session, QWidget *parent)
     menuBar()->setObjectName(QStringLiteral("actMainMenuBarPrincipal"));
     // The background of the document area.
     mdiArea()->setBackground(QBrush(QColor(0x3a, 0x5f, 0x7d)));
-    criarAcoes();
-    criarMenu();
+    createActions();
+    createMenu();
     resize(1100, 720);
 }
 
-void TfrmPrincipal::criarAcoes()
+void TfrmPrincipal::createActions()
 {
     for (const MainMenuDefinition::Action &definition : MainMenuDefinition::instance().actions) {
         auto *action = new QAction(definition.caption, this);
@@ -64,7 +64,7 @@ void TfrmPrincipal::criarAcoes()
         if (definition.opens != MainMenuDefinition::Opens::Nothing) {
             const QString name = definition.name;
             ErrorBoundary::connect(action, &QAction::triggered, this,
-                                   [this, name] { executar(*MainMenuDefinition::instance().action(name)); });
+                                   [this, name] { runAction(*MainMenuDefinition::instance().action(name)); });
         }
         addAction(action);
         m_actions.insert(definition.name, action);
@@ -86,7 +86,7 @@ QMenu *TfrmPrincipal::menu(const QStringList &path)
     return created;
 }
 
-void TfrmPrincipal::criarMenu()
+void TfrmPrincipal::createMenu()
 {
     const MainMenuDefinition &definition = MainMenuDefinition::instance();
     for (const MainMenuDefinition::Entry &entry : definition.entries) {
@@ -118,12 +118,12 @@ void TfrmPrincipal::QXAfterConnect()
     // The start-up alerts, when this build has them.
     if (ScreenRegistry::instance().contains(QStringLiteral("TfrmAvisosInternacao")))
         ExibeForm(QStringLiteral("TfrmAvisosInternacao"));
-    menuPorCaminho({QStringLiteral("&Antigo")})->menuAction()->setVisible(ISClienteAntigo());
-    acao(QStringLiteral("actRelFaturaCliente"))
+    menuAtPath({QStringLiteral("&Antigo")})->menuAction()->setVisible(ISClienteAntigo());
+    actionNamed(QStringLiteral("actRelFaturaCliente"))
         ->setVisible(!session().services().config.flag(SystemSettings::IntegratedBilling));
 }
 
-void TfrmPrincipal::executar(const MainMenuDefinition::Action &action)
+void TfrmPrincipal::runAction(const MainMenuDefinition::Action &action)
 {
     using Opens = MainMenuDefinition::Opens;
     const QString caption = plainCaption(action.caption);
@@ -149,27 +149,27 @@ void TfrmPrincipal::executar(const MainMenuDefinition::Action &action)
     case Opens::RecentDischarges: {
         ButtonsBusy busy({});
         const QDate today = QDate::currentDate();
-        abrirJanelaAvulsa(action, {{QStringLiteral("inicio"), today.addDays(-2)}, {QStringLiteral("fim"), today}},
-                          false);
+        openStandaloneWindow(action, {{QStringLiteral("inicio"), today.addDays(-2)}, {QStringLiteral("fim"), today}},
+                             false);
         return;
     }
     case Opens::Run:
-        abrirJanelaAvulsa(action, {{QStringLiteral("argumento"), -1}}, false);
+        openStandaloneWindow(action, {{QStringLiteral("argumento"), -1}}, false);
         return;
     case Opens::Print: {
         ButtonsBusy busy({});
-        abrirJanelaAvulsa(action, {{QStringLiteral("argumento"), -1}, {QStringLiteral("imprimir"), true}}, false);
+        openStandaloneWindow(action, {{QStringLiteral("argumento"), -1}, {QStringLiteral("imprimir"), true}}, false);
         return;
     }
     case Opens::Modal:
     case Opens::About:
-        abrirJanelaAvulsa(action, {}, true);
+        openStandaloneWindow(action, {}, true);
         return;
     }
 }
 
-void TfrmPrincipal::abrirJanelaAvulsa(const MainMenuDefinition::Action &action, const QVariantMap &arguments,
-                                      bool modal)
+void TfrmPrincipal::openStandaloneWindow(const MainMenuDefinition::Action &action, const QVariantMap &arguments,
+                                         bool modal)
 {
     ScreenRegistry &registry = ScreenRegistry::instance();
     if (!registry.contains(action.screenClass)) {
@@ -193,7 +193,7 @@ void TfrmPrincipal::abrirJanelaAvulsa(const MainMenuDefinition::Action &action, 
 
 void TfrmPrincipal::encerrarPorSolicitacao()
 {
-    fecharTodasAsTelas();
+    closeAllScreens();
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         if (window != this && window->isVisible())

@@ -24,18 +24,18 @@ public:
 
     void QXAfterConnect() override;
 
-    QAction *acao(const QString &name) const { return m_actions.value(name); }
-    QMenu *menuPorCaminho(const QStringList &path) const { return m_menus.value(path.join(u'|')); }
+    QAction *actionNamed(const QString &name) const { return m_actions.value(name); }
+    QMenu *menuAtPath(const QStringList &path) const { return m_menus.value(path.join(u'|')); }
 
     // The shut-down request of another process: closes every screen and ends.
     void encerrarPorSolicitacao();
 
 private:
-    void criarAcoes();
-    void criarMenu();
+    void createActions();
+    void createMenu();
     QMenu *menu(const QStringList &path);
-    void executar(const MainMenuDefinition::Action &action);
-    void abrirJanelaAvulsa(const MainMenuDefinition::Action &action, const QVariantMap &arguments, bool modal);
+    void runAction(const MainMenuDefinition::Action &action);
+    void openStandaloneWindow(const MainMenuDefinition::Action &action, const QVariantMap &arguments, bool modal);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;

@@ -24,10 +24,10 @@ std::optional<Recusa> BedBoardQuery::validate(const QString &texto, const QDateT
 {
     const QDateTime momento = typedMoment(texto, agora);
     if (!momento.isValid())
-        return Recusa::aviso(QStringLiteral("'%1' não é uma data e hora válida").arg(texto.trimmed()),
-                             Recusa::Campo::Data);
+        return Recusa::warning(QStringLiteral("'%1' não é uma data e hora válida").arg(texto.trimmed()),
+                               Recusa::Campo::Data);
     if (momento > agora)
-        return Recusa::aviso(MensagemFuturo, Recusa::Campo::Data);
+        return Recusa::warning(MensagemFuturo, Recusa::Campo::Data);
     return std::nullopt;
 }
 

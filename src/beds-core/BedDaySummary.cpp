@@ -17,13 +17,13 @@ BedDaySummary::BedDaySummary(Connection &connection)
 std::optional<Recusa> BedDaySummary::validate(const QDate &from, const QDate &to, const QDate &today)
 {
     if (!from.isValid())
-        return Recusa::aviso(QStringLiteral("Informe a data inicial, verifique!"), Recusa::Campo::DataInicial);
+        return Recusa::warning(QStringLiteral("Informe a data inicial, verifique!"), Recusa::Campo::DataInicial);
     if (!to.isValid())
-        return Recusa::aviso(QStringLiteral("Informe a data final, verifique!"), Recusa::Campo::DataFinal);
+        return Recusa::warning(QStringLiteral("Informe a data final, verifique!"), Recusa::Campo::DataFinal);
     if (to < from)
-        return Recusa::aviso(PeriodoInvalido, Recusa::Campo::DataFinal);
+        return Recusa::warning(PeriodoInvalido, Recusa::Campo::DataFinal);
     if (to > today)
-        return Recusa::aviso(PeriodoFuturo, Recusa::Campo::DataFinal);
+        return Recusa::warning(PeriodoFuturo, Recusa::Campo::DataFinal);
     return std::nullopt;
 }
 

@@ -43,13 +43,13 @@ std::optional<Recusa> EndInterdiction::loadSector(int setor, Aberta &aberta, con
 {
     const RowSet setores = m_c.select(QStringLiteral("SELECT FL_ATIVO FROM SETORES WHERE CODIGO = ?"), {setor});
     if (setores.isEmpty())
-        return Recusa::aviso(QStringLiteral("Setor não localizado, verifique!"), Recusa::Campo::Setor);
+        return Recusa::warning(QStringLiteral("Setor não localizado, verifique!"), Recusa::Campo::Setor);
     if (setores.value(0, 0).toString() != u"T")
-        return Recusa::aviso(QStringLiteral("Este setor encontra-se desativado, verifique!"), Recusa::Campo::Setor);
+        return Recusa::warning(QStringLiteral("Este setor encontra-se desativado, verifique!"), Recusa::Campo::Setor);
     BedStatus status(m_c);
     if (!status.ItemInterditadoNaData(TTipoMovimento::Setor, orNow(agora), setor, -1)
         || !lerAberta(m_c, status.GetCodigoItemInterditado(TTipoMovimento::Setor, setor, -1), aberta))
-        return Recusa::aviso(QStringLiteral("Este setor não está interditado, verifique!"), Recusa::Campo::Setor);
+        return Recusa::warning(QStringLiteral("Este setor não está interditado, verifique!"), Recusa::Campo::Setor);
     return std::nullopt;
 }
 
@@ -59,20 +59,20 @@ std::optional<Recusa> EndInterdiction::load(char tipo, int valor1, int valor2, A
     const int codigo = BedStatus(m_c).GetCodigoItemInterditado(kind, valor1, tipo == 'L' ? valor2 : -1);
     if (codigo > 0 && lerAberta(m_c, codigo, aberta))
         return std::nullopt;
-    return Recusa::aviso(tipo == 'L' ? QStringLiteral("Este leito não está interditado, verifique!")
-                                     : QStringLiteral("Este quarto não está interditado, verifique!"),
-                         Recusa::Campo::Quarto);
+    return Recusa::warning(tipo == 'L' ? QStringLiteral("Este leito não está interditado, verifique!")
+                                       : QStringLiteral("Este quarto não está interditado, verifique!"),
+                           Recusa::Campo::Quarto);
 }
 
 std::optional<Recusa> EndInterdiction::validate(const Pedido &p, const QDateTime &agoraDado)
 {
     using Campo = Recusa::Campo;
     if (!p.fim.isValid())
-        return Recusa::aviso(QStringLiteral("A data informada é inválida, verifique!"), Campo::Data);
+        return Recusa::warning(QStringLiteral("A data informada é inválida, verifique!"), Campo::Data);
     if (p.fim <= p.inicio)
-        return Recusa::aviso(QStringLiteral("A data de encerramento da interdição deve ser maior que a data de "
-                                            "inicio da interdição, verifique!"),
-                             Campo::Data);
+        return Recusa::warning(QStringLiteral("A data de encerramento da interdição deve ser maior que a data de "
+                                              "inicio da interdição, verifique!"),
+                               Campo::Data);
     const QDateTime agora = orNow(agoraDado);
     BedStatus status(m_c);
     const int setorDoQuarto = p.tipo == 'S'
@@ -80,21 +80,21 @@ std::optional<Recusa> EndInterdiction::validate(const Pedido &p, const QDateTime
         : m_c.scalar(QStringLiteral("SELECT CD_SETOR FROM INT_QUARTO WHERE CD_QUARTO = ?"), {p.valor1}).toInt();
     if (p.tipo == 'L') {
         if (status.ItemInterditadoNaData(TTipoMovimento::Quarto, agora, p.valor1, -1))
-            return Recusa::aviso(QStringLiteral("É impossível encerrar a interdição deste leito, pois seu quarto "
-                                                "encontra-se interditado.\r\nDeve-se primeiro encerrar a interdição "
-                                                "do quarto para prosseguir, verifique!"),
-                                 Campo::Quarto);
+            return Recusa::warning(QStringLiteral("É impossível encerrar a interdição deste leito, pois seu quarto "
+                                                  "encontra-se interditado.\r\nDeve-se primeiro encerrar a interdição "
+                                                  "do quarto para prosseguir, verifique!"),
+                                   Campo::Quarto);
         if (status.ItemInterditadoNaData(TTipoMovimento::Setor, agora, setorDoQuarto, -1))
-            return Recusa::aviso(QStringLiteral("É impossível encerrar a interdição deste leito, pois o setor "
-                                                "pertencente ao quarto encontra-se interditado.\r\nDeve-se primeiro "
-                                                "encerrar a interdição do setor para prosseguir, verifique!"),
-                                 Campo::Quarto);
+            return Recusa::warning(QStringLiteral("É impossível encerrar a interdição deste leito, pois o setor "
+                                                  "pertencente ao quarto encontra-se interditado.\r\nDeve-se primeiro "
+                                                  "encerrar a interdição do setor para prosseguir, verifique!"),
+                                   Campo::Quarto);
     } else if (p.tipo == 'Q') {
         if (status.ItemInterditadoNaData(TTipoMovimento::Setor, agora, setorDoQuarto, -1))
-            return Recusa::aviso(QStringLiteral("É impossível encerrar a interdição deste quarto, pois o setor "
-                                                "pertencente encontra-se interditado.\r\nDeve-se primeiro encerrar "
-                                                "a interdição do setor para prosseguir, verifique!"),
-                                 Campo::Quarto);
+            return Recusa::warning(QStringLiteral("É impossível encerrar a interdição deste quarto, pois o setor "
+                                                  "pertencente encontra-se interditado.\r\nDeve-se primeiro encerrar "
+                                                  "a interdição do setor para prosseguir, verifique!"),
+                                   Campo::Quarto);
     }
     return std::nullopt;
 }
@@ -126,7 +126,7 @@ void EndInterdiction::confirm(const Pedido &p)
         // Another workstation ended it meanwhile: nothing of this request
         // was done, and saying so is the truth.
         if (encerradas == 0)
-            throw OperacaoRecusada(Recusa::aviso(MensagemFalha, Recusa::Campo::Nenhum));
+            throw OperacaoRecusada(Recusa::warning(MensagemFalha, Recusa::Campo::Nenhum));
         transaction.commit();
     });
 }

@@ -62,7 +62,7 @@ std::optional<Recusa> RoomItems::accessRefusal()
 {
     if (AccessRights(m_c, m_userCode).allows(AccessRights::Right::RoomConfiguration))
         return std::nullopt;
-    return Recusa::aviso(SemPermissao, Recusa::Campo::Nenhum);
+    return Recusa::warning(SemPermissao, Recusa::Campo::Nenhum);
 }
 
 void RoomItems::requireAccess()
@@ -103,11 +103,11 @@ std::optional<int> RoomItems::quantity(int roomCode, int itemCode)
 std::optional<Recusa> RoomItems::validate(int roomCode, int itemCode, int amount)
 {
     if (roomCode <= 0)
-        return Recusa::aviso(InformeQuarto, Recusa::Campo::Quarto);
+        return Recusa::warning(InformeQuarto, Recusa::Campo::Quarto);
     if (itemCode <= 0)
-        return Recusa::aviso(InformeItem, Recusa::Campo::Item);
+        return Recusa::warning(InformeItem, Recusa::Campo::Item);
     if (amount <= 0)
-        return Recusa::aviso(InformeQuantidade, Recusa::Campo::Quantidade);
+        return Recusa::warning(InformeQuantidade, Recusa::Campo::Quantidade);
     return std::nullopt;
 }
 

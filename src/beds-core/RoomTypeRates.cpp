@@ -77,14 +77,14 @@ std::optional<double> RoomTypeRates::value(int roomType, int insurer)
 std::optional<Recusa> RoomTypeRates::validate(int roomType, int insurer, double rate)
 {
     if (roomType <= 0)
-        return Recusa::aviso(QStringLiteral("É necessário informar um tipo de aposento, verifique!"),
-                             Recusa::Campo::TipoQuarto, TituloTipo);
+        return Recusa::warning(QStringLiteral("É necessário informar um tipo de aposento, verifique!"),
+                               Recusa::Campo::TipoQuarto, TituloTipo);
     if (insurer <= 0)
-        return Recusa::aviso(QStringLiteral("É necessário informar um convênio, verifique!"), Recusa::Campo::Convenio,
-                             TituloConvenio);
+        return Recusa::warning(QStringLiteral("É necessário informar um convênio, verifique!"), Recusa::Campo::Convenio,
+                               TituloConvenio);
     if (rate < 0 || std::isnan(rate))
-        return Recusa::aviso(QStringLiteral("O campo valor deve ser maior ou igual a zero(0), verifique!"),
-                             Recusa::Campo::Valor, TituloValor);
+        return Recusa::warning(QStringLiteral("O campo valor deve ser maior ou igual a zero(0), verifique!"),
+                               Recusa::Campo::Valor, TituloValor);
     return std::nullopt;
 }
 

@@ -38,18 +38,19 @@ std::optional<Recusa> StartInterdiction::validate(const Pedido &p)
     case 'L': {
         // An empty choice would otherwise be answered as an inactive bed.
         if (p.valor1 <= 0 || p.valor2 <= 0)
-            return Recusa::aviso(QStringLiteral("Escolha o quarto e o leito a interditar, verifique!"), Campo::Quarto);
+            return Recusa::warning(QStringLiteral("Escolha o quarto e o leito a interditar, verifique!"),
+                                   Campo::Quarto);
         switch (status.GetStatusLeito(p.valor1, p.valor2, p.inicio)) {
         case TStatusLeito::Ocupado:
-            return Recusa::aviso(
+            return Recusa::warning(
                 QStringLiteral("O leito escolhido encontra-se ocupado, impossível interditá-lo, verifique!"),
                 Campo::Leito);
         case TStatusLeito::Interditado:
-            return Recusa::aviso(QStringLiteral("O leito escolhido encontra-se interditado, impossível "
-                                                "interditá-lo novamente, verifique!"),
-                                 Campo::Leito);
+            return Recusa::warning(QStringLiteral("O leito escolhido encontra-se interditado, impossível "
+                                                  "interditá-lo novamente, verifique!"),
+                                   Campo::Leito);
         case TStatusLeito::Inativo:
-            return Recusa::aviso(
+            return Recusa::warning(
                 QStringLiteral("O leito escolhido encontra-se inativo, impossível interditá-lo, verifique!"),
                 Campo::Leito);
         case TStatusLeito::Livre:
@@ -59,30 +60,30 @@ std::optional<Recusa> StartInterdiction::validate(const Pedido &p)
     }
     case 'Q':
         if (p.valor1 <= 0)
-            return Recusa::aviso(QStringLiteral("Escolha o quarto a interditar, verifique!"), Campo::Quarto);
+            return Recusa::warning(QStringLiteral("Escolha o quarto a interditar, verifique!"), Campo::Quarto);
         if (status.ItemInterditadoNaData(TTipoMovimento::Quarto, p.inicio, p.valor1, -1))
-            return Recusa::aviso(
+            return Recusa::warning(
                 QStringLiteral("O quarto escolhido encontra-se interditado, impossível continuar, verifique!"),
                 Campo::Quarto);
         if (itens.occupiedInRoom(p.valor1, p.inicio) > 0)
-            return Recusa::aviso(
+            return Recusa::warning(
                 QStringLiteral("O quarto escolhido possui leitos ocupados, impossível continuar, verifique!"),
                 Campo::Quarto);
         return std::nullopt;
     case 'S':
         if (p.valor1 <= 0)
-            return Recusa::aviso(QStringLiteral("Escolha o setor a interditar, verifique!"), Campo::Setor);
+            return Recusa::warning(QStringLiteral("Escolha o setor a interditar, verifique!"), Campo::Setor);
         if (status.ItemInterditadoNaData(TTipoMovimento::Setor, p.inicio, p.valor1, -1))
-            return Recusa::aviso(
+            return Recusa::warning(
                 QStringLiteral("O setor escolhido encontra-se interditado, impossível continuar, verifique!"),
                 Campo::Setor);
         if (itens.occupiedInSector(p.valor1, p.inicio) > 0)
-            return Recusa::aviso(
+            return Recusa::warning(
                 QStringLiteral("O setor escolhido possui leitos ocupados, impossível continuar, verifique!"),
                 Campo::Setor);
         return std::nullopt;
     default:
-        return Recusa::aviso(QStringLiteral("Escolha o tipo de interdição, verifique!"), Campo::Nenhum);
+        return Recusa::warning(QStringLiteral("Escolha o tipo de interdição, verifique!"), Campo::Nenhum);
     }
 }
 

@@ -6,7 +6,7 @@ BedStatusDelegate::BedStatusDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 { }
 
-QColor BedStatusDelegate::cor(const QString &status)
+QColor BedStatusDelegate::colorOf(const QString &status)
 {
     const QString s = status.trimmed();
     if (s == u"DISPONIVEL")
@@ -23,7 +23,7 @@ QColor BedStatusDelegate::cor(const QString &status)
 void BedStatusDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    const QColor c = cor(index.data(Qt::DisplayRole).toString());
+    const QColor c = colorOf(index.data(Qt::DisplayRole).toString());
     if (c.isValid()) {
         option->backgroundBrush = c;
         option->displayAlignment = Qt::AlignCenter;

@@ -15,7 +15,7 @@ public:
 
     // The colour of a status text ("DISPONIVEL", "OCUPADO", "INTERDITADO",
     // "INATIVO"); invalid for any other text.
-    static QColor cor(const QString &status);
+    static QColor colorOf(const QString &status);
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

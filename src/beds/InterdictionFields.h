@@ -22,23 +22,23 @@ class InterdictionFields : public QObject
 public:
     InterdictionFields(Session &session, QWidget *owner);
 
-    QComboBox *tipo() const { return m_tipo; }
-    QLineEdit *quarto() const { return m_quarto; }
-    QToolButton *botaoQuarto() const { return m_botaoQuarto; }
-    QLineEdit *leito() const { return m_leito; }
-    QLineEdit *tipoQuarto() const { return m_tipoQuarto; }
-    QLineEdit *setorQuarto() const { return m_setorQuarto; }
+    QComboBox *type() const { return m_tipo; }
+    QLineEdit *room() const { return m_quarto; }
+    QToolButton *roomButton() const { return m_botaoQuarto; }
+    QLineEdit *bed() const { return m_leito; }
+    QLineEdit *roomType() const { return m_tipoQuarto; }
+    QLineEdit *roomSector() const { return m_setorQuarto; }
 
     // 'L', 'Q' or 'S' (the first letter of the chosen item), 0 with none.
-    char letra() const;
-    int codigoQuarto() const;
-    int codigoLeito() const;
+    char letter() const;
+    int roomCode() const;
+    int bedCode() const;
     // Opens the search listing beds in that mode at the moment, with the bed
     // as a target only when one is wanted; then shows the room's type and
     // sector. Answers whether a room was chosen.
-    bool pesquisar(TQuartoLeitoPesquisa modo, const QDateTime &momento, bool comLeito);
-    void mostrarQuarto();
-    void limpar();
+    bool search(TQuartoLeitoPesquisa modo, const QDateTime &momento, bool comLeito);
+    void showRoom();
+    void clear();
 
 private:
     Session &m_session;

@@ -58,7 +58,7 @@ void SectorBarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     for (int i = 0; i < partes.size(); ++i) {
         if (partes.at(i) > 0)
             painter->fillRect(QRect(x, barra.top(), partes.at(i), barra.height()),
-                              BedStatusDelegate::cor(StatusNames.at(i)).darker(115));
+                              BedStatusDelegate::colorOf(StatusNames.at(i)).darker(115));
         x += partes.at(i);
     }
     painter->setPen(option.palette.color(QPalette::Mid));

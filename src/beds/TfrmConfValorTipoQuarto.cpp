@@ -81,8 +81,8 @@ TfrmConfValorTipoQuarto::TfrmConfValorTipoQuarto(Session &session, QWidget *pare
     setTabOrder(edtVALOR, btnAdicionar);
     setTabOrder(btnAdicionar, grdValores);
 
-    ErrorBoundary::connect(QXLkpCD_TP_QUARTO, &TQXLockup::encontrado, this, [this] { roomTypeFound(); });
-    ErrorBoundary::connect(QXLkpCD_CONVENIO, &TQXLockup::encontrado, this, [this] { insurerFound(); });
+    ErrorBoundary::connect(QXLkpCD_TP_QUARTO, &TQXLockup::found, this, [this] { roomTypeFound(); });
+    ErrorBoundary::connect(QXLkpCD_CONVENIO, &TQXLockup::found, this, [this] { insurerFound(); });
     ErrorBoundary::connect(btnAdicionar, &QPushButton::clicked, this, &TfrmConfValorTipoQuarto::btnAdicionarClick);
     ErrorBoundary::connect(actEditar, &QAction::triggered, this, &TfrmConfValorTipoQuarto::actEditarExecute);
     ErrorBoundary::connect(actExcluir, &QAction::triggered, this, &TfrmConfValorTipoQuarto::actExcluirExecute);
@@ -90,7 +90,7 @@ TfrmConfValorTipoQuarto::TfrmConfValorTipoQuarto(Session &session, QWidget *pare
     resize(560, 420);
     prepareNew();
     loadGrid();
-    CheckSequence::focar(QXLkpCD_TP_QUARTO);
+    CheckSequence::focus(QXLkpCD_TP_QUARTO);
 }
 
 TfrmConfValorTipoQuarto::~TfrmConfValorTipoQuarto() = default;
@@ -120,11 +120,11 @@ void TfrmConfValorTipoQuarto::prepareNew()
 
 void TfrmConfValorTipoQuarto::loadGrid()
 {
-    const int typeCode = QXLkpCD_TP_QUARTO->codigoInt();
+    const int typeCode = QXLkpCD_TP_QUARTO->intCode();
     if (typeCode > 0 && QXLkpCD_TP_QUARTO->isFound())
         grdValores->setRows(m_rates->rates(typeCode));
     else
-        grdValores->limpar();
+        grdValores->clear();
     actEditar->setEnabled(!grdValores->isEmpty());
     actExcluir->setEnabled(!grdValores->isEmpty());
 }
@@ -133,12 +133,12 @@ void TfrmConfValorTipoQuarto::roomTypeFound()
 {
     prepareNew();
     loadGrid();
-    CheckSequence::focar(QXLkpCD_CONVENIO->codeEdit());
+    CheckSequence::focus(QXLkpCD_CONVENIO->codeEdit());
 }
 
 void TfrmConfValorTipoQuarto::insurerFound()
 {
-    const auto stored = m_rates->value(QXLkpCD_TP_QUARTO->codigoInt(), QXLkpCD_CONVENIO->codigoInt());
+    const auto stored = m_rates->value(QXLkpCD_TP_QUARTO->intCode(), QXLkpCD_CONVENIO->intCode());
     edtVALOR->setText(valueText(stored.value_or(0)));
 }
 
@@ -157,28 +157,28 @@ QWidget *TfrmConfValorTipoQuarto::focusFor(int campo) const
 void TfrmConfValorTipoQuarto::btnAdicionarClick()
 {
     ButtonsBusy ocupado({btnAdicionar});
-    const int typeCode = QXLkpCD_TP_QUARTO->isFound() ? QXLkpCD_TP_QUARTO->codigoInt() : 0;
-    const int insurerCode = QXLkpCD_CONVENIO->isFound() ? QXLkpCD_CONVENIO->codigoInt() : 0;
+    const int typeCode = QXLkpCD_TP_QUARTO->isFound() ? QXLkpCD_TP_QUARTO->intCode() : 0;
+    const int insurerCode = QXLkpCD_CONVENIO->isFound() ? QXLkpCD_CONVENIO->intCode() : 0;
     try {
         m_rates->save(typeCode, insurerCode, typedValue());
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
-        CheckSequence::focar(focusFor(static_cast<int>(recusada.recusa().campo)));
+        CheckSequence::focus(focusFor(static_cast<int>(recusada.recusa().campo)));
         return;
     }
     prepareNew();
     loadGrid();
-    CheckSequence::focar(QXLkpCD_CONVENIO->codeEdit());
+    CheckSequence::focus(QXLkpCD_CONVENIO->codeEdit());
 }
 
 void TfrmConfValorTipoQuarto::actEditarExecute()
 {
     if (grdValores->isEmpty() || grdValores->currentRowIndex() < 0)
         return;
-    QXLkpCD_CONVENIO->setCodigo(grdValores->currentValue(QStringLiteral("CD_CONVENIO")));
+    QXLkpCD_CONVENIO->setCode(grdValores->currentValue(QStringLiteral("CD_CONVENIO")));
     QXLkpCD_CONVENIO->FindRecord(false);
     insurerFound();
-    CheckSequence::focar(QXLkpCD_CONVENIO->codeEdit());
+    CheckSequence::focus(QXLkpCD_CONVENIO->codeEdit());
 }
 
 void TfrmConfValorTipoQuarto::actExcluirExecute()
@@ -188,10 +188,10 @@ void TfrmConfValorTipoQuarto::actExcluirExecute()
     if (!Dialogs::question(RoomTypeRates::PerguntaExcluir, RoomTypeRates::TituloExcluir, this, Dialogs::Answer::No))
         return;
     // The row the clerk selected, whatever insurer the field shows.
-    m_rates->remove(QXLkpCD_TP_QUARTO->codigoInt(), grdValores->currentValue(QStringLiteral("CD_CONVENIO")).toInt());
+    m_rates->remove(QXLkpCD_TP_QUARTO->intCode(), grdValores->currentValue(QStringLiteral("CD_CONVENIO")).toInt());
     prepareNew();
     loadGrid();
-    CheckSequence::focar(QXLkpCD_CONVENIO->codeEdit());
+    CheckSequence::focus(QXLkpCD_CONVENIO->codeEdit());
 }
 
 } // namespace corvalis

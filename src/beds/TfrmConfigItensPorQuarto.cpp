@@ -46,7 +46,7 @@ TfrmConfigItensPorQuarto::TfrmConfigItensPorQuarto(Session &session, QWidget *pa
     if (const auto recusa = items().accessRefusal()) {
         m_refused = true;
         Dialogs::recusa(*recusa, this);
-        QTimer::singleShot(0, this, [this] { fecharTela(); });
+        QTimer::singleShot(0, this, [this] { closeScreen(); });
         return;
     }
     Connection &c = services().connection;
@@ -111,15 +111,15 @@ TfrmConfigItensPorQuarto::TfrmConfigItensPorQuarto(Session &session, QWidget *pa
     setTabOrder(edtQUANTIDADE, btnOK);
     setTabOrder(btnOK, grdItens);
 
-    ErrorBoundary::connect(QXLkpCD_QUARTO, &TQXLockup::encontrado, this, [this] { roomFound(); });
-    ErrorBoundary::connect(QXLkpCD_QUARTO, &TQXLockup::limpo, this, [this] { roomCleared(); });
-    ErrorBoundary::connect(QXLkpCD_ITEM_QUARTO, &TQXLockup::encontrado, this, [this] { itemFound(); });
+    ErrorBoundary::connect(QXLkpCD_QUARTO, &TQXLockup::found, this, [this] { roomFound(); });
+    ErrorBoundary::connect(QXLkpCD_QUARTO, &TQXLockup::cleared, this, [this] { roomCleared(); });
+    ErrorBoundary::connect(QXLkpCD_ITEM_QUARTO, &TQXLockup::found, this, [this] { itemFound(); });
     ErrorBoundary::connect(btnOK, &QPushButton::clicked, this, &TfrmConfigItensPorQuarto::btnOKClick);
     ErrorBoundary::connect(actExcluirItem, &QAction::triggered, this, &TfrmConfigItensPorQuarto::actExcluirItemExecute);
 
     resize(560, 460);
     loadItems();
-    CheckSequence::focar(QXLkpCD_QUARTO);
+    CheckSequence::focus(QXLkpCD_QUARTO);
 }
 
 TfrmConfigItensPorQuarto::~TfrmConfigItensPorQuarto() = default;
@@ -143,18 +143,18 @@ void TfrmConfigItensPorQuarto::clearRoom()
 
 void TfrmConfigItensPorQuarto::loadItems()
 {
-    const int roomCode = QXLkpCD_QUARTO->codigoInt();
+    const int roomCode = QXLkpCD_QUARTO->intCode();
     if (roomCode > 0)
         grdItens->setRows(items().items(roomCode));
     else
-        grdItens->limpar();
+        grdItens->clear();
     actExcluirItem->setEnabled(!grdItens->isEmpty());
 }
 
 void TfrmConfigItensPorQuarto::roomFound()
 {
     clearRoom();
-    const RowSet info = items().room(QXLkpCD_QUARTO->codigoInt());
+    const RowSet info = items().room(QXLkpCD_QUARTO->intCode());
     if (!info.isEmpty()) {
         edtNM_QUARTO->setText(info.value(0, QStringLiteral("NM_QUARTO")).toString());
         edtCD_SETOR->setText(info.value(0, QStringLiteral("CD_SETOR")).toString());
@@ -170,13 +170,13 @@ void TfrmConfigItensPorQuarto::roomCleared()
     clearRoom();
     loadItems();
     Dialogs::warning(RoomItems::InformeQuarto, {}, this);
-    CheckSequence::focar(QXLkpCD_QUARTO->codeEdit());
+    CheckSequence::focus(QXLkpCD_QUARTO->codeEdit());
 }
 
 void TfrmConfigItensPorQuarto::itemFound()
 {
     // An item already in the room shows its quantity, so choosing it again edits it.
-    const auto stored = items().quantity(QXLkpCD_QUARTO->codigoInt(), QXLkpCD_ITEM_QUARTO->codigoInt());
+    const auto stored = items().quantity(QXLkpCD_QUARTO->intCode(), QXLkpCD_ITEM_QUARTO->intCode());
     edtQUANTIDADE->setText(stored ? QString::number(*stored) : QString());
 }
 
@@ -198,17 +198,17 @@ void TfrmConfigItensPorQuarto::btnOKClick()
 {
     ButtonsBusy ocupado({btnOK});
     try {
-        items().save(QXLkpCD_QUARTO->codigoInt(), QXLkpCD_ITEM_QUARTO->codigoInt(),
+        items().save(QXLkpCD_QUARTO->intCode(), QXLkpCD_ITEM_QUARTO->intCode(),
                      static_cast<int>(edtQUANTIDADE->number()));
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
-        CheckSequence::focar(focusFor(static_cast<int>(recusada.recusa().campo)));
+        CheckSequence::focus(focusFor(static_cast<int>(recusada.recusa().campo)));
         return;
     }
     QXLkpCD_ITEM_QUARTO->clear();
     edtQUANTIDADE->clear();
     loadItems();
-    CheckSequence::focar(QXLkpCD_ITEM_QUARTO->codeEdit());
+    CheckSequence::focus(QXLkpCD_ITEM_QUARTO->codeEdit());
 }
 
 void TfrmConfigItensPorQuarto::actExcluirItemExecute()
@@ -218,7 +218,7 @@ void TfrmConfigItensPorQuarto::actExcluirItemExecute()
     if (!Dialogs::question(RoomItems::PerguntaExcluir, {}, this))
         return;
     try {
-        items().remove(QXLkpCD_QUARTO->codigoInt(), grdItens->currentValue(QStringLiteral("CD_ITEM_QUARTO")).toInt());
+        items().remove(QXLkpCD_QUARTO->intCode(), grdItens->currentValue(QStringLiteral("CD_ITEM_QUARTO")).toInt());
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
     }

@@ -28,14 +28,14 @@ public:
     void btnGravarClick();
     void btnCancelarClick();
 
-    InterdictionFields *campos() const { return m_campos; }
-    QDateTime inicio() const { return m_inicio; }
+    InterdictionFields *fields() const { return m_campos; }
+    QDateTime start() const { return m_inicio; }
 
 private:
-    void montarTela();
-    void preparar();
-    StartInterdiction::Pedido pedido() const;
-    QWidget *foco(Recusa::Campo campo) const;
+    void buildScreen();
+    void prepare();
+    StartInterdiction::Pedido request() const;
+    QWidget *focusFor(Recusa::Campo campo) const;
 
     QDateTime m_inicio;
     InterdictionFields *m_campos = nullptr;

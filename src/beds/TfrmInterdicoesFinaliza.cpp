@@ -38,11 +38,11 @@ TfrmInterdicoesFinaliza::TfrmInterdicoesFinaliza(Session &session, QWidget *pare
 {
     setObjectName(QStringLiteral("frmInterdicoesFinaliza"));
     setWindowTitle(QStringLiteral("Encerramento de interdições"));
-    montarTela();
-    preparar();
+    buildScreen();
+    prepare();
 }
 
-void TfrmInterdicoesFinaliza::montarTela()
+void TfrmInterdicoesFinaliza::buildScreen()
 {
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -53,28 +53,28 @@ void TfrmInterdicoesFinaliza::montarTela()
     m_quartosDoSetor->setObjectName(QStringLiteral("chkQuartosDoSetor"));
     m_leitosDoQuarto = new QCheckBox(QStringLiteral("Encerrar interdições de leitos pertencentes ao quarto."), this);
     m_leitosDoQuarto->setObjectName(QStringLiteral("chkLeitosDoQuarto"));
-    m_inicio = ScreenFields::caixa(this, "edtDataInicio");
-    m_observacoes = ScreenFields::caixa(this, "edtObservacoes");
-    m_dataFim = ScreenFields::campoTexto(this, "edtDataFim", 10);
+    m_inicio = ScreenFields::lineEdit(this, "edtDataInicio");
+    m_observacoes = ScreenFields::lineEdit(this, "edtObservacoes");
+    m_dataFim = ScreenFields::textField(this, "edtDataFim", 10);
     m_dataFim->setInputMask(QStringLiteral("99/99/9999;_"));
-    m_horaFim = ScreenFields::campoTexto(this, "edtHoraFim", 5);
+    m_horaFim = ScreenFields::textField(this, "edtHoraFim", 5);
     m_horaFim->setInputMask(QStringLiteral("99:99;_"));
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Tipo:"), this), row, 0);
-    grid->addWidget(m_campos->tipo(), row++, 1);
+    grid->addWidget(m_campos->type(), row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Setor:"), this), row, 0);
     grid->addWidget(m_setor, row++, 1, 1, 4);
     grid->addWidget(m_quartosDoSetor, row++, 1, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Quarto:"), this), row, 0);
-    grid->addWidget(m_campos->quarto(), row, 1);
-    grid->addWidget(m_campos->botaoQuarto(), row, 2);
+    grid->addWidget(m_campos->room(), row, 1);
+    grid->addWidget(m_campos->roomButton(), row, 2);
     grid->addWidget(new QLabel(QStringLiteral("Leito:"), this), row, 3);
-    grid->addWidget(m_campos->leito(), row++, 4);
+    grid->addWidget(m_campos->bed(), row++, 4);
     grid->addWidget(m_leitosDoQuarto, row++, 1, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Tipo do quarto:"), this), row, 0);
-    grid->addWidget(m_campos->tipoQuarto(), row++, 1, 1, 4);
+    grid->addWidget(m_campos->roomType(), row++, 1, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Setor do Quarto:"), this), row, 0);
-    grid->addWidget(m_campos->setorQuarto(), row++, 1, 1, 4);
+    grid->addWidget(m_campos->roomSector(), row++, 1, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Data/Hora da interdição:"), this), row, 0);
     grid->addWidget(m_inicio, row++, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Observações da interdição:"), this), row, 0);
@@ -86,26 +86,26 @@ void TfrmInterdicoesFinaliza::montarTela()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(m_status);
-    layout->addLayout(ScreenFields::botoes(this, m_confirmar, m_cancelar, QStringLiteral("Confirma encerramento"),
-                                           QStringLiteral("Cancela encerramento")));
+    layout->addLayout(ScreenFields::buttons(this, m_confirmar, m_cancelar, QStringLiteral("Confirma encerramento"),
+                                            QStringLiteral("Cancela encerramento")));
 
     // The field shows its own not-found and inactive messages; a sector
     // found is loaded.
     m_setor->codeEdit()->installEventFilter(this);
-    m_campos->quarto()->installEventFilter(this);
-    ErrorBoundary::connect(m_setor, &TQXLockup::encontrado, this, [this] { QXLkpSetorFound(); });
-    ErrorBoundary::connect(m_campos->tipo(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
-    ErrorBoundary::connect(m_campos->botaoQuarto(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
+    m_campos->room()->installEventFilter(this);
+    ErrorBoundary::connect(m_setor, &TQXLockup::found, this, [this] { QXLkpSetorFound(); });
+    ErrorBoundary::connect(m_campos->type(), &QComboBox::activated, this, [this] { cbxTipoChange(); });
+    ErrorBoundary::connect(m_campos->roomButton(), &QToolButton::clicked, this, [this] { btnPesquisaQuartoClick(); });
     ErrorBoundary::connect(m_confirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
-void TfrmInterdicoesFinaliza::preparar()
+void TfrmInterdicoesFinaliza::prepare()
 {
     m_aberta.reset();
-    m_campos->tipo()->setEnabled(true);
-    m_campos->tipo()->setCurrentIndex(0);
-    m_campos->limpar();
+    m_campos->type()->setEnabled(true);
+    m_campos->type()->setCurrentIndex(0);
+    m_campos->clear();
     m_setor->clear();
     m_quartosDoSetor->setChecked(false);
     m_leitosDoQuarto->setChecked(false);
@@ -115,85 +115,85 @@ void TfrmInterdicoesFinaliza::preparar()
     m_dataFim->setText(agora.toString(QStringLiteral("dd/MM/yyyy")));
     m_horaFim->setText(agora.toString(QStringLiteral("HH:mm")));
     cbxTipoChange();
-    CheckSequence::focar(m_campos->tipo());
+    CheckSequence::focus(m_campos->type());
 }
 
 void TfrmInterdicoesFinaliza::cbxTipoChange()
 {
-    const char letra = m_campos->letra();
-    m_status->setText(QStringLiteral("Encerrando interdição de %1.").arg(m_campos->tipo()->currentText()));
+    const char letra = m_campos->letter();
+    m_status->setText(QStringLiteral("Encerrando interdição de %1.").arg(m_campos->type()->currentText()));
     m_setor->setEnabled(letra == 'S');
     m_quartosDoSetor->setEnabled(letra == 'S');
-    m_campos->botaoQuarto()->setEnabled(letra != 'S');
+    m_campos->roomButton()->setEnabled(letra != 'S');
     m_leitosDoQuarto->setEnabled(letra == 'Q');
 }
 
-void TfrmInterdicoesFinaliza::mostrar(const EndInterdiction::Aberta &aberta)
+void TfrmInterdicoesFinaliza::display(const EndInterdiction::Aberta &aberta)
 {
     m_aberta = aberta;
-    m_campos->tipo()->setEnabled(false);
+    m_campos->type()->setEnabled(false);
     m_inicio->setText(DateTimeText::formatDateTime(aberta.inicio));
     m_observacoes->setText(aberta.observacoes);
 }
 
-void TfrmInterdicoesFinaliza::mostrarRecusa(const Recusa &recusa)
+void TfrmInterdicoesFinaliza::showRefusalAndFocus(const Recusa &recusa)
 {
     Dialogs::recusa(recusa, this);
-    CheckSequence::focar(recusa.campo == Recusa::Campo::Setor      ? m_setor->codeEdit()
+    CheckSequence::focus(recusa.campo == Recusa::Campo::Setor      ? m_setor->codeEdit()
                              : recusa.campo == Recusa::Campo::Data ? m_dataFim
-                                                                   : static_cast<QWidget *>(m_campos->botaoQuarto()));
+                                                                   : static_cast<QWidget *>(m_campos->roomButton()));
 }
 
 void TfrmInterdicoesFinaliza::QXLkpSetorFound()
 {
     EndInterdiction::Aberta aberta;
     if (const auto recusa
-        = EndInterdiction(session().conecta().SQLCnPrincipal()).loadSector(m_setor->codigoInt(), aberta)) {
-        mostrarRecusa(*recusa);
+        = EndInterdiction(session().conecta().SQLCnPrincipal()).loadSector(m_setor->intCode(), aberta)) {
+        showRefusalAndFocus(*recusa);
         return;
     }
-    mostrar(aberta);
+    display(aberta);
 }
 
 void TfrmInterdicoesFinaliza::btnPesquisaQuartoClick()
 {
     const QDateTime fim = DateTimeText::UnionDateTime(m_dataFim->text(), m_horaFim->text());
-    if (m_campos->pesquisar(TQuartoLeitoPesquisa::Interditado, fim.isValid() ? fim : QDateTime::currentDateTime(),
-                            m_campos->letra() == 'L'))
-        carregarQuarto();
+    if (m_campos->search(TQuartoLeitoPesquisa::Interditado, fim.isValid() ? fim : QDateTime::currentDateTime(),
+                         m_campos->letter() == 'L'))
+        loadRoom();
 }
 
-void TfrmInterdicoesFinaliza::carregarQuarto()
+void TfrmInterdicoesFinaliza::loadRoom()
 {
-    m_campos->mostrarQuarto();
+    m_campos->showRoom();
     EndInterdiction::Aberta aberta;
-    const char letra = m_campos->letra();
+    const char letra = m_campos->letter();
     if (const auto recusa = EndInterdiction(session().conecta().SQLCnPrincipal())
-                                .load(letra, m_campos->codigoQuarto(), m_campos->codigoLeito(), aberta)) {
-        mostrarRecusa(*recusa);
+                                .load(letra, m_campos->roomCode(), m_campos->bedCode(), aberta)) {
+        showRefusalAndFocus(*recusa);
         return;
     }
-    mostrar(aberta);
+    display(aberta);
 }
 
 void TfrmInterdicoesFinaliza::btnConfirmarClick()
 {
     ButtonsBusy busy({m_confirmar, m_cancelar});
     if (!m_aberta) {
-        mostrarRecusa(Recusa::aviso(QStringLiteral("Escolha a interdição a encerrar, verifique!"),
-                                    m_campos->letra() == 'S' ? Recusa::Campo::Setor : Recusa::Campo::Quarto));
+        showRefusalAndFocus(Recusa::warning(QStringLiteral("Escolha a interdição a encerrar, verifique!"),
+                                            m_campos->letter() == 'S' ? Recusa::Campo::Setor : Recusa::Campo::Quarto));
         return;
     }
     EndInterdiction::Pedido p;
-    p.tipo = m_campos->letra();
-    p.valor1 = p.tipo == 'S' ? m_setor->codigoInt() : m_campos->codigoQuarto();
-    p.valor2 = p.tipo == 'L' ? m_campos->codigoLeito() : 0;
+    p.tipo = m_campos->letter();
+    p.valor1 = p.tipo == 'S' ? m_setor->intCode() : m_campos->roomCode();
+    p.valor2 = p.tipo == 'L' ? m_campos->bedCode() : 0;
     p.inicio = m_aberta->inicio;
     p.fim = DateTimeText::UnionDateTime(m_dataFim->text(), m_horaFim->text());
     p.encerrarFilhos = p.tipo == 'S' ? m_quartosDoSetor->isChecked() : m_leitosDoQuarto->isChecked();
     EndInterdiction operacao(session().conecta().SQLCnPrincipal());
     if (const auto recusa = operacao.validate(p)) {
-        mostrarRecusa(*recusa);
+        showRefusalAndFocus(*recusa);
         return;
     }
     if (!Dialogs::question(EndInterdiction::Pergunta, {}, this))
@@ -208,13 +208,13 @@ void TfrmInterdicoesFinaliza::btnConfirmarClick()
         return;
     }
     Dialogs::information(EndInterdiction::MensagemSucesso, {}, this);
-    preparar();
+    prepare();
 }
 
 void TfrmInterdicoesFinaliza::btnCancelarClick()
 {
     if (Dialogs::question(EndInterdiction::PerguntaCancelar, {}, this))
-        preparar();
+        prepare();
 }
 
 bool TfrmInterdicoesFinaliza::eventFilter(QObject *watched, QEvent *event)

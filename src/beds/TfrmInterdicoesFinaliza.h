@@ -29,21 +29,21 @@ public:
     void QXLkpSetorFound();
     void btnPesquisaQuartoClick();
     // Loads the open interdiction of the room (and bed) in the fields.
-    void carregarQuarto();
+    void loadRoom();
     void btnConfirmarClick();
     void btnCancelarClick();
 
-    InterdictionFields *campos() const { return m_campos; }
-    bool carregada() const { return m_aberta.has_value(); }
+    InterdictionFields *fields() const { return m_campos; }
+    bool isLoaded() const { return m_aberta.has_value(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void montarTela();
-    void preparar();
-    void mostrar(const EndInterdiction::Aberta &aberta);
-    void mostrarRecusa(const Recusa &recusa);
+    void buildScreen();
+    void prepare();
+    void display(const EndInterdiction::Aberta &aberta);
+    void showRefusalAndFocus(const Recusa &recusa);
 
     std::optional<EndInterdiction::Aberta> m_aberta;
     InterdictionFields *m_campos = nullptr;

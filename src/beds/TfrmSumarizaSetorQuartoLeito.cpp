@@ -82,7 +82,7 @@ TfrmSumarizaSetorQuartoLeito::TfrmSumarizaSetorQuartoLeito(Session &session, QWi
     ErrorBoundary::connect(btnSumarizar, &QPushButton::clicked, this, &TfrmSumarizaSetorQuartoLeito::btnSumarizarClick);
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, &TfrmSumarizaSetorQuartoLeito::btnCancelarClick);
     resize(620, 200);
-    CheckSequence::focar(edtDataInicial);
+    CheckSequence::focus(edtDataInicial);
 }
 
 QString TfrmSumarizaSetorQuartoLeito::labelText(const char *label) const
@@ -115,7 +115,7 @@ void TfrmSumarizaSetorQuartoLeito::btnSumarizarClick()
     const QDate fim = edtDataFinal->date();
     if (const auto recusa = BedDaySummary::validate(inicio, fim)) {
         Dialogs::recusa(*recusa, this);
-        CheckSequence::focar(recusa->campo == Recusa::Campo::DataInicial ? edtDataInicial : edtDataFinal);
+        CheckSequence::focus(recusa->campo == Recusa::Campo::DataInicial ? edtDataInicial : edtDataFinal);
         return;
     }
     ButtonsBusy ocupado({btnSumarizar});

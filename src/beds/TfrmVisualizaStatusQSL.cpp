@@ -36,7 +36,7 @@ QList<GridColumn> contadores(int largura, int inativos, int total = 50)
             {QStringLiteral("NUM_TOTAL"), QStringLiteral("Total"), total, F::Integer}};
 }
 
-TQXGrid *grade(QWidget *parent, const char *nome, const QList<GridColumn> &colunas)
+TQXGrid *grid(QWidget *parent, const char *nome, const QList<GridColumn> &colunas)
 {
     auto *g = new TQXGrid(parent);
     g->setObjectName(QString::fromLatin1(nome));
@@ -59,7 +59,7 @@ Posicao lembrar(TQXGrid *g, const QString &campo)
 
 // Shows the rows without drilling down on the way (the level below is
 // shown by the caller), back on the row and scroll the clerk had.
-void mostrar(TQXGrid *g, const RowSet &rows, const QString &campo, const Posicao &p)
+void display(TQXGrid *g, const RowSet &rows, const QString &campo, const Posicao &p)
 {
     const QSignalBlocker bloqueio(g);
     g->setRows(rows);
@@ -76,7 +76,7 @@ QLabel *legenda(QWidget *parent, const QString &status, const QString &texto)
     l->setAutoFillBackground(true);
     l->setMargin(3);
     QPalette p = l->palette();
-    p.setColor(QPalette::Window, BedStatusDelegate::cor(status));
+    p.setColor(QPalette::Window, BedStatusDelegate::colorOf(status));
     l->setPalette(p);
     return l;
 }
@@ -88,16 +88,16 @@ TfrmVisualizaStatusQSL::TfrmVisualizaStatusQSL(Session &session, QWidget *parent
 {
     setObjectName(QStringLiteral("frmVisualizaStatusQSL"));
     setWindowTitle(QStringLiteral("Visualiza status [ Setor - Quarto - Leito ]"));
-    montarTela();
+    buildScreen();
     m_dataHora->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     UpdateTabelas();
     auto *eventos
         = new DatabaseEvents(session.conecta().SQLCnPrincipal(),
                              {DatabaseEvents::Leitos, DatabaseEvents::Internamentos, DatabaseEvents::Altas}, this);
-    ErrorBoundary::connect(eventos, &DatabaseEvents::changed, this, [this] { atualizarAoVivo(); });
+    ErrorBoundary::connect(eventos, &DatabaseEvents::changed, this, [this] { refreshLive(); });
 }
 
-void TfrmVisualizaStatusQSL::atualizarAoVivo()
+void TfrmVisualizaStatusQSL::refreshLive()
 {
     // A board showing the present follows the clock; one showing a moment
     // typed in the past stays there (what changed may be in its past too).
@@ -106,7 +106,7 @@ void TfrmVisualizaStatusQSL::atualizarAoVivo()
     UpdateTabelas();
 }
 
-void TfrmVisualizaStatusQSL::montarTela()
+void TfrmVisualizaStatusQSL::buildScreen()
 {
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
@@ -127,24 +127,24 @@ void TfrmVisualizaStatusQSL::montarTela()
     layout->addLayout(topo);
 
     auto *niveis = new QSplitter(Qt::Vertical, this);
-    m_setores = grade(niveis, "grdSetores",
-                      QList<GridColumn> {{QStringLiteral("CD_SETOR"), QStringLiteral("Setor"), 47, F::Integer},
-                                         {QStringLiteral("NM_SETOR"), QStringLiteral("Descrição"), 271, F::Text}}
-                          + contadores(61, 50, 150));
+    m_setores = grid(niveis, "grdSetores",
+                     QList<GridColumn> {{QStringLiteral("CD_SETOR"), QStringLiteral("Setor"), 47, F::Integer},
+                                        {QStringLiteral("NM_SETOR"), QStringLiteral("Descrição"), 271, F::Text}}
+                         + contadores(61, 50, 150));
     // The sector's counters at a glance, beside its total.
     m_setores->setItemDelegateForColumn(6, new SectorBarDelegate(m_setores));
     m_quartos
-        = grade(niveis, "grdQuartos",
-                QList<GridColumn> {{QStringLiteral("CD_QUARTO"), QStringLiteral("Quarto"), 50, F::Integer},
-                                   {QStringLiteral("NM_QUARTO"), QStringLiteral("Desc. Quarto"), 180, F::Text},
-                                   {QStringLiteral("NM_TIPO_QUARTO"), QStringLiteral("Tipo"), 180, F::Text},
-                                   {QStringLiteral("NM_ESPECIALIDADE"), QStringLiteral("Especialidade"), 100, F::Text}}
-                    + contadores(60, 50));
-    m_leitos = grade(niveis, "grdLeitos",
-                     {{QStringLiteral("LEITO"), QStringLiteral("Leito"), 64, F::Integer},
-                      {QStringLiteral("NM_LEITO"), QStringLiteral("Desc. Leito"), 180, F::Text},
-                      {QStringLiteral("STATUS"), QStringLiteral("Status do leito"), 244, F::Text},
-                      {QStringLiteral("TIPO"), QStringLiteral("Tipo do leito"), 94, F::Text}});
+        = grid(niveis, "grdQuartos",
+               QList<GridColumn> {{QStringLiteral("CD_QUARTO"), QStringLiteral("Quarto"), 50, F::Integer},
+                                  {QStringLiteral("NM_QUARTO"), QStringLiteral("Desc. Quarto"), 180, F::Text},
+                                  {QStringLiteral("NM_TIPO_QUARTO"), QStringLiteral("Tipo"), 180, F::Text},
+                                  {QStringLiteral("NM_ESPECIALIDADE"), QStringLiteral("Especialidade"), 100, F::Text}}
+                   + contadores(60, 50));
+    m_leitos = grid(niveis, "grdLeitos",
+                    {{QStringLiteral("LEITO"), QStringLiteral("Leito"), 64, F::Integer},
+                     {QStringLiteral("NM_LEITO"), QStringLiteral("Desc. Leito"), 180, F::Text},
+                     {QStringLiteral("STATUS"), QStringLiteral("Status do leito"), 244, F::Text},
+                     {QStringLiteral("TIPO"), QStringLiteral("Tipo do leito"), 94, F::Text}});
     m_leitos->setItemDelegateForColumn(2, new BedStatusDelegate(m_leitos));
     niveis->addWidget(m_setores);
     niveis->addWidget(m_quartos);
@@ -152,8 +152,8 @@ void TfrmVisualizaStatusQSL::montarTela()
     layout->addWidget(niveis, 1);
 
     ErrorBoundary::connect(m_visualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
-    ErrorBoundary::connect(m_setores, &TQXGrid::linhaAtualAlterada, this, [this] { mostrarQuartos(); });
-    ErrorBoundary::connect(m_quartos, &TQXGrid::linhaAtualAlterada, this, [this] { mostrarLeitos(); });
+    ErrorBoundary::connect(m_setores, &TQXGrid::currentRowChanged, this, [this] { showRooms(); });
+    ErrorBoundary::connect(m_quartos, &TQXGrid::currentRowChanged, this, [this] { showBeds(); });
 }
 
 void TfrmVisualizaStatusQSL::btnVisualizarClick()
@@ -178,20 +178,20 @@ void TfrmVisualizaStatusQSL::UpdateTabelas()
     const Posicao quarto = lembrar(m_quartos, QStringLiteral("CD_QUARTO"));
     const Posicao leito = lembrar(m_leitos, QStringLiteral("LEITO"));
     m_board = BedBoardQuery(session().conecta().SQLCnPrincipal()).read(momento);
-    mostrar(m_setores, m_board.setores, QStringLiteral("CD_SETOR"), setor);
+    display(m_setores, m_board.setores, QStringLiteral("CD_SETOR"), setor);
     const RowSet quartos = m_board.roomsOfSector(m_setores->currentValue(QStringLiteral("CD_SETOR")).toInt());
-    mostrar(m_quartos, quartos, QStringLiteral("CD_QUARTO"), quarto);
+    display(m_quartos, quartos, QStringLiteral("CD_QUARTO"), quarto);
     const RowSet leitos = m_board.bedsOfRoom(m_quartos->currentValue(QStringLiteral("CD_QUARTO")).toInt());
-    mostrar(m_leitos, leitos, QStringLiteral("LEITO"), leito);
+    display(m_leitos, leitos, QStringLiteral("LEITO"), leito);
 }
 
-void TfrmVisualizaStatusQSL::mostrarQuartos()
+void TfrmVisualizaStatusQSL::showRooms()
 {
     m_quartos->setRows(m_board.roomsOfSector(m_setores->currentValue(QStringLiteral("CD_SETOR")).toInt()));
-    mostrarLeitos();
+    showBeds();
 }
 
-void TfrmVisualizaStatusQSL::mostrarLeitos()
+void TfrmVisualizaStatusQSL::showBeds()
 {
     m_leitos->setRows(m_board.bedsOfRoom(m_quartos->currentValue(QStringLiteral("CD_QUARTO")).toInt()));
 }

@@ -27,17 +27,17 @@ public:
     // clerk chose and where the grids were scrolled.
     void UpdateTabelas();
 
-    const QDateTime &momento() const { return m_board.momento; }
-    TQXGrid *setores() const { return m_setores; }
-    TQXGrid *quartos() const { return m_quartos; }
-    TQXGrid *leitos() const { return m_leitos; }
+    const QDateTime &moment() const { return m_board.momento; }
+    TQXGrid *sectors() const { return m_setores; }
+    TQXGrid *rooms() const { return m_quartos; }
+    TQXGrid *beds() const { return m_leitos; }
 
 private:
-    void montarTela();
+    void buildScreen();
     // Another workstation changed beds, admissions or discharges.
-    void atualizarAoVivo();
-    void mostrarQuartos();
-    void mostrarLeitos();
+    void refreshLive();
+    void showRooms();
+    void showBeds();
 
     BedBoard m_board;
     bool m_mostraAgora = true;

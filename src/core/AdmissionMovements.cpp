@@ -18,7 +18,7 @@ namespace {
 
 QString ocupadoPor(TStatusLeito status)
 {
-    return QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(statusLeitoTexto(status));
+    return QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(bedStatusText(status));
 }
 
 AdmissionRefused quartoDeOutroSetor()

@@ -15,7 +15,7 @@ Recusa AdmissionRefused::recusa(const QString &titulo) const
         campo = Recusa::Campo::ConfirmButton;
     else if (m_field == Field::Date)
         campo = Recusa::Campo::Data;
-    return Recusa::informacao(m_message, campo, titulo);
+    return Recusa::information(m_message, campo, titulo);
 }
 
 } // namespace corvalis

@@ -2,7 +2,7 @@
 
 namespace corvalis {
 
-QString FormPrinter::operacaoDoImpresso(int numero)
+QString FormPrinter::operationOfForm(int numero)
 {
     return QStringLiteral("Imprime%1").arg(numero, 2, 10, QLatin1Char('0'));
 }

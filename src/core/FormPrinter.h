@@ -34,7 +34,7 @@ public:
     virtual void ExecutaImpresso(const QString &operacao, bool imprimir, int copias, int internacao) = 0;
 
     // "Imprime" and the number with at least two digits: 51 gives "Imprime51", 1 "Imprime01".
-    static QString operacaoDoImpresso(int numero);
+    static QString operationOfForm(int numero);
 };
 
 // A printer without printouts: every name is one it has no operation for.

@@ -86,7 +86,7 @@ void MedicalRecordOperations::SetProntuarioValue(const QString &PRONTUARIO)
     Connection &c = m_conecta.SQLCnPrincipal();
     if (MedicalRecordNumbers(c).ExisteProntuario(PRONTUARIO, 0) != 0)
         return;
-    KeyGenerator(c).definirValor(QStringLiteral("GEN_EMPRESA_PRONTUARIO"), numero);
+    KeyGenerator(c).setValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO"), numero);
 }
 
 void MedicalRecordOperations::UpdateTelefoneCliente(int CD_CLIENTE, const QString &NR_TELEFONE)

@@ -13,8 +13,7 @@ namespace {
 void printSet(FormPrinter &printer, int internacao, const TRelImpressosInternacao &set)
 {
     for (int i = 0; i < set.impressos.size(); ++i)
-        printer.ExecutaImpresso(FormPrinter::operacaoDoImpresso(set.impressos.at(i)), true, set.copias.at(i),
-                                internacao);
+        printer.ExecutaImpresso(FormPrinter::operationOfForm(set.impressos.at(i)), true, set.copias.at(i), internacao);
 }
 
 // The installation and insurer whose SUS admissions get the AIH medical report.

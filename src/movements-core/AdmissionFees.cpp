@@ -19,7 +19,7 @@ using Campo = Recusa::Campo;
 
 Recusa caixa(const QString &texto, Campo campo)
 {
-    return Recusa::informacao(texto, campo, AdmissionFees::Titulo);
+    return Recusa::information(texto, campo, AdmissionFees::Titulo);
 }
 
 Recusa faturada()
@@ -50,8 +50,8 @@ AdmissionFees::Admission AdmissionFees::load(int internacao)
 
 Recusa AdmissionFees::admissionNotFound()
 {
-    return Recusa::informacao(QStringLiteral("Código de internamento inválido, verifique!"), Campo::Internacao,
-                              QStringLiteral("Internamento!"));
+    return Recusa::information(QStringLiteral("Código de internamento inválido, verifique!"), Campo::Internacao,
+                               QStringLiteral("Internamento!"));
 }
 
 QString AdmissionFees::statusText(const Admission &admission)

@@ -72,7 +72,7 @@ std::optional<Recusa> AdmitPatient::validate(const AdmissionRequest &r)
 {
     using C = Recusa::Campo;
     Connection &c = m_conecta.SQLCnPrincipal();
-    const auto refuse = [](const QString &message, C field) { return Recusa::informacao(message, field, Titulo); };
+    const auto refuse = [](const QString &message, C field) { return Recusa::information(message, field, Titulo); };
 
     if (r.paciente <= 0)
         return refuse(QStringLiteral("Informe o código do cliente!"), C::Cliente);
@@ -102,7 +102,7 @@ std::optional<Recusa> AdmitPatient::validate(const AdmissionRequest &r)
             return refuse(QStringLiteral("O número da matricula é inválido!"), C::Matricula);
         const TDetalhesCliente other = cards.ExisteMatriculaParaOutroPaciente(r.paciente, r.convenio, r.matricula);
         if (other.encontrado)
-            return Recusa::aviso(cardTaken(other), C::Matricula, CardTakenTitle);
+            return Recusa::warning(cardTaken(other), C::Matricula, CardTakenTitle);
     }
     if (r.especialidade <= 0)
         return refuse(QStringLiteral("Informe o código da especialidade!"), C::Especialidade);
@@ -133,7 +133,7 @@ std::optional<Recusa> AdmitPatient::validate(const AdmissionRequest &r)
             QStringLiteral("Quarto e leito não encontrados para a data informada no internamento, verifique!"),
             C::Quarto);
     if (const TStatusLeito status = beds.GetStatusLeito(r.quarto, r.leito, momento); status != TStatusLeito::Livre)
-        return refuse(QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(statusLeitoTexto(status)),
+        return refuse(QStringLiteral("Este leito encontra-se %1, escolha outro!").arg(bedStatusText(status)),
                       C::Quarto);
     if (momento > QDateTime::currentDateTime())
         return refuse(QStringLiteral("A data do internamento deve ser menor ou igual a data atual, verifique!"),

@@ -22,7 +22,7 @@ namespace {
 
 BirthRefusal warning(const QString &text, BirthField field)
 {
-    return {Recusa::aviso(text, Recusa::Campo::Nenhum), field};
+    return {Recusa::warning(text, Recusa::Campo::Nenhum), field};
 }
 
 QString unitCode(int item)

@@ -27,21 +27,21 @@ const QString ComMovimento = QStringLiteral("Internamento com movimento!");
 
 Recusa naoEncontrada()
 {
-    return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+    return Recusa::warning(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
 }
 
 Recusa faturado()
 {
-    return Recusa::informacao(
+    return Recusa::information(
         QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser excluído, verifique!"),
         Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
 }
 
 Recusa contaEmFaturamento()
 {
-    return Recusa::informacao(QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, "
-                                             "portanto não pode ser excluído, verifique!"),
-                              Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+    return Recusa::information(QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, "
+                                              "portanto não pode ser excluído, verifique!"),
+                               Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
 }
 
 } // namespace
@@ -66,7 +66,7 @@ std::optional<Recusa> CancelOpenAdmission::load(int internacao)
 std::optional<Recusa> CancelOpenAdmission::validate(int internacao)
 {
     if (internacao <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Recusa::Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Informe o código da internação"), Recusa::Campo::Internacao);
     const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (!d.encontrada)
         return naoEncontrada();
@@ -76,17 +76,17 @@ std::optional<Recusa> CancelOpenAdmission::validate(int internacao)
     if (const auto recusa = susAccountRefusal(m_conecta, internacao, contaEmFaturamento()))
         return recusa;
     if (billing.IntExisteConsumoInternamento(internacao))
-        return Recusa::informacao(QStringLiteral("Existe consumo de material e medicamento para este internamento."
-                                                 "\r\n\r\nNão pode ser cancelado!\r\n\r\nVerifique!"),
-                                  Recusa::Campo::Internacao, ComMovimento);
+        return Recusa::information(QStringLiteral("Existe consumo de material e medicamento para este internamento."
+                                                  "\r\n\r\nNão pode ser cancelado!\r\n\r\nVerifique!"),
+                                   Recusa::Campo::Internacao, ComMovimento);
     if (billing.IntExisteTaxaInternamento(internacao))
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("Existem taxas para este internamento.\r\n\r\nNão pode ser cancelado!\r\n\r\nVerifique!"),
             Recusa::Campo::Internacao, ComMovimento);
     // Only an admission still open can be cancelled: a discharged one has its
     // discharge, a cancelled one its cancellation.
     if (d.tpInternamento != u"I" || d.dtAlta.isValid())
-        return Recusa::aviso(QStringLiteral("Esta internação já foi concluída!"), Recusa::Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Esta internação já foi concluída!"), Recusa::Campo::Internacao);
     return std::nullopt;
 }
 
@@ -108,7 +108,7 @@ int CancelOpenAdmission::confirm(int internacao, const QDateTime &momentoDado)
         // end before them.
         const QDateTime ultima = DischargePatient::latestMovement(m_c, internacao);
         if (ultima.isValid() && AdmissionMovements::toMinute(momento) < ultima)
-            throw OperacaoRecusada(Recusa::aviso(
+            throw OperacaoRecusada(Recusa::warning(
                 QStringLiteral("Esta internação possui movimentação em %1, posterior ao cancelamento, verifique!")
                     .arg(DateTimeText::formatDateTime(ultima)),
                 Recusa::Campo::Internacao));

@@ -90,7 +90,7 @@ ComplementaryData::ComplementaryData(Connection &connection)
 
 Recusa ComplementaryData::notFound()
 {
-    return Recusa::aviso(QStringLiteral("Internamento não localizado, verifique!"), Campo::Internacao);
+    return Recusa::warning(QStringLiteral("Internamento não localizado, verifique!"), Campo::Internacao);
 }
 
 QString ComplementaryData::competence(const AdmissionDetails &d)
@@ -174,12 +174,12 @@ ComplementaryData::Resposta ComplementaryData::cid(Recusa::Campo campo, const QS
     Resposta r;
     const UnifiedTableCodes::Cid c = UnifiedTableCodes(m_c).cid(codigo, excluido);
     if (!c.found) {
-        r.recusa = Recusa::aviso(QStringLiteral("CID não localizado, verifique!"), campo);
+        r.recusa = Recusa::warning(QStringLiteral("CID não localizado, verifique!"), campo);
         return r;
     }
     r.nome = c.name;
     if (c.sex != letter(sexo) && c.sex != u"I") {
-        r.recusa = Recusa::informacao(
+        r.recusa = Recusa::information(
             QStringLiteral(
                 "O sexo informado do paciente não coincide com o sexo previsto no CID, por favor verifique!"),
             Campo::Cid1, QStringLiteral("Sexo inválido!"));
@@ -195,7 +195,7 @@ ComplementaryData::Resposta ComplementaryData::procedure(const QString &codigo, 
 {
     Resposta r;
     const auto caixa = [](const QString &texto, const QString &titulo) {
-        return Recusa::informacao(texto, Campo::Procedimento, titulo);
+        return Recusa::information(texto, Campo::Procedimento, titulo);
     };
     UnifiedTableCodes::Procedure p;
     if (!blank(cid1))
@@ -207,8 +207,8 @@ ComplementaryData::Resposta ComplementaryData::procedure(const QString &codigo, 
     }
     r.nome = p.name;
     if (!p.active) {
-        r.recusa = Recusa::aviso(QStringLiteral("Este procedimento encontra-se desativado, verifique!"),
-                                 Campo::Procedimento);
+        r.recusa = Recusa::warning(QStringLiteral("Este procedimento encontra-se desativado, verifique!"),
+                                   Campo::Procedimento);
         return r;
     }
     const int idade = DischargeScreenQueries::GetIdade(nascimento, internacao.date());
@@ -233,10 +233,10 @@ std::optional<Recusa> ComplementaryData::cardRefusal(int paciente, int convenio,
         = InsuranceCardRules(m_c).ExisteMatriculaParaOutroPaciente(paciente, convenio, numero.trimmed());
     if (!outro.encontrado)
         return std::nullopt;
-    return Recusa::informacao(QStringLiteral("Este CARTÃO encontra-se cadastrado para o cliente\r\n%1 - %2")
-                                  .arg(outro.REGISTRO)
-                                  .arg(outro.NOME),
-                              Campo::CartaoConvenio);
+    return Recusa::information(QStringLiteral("Este CARTÃO encontra-se cadastrado para o cliente\r\n%1 - %2")
+                                   .arg(outro.REGISTRO)
+                                   .arg(outro.NOME),
+                               Campo::CartaoConvenio);
 }
 
 std::optional<Recusa> ComplementaryData::checkCodes(const ComplementaryRecord &r, const ComplementaryAdmission &a)
@@ -280,11 +280,11 @@ std::optional<Recusa> ComplementaryData::validate(const ComplementaryRecord &r)
     if (!a.encontrada)
         return notFound();
     if (r.regime.isEmpty())
-        return Recusa::informacao(QStringLiteral("É necessário informar o Regime de Internação, verifique!"),
-                                  Campo::RegimeInternacao, TituloInconsistente);
+        return Recusa::information(QStringLiteral("É necessário informar o Regime de Internação, verifique!"),
+                                   Campo::RegimeInternacao, TituloInconsistente);
     if (r.carater.isEmpty())
-        return Recusa::informacao(QStringLiteral("É necessário informar o Caráter de Internação, verifique!"),
-                                  Campo::CaraterInternacao, TituloInconsistente);
+        return Recusa::information(QStringLiteral("É necessário informar o Caráter de Internação, verifique!"),
+                                   Campo::CaraterInternacao, TituloInconsistente);
     return checkCodes(r, a);
 }
 

@@ -5,22 +5,22 @@
 
 namespace corvalis {
 
-std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, int medico, int setor, int quarto,
-                                             int leito)
+std::optional<Recusa> incompleteConfiguration(int convenio, int especialidade, int medico, int setor, int quarto,
+                                              int leito)
 {
     using Campo = Recusa::Campo;
     if (convenio <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do convênio"), Campo::Convenio);
+        return Recusa::warning(QStringLiteral("Informe o código do convênio"), Campo::Convenio);
     if (especialidade <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do especialidade"), Campo::Especialidade);
+        return Recusa::warning(QStringLiteral("Informe o código do especialidade"), Campo::Especialidade);
     if (medico <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
+        return Recusa::warning(QStringLiteral("Informe o código do médico"), Campo::Medico);
     if (setor <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
+        return Recusa::warning(QStringLiteral("Informe o código do setor"), Campo::Setor);
     if (quarto <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do quarto"), Campo::Quarto);
+        return Recusa::warning(QStringLiteral("Informe o código do quarto"), Campo::Quarto);
     if (leito <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o leito"), Campo::Quarto);
+        return Recusa::warning(QStringLiteral("Informe o leito"), Campo::Quarto);
     return std::nullopt;
 }
 
@@ -35,8 +35,8 @@ std::optional<Recusa> roomOfAnotherSector(Connection &connection, int quarto, in
                                 .isValid();
     if (!conhecidos || AdmissionMovements::roomInSector(connection, quarto, setor))
         return std::nullopt;
-    return Recusa::aviso(QStringLiteral("Este quarto não pertence ao setor informado, escolha outro"),
-                         Recusa::Campo::Quarto);
+    return Recusa::warning(QStringLiteral("Este quarto não pertence ao setor informado, escolha outro"),
+                           Recusa::Campo::Quarto);
 }
 
 } // namespace corvalis

@@ -11,8 +11,8 @@ class Connection;
 // The configuration a transfer or a correction gives an admission must be
 // whole: insurer, specialty, physician, sector, room and bed, checked in
 // that order. Answers the first one missing.
-std::optional<Recusa> configuracaoIncompleta(int convenio, int especialidade, int medico, int setor, int quarto,
-                                             int leito);
+std::optional<Recusa> incompleteConfiguration(int convenio, int especialidade, int medico, int setor, int quarto,
+                                              int leito);
 
 // The room chosen belongs to another sector than the one given: the sector
 // in force is always the room's. (An unknown room or sector is left to the

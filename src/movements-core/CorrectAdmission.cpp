@@ -24,7 +24,7 @@ namespace {
 
 Recusa leitoOcupado(TStatusLeito status)
 {
-    return Recusa::aviso(
+    return Recusa::warning(
         QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::bedStatusName(status)),
         Recusa::Campo::Quarto);
 }
@@ -50,9 +50,9 @@ std::optional<Recusa> CorrectAdmission::load(int internacao)
     if (internacao <= 0)
         return std::nullopt;
     if (!AdmissionDetails::read(m_c, internacao).encontrada)
-        return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
     if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I")))
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser alterado, verifique!"),
             Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
     return std::nullopt;
@@ -62,26 +62,26 @@ std::optional<Recusa> CorrectAdmission::validate(const PedidoCorrecao &p)
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Informe o código da internação"), Campo::Internacao);
     AdmissionStatus status(m_c);
     if (!ConfigStore(m_c).flag(SystemSettings::ChangeAdmissionAfterDischarge)
         && status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
-        return Recusa::aviso(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
-                             Campo::Internacao);
-    if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
+        return Recusa::warning(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
+                               Campo::Internacao);
+    if (auto falta = incompleteConfiguration(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
         return falta;
     // The new bed is looked at the admission's start: a start that cannot be
     // read is refused first, with the date's own message.
     if (!p.momento.dateRead())
-        return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Nenhum);
+        return Recusa::warning(QStringLiteral("A data do internamento é invalida"), Campo::Nenhum);
     if (!p.momento.timeRead())
-        return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
+        return Recusa::warning(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
     if (p.quarto != atual.CD_QUARTO || p.leito != atual.LEITO) {
         const QDateTime inicio = p.momento.value();
         BedStatus leitos(m_c);
         if (!leitos.ExisteQuartoLeito(p.quarto, p.leito, inicio))
-            return Recusa::aviso(
+            return Recusa::warning(
                 QStringLiteral("Quarto e leito não encontrados para a data informada na alteração, verifique!"),
                 Campo::Quarto);
         const QDateTime desde = desdeQuando(m_c, AdmissionDetails::read(m_c, p.internacao));

@@ -33,16 +33,16 @@ Abertura abertura(Connection &c, int internacao)
 
 Recusa outraInternacao()
 {
-    return Recusa::informacao(QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"),
-                              Recusa::Campo::Data);
+    return Recusa::information(
+        QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"), Recusa::Campo::Data);
 }
 
 Recusa leitoNaData(TStatusLeito status)
 {
-    return Recusa::informacao(QStringLiteral("O leito da internação encontra-se %1 na data informada, "
-                                             "escolha outra data!")
-                                  .arg(TransferPatient::bedStatusName(status)),
-                              Recusa::Campo::Data);
+    return Recusa::information(QStringLiteral("O leito da internação encontra-se %1 na data informada, "
+                                              "escolha outra data!")
+                                   .arg(TransferPatient::bedStatusName(status)),
+                               Recusa::Campo::Data);
 }
 
 } // namespace
@@ -56,11 +56,11 @@ std::optional<Recusa> CorrectAdmissionDate::validate(int internacao, const Typed
 {
     using Campo = Recusa::Campo;
     if (internacao <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Informe o código da internação"), Campo::Internacao);
     if (!novo.dateRead())
-        return Recusa::aviso(QStringLiteral("A data do internamento é invalida"), Campo::Data);
+        return Recusa::warning(QStringLiteral("A data do internamento é invalida"), Campo::Data);
     if (!novo.timeRead())
-        return Recusa::aviso(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
+        return Recusa::warning(QStringLiteral("A hora do internamento é inválida"), Campo::Hora);
     return check(internacao, novo.value(), QDateTime::currentDateTime());
 }
 
@@ -69,26 +69,26 @@ std::optional<Recusa> CorrectAdmissionDate::check(int internacao, const QDateTim
     using Campo = Recusa::Campo;
     const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (!d.encontrada)
-        return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Internação não encontrada !"), Campo::Internacao);
     if (novo > agora)
-        return Recusa::informacao(QStringLiteral("A data de internação deve ser menor que a data atual, verifique!"),
-                                  Campo::Data);
+        return Recusa::information(QStringLiteral("A data de internação deve ser menor que a data atual, verifique!"),
+                                   Campo::Data);
     const QDateTime quarto = m_c.scalar(QStringLiteral("SELECT FIRST 1 SKIP 3 DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
                                                        "WHERE CD_INTERNAMENTO = ? ORDER BY ID"),
                                         {internacao})
                                  .toDateTime();
     if (quarto.isValid() && quarto < novo)
-        return Recusa::informacao(QStringLiteral("Esta internação teve alterações na data %1.\r\nEscolha outra data "
-                                                 "para efetuar a alteração da data da internação!")
-                                      .arg(DateTimeText::formatDateTime(quarto)),
-                                  Campo::Data);
+        return Recusa::information(QStringLiteral("Esta internação teve alterações na data %1.\r\nEscolha outra data "
+                                                  "para efetuar a alteração da data da internação!")
+                                       .arg(DateTimeText::formatDateTime(quarto)),
+                                   Campo::Data);
     // Nor after the first discharge (one undone by a return counts too).
     const QDateTime primeiraAlta
         = m_c.scalar(QStringLiteral("SELECT MIN(DT_ALTA) FROM INT_ALTAS WHERE CD_INTERNAMENTO = ?"), {internacao})
               .toDateTime();
     if ((d.dtAlta.isValid() && novo >= d.dtAlta) || (primeiraAlta.isValid() && novo >= primeiraAlta))
-        return Recusa::informacao(QStringLiteral("A data de internação deve ser menor que a data da alta, verifique!"),
-                                  Campo::Data);
+        return Recusa::information(QStringLiteral("A data de internação deve ser menor que a data da alta, verifique!"),
+                                   Campo::Data);
     if (novo < d.dtInternacao) {
         // The patient will be in hospital, and in the first bed, from the new
         // start: neither may be taken by another stay before the old one.

@@ -25,15 +25,15 @@ namespace {
 
 Recusa outraInternacao()
 {
-    return Recusa::informacao(QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"),
-                              Recusa::Campo::Data);
+    return Recusa::information(
+        QStringLiteral("Este cliente possui outra internação neste período, escolha outra data!"), Recusa::Campo::Data);
 }
 
 Recusa leitoOcupado()
 {
-    return Recusa::informacao(QStringLiteral("O leito da internação encontra-se OCUPADO na data informada, "
-                                             "escolha outra data!"),
-                              Recusa::Campo::Data);
+    return Recusa::information(QStringLiteral("O leito da internação encontra-se OCUPADO na data informada, "
+                                              "escolha outra data!"),
+                               Recusa::Campo::Data);
 }
 
 // The bed the admission held when it was discharged.
@@ -61,9 +61,9 @@ CorrectAfterDischarge::CorrectAfterDischarge(TFrmConecta &conecta, int userCode)
 std::optional<Recusa> CorrectAfterDischarge::open()
 {
     if (!ConfigStore(m_c).flag(SystemSettings::ChangeAdmissionAfterDischarge))
-        return Recusa::informacao(QStringLiteral("As configurações do sistema não permitem efetuar este movimento.\r\n"
-                                                 "Contate o administrador do sistema e verifique as configurações."),
-                                  Recusa::Campo::Nenhum);
+        return Recusa::information(QStringLiteral("As configurações do sistema não permitem efetuar este movimento.\r\n"
+                                                  "Contate o administrador do sistema e verifique as configurações."),
+                                   Recusa::Campo::Nenhum);
     return std::nullopt;
 }
 
@@ -74,11 +74,11 @@ DadosPosAlta CorrectAfterDischarge::load(int internacao)
         return dados;
     const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (!d.encontrada) {
-        dados.recusa = Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+        dados.recusa = Recusa::warning(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
         return dados;
     }
     if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I"))) {
-        dados.recusa = Recusa::informacao(
+        dados.recusa = Recusa::information(
             QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser alterado, verifique!"),
             Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
         return dados;
@@ -119,38 +119,38 @@ std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const
 {
     using Campo = Recusa::Campo;
     if (!p.carregada || p.internacao <= 0)
-        return Recusa::aviso(QStringLiteral("É necessário escolher uma internação para alterar os dados, verifique!"),
-                             Campo::Internacao);
+        return Recusa::warning(QStringLiteral("É necessário escolher uma internação para alterar os dados, verifique!"),
+                               Campo::Internacao);
     const AdmissionDetails d = AdmissionDetails::read(m_c, p.internacao);
     // Only the discharge in force of an admission that has one is corrected.
     if (p.cdAlta <= 0 || d.cdAlta != p.cdAlta || !d.dtAlta.isValid())
-        return Recusa::aviso(QStringLiteral("Esta internação não possui alta, verifique!"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Esta internação não possui alta, verifique!"), Campo::Internacao);
     if (p.convenio <= 0)
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("É necessário informar um convênio válido para a alteração, verifique!"), Campo::Convenio);
     if (p.medico <= 0)
-        return Recusa::informacao(QStringLiteral("É necessário informar um médico válido para a alteração, verifique!"),
-                                  Campo::Medico);
+        return Recusa::information(
+            QStringLiteral("É necessário informar um médico válido para a alteração, verifique!"), Campo::Medico);
     if (DischargePatient::transferEnabled(p.tipoAlta)) {
         if (auto falta = DischargePatient::incompleteDestination(p.estado, p.cidade, p.instituicao))
             return falta;
     }
     if (p.especialidade <= 0)
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("É necessário informar uma especialidade válida para a alteração, verifique!"),
             Campo::Especialidade);
     if (p.tipoAlta <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
+        return Recusa::warning(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
     if (!p.momento.dateRead())
-        return Recusa::aviso(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
+        return Recusa::warning(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
     if (!p.momento.timeRead())
-        return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
+        return Recusa::warning(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
     const QDateTime momento = AdmissionMovements::toMinute(p.momento.value());
     if (!(d.dtInternacao < momento))
-        return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
-                             Campo::Data);
+        return Recusa::warning(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
+                               Campo::Data);
     if (momento > agora)
-        return Recusa::aviso(
+        return Recusa::warning(
             QStringLiteral("A data e hora da alta não podem ser maiores que a data e hora atuais, verifique!"),
             Campo::Data);
     // After the return that preceded this discharge, if any.
@@ -159,7 +159,7 @@ std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const
                                          {p.internacao, d.dtAlta, p.cdAlta})
                                   .toDateTime();
     if (retorno.isValid() && momento < retorno)
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("Esta internação possui um retorno de alta na seguinte data e hora: %1.\r\n"
                            "A alta somente poderá ser dada com data superior à informadao no retorno, verifique!")
                 .arg(DateTimeText::formatDateTime(retorno)),
@@ -177,7 +177,7 @@ std::optional<Recusa> CorrectAfterDischarge::check(const PedidoPosAlta &p, const
     // Nor before the admission's latest movement.
     if (const QDateTime ultima = DischargePatient::latestMovement(m_c, p.internacao);
         ultima.isValid() && momento < ultima)
-        return Recusa::aviso(
+        return Recusa::warning(
             QStringLiteral("A data de alta deve ser maior que a data da última movimentação da internação (%1), "
                            "verifique!")
                 .arg(DateTimeText::formatDateTime(ultima)),

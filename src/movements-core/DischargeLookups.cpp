@@ -37,16 +37,16 @@ DischargeLookups::Resposta DischargeLookups::cid(Recusa::Campo campo, const QStr
     Resposta r;
     const UnifiedTableCodes::Cid cid = UnifiedTableCodes(m_c).cid(codigo, excluido);
     if (!cid.found) {
-        r.recusa = Recusa::aviso(QStringLiteral("CID não localizado, verifique!"), campo);
+        r.recusa = Recusa::warning(QStringLiteral("CID não localizado, verifique!"), campo);
         return r;
     }
     r.nome = cid.name;
     if (!cid.active) {
-        r.recusa = Recusa::aviso(QStringLiteral("Este CID encontra-se desativado!"), campo);
+        r.recusa = Recusa::warning(QStringLiteral("Este CID encontra-se desativado!"), campo);
         return r;
     }
     if (!UnifiedTableCodes::cidFitsSex(cid.sex, sexLetter(sexoPaciente))) {
-        r.recusa = Recusa::informacao(
+        r.recusa = Recusa::information(
             QStringLiteral(
                 "O sexo informado do paciente não coincide com o sexo previsto no CID, por favor verifique!"),
             Recusa::Campo::Cid1, SexoInvalido);
@@ -62,26 +62,27 @@ DischargeLookups::Resposta DischargeLookups::procedure(const QString &codigo, co
     const UnifiedTableCodes::Procedure p = UnifiedTableCodes(m_c).procedure(codigo, cid1, competencia);
     if (!p.found) {
         r.recusa
-            = Recusa::aviso(QStringLiteral("Procedimento não localizado, verifique!"), Recusa::Campo::Procedimento);
+            = Recusa::warning(QStringLiteral("Procedimento não localizado, verifique!"), Recusa::Campo::Procedimento);
         return r;
     }
     r.nome = p.name;
     if (!p.active) {
-        r.recusa = Recusa::aviso(QStringLiteral("Este procedimento encontra-se desativado, verifique!"),
-                                 Recusa::Campo::Procedimento);
+        r.recusa = Recusa::warning(QStringLiteral("Este procedimento encontra-se desativado, verifique!"),
+                                   Recusa::Campo::Procedimento);
         return r;
     }
     if (!UnifiedTableCodes::fitsAge(idade, p.minimumAgeMonths, p.maximumAgeMonths)) {
         r.recusa
-            = Recusa::informacao(QStringLiteral("A idade informada do paciente não coincide com a idade prevista no "
-                                                "PROCEDIMENTO, por favor verifique!"),
-                                 Recusa::Campo::Procedimento, QStringLiteral("Idade inválida!"));
+            = Recusa::information(QStringLiteral("A idade informada do paciente não coincide com a idade prevista no "
+                                                 "PROCEDIMENTO, por favor verifique!"),
+                                  Recusa::Campo::Procedimento, QStringLiteral("Idade inválida!"));
         return r;
     }
     if (!UnifiedTableCodes::procedureFitsSex(p.sex, sexLetter(sexoPaciente))) {
-        r.recusa = Recusa::informacao(QStringLiteral("O sexo informado do paciente não coincide com o sexo previsto no "
-                                                     "PROCEDIMENTO, por favor verifique!"),
-                                      Recusa::Campo::Procedimento, SexoInvalido);
+        r.recusa
+            = Recusa::information(QStringLiteral("O sexo informado do paciente não coincide com o sexo previsto no "
+                                                 "PROCEDIMENTO, por favor verifique!"),
+                                  Recusa::Campo::Procedimento, SexoInvalido);
     }
     return r;
 }

@@ -31,13 +31,13 @@ std::optional<Recusa> DischargePatient::incompleteDestination(const QString &est
 {
     using Campo = Recusa::Campo;
     if (estado.trimmed().isEmpty())
-        return Recusa::informacao(QStringLiteral("É necessário informar um estado para a remoção, verifique!"),
-                                  Campo::Estado);
+        return Recusa::information(QStringLiteral("É necessário informar um estado para a remoção, verifique!"),
+                                   Campo::Estado);
     if (cidade <= 0)
-        return Recusa::informacao(QStringLiteral("É necessário informar uma cidade para a remoção, verifique!"),
-                                  Campo::Cidade);
+        return Recusa::information(QStringLiteral("É necessário informar uma cidade para a remoção, verifique!"),
+                                   Campo::Cidade);
     if (instituicao.trimmed().isEmpty())
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("É necessário informar o nome da instituição para a remoção, verifique!"),
             Campo::Instituicao);
     return std::nullopt;
@@ -57,7 +57,7 @@ QVariant textoOuNulo(const QString &text)
 
 Recusa caixa(const QString &mensagem, Recusa::Campo campo)
 {
-    return Recusa::informacao(mensagem, campo, DischargePatient::Titulo);
+    return Recusa::information(mensagem, campo, DischargePatient::Titulo);
 }
 
 } // namespace
@@ -74,7 +74,7 @@ std::optional<Recusa> DischargePatient::open()
         = m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM PP_INT_GET_INTERNADOS_POR_DIA(CURRENT_TIMESTAMP, 'T')"))
               .toInt();
     if (internados == 0)
-        return Recusa::aviso(QStringLiteral("Não existem clientes internados nesse momento"), Recusa::Campo::Nenhum);
+        return Recusa::warning(QStringLiteral("Não existem clientes internados nesse momento"), Recusa::Campo::Nenhum);
     return std::nullopt;
 }
 
@@ -83,7 +83,7 @@ std::optional<Recusa> DischargePatient::load(int internacao)
     if (internacao <= 0)
         return std::nullopt;
     if (AdmissionStatus(m_c).GetStatusInternacao(internacao) == TStatusInternacao::Outra)
-        return Recusa::aviso(QStringLiteral("Esta internação já foi concluída"), Recusa::Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Esta internação já foi concluída"), Recusa::Campo::Internacao);
     const AdmissionDetails d = AdmissionDetails::read(m_c, internacao);
     if (d.sus())
         BillingServices(m_c).boletim(internacao, d.convenio, QStringLiteral("I"), d.dtInternacao);
@@ -143,7 +143,7 @@ bool DischargePatient::isDeliveryProcedure(const QString &procedimento)
     return partos.contains(digitos);
 }
 
-bool DischargePatient::exigeRegistroDeParto(const PedidoAlta &pedido)
+bool DischargePatient::requiresBirthRecord(const PedidoAlta &pedido)
 {
     return procedureEnabled() && isDeliveryProcedure(pedido.procedimento)
         && !AdmissionStatus(m_c).ExistePartoInternacao(pedido.internacao);
@@ -158,10 +158,10 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código da internação!"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Informe o código da internação!"), Campo::Internacao);
     AdmissionStatus status(m_c);
     if (status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
-        return Recusa::aviso(QStringLiteral("Esta internação já foi concluída!"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Esta internação já foi concluída!"), Campo::Internacao);
     if (physicianEditable() && p.medico <= 0)
         return caixa(QStringLiteral("É necessário informar um médico para a alta, verifique!"), Campo::Medico);
     // Codes typed and left are looked up again: the clerk may have gone on
@@ -182,17 +182,17 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
             return recusa;
     }
     if (p.tipoAlta <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
+        return Recusa::warning(QStringLiteral("Informe o motivo da alta!"), Campo::TipoAlta);
     if (!p.momento.dateRead())
-        return Recusa::aviso(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
+        return Recusa::warning(QStringLiteral("Data da alta é inválida, verifique!"), Campo::Data);
     if (!p.momento.timeRead())
-        return Recusa::aviso(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
+        return Recusa::warning(QStringLiteral("Hora da alta é inválida, verifique!"), Campo::Hora);
     const QDateTime momento = p.momento.value();
     if (!(d.dtInternacao < momento))
-        return Recusa::aviso(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
-                             Campo::Data);
+        return Recusa::warning(QStringLiteral("A data de alta deve ser maior que a data de internação, verifique!"),
+                               Campo::Data);
     if (momento > agora)
-        return Recusa::aviso(
+        return Recusa::warning(
             QStringLiteral("A data e hora da alta não podem ser maiores que a data e hora atuais, verifique!"),
             Campo::Data);
     const bool mortes = deathEnabled(cid1, p.tipoAlta);
@@ -228,7 +228,7 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
     if (status.isInternacaoComRetorno(p.internacao)) {
         const QDateTime retorno = status.GetDataRetornoInternacao(p.internacao);
         if (momento < retorno)
-            return Recusa::informacao(
+            return Recusa::information(
                 QStringLiteral("Esta internação possui um retorno de alta na seguinte data e hora: %1.\r\n"
                                "A alta somente poderá ser dada com data superior à informadao no retorno, verifique!")
                     .arg(DateTimeText::formatDateTime(retorno)),
@@ -238,7 +238,7 @@ std::optional<Recusa> DischargePatient::check(const PedidoAlta &p, const QDateTi
     // bed (or a sector) before entering it, and a later return would put the
     // later bed back in force.
     if (const QDateTime ultima = latestMovement(m_c, p.internacao); ultima.isValid() && momento < ultima)
-        return Recusa::aviso(
+        return Recusa::warning(
             QStringLiteral("A data de alta deve ser maior que a data da última movimentação da internação (%1), "
                            "verifique!")
                 .arg(DateTimeText::formatDateTime(ultima)),

@@ -77,7 +77,7 @@ public:
     static bool isDeliveryProcedure(const QString &procedimento);
     // The births screen must open before the checks: the procedure is a birth
     // and the admission has no birth recorded.
-    bool exigeRegistroDeParto(const PedidoAlta &pedido);
+    bool requiresBirthRecord(const PedidoAlta &pedido);
 
     // The checks of "Confirma", in order; the first that fails.
     std::optional<Recusa> validate(const PedidoAlta &pedido);

@@ -9,7 +9,7 @@ DischargeScreenQueries::DischargeScreenQueries(Connection &connection)
     : m_c(connection)
 { }
 
-RowSet DischargeScreenQueries::detalhes(int internacao)
+RowSet DischargeScreenQueries::details(int internacao)
 {
     return m_c.select(QStringLiteral("SELECT * FROM PP_INT_GET_DETALHES_INTERNACAO(?)"), {internacao});
 }

@@ -27,7 +27,7 @@ public:
 
     // Every column of PP_INT_GET_DETALHES_INTERNACAO for the admission (no
     // row when it does not exist).
-    RowSet detalhes(int internacao);
+    RowSet details(int internacao);
     Cids cids(int internacao);
     // The procedure already chosen for the admission: the main item of its
     // SUS billing bulletin, or its infection-control procedure.

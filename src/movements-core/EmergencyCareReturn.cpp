@@ -24,7 +24,7 @@ namespace {
 
 Recusa info(const QString &text)
 {
-    return Recusa::informacao(text, Recusa::Campo::Nenhum);
+    return Recusa::information(text, Recusa::Campo::Nenhum);
 }
 
 QString who(const EmergencyReturnRow &row)
@@ -41,7 +41,7 @@ Recusa invalidMoment(const EmergencyReturnRow &row)
 
 Recusa billed()
 {
-    return Recusa::informacao(
+    return Recusa::information(
         QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser retornado, verifique!"),
         Recusa::Campo::Nenhum, QStringLiteral("Atendimento já faturado!"));
 }

@@ -26,12 +26,12 @@ namespace {
 
 Recusa notFound()
 {
-    return Recusa::informacao(QStringLiteral("Internação não localizada, verifique!"), Recusa::Campo::Internacao);
+    return Recusa::information(QStringLiteral("Internação não localizada, verifique!"), Recusa::Campo::Internacao);
 }
 
 Recusa billed()
 {
-    return Recusa::informacao(
+    return Recusa::information(
         QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser retornado, verifique!"),
         Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
 }
@@ -97,27 +97,27 @@ std::optional<Recusa> EmergencyCareTransfer::check(const EmergencyTransferReques
     if (r.admission <= 0 || !d.encontrada)
         return notFound();
     if (d.tpInternamento == u"P")
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("Esta internação já foi transferida para o pronto atendimento, verifique!"),
             Campo::Internacao);
     if (d.tpInternamento == u"C")
-        return Recusa::informacao(QStringLiteral("Esta internação foi cancelada, verifique!"), Campo::Internacao);
+        return Recusa::information(QStringLiteral("Esta internação foi cancelada, verifique!"), Campo::Internacao);
     if (!r.moment.dateRead())
-        return Recusa::informacao(QStringLiteral("A data informada é inválida, verifique!"), Campo::Data);
+        return Recusa::information(QStringLiteral("A data informada é inválida, verifique!"), Campo::Data);
     if (!r.moment.timeRead())
-        return Recusa::informacao(QStringLiteral("A hora informada é inválida, verifique!"), Campo::Hora);
+        return Recusa::information(QStringLiteral("A hora informada é inválida, verifique!"), Campo::Hora);
     const QDateTime moment = AdmissionMovements::toMinute(r.moment.value());
     if (moment < d.dtInternacao)
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("A data de transferência é menor que a data de internação, verifique!"), Campo::Data);
     // The transfer closes the admission where its history ends: not before
     // its latest return, and, once discharged, not after the patient left.
     if (d.dtAlta.isValid() && moment > d.dtAlta)
-        return Recusa::informacao(QStringLiteral("A data de transferência é maior que a data de alta (%1), verifique!")
-                                      .arg(DateTimeText::formatDateTime(d.dtAlta)),
-                                  Campo::Data);
+        return Recusa::information(QStringLiteral("A data de transferência é maior que a data de alta (%1), verifique!")
+                                       .arg(DateTimeText::formatDateTime(d.dtAlta)),
+                                   Campo::Data);
     if (const QDateTime retorno = latestReturn(m_c, r.admission); retorno.isValid() && moment < retorno)
-        return Recusa::informacao(
+        return Recusa::information(
             QStringLiteral("A data de transferência é menor que a data do retorno de alta (%1), verifique!")
                 .arg(DateTimeText::formatDateTime(retorno)),
             Campo::Data);

@@ -59,8 +59,8 @@ ExamAdmission ExamRequests::load(int internacao)
 
 Recusa ExamRequests::notFound()
 {
-    return Recusa::informacao(QStringLiteral("O atendimento informado não foi localizado, verifique!"),
-                              Campo::Internacao, QStringLiteral("Atendimento não localizado!"));
+    return Recusa::information(QStringLiteral("O atendimento informado não foi localizado, verifique!"),
+                               Campo::Internacao, QStringLiteral("Atendimento não localizado!"));
 }
 
 QList<ExamRequestRow> ExamRequests::stored(int internacao)
@@ -116,29 +116,29 @@ ExamRequests::Exam ExamRequests::exam(int procInterno, const QString &competenci
 std::optional<Recusa> ExamRequests::examRefusal(const Exam &e, int idade, const QString &sexo)
 {
     if (!e.encontrado)
-        return Recusa::informacao(QStringLiteral("EXAME não encontrado, verifique!"), Campo::Exame);
+        return Recusa::information(QStringLiteral("EXAME não encontrado, verifique!"), Campo::Exame);
     if (!UnifiedTableCodes::fitsAge(idade, e.idadeMinimaMeses, e.idadeMaximaMeses))
-        return Recusa::informacao(QStringLiteral("A idade informada do paciente não coincide com a idade prevista no "
-                                                 "EXAME, por favor verifique!"),
-                                  Campo::Exame, QStringLiteral("Idade inválida!"));
+        return Recusa::information(QStringLiteral("A idade informada do paciente não coincide com a idade prevista no "
+                                                  "EXAME, por favor verifique!"),
+                                   Campo::Exame, QStringLiteral("Idade inválida!"));
     if (e.sexo != sexo.trimmed().left(1).toUpper() && e.sexo != u"I")
-        return Recusa::informacao(QStringLiteral("O sexo informado do paciente não coincide com o sexo previsto no "
-                                                 "EXAME, por favor verifique!"),
-                                  Campo::Exame, QStringLiteral("Sexo inválido!"));
+        return Recusa::information(QStringLiteral("O sexo informado do paciente não coincide com o sexo previsto no "
+                                                  "EXAME, por favor verifique!"),
+                                   Campo::Exame, QStringLiteral("Sexo inválido!"));
     return std::nullopt;
 }
 
 Recusa ExamRequests::noExam()
 {
-    return Recusa::informacao(QStringLiteral("Por favor selecione um EXAME!"), Campo::Exame,
-                              QStringLiteral("EXAME Inválido!"));
+    return Recusa::information(QStringLiteral("Por favor selecione um EXAME!"), Campo::Exame,
+                               QStringLiteral("EXAME Inválido!"));
 }
 
 std::optional<Recusa> ExamRequests::validate(int internacao)
 {
     if (internacao <= 0)
-        return Recusa::informacao(QStringLiteral("Por favor selecione um ATENDIMENTO!"), Campo::Internacao,
-                                  QStringLiteral("ATENDIMENTO Inválido!"));
+        return Recusa::information(QStringLiteral("Por favor selecione um ATENDIMENTO!"), Campo::Internacao,
+                                   QStringLiteral("ATENDIMENTO Inválido!"));
     return std::nullopt;
 }
 

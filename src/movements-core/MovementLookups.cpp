@@ -108,10 +108,10 @@ LookupDefinition MovementLookups::cid(const QString &sexoOposto, const QString &
     l.search.sql = QStringLiteral("SELECT DISTINCT CO_CID, NO_CID, TP_SEXO FROM SUN_TB_CID "
                                   "WHERE TP_SEXO IS DISTINCT FROM ? AND CO_CID IS DISTINCT FROM ? "
                                   "AND CO_CID IS DISTINCT FROM ?");
-    const auto valor = [](const QString &text) {
+    const auto value = [](const QString &text) {
         return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed().toUpper());
     };
-    l.search.params = {sexoOposto, valor(excluido1), valor(excluido2)};
+    l.search.params = {sexoOposto, value(excluido1), value(excluido2)};
     l.search.columns = {column("CO_CID", QStringLiteral("Código"), 80), column("NO_CID", QStringLiteral("CID"), 400),
                         column("TP_SEXO", QStringLiteral("Sexo"), 50)};
     l.search.returnField = QStringLiteral("CO_CID");

@@ -28,26 +28,26 @@ namespace {
 
 Recusa faturado()
 {
-    return Recusa::informacao(
+    return Recusa::information(
         QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser retornado, verifique!"),
         Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
 }
 
 Recusa leitoIndisponivel()
 {
-    return Recusa::aviso(QStringLiteral("Este leito não esta disponível"), Recusa::Campo::Quarto);
+    return Recusa::warning(QStringLiteral("Este leito não esta disponível"), Recusa::Campo::Quarto);
 }
 
 Recusa contaEmFaturamento()
 {
-    return Recusa::informacao(QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, "
-                                             "portanto não pode ser retornado, verifique!"),
-                              Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
+    return Recusa::information(QStringLiteral("A conta SUS deste atendimento já foi assumida pelo faturamento, "
+                                              "portanto não pode ser retornado, verifique!"),
+                               Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
 }
 
 Recusa clienteInternado()
 {
-    return Recusa::aviso(QStringLiteral("Este cliente encontra-se internado, verifique!"), Recusa::Campo::Medico);
+    return Recusa::warning(QStringLiteral("Este cliente encontra-se internado, verifique!"), Recusa::Campo::Medico);
 }
 
 } // namespace
@@ -76,8 +76,8 @@ DadosRetorno ReturnAfterDischarge::load(int internacao, const QDateTime &momento
     if (internacao <= 0)
         return dados;
     if (!AdmissionStatus(m_c).InternacaoPodeRetornar(internacao)) {
-        dados.recusa = Recusa::aviso(QStringLiteral("Não pode ser feito um retorno de alta com esta internação"),
-                                     Recusa::Campo::Internacao);
+        dados.recusa = Recusa::warning(QStringLiteral("Não pode ser feito um retorno de alta com esta internação"),
+                                       Recusa::Campo::Internacao);
         return dados;
     }
     if (!BillingServices(m_c).gloPossoAlterarAtendimento(internacao, QStringLiteral("I"))) {
@@ -110,44 +110,44 @@ std::optional<Recusa> ReturnAfterDischarge::check(const PedidoRetorno &p, const 
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Informe o código da internação"), Campo::Internacao);
     AdmissionStatus status(m_c);
     if (!status.InternacaoPodeRetornar(p.internacao))
-        return Recusa::aviso(
+        return Recusa::warning(
             QStringLiteral("Não pode ser feito um retorno de alta em uma internação ativa, verifique!"),
             Campo::Internacao);
     const AdmissionDetails d = AdmissionDetails::read(m_c, p.internacao);
     if (status.GetStatusPaciente(d.paciente) == TStatusPaciente::Internado)
         return clienteInternado();
     if (p.medico <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do médico"), Campo::Medico);
+        return Recusa::warning(QStringLiteral("Informe o código do médico"), Campo::Medico);
     if (p.setor <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código do setor"), Campo::Setor);
+        return Recusa::warning(QStringLiteral("Informe o código do setor"), Campo::Setor);
     if (p.quarto <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o número do quarto"), Campo::Quarto);
+        return Recusa::warning(QStringLiteral("Informe o número do quarto"), Campo::Quarto);
     if (p.leito <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o número do leito"), Campo::Quarto);
+        return Recusa::warning(QStringLiteral("Informe o número do leito"), Campo::Quarto);
     // The bed is looked at the return moment: a moment that cannot be read
     // is refused first, with the date's own message.
     if (!p.momento.dateRead())
-        return Recusa::aviso(QStringLiteral("A data do retorno não é válida"), Campo::Data);
+        return Recusa::warning(QStringLiteral("A data do retorno não é válida"), Campo::Data);
     if (!p.momento.timeRead())
-        return Recusa::aviso(QStringLiteral("A hora do retorno não é válida"), Campo::Hora);
+        return Recusa::warning(QStringLiteral("A hora do retorno não é válida"), Campo::Hora);
     const QDateTime momento = p.momento.value();
     BedStatus leitos(m_c);
     if (!leitos.ExisteQuartoLeito(p.quarto, p.leito, momento))
-        return Recusa::aviso(
+        return Recusa::warning(
             QStringLiteral("Quarto e leito não encontrados para a data informada no internamento, verifique!"),
             Campo::Quarto);
     if (leitos.GetStatusLeito(p.quarto, p.leito, momento) != TStatusLeito::Livre)
         return leitoIndisponivel();
     if (d.dtAlta.isValid() && d.dtAlta >= momento)
-        return Recusa::aviso(QStringLiteral("A data do retorno, é menor ou igual a data de alta"), Campo::Data);
+        return Recusa::warning(QStringLiteral("A data do retorno, é menor ou igual a data de alta"), Campo::Data);
     if (momento > agora)
-        return Recusa::aviso(QStringLiteral("A data do retorno, é maior que a data de hoje"), Campo::Data);
+        return Recusa::warning(QStringLiteral("A data do retorno, é maior que a data de hoje"), Campo::Data);
     // The sector in force is the sector of the room.
     if (!AdmissionMovements::roomInSector(m_c, p.quarto, p.setor))
-        return Recusa::aviso(QStringLiteral("Este quarto não pertence ao setor informado"), Campo::Quarto);
+        return Recusa::warning(QStringLiteral("Este quarto não pertence ao setor informado"), Campo::Quarto);
     return std::nullopt;
 }
 
@@ -217,12 +217,12 @@ ResultadoRetorno ReturnAfterDischarge::confirm(const PedidoRetorno &pedido)
     return resultado;
 }
 
-int ReturnAfterDischarge::reservarLog()
+int ReturnAfterDischarge::reserveLog()
 {
     return SystemLog(m_c, m_userCode).GetLogId();
 }
 
-void ReturnAfterDischarge::descartarLog(int cdLog)
+void ReturnAfterDischarge::discardLog(int cdLog)
 {
     if (cdLog > 0)
         m_c.execute(QStringLiteral("DELETE FROM LOG_SISTEMA WHERE CD_LOG = ?"), {cdLog});

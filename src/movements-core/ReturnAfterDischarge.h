@@ -79,8 +79,8 @@ public:
 
     // A log entry for the return being prepared, and its removal when the
     // screen is cancelled or closed without a return.
-    int reservarLog();
-    void descartarLog(int cdLog);
+    int reserveLog();
+    void discardLog(int cdLog);
 
 private:
     std::optional<Recusa> check(const PedidoRetorno &pedido, const QDateTime &agora);

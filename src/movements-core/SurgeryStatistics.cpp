@@ -73,7 +73,7 @@ QString joined(const QVariant &code, const QVariant &name)
 
 Recusa caixa(const QString &texto, Campo campo = Campo::Nenhum)
 {
-    return Recusa::informacao(texto, campo, SurgeryStatistics::Titulo);
+    return Recusa::information(texto, campo, SurgeryStatistics::Titulo);
 }
 
 } // namespace
@@ -182,7 +182,7 @@ bool SurgeryStatistics::groupEnabled(Group group, int porte, const Attendance &a
     }
 }
 
-QString SurgeryStatistics::porteLetter(int porte)
+QString SurgeryStatistics::surgerySizeLetter(int porte)
 {
     static const QStringList letters {QStringLiteral("N"), QStringLiteral("P"), QStringLiteral("M"),
                                       QStringLiteral("G")};
@@ -192,7 +192,7 @@ QString SurgeryStatistics::porteLetter(int porte)
 int SurgeryStatistics::porteIndex(const QString &letter)
 {
     for (int i = 0; i < 4; ++i)
-        if (porteLetter(i) == letter.trimmed().toUpper())
+        if (surgerySizeLetter(i) == letter.trimmed().toUpper())
             return i;
     return -1;
 }
@@ -245,7 +245,7 @@ TEstatCirurgia SurgeryStatistics::record(const Request &r, const Attendance &a, 
     e.TP_ATENDIMENTO = kindLetter(a.kind);
     if (dateEnabled(r.porte))
         e.DT_CIRURGIA = QDate::fromString(r.data.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    e.TP_CIRURGIA = porteLetter(r.porte);
+    e.TP_CIRURGIA = surgerySizeLetter(r.porte);
     for (int g = 0; g < GroupCount; ++g)
         member(e, Group(g)) = groupEnabled(Group(g), r.porte, a) && r.groups.at(g).value_or(false);
     return e;

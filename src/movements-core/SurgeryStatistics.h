@@ -76,7 +76,7 @@ public:
     // obstetric groups only for an admitted woman.
     static bool dateEnabled(int porte);
     static bool groupEnabled(Group group, int porte, const Attendance &attendance);
-    static QString porteLetter(int porte);
+    static QString surgerySizeLetter(int porte);
     static int porteIndex(const QString &letter);
 
     // The checks of "Gravar", in order, against the attendance as loaded.

@@ -14,10 +14,10 @@ std::optional<Recusa> susAccountRefusal(TFrmConecta &conecta, int internacao, co
     case SusExportOperations::TakeUp::Unknown:
         break;
     }
-    return Recusa::informacao(QStringLiteral("Não foi possível consultar o faturamento SUS para saber se a conta "
-                                             "deste atendimento já foi assumida. Tente novamente quando o banco do "
-                                             "faturamento estiver disponível."),
-                              Recusa::Campo::Internacao, QStringLiteral("Faturamento SUS indisponível"));
+    return Recusa::information(QStringLiteral("Não foi possível consultar o faturamento SUS para saber se a conta "
+                                              "deste atendimento já foi assumida. Tente novamente quando o banco do "
+                                              "faturamento estiver disponível."),
+                               Recusa::Campo::Internacao, QStringLiteral("Faturamento SUS indisponível"));
 }
 
 } // namespace corvalis

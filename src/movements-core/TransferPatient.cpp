@@ -18,13 +18,13 @@ namespace {
 
 Recusa jaTeveAlta()
 {
-    return Recusa::aviso(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
-                         Recusa::Campo::Internacao);
+    return Recusa::warning(QStringLiteral("Esta internação já recebeu alta, não deve ser alterada"),
+                           Recusa::Campo::Internacao);
 }
 
 Recusa leitoOcupado(TStatusLeito status)
 {
-    return Recusa::aviso(
+    return Recusa::warning(
         QStringLiteral("Este leito encontra-se %1, escolha outro").arg(TransferPatient::bedStatusName(status)),
         Recusa::Campo::Quarto);
 }
@@ -56,7 +56,7 @@ std::optional<Recusa> TransferPatient::load(int internacao)
     if (internacao < 1)
         return std::nullopt;
     if (!AdmissionDetails::read(m_c, internacao).encontrada)
-        return Recusa::aviso(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Internação não encontrada !"), Recusa::Campo::Internacao);
     return std::nullopt;
 }
 
@@ -64,11 +64,11 @@ std::optional<Recusa> TransferPatient::validate(const PedidoTransferencia &p, co
 {
     using Campo = Recusa::Campo;
     if (p.internacao <= 0)
-        return Recusa::aviso(QStringLiteral("Informe o código da internação"), Campo::Internacao);
+        return Recusa::warning(QStringLiteral("Informe o código da internação"), Campo::Internacao);
     AdmissionStatus status(m_c);
     if (status.GetStatusInternacao(p.internacao) == TStatusInternacao::Outra)
         return jaTeveAlta();
-    if (auto falta = configuracaoIncompleta(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
+    if (auto falta = incompleteConfiguration(p.convenio, p.especialidade, p.medico, p.setor, p.quarto, p.leito))
         return falta;
     const TConfiguracaoAtualInternacao atual = status.GetConfiguracaoAtualInternacao(p.internacao);
     // Staying in the same bed, which this admission occupies, needs no look

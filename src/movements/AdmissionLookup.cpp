@@ -16,16 +16,16 @@ AdmissionLookup::AdmissionLookup(Session &session, QWidget *owner, QWidget *pare
 {
     setObjectName(QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     setMessagesEnabled(false);
-    setSearchHandler([this] { pesquisar(); });
+    setSearchHandler([this] { search(); });
     searchButton()->setToolTip(QStringLiteral("Pesquisar clientes internados (F6)"));
 }
 
-void AdmissionLookup::pesquisar()
+void AdmissionLookup::search()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = this;
     opcoes.filtro = TFiltroPesquisaCliente::Internados;
-    TfrmPesquisaClientesNovo::pesquisar(m_session, m_owner ? m_owner : window(), opcoes);
+    TfrmPesquisaClientesNovo::search(m_session, m_owner ? m_owner : window(), opcoes);
 }
 
 } // namespace corvalis

@@ -20,7 +20,7 @@ public:
     AdmissionLookup(Session &session, QWidget *owner, QWidget *parent = nullptr);
 
 private:
-    void pesquisar();
+    void search();
 
     Session &m_session;
     QWidget *m_owner = nullptr;

@@ -11,7 +11,7 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 
 AdmissionPatientPanel::AdmissionPatientPanel(Session &session, QWidget *owner)
     : QGroupBox(QStringLiteral("Cliente"), owner)
@@ -20,12 +20,12 @@ AdmissionPatientPanel::AdmissionPatientPanel(Session &session, QWidget *owner)
     m_internacao = new AdmissionLookup(session, owner, this);
     // The patient's name has a box of its own below.
     m_internacao->nameEdit()->hide();
-    edtCliente = caixa(this, "edtCliente");
-    edtNascimento = caixa(this, "edtNascimento");
-    edtSexo = caixa(this, "edtSexo");
-    edtEndereco = caixa(this, "edtEndereco");
-    edtBairro = caixa(this, "edtBairro");
-    edtCidade = caixa(this, "edtCidade");
+    edtCliente = lineEdit(this, "edtCliente");
+    edtNascimento = lineEdit(this, "edtNascimento");
+    edtSexo = lineEdit(this, "edtSexo");
+    edtEndereco = lineEdit(this, "edtEndereco");
+    edtBairro = lineEdit(this, "edtBairro");
+    edtCidade = lineEdit(this, "edtCidade");
 
     auto *grid = new QGridLayout(this);
     int row = 0;
@@ -47,37 +47,37 @@ AdmissionPatientPanel::AdmissionPatientPanel(Session &session, QWidget *owner)
     grid->setColumnStretch(3, 1);
 }
 
-int AdmissionPatientPanel::codigo() const
+int AdmissionPatientPanel::code() const
 {
-    return m_internacao->codigoInt();
+    return m_internacao->intCode();
 }
 
-QVariant AdmissionPatientPanel::detalhe(const QString &column) const
+QVariant AdmissionPatientPanel::detail(const QString &column) const
 {
     return m_internacao->isFound() ? m_internacao->resultValue(column) : QVariant();
 }
 
-void AdmissionPatientPanel::mostrarCodigos(std::initializer_list<std::pair<TQXLockup *, const char *>> campos) const
+void AdmissionPatientPanel::showCodes(std::initializer_list<std::pair<TQXLockup *, const char *>> campos) const
 {
     for (const auto &[lookup, coluna] : campos) {
-        lookup->setCodigo(detalhe(QString::fromLatin1(coluna)));
+        lookup->setCode(detail(QString::fromLatin1(coluna)));
         lookup->FindRecord(false);
     }
 }
 
-void AdmissionPatientPanel::mostrar()
+void AdmissionPatientPanel::display()
 {
-    edtCliente->setText(detalhe(QStringLiteral("NM_PACIENTE")).toString());
-    edtNascimento->setText(DateTimeText::formatDate(detalhe(QStringLiteral("DT_NASCIMENTO")).toDate()));
-    edtSexo->setText(detalhe(QStringLiteral("SEXO")).toString());
-    edtEndereco->setText(detalhe(QStringLiteral("ENDERECO")).toString());
-    edtBairro->setText(detalhe(QStringLiteral("BAIRRO")).toString());
-    edtCidade->setText(detalhe(QStringLiteral("NM_CIDADE")).toString());
+    edtCliente->setText(detail(QStringLiteral("NM_PACIENTE")).toString());
+    edtNascimento->setText(DateTimeText::formatDate(detail(QStringLiteral("DT_NASCIMENTO")).toDate()));
+    edtSexo->setText(detail(QStringLiteral("SEXO")).toString());
+    edtEndereco->setText(detail(QStringLiteral("ENDERECO")).toString());
+    edtBairro->setText(detail(QStringLiteral("BAIRRO")).toString());
+    edtCidade->setText(detail(QStringLiteral("NM_CIDADE")).toString());
     for (QLineEdit *edit : {edtCliente, edtEndereco, edtBairro, edtCidade})
         edit->setCursorPosition(0);
 }
 
-void AdmissionPatientPanel::limpar()
+void AdmissionPatientPanel::clear()
 {
     for (QLineEdit *edit : {edtCliente, edtNascimento, edtSexo, edtEndereco, edtBairro, edtCidade})
         edit->clear();

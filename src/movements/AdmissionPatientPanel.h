@@ -24,18 +24,18 @@ public:
     // The owner is the screen: the patient search opens over it.
     AdmissionPatientPanel(Session &session, QWidget *owner);
 
-    AdmissionLookup *internacao() const { return m_internacao; }
-    int codigo() const;
+    AdmissionLookup *admission() const { return m_internacao; }
+    int code() const;
     // A column of the details row of the admission found (null when none).
-    QVariant detalhe(const QString &column) const;
+    QVariant detail(const QString &column) const;
 
     // Shows the patient of the admission found.
-    void mostrar();
+    void display();
     // Clears the patient; the code stays.
-    void limpar();
+    void clear();
     // Puts the admission's codes into lookups, each from its column of the
     // details row, and looks their names up without messages.
-    void mostrarCodigos(std::initializer_list<std::pair<TQXLockup *, const char *>> campos) const;
+    void showCodes(std::initializer_list<std::pair<TQXLockup *, const char *>> campos) const;
 
 private:
     AdmissionLookup *m_internacao = nullptr;

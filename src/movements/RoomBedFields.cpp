@@ -23,7 +23,7 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 
 RoomBedFields::RoomBedFields(Session &session, QWidget *owner)
     : QWidget(owner)
@@ -40,11 +40,11 @@ RoomBedFields::RoomBedFields(Session &session, QWidget *owner)
     btnPesquisaQuarto->setToolTip(QStringLiteral("Pesquisar leitos livres (F6)"));
     btnPesquisaQuarto->setFocusPolicy(Qt::NoFocus);
     // Filled only by the search.
-    QXDBEdtBtnLEITO = caixa(this, "QXDBEdtBtnLEITO");
+    QXDBEdtBtnLEITO = lineEdit(this, "QXDBEdtBtnLEITO");
     QXDBEdtBtnLEITO->setMaximumWidth(60);
-    edtTipoQuarto = caixa(this, "edtTipoQuarto");
-    qxEdtDescQuarto = caixa(this, "qxEdtDescQuarto");
-    qxEdtDescLeito = caixa(this, "qxEdtDescLeito");
+    edtTipoQuarto = lineEdit(this, "edtTipoQuarto");
+    qxEdtDescQuarto = lineEdit(this, "qxEdtDescQuarto");
+    qxEdtDescLeito = lineEdit(this, "qxEdtDescLeito");
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -63,37 +63,37 @@ RoomBedFields::RoomBedFields(Session &session, QWidget *owner)
     grid->addWidget(qxEdtDescLeito, 1, 4, 1, 2);
     grid->setColumnStretch(5, 1);
 
-    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { pesquisar(); });
+    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { search(); });
     QXDBEdtBtnCD_QUARTO->installEventFilter(this);
 }
 
-int RoomBedFields::quarto() const
+int RoomBedFields::room() const
 {
     return QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
 }
 
-int RoomBedFields::leito() const
+int RoomBedFields::bed() const
 {
     return QXDBEdtBtnLEITO->text().trimmed().toInt();
 }
 
-void RoomBedFields::mostrar(const AdmissionPatientPanel &cliente)
+void RoomBedFields::display(const AdmissionPatientPanel &cliente)
 {
-    mostrar(cliente.detalhe(QStringLiteral("CD_QUARTO")).toInt(), cliente.detalhe(QStringLiteral("LEITO")).toInt(),
-            cliente.detalhe(QStringLiteral("NM_QUARTO")).toString(),
-            cliente.detalhe(QStringLiteral("NM_LEITO")).toString());
+    display(cliente.detail(QStringLiteral("CD_QUARTO")).toInt(), cliente.detail(QStringLiteral("LEITO")).toInt(),
+            cliente.detail(QStringLiteral("NM_QUARTO")).toString(),
+            cliente.detail(QStringLiteral("NM_LEITO")).toString());
 }
 
-void RoomBedFields::mostrar(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito)
+void RoomBedFields::display(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito)
 {
     QXDBEdtBtnCD_QUARTO->setText(quarto > 0 ? QString::number(quarto) : QString());
     QXDBEdtBtnLEITO->setText(leito > 0 ? QString::number(leito) : QString());
     qxEdtDescQuarto->setText(nmQuarto);
     qxEdtDescLeito->setText(nmLeito);
-    mostrarTipo();
+    showType();
 }
 
-void RoomBedFields::limpar()
+void RoomBedFields::clear()
 {
     for (QLineEdit *edit : {QXDBEdtBtnCD_QUARTO, QXDBEdtBtnLEITO, edtTipoQuarto, qxEdtDescQuarto, qxEdtDescLeito})
         edit->clear();
@@ -106,27 +106,27 @@ void RoomBedFields::setReadOnly(bool readOnly)
     btnPesquisaQuarto->setEnabled(!readOnly);
 }
 
-void RoomBedFields::pesquisar()
+void RoomBedFields::search()
 {
     if (QXDBEdtBtnCD_QUARTO->isReadOnly())
         return;
     bool escolheu = false;
     {
         ButtonsBusy busy({});
-        escolheu = TfrmPesquisaQuartoLeitoInternamento::pesquisar(m_session, m_owner, qxEdtDescLeito, qxEdtDescQuarto,
-                                                                  QXDBEdtBtnLEITO, QXDBEdtBtnCD_QUARTO,
-                                                                  QDateTime::currentDateTime());
+        escolheu = TfrmPesquisaQuartoLeitoInternamento::search(m_session, m_owner, qxEdtDescLeito, qxEdtDescQuarto,
+                                                               QXDBEdtBtnLEITO, QXDBEdtBtnCD_QUARTO,
+                                                               QDateTime::currentDateTime());
     }
     if (escolheu) {
-        mostrarTipo();
-        emit escolhido();
+        showType();
+        emit chosen();
     }
-    CheckSequence::focar(QXDBEdtBtnCD_QUARTO);
+    CheckSequence::focus(QXDBEdtBtnCD_QUARTO);
 }
 
 int RoomBedFields::sectorOfRoom() const
 {
-    const int codigo = quarto();
+    const int codigo = room();
     if (codigo < 1)
         return 0;
     return AdmissionScreenQueries(m_session.conecta().SQLCnPrincipal())
@@ -137,18 +137,18 @@ int RoomBedFields::sectorOfRoom() const
 
 void RoomBedFields::fillSector(TQXLockup *sector)
 {
-    ErrorBoundary::connect(this, &RoomBedFields::escolhido, sector, [this, sector] {
+    ErrorBoundary::connect(this, &RoomBedFields::chosen, sector, [this, sector] {
         const int setor = sectorOfRoom();
         if (setor < 1)
             return;
-        sector->setCodigo(setor);
+        sector->setCode(setor);
         sector->FindRecord();
     });
 }
 
-void RoomBedFields::mostrarTipo()
+void RoomBedFields::showType()
 {
-    const int codigo = quarto();
+    const int codigo = room();
     if (codigo < 1) {
         edtTipoQuarto->clear();
         return;
@@ -163,7 +163,7 @@ bool RoomBedFields::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
         case Qt::Key_F6:
-            pesquisar();
+            search();
             return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -174,7 +174,7 @@ bool RoomBedFields::eventFilter(QObject *watched, QEvent *event)
         default:
             // Rooms come from the search, so the bed always fits the room.
             if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-                limpar();
+                clear();
                 return true;
             }
             return false;

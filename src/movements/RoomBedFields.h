@@ -27,22 +27,22 @@ class RoomBedFields : public QWidget
 public:
     RoomBedFields(Session &session, QWidget *owner);
 
-    int quarto() const;
-    int leito() const;
-    QLineEdit *campoQuarto() const { return QXDBEdtBtnCD_QUARTO; }
+    int room() const;
+    int bed() const;
+    QLineEdit *roomField() const { return QXDBEdtBtnCD_QUARTO; }
     // The pair's part of a screen's field map: the bed comes from the
     // room's search, so a refused bed focuses the room.
     QList<std::pair<Recusa::Campo, QWidget *>> fieldMap() const;
 
     // The room and bed the admission is in, with their descriptions.
-    void mostrar(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito);
+    void display(int quarto, int leito, const QString &nmQuarto, const QString &nmLeito);
     // The same, read from the admission the panel found.
-    void mostrar(const AdmissionPatientPanel &cliente);
-    void limpar();
+    void display(const AdmissionPatientPanel &cliente);
+    void clear();
     void setReadOnly(bool readOnly);
 
     // Opens the free-bed search (F6 or the button).
-    void pesquisar();
+    void search();
 
     // The sector of the room shown, 0 without one: the sector in force is
     // always the room's.
@@ -52,13 +52,13 @@ public:
 
 signals:
     // A bed was chosen in the search.
-    void escolhido();
+    void chosen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void mostrarTipo();
+    void showType();
 
     Session &m_session;
     QWidget *m_owner = nullptr;

@@ -10,12 +10,12 @@
 
 namespace corvalis::ScreenFields {
 
-SearchColumn coluna(const char *field, const QString &caption, int width)
+SearchColumn column(const char *field, const QString &caption, int width)
 {
     return {QString::fromLatin1(field), caption, width};
 }
 
-QLineEdit *caixa(QWidget *parent, const char *name)
+QLineEdit *lineEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -24,7 +24,7 @@ QLineEdit *caixa(QWidget *parent, const char *name)
     return edit;
 }
 
-QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength)
+QLineEdit *textField(QWidget *parent, const char *name, int maxLength)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -39,25 +39,25 @@ TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *pa
     return l;
 }
 
-QString texto(TQXLockup *lookup)
+QString text(TQXLockup *lookup)
 {
     return lookup->codeEdit()->text().trimmed().toUpper();
 }
 
-bool codigosCadastrados(std::initializer_list<TQXLockup *> lookups, QWidget *owner)
+bool registeredCodes(std::initializer_list<TQXLockup *> lookups, QWidget *owner)
 {
     for (TQXLockup *lookup : lookups) {
         if (!lookup->FindRecord(false)) {
             Dialogs::warning(lookup->definition().notFoundMessage, lookup->definition().messageTitle, owner);
-            CheckSequence::focar(lookup);
+            CheckSequence::focus(lookup);
             return false;
         }
     }
     return true;
 }
 
-QHBoxLayout *botoes(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar, const QString &textoConfirmar,
-                    const QString &textoCancelar)
+QHBoxLayout *buttons(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar, const QString &textoConfirmar,
+                     const QString &textoCancelar)
 {
     auto *row = new QHBoxLayout;
     row->addStretch();

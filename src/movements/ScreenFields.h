@@ -22,31 +22,31 @@ class TQXLockup;
 namespace ScreenFields {
 
 // A search list column: field, caption, width in pixels.
-SearchColumn coluna(const char *field, const QString &caption, int width);
+SearchColumn column(const char *field, const QString &caption, int width);
 
 // A box that shows a value and takes no focus.
-QLineEdit *caixa(QWidget *parent, const char *name);
+QLineEdit *lineEdit(QWidget *parent, const char *name);
 
 // A typed text field of at most maxLength characters.
-QLineEdit *campoTexto(QWidget *parent, const char *name, int maxLength);
+QLineEdit *textField(QWidget *parent, const char *name, int maxLength);
 
 // A code lookup on the main connection.
 TQXLockup *lookup(Connection &c, const LookupDefinition &definition, QWidget *parent, const char *name);
 
 // The code typed in a lookup, trimmed and upper-cased (diagnosis and
 // procedure codes are text).
-QString texto(TQXLockup *lookup);
+QString text(TQXLockup *lookup);
 
 // Every lookup's code still names a record; the first that does not is told
 // with its own not-found message and takes the focus. A code refused on
 // leaving its field can still reach the confirm button.
-bool codigosCadastrados(std::initializer_list<TQXLockup *> lookups, QWidget *owner);
+bool registeredCodes(std::initializer_list<TQXLockup *> lookups, QWidget *owner);
 
 // The row of a screen's confirm and cancel buttons, on the right, with
 // the Alt letters every movement screen gives them.
-QHBoxLayout *botoes(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar,
-                    const QString &textoConfirmar = QStringLiteral("&Confirma"),
-                    const QString &textoCancelar = QStringLiteral("C&ancela"));
+QHBoxLayout *buttons(QWidget *owner, QPushButton *&confirmar, QPushButton *&cancelar,
+                     const QString &textoConfirmar = QStringLiteral("&Confirma"),
+                     const QString &textoCancelar = QStringLiteral("C&ancela"));
 
 } // namespace ScreenFields
 } // namespace corvalis

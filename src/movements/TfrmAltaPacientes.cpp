@@ -43,7 +43,7 @@ namespace corvalis {
 namespace {
 
 // The reason of discharge, with this screen's messages.
-LookupDefinition lookupTipoAlta()
+LookupDefinition dischargeTypeLookup()
 {
     LookupDefinition l = MovementLookups::dischargeType();
     l.notFoundMessage = QStringLiteral("Motivo da alta, não econtrado, verifique!");
@@ -65,15 +65,15 @@ MovementLookups::FieldTexts dischargePhysicianTexts()
     return t;
 }
 
-using ScreenFields::caixa;
-using ScreenFields::campoTexto;
-using ScreenFields::coluna;
+using ScreenFields::column;
+using ScreenFields::lineEdit;
 using ScreenFields::lookup;
-using ScreenFields::texto;
+using ScreenFields::text;
+using ScreenFields::textField;
 
 using Kind = LookupDefinition::MessageKind;
 
-TfrmAltaPacientes::RegistroDeParto &registroDeParto()
+TfrmAltaPacientes::RegistroDeParto &birthRecord()
 {
     static TfrmAltaPacientes::RegistroDeParto abrir;
     return abrir;
@@ -81,7 +81,7 @@ TfrmAltaPacientes::RegistroDeParto &registroDeParto()
 
 // The births screen the program registers, shown modally and freed; without
 // one the clerk is told where the birth is recorded.
-void abrirTelaDePartos(Session &session, QWidget *owner, int internacao)
+void openBirthsScreen(Session &session, QWidget *owner, int internacao)
 {
     ScreenRegistry &registry = ScreenRegistry::instance();
     const QString classe = QStringLiteral("TfrmPartos");
@@ -102,9 +102,9 @@ void abrirTelaDePartos(Session &session, QWidget *owner, int internacao)
 
 } // namespace
 
-void TfrmAltaPacientes::setRegistroDeParto(RegistroDeParto abrir)
+void TfrmAltaPacientes::setBirthRecord(RegistroDeParto abrir)
 {
-    registroDeParto() = std::move(abrir);
+    birthRecord() = std::move(abrir);
 }
 
 TfrmAltaPacientes::TfrmAltaPacientes(Session &session, QWidget *parent)
@@ -114,7 +114,7 @@ TfrmAltaPacientes::TfrmAltaPacientes(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAltaPacientes"));
     setWindowTitle(QStringLiteral("Alta de clientes"));
-    montarTela();
+    buildScreen();
     using C = Recusa::Campo;
     setFieldMap({{C::Internacao, QXDBEdtBtnCD_INTERNAMENTO},
                  {C::Medico, QXLkpCD_MEDICO},
@@ -148,10 +148,10 @@ TfrmAltaPacientes::TfrmAltaPacientes(Session &session, QWidget *parent)
     QXLkpCD_PROCEDIMENTO->setEnabled(m_procedimentoHabilitado);
     m_competencia = m_lookups.competence();
     m_sus = false;
-    limparTela();
+    clearScreen();
 }
 
-void TfrmAltaPacientes::montarTela()
+void TfrmAltaPacientes::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -159,7 +159,7 @@ void TfrmAltaPacientes::montarTela()
     // The admission and where the patient is.
     auto *internacao = new QGroupBox(QStringLiteral("Internação"), this);
     auto *gi = new QGridLayout(internacao);
-    QXDBEdtBtnCD_INTERNAMENTO = campoTexto(internacao, "QXDBEdtBtnCD_INTERNAMENTO", 9);
+    QXDBEdtBtnCD_INTERNAMENTO = textField(internacao, "QXDBEdtBtnCD_INTERNAMENTO", 9);
     QXDBEdtBtnCD_INTERNAMENTO->setValidator(new QIntValidator(0, 999999999, QXDBEdtBtnCD_INTERNAMENTO));
     QXDBEdtBtnCD_INTERNAMENTO->setMaximumWidth(110);
     btnPesquisaInternacao = new QToolButton(internacao);
@@ -167,18 +167,18 @@ void TfrmAltaPacientes::montarTela()
     btnPesquisaInternacao->setText(QStringLiteral("..."));
     btnPesquisaInternacao->setToolTip(QStringLiteral("Pesquisar clientes internados (F6)"));
     btnPesquisaInternacao->setFocusPolicy(Qt::NoFocus);
-    edtCliente = caixa(internacao, "edtCliente");
-    edtNascimento = caixa(internacao, "edtNascimento");
-    edtSexo = caixa(internacao, "edtSexo");
-    edtConvenio = caixa(internacao, "edtConvenio");
-    edtEspecialidade = caixa(internacao, "edtEspecialidade");
-    edtDtInternacao = caixa(internacao, "edtDtInternacao");
-    edtSetor = caixa(internacao, "edtSetor");
-    edtQuarto = caixa(internacao, "edtQuarto");
-    edtDescQuarto = caixa(internacao, "edtDescQuarto");
-    edtLeito = caixa(internacao, "edtLeito");
-    edtDescLeito = caixa(internacao, "edtDescLeito");
-    edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
+    edtCliente = lineEdit(internacao, "edtCliente");
+    edtNascimento = lineEdit(internacao, "edtNascimento");
+    edtSexo = lineEdit(internacao, "edtSexo");
+    edtConvenio = lineEdit(internacao, "edtConvenio");
+    edtEspecialidade = lineEdit(internacao, "edtEspecialidade");
+    edtDtInternacao = lineEdit(internacao, "edtDtInternacao");
+    edtSetor = lineEdit(internacao, "edtSetor");
+    edtQuarto = lineEdit(internacao, "edtQuarto");
+    edtDescQuarto = lineEdit(internacao, "edtDescQuarto");
+    edtLeito = lineEdit(internacao, "edtLeito");
+    edtDescLeito = lineEdit(internacao, "edtDescLeito");
+    edtTipoQuarto = lineEdit(internacao, "edtTipoQuarto");
     QXLkpCD_MEDICO = lookup(c, MovementLookups::physician(dischargePhysicianTexts()), internacao, "QXLkpCD_MEDICO");
     int row = 0;
     auto *codigo = new QHBoxLayout;
@@ -222,8 +222,8 @@ void TfrmAltaPacientes::montarTela()
     auto *ga = new QGridLayout(alta);
     QXLkpCD_CID1 = lookup(c, MovementLookups::cid(QString(), QString(), QString()), alta, "QXLkpCD_CID1");
     QXLkpCD_CID2 = lookup(c, MovementLookups::cid(QString(), QString(), QString()), alta, "QXLkpCD_CID2");
-    QXLkpCD_TIPO_ALTA = lookup(c, lookupTipoAlta(), alta, "QXLkpCD_TIPO_ALTA");
-    QXDBEditDocObito = campoTexto(alta, "QXDBEditDocObito", 20);
+    QXLkpCD_TIPO_ALTA = lookup(c, dischargeTypeLookup(), alta, "QXLkpCD_TIPO_ALTA");
+    QXDBEditDocObito = textField(alta, "QXDBEditDocObito", 20);
     QXMaskEdtDT_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraData, alta);
     QXMaskEdtDT_ALTA->setObjectName(QStringLiteral("QXMaskEdtDT_ALTA"));
     QXMaskEdtHR_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraHora, alta);
@@ -272,7 +272,7 @@ void TfrmAltaPacientes::montarTela()
     gp->setColumnStretch(1, 1);
     layout->addWidget(grpProcedimento);
 
-    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar));
     layout->addStretch();
 
     QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,
@@ -285,57 +285,57 @@ void TfrmAltaPacientes::montarTela()
                         QXMaskEdtHR_ALTA,
                         QXLkpCID10_OBITO->codeEdit(),
                         QXLkpCID10_OBITO_MORTE->codeEdit(),
-                        grpTransferencia->estado()->codeEdit(),
-                        grpTransferencia->cidade()->codeEdit(),
-                        grpTransferencia->instituicao(),
-                        grpTransferencia->motivo(),
+                        grpTransferencia->state()->codeEdit(),
+                        grpTransferencia->city()->codeEdit(),
+                        grpTransferencia->institution(),
+                        grpTransferencia->reason(),
                         QXLkpCD_PROCEDIMENTO->codeEdit(),
                         btnConfirmar,
                         btnCancelar};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
-    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
-    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::limpo, this, [this] {
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { openAdmissionSearch(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::found, this, [this] { dischargeTypeFound(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::cleared, this, [this] {
         if (!m_relendo)
-            aplicarRegrasDoTipo(true);
+            applyTypeRules(true);
     });
     for (TQXLockup *cid : {QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCID10_OBITO, QXLkpCID10_OBITO_MORTE}) {
-        ErrorBoundary::connect(cid, &TQXLockup::encontrado, this, [this, cid] { cidSaiu(cid); });
-        ErrorBoundary::connect(cid, &TQXLockup::naoEncontrado, this, [this, cid] { cidSaiu(cid); });
-        ErrorBoundary::connect(cid, &TQXLockup::limpo, this, [this, cid] { cidSaiu(cid); });
+        ErrorBoundary::connect(cid, &TQXLockup::found, this, [this, cid] { cidExit(cid); });
+        ErrorBoundary::connect(cid, &TQXLockup::notFound, this, [this, cid] { cidExit(cid); });
+        ErrorBoundary::connect(cid, &TQXLockup::cleared, this, [this, cid] { cidExit(cid); });
     }
-    ErrorBoundary::connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::encontrado, this, [this] { procedimentoSaiu(); });
-    ErrorBoundary::connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::naoEncontrado, this, [this] { procedimentoSaiu(); });
+    ErrorBoundary::connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::found, this, [this] { procedureExit(); });
+    ErrorBoundary::connect(QXLkpCD_PROCEDIMENTO, &TQXLockup::notFound, this, [this] { procedureExit(); });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     new CodeFieldKeys(
-        QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
+        QXDBEdtBtnCD_INTERNAMENTO, [this] { openAdmissionSearch(); }, [this] { admissionExit(); });
 }
 
-void TfrmAltaPacientes::limparTela()
+void TfrmAltaPacientes::clearScreen()
 {
     QXDBEdtBtnCD_INTERNAMENTO->clear();
-    limparDetalhes();
+    clearDetails();
     for (TQXLockup *l : {QXLkpCD_MEDICO, QXLkpCD_CID1, QXLkpCD_CID2, QXLkpCD_TIPO_ALTA, QXLkpCID10_OBITO,
                          QXLkpCID10_OBITO_MORTE, QXLkpCD_PROCEDIMENTO})
         l->clear();
     QXDBEditDocObito->clear();
-    grpTransferencia->limpar();
+    grpTransferencia->clear();
     const QDateTime agora = QDateTime::currentDateTime();
     QXMaskEdtDT_ALTA->setDate(agora.date());
     QXMaskEdtHR_ALTA->setTime(agora.time());
     QXLkpCD_CID2->setEnabled(false);
-    aplicarRegrasDoTipo(true);
+    applyTypeRules(true);
     const bool medico = m_alta.physicianEditable();
     QXLkpCD_MEDICO->setReadOnly(!medico);
     QXLkpCD_MEDICO->codeEdit()->setFocusPolicy(medico ? Qt::StrongFocus : Qt::NoFocus);
     m_parto = false;
-    atualizarPesquisas();
+    refreshSearches();
 }
 
-void TfrmAltaPacientes::limparDetalhes()
+void TfrmAltaPacientes::clearDetails()
 {
     m_internacao = 0;
     m_sus = false;
@@ -345,14 +345,14 @@ void TfrmAltaPacientes::limparDetalhes()
                             edtSetor, edtQuarto, edtDescQuarto, edtLeito, edtDescLeito, edtTipoQuarto})
         edit->clear();
     grpProcedimento->setTitle(QStringLiteral(" Procedimento CIH: "));
-    atualizarPesquisas();
+    refreshSearches();
 }
 
-void TfrmAltaPacientes::atualizarPesquisas()
+void TfrmAltaPacientes::refreshSearches()
 {
     const QString oposto = DischargeLookups::oppositeSex(DischargeLookups::sexLetter(m_sexo));
-    const QString cid1 = texto(QXLkpCD_CID1);
-    const QString cid2 = texto(QXLkpCD_CID2);
+    const QString cid1 = text(QXLkpCD_CID1);
+    const QString cid2 = text(QXLkpCD_CID2);
     QXLkpCD_CID1->setDefinition(MovementLookups::cid(oposto, QString(), QString()));
     QXLkpCD_CID2->setDefinition(MovementLookups::cid(oposto, cid1, QString()));
     QXLkpCID10_OBITO->setDefinition(MovementLookups::cid(oposto, cid2, QString()));
@@ -360,74 +360,74 @@ void TfrmAltaPacientes::atualizarPesquisas()
     QXLkpCD_PROCEDIMENTO->setDefinition(MovementLookups::procedure(oposto, cid1, m_competencia));
 }
 
-void TfrmAltaPacientes::internacaoExit()
+void TfrmAltaPacientes::admissionExit()
 {
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     if (codigo <= 0 || codigo == m_internacao)
         return;
-    carregarInternacao(codigo);
+    loadAdmission(codigo);
 }
 
-void TfrmAltaPacientes::carregarInternacao(int codigo)
+void TfrmAltaPacientes::loadAdmission(int codigo)
 {
     if (const auto recusa = m_alta.load(codigo)) {
-        limparDetalhes();
+        clearDetails();
         showRefusal(*recusa);
         return;
     }
     Connection &c = session().conecta().SQLCnPrincipal();
     DischargeScreenQueries consultas(c);
-    const RowSet d = consultas.detalhes(codigo);
+    const RowSet d = consultas.details(codigo);
     if (d.isEmpty()) {
-        limparDetalhes();
+        clearDetails();
         return;
     }
-    const auto valor = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
-    edtCliente->setText(valor("NM_PACIENTE").toString());
-    edtNascimento->setText(DateTimeText::formatDate(valor("DT_NASCIMENTO").toDate()));
-    edtSexo->setText(valor("SEXO").toString());
-    edtConvenio->setText(valor("NM_CONVENIO").toString());
-    edtEspecialidade->setText(valor("NM_ESPECIALIDADE").toString());
-    edtDtInternacao->setText(DateTimeText::formatDateTime(valor("DT_INTERNACAO").toDateTime()));
-    edtSetor->setText(valor("NM_SETOR").toString());
-    edtQuarto->setText(valor("CD_QUARTO").toString());
-    edtDescQuarto->setText(valor("NM_QUARTO").toString());
-    edtLeito->setText(valor("LEITO").toString());
-    edtDescLeito->setText(valor("NM_LEITO").toString());
-    edtTipoQuarto->setText(valor("NM_TIPO_APOSENTO").toString());
+    const auto value = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
+    edtCliente->setText(value("NM_PACIENTE").toString());
+    edtNascimento->setText(DateTimeText::formatDate(value("DT_NASCIMENTO").toDate()));
+    edtSexo->setText(value("SEXO").toString());
+    edtConvenio->setText(value("NM_CONVENIO").toString());
+    edtEspecialidade->setText(value("NM_ESPECIALIDADE").toString());
+    edtDtInternacao->setText(DateTimeText::formatDateTime(value("DT_INTERNACAO").toDateTime()));
+    edtSetor->setText(value("NM_SETOR").toString());
+    edtQuarto->setText(value("CD_QUARTO").toString());
+    edtDescQuarto->setText(value("NM_QUARTO").toString());
+    edtLeito->setText(value("LEITO").toString());
+    edtDescLeito->setText(value("NM_LEITO").toString());
+    edtTipoQuarto->setText(value("NM_TIPO_APOSENTO").toString());
     for (QLineEdit *edit : {edtCliente, edtConvenio, edtEspecialidade, edtSetor, edtDescQuarto, edtDescLeito})
         edit->setCursorPosition(0);
 
     m_internacao = codigo;
-    m_sexo = valor("SEXO").toString();
-    m_idade = DischargeScreenQueries::GetIdade(valor("DT_NASCIMENTO").toDate(), valor("DT_INTERNACAO").toDate());
-    m_sus = !services().cadastros.GetConvenioInfo(valor("CD_CONVENIO").toInt()).convenioParticular;
+    m_sexo = value("SEXO").toString();
+    m_idade = DischargeScreenQueries::GetIdade(value("DT_NASCIMENTO").toDate(), value("DT_INTERNACAO").toDate());
+    m_sus = !services().cadastros.GetConvenioInfo(value("CD_CONVENIO").toInt()).convenioParticular;
 
     const bool medico = m_alta.physicianEditable();
-    QXLkpCD_MEDICO->setCodigo(valor("CD_MEDICO"));
+    QXLkpCD_MEDICO->setCode(value("CD_MEDICO"));
     QXLkpCD_MEDICO->setReadOnly(!medico);
     QXLkpCD_MEDICO->codeEdit()->setFocusPolicy(medico ? Qt::StrongFocus : Qt::NoFocus);
 
     // What the admission already holds: its diagnoses and its procedure.
     const DischargeScreenQueries::Cids cids = consultas.cids(codigo);
-    QXLkpCD_CID1->setCodigo(cids.cid1);
-    QXLkpCD_CID2->setCodigo(cids.cid2);
-    QXLkpCID10_OBITO->setCodigo(cids.obitoAssociada);
-    QXLkpCID10_OBITO_MORTE->setCodigo(cids.obitoMorte);
+    QXLkpCD_CID1->setCode(cids.cid1);
+    QXLkpCD_CID2->setCode(cids.cid2);
+    QXLkpCID10_OBITO->setCode(cids.obitoAssociada);
+    QXLkpCID10_OBITO_MORTE->setCode(cids.obitoMorte);
     QXLkpCD_CID2->setEnabled(DischargePatient::cid2Enabled(m_cid1Habilitado, cids.cid1));
-    aplicarRegrasDoTipo(false);
+    applyTypeRules(false);
     grpProcedimento->setTitle(m_sus ? QStringLiteral("Procedimento SUS") : QStringLiteral("Procedimento CIH"));
-    QXLkpCD_PROCEDIMENTO->setCodigo(consultas.procedure(codigo, m_sus));
-    atualizarPesquisas();
+    QXLkpCD_PROCEDIMENTO->setCode(consultas.procedure(codigo, m_sus));
+    refreshSearches();
 
     QScopedValueRollback<bool> quieto(m_relendo, true);
-    const auto silencio = grpTransferencia->silencio();
+    const auto quietly = grpTransferencia->quietly();
     ProcuraRegistrosLockups();
 }
 
-void TfrmAltaPacientes::aplicarRegrasDoTipo(bool limparDesabilitados)
+void TfrmAltaPacientes::applyTypeRules(bool limparDesabilitados)
 {
-    const int tipo = QXLkpCD_TIPO_ALTA->codigoInt();
+    const int tipo = QXLkpCD_TIPO_ALTA->intCode();
     if (m_cid1Habilitado) {
         const bool obito = DischargePatient::deathEnabled(true, tipo);
         QXDBEditDocObito->setEnabled(obito);
@@ -445,34 +445,34 @@ void TfrmAltaPacientes::aplicarRegrasDoTipo(bool limparDesabilitados)
         QXLkpCID10_OBITO_MORTE->setEnabled(false);
     }
     const bool transferencia = DischargePatient::transferEnabled(tipo);
-    grpTransferencia->habilitar(transferencia);
+    grpTransferencia->setFieldsEnabled(transferencia);
 }
 
-void TfrmAltaPacientes::tipoAltaEncontrado()
+void TfrmAltaPacientes::dischargeTypeFound()
 {
     if (m_relendo)
         return;
-    aplicarRegrasDoTipo(true);
+    applyTypeRules(true);
     QWidget *proximo = QXDBEditDocObito->isEnabled() ? static_cast<QWidget *>(QXDBEditDocObito) : QXMaskEdtDT_ALTA;
-    QTimer::singleShot(0, proximo, [proximo] { CheckSequence::focar(proximo); });
+    QTimer::singleShot(0, proximo, [proximo] { CheckSequence::focus(proximo); });
 }
 
-void TfrmAltaPacientes::cidSaiu(TQXLockup *campo)
+void TfrmAltaPacientes::cidExit(TQXLockup *campo)
 {
     if (m_relendo)
         return;
-    const QString codigo = texto(campo);
+    const QString codigo = text(campo);
     Recusa::Campo qual = Recusa::Campo::Cid1;
     QString excluido;
     if (campo == QXLkpCD_CID2) {
         qual = Recusa::Campo::Cid2;
-        excluido = texto(QXLkpCD_CID1);
+        excluido = text(QXLkpCD_CID1);
     } else if (campo == QXLkpCID10_OBITO) {
         qual = Recusa::Campo::CidObitoAssociada;
-        excluido = texto(QXLkpCD_CID2);
+        excluido = text(QXLkpCD_CID2);
     } else if (campo == QXLkpCID10_OBITO_MORTE) {
         qual = Recusa::Campo::CidObitoMorte;
-        excluido = texto(QXLkpCD_CID2);
+        excluido = text(QXLkpCD_CID2);
     }
     std::optional<Recusa> recusa;
     if (!codigo.isEmpty()) {
@@ -487,78 +487,78 @@ void TfrmAltaPacientes::cidSaiu(TQXLockup *campo)
         QXLkpCD_CID2->setEnabled(segundo);
         if (!segundo)
             QXLkpCD_CID2->clear();
-        atualizarPesquisas();
+        refreshSearches();
         if (segundo && !recusa)
-            QTimer::singleShot(0, QXLkpCD_CID2, [this] { CheckSequence::focar(QXLkpCD_CID2); });
+            QTimer::singleShot(0, QXLkpCD_CID2, [this] { CheckSequence::focus(QXLkpCD_CID2); });
     } else if (campo == QXLkpCD_CID2) {
-        atualizarPesquisas();
+        refreshSearches();
     }
     if (recusa)
         showRefusal(*recusa);
 }
 
-void TfrmAltaPacientes::procedimentoSaiu()
+void TfrmAltaPacientes::procedureExit()
 {
     if (m_relendo)
         return;
-    const QString codigo = texto(QXLkpCD_PROCEDIMENTO);
+    const QString codigo = text(QXLkpCD_PROCEDIMENTO);
     if (codigo.isEmpty())
         return;
     const DischargeLookups::Resposta resposta
-        = m_lookups.procedure(codigo, texto(QXLkpCD_CID1), m_competencia, m_idade, m_sexo);
+        = m_lookups.procedure(codigo, text(QXLkpCD_CID1), m_competencia, m_idade, m_sexo);
     QXLkpCD_PROCEDIMENTO->nameEdit()->setText(resposta.nome);
     QXLkpCD_PROCEDIMENTO->nameEdit()->setCursorPosition(0);
     if (resposta.recusa)
         showRefusal(*resposta.recusa);
 }
 
-void TfrmAltaPacientes::abrirPesquisaInternacao()
+void TfrmAltaPacientes::openAdmissionSearch()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
     opcoes.filtro = TFiltroPesquisaCliente::Internados;
     // The admission picked shows at once, as leaving its field would show it.
-    if (TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes))
-        internacaoExit();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    if (TfrmPesquisaClientesNovo::search(session(), this, opcoes))
+        admissionExit();
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
-void TfrmAltaPacientes::abrirRegistroDeParto(int internacao)
+void TfrmAltaPacientes::openBirthRecord(int internacao)
 {
-    if (registroDeParto())
-        registroDeParto()(this, internacao);
+    if (birthRecord())
+        birthRecord()(this, internacao);
     else
-        abrirTelaDePartos(session(), this, internacao);
+        openBirthsScreen(session(), this, internacao);
 }
 
-int TfrmAltaPacientes::codigoAtivo(TQXLockup *lookup)
+int TfrmAltaPacientes::isCodeActive(TQXLockup *lookup)
 {
-    if (lookup->codigo().isNull())
+    if (lookup->code().isNull())
         return 0;
     QScopedValueRollback<bool> quieto(m_relendo, true);
     lookup->FindRecord(false);
-    return lookup->ActiveRecord() ? lookup->codigoInt() : 0;
+    return lookup->ActiveRecord() ? lookup->intCode() : 0;
 }
 
-PedidoAlta TfrmAltaPacientes::pedido()
+PedidoAlta TfrmAltaPacientes::request()
 {
     PedidoAlta p;
     p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     // What is active is read again: another desk may have changed it.
-    p.medico = QXLkpCD_MEDICO->isReadOnly() ? QXLkpCD_MEDICO->codigoInt() : codigoAtivo(QXLkpCD_MEDICO);
-    p.cid1 = texto(QXLkpCD_CID1);
-    p.cid2 = texto(QXLkpCD_CID2);
-    p.cidObitoAssociada = texto(QXLkpCID10_OBITO);
-    p.cidObitoMorte = texto(QXLkpCID10_OBITO_MORTE);
-    p.tipoAlta = codigoAtivo(QXLkpCD_TIPO_ALTA);
+    p.medico = QXLkpCD_MEDICO->isReadOnly() ? QXLkpCD_MEDICO->intCode() : isCodeActive(QXLkpCD_MEDICO);
+    p.cid1 = text(QXLkpCD_CID1);
+    p.cid2 = text(QXLkpCD_CID2);
+    p.cidObitoAssociada = text(QXLkpCID10_OBITO);
+    p.cidObitoMorte = text(QXLkpCID10_OBITO_MORTE);
+    p.tipoAlta = isCodeActive(QXLkpCD_TIPO_ALTA);
     p.docObito = QXDBEditDocObito->text();
     // Read once here: the operation takes the moment typed.
     p.momento = TypedMoment::read(QXMaskEdtDT_ALTA->text(), QXMaskEdtHR_ALTA->text());
-    p.estado = grpTransferencia->estadoAtivo();
-    p.cidade = grpTransferencia->cidadeAtiva(p.estado);
-    p.instituicao = grpTransferencia->instituicao()->text();
-    p.motivo = grpTransferencia->motivo()->text();
-    p.procedimento = texto(QXLkpCD_PROCEDIMENTO);
+    p.estado = grpTransferencia->isStateActive();
+    p.cidade = grpTransferencia->isCityActive(p.estado);
+    p.instituicao = grpTransferencia->institution()->text();
+    p.motivo = grpTransferencia->reason()->text();
+    p.procedimento = text(QXLkpCD_PROCEDIMENTO);
     return p;
 }
 
@@ -568,18 +568,18 @@ void TfrmAltaPacientes::btnConfirmarClick()
     // field would.
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     if (codigo > 0 && codigo != m_internacao) {
-        carregarInternacao(codigo);
+        loadAdmission(codigo);
         if (m_internacao != codigo)
             return;
     }
-    PedidoAlta p = pedido();
+    PedidoAlta p = request();
 
     // A birth procedure on an admission without births: the births screen
     // first, at every confirmation, whatever it records.
     m_parto = m_procedimentoHabilitado && DischargePatient::isDeliveryProcedure(p.procedimento);
-    if (m_parto && p.internacao > 0 && m_alta.exigeRegistroDeParto(p)) {
+    if (m_parto && p.internacao > 0 && m_alta.requiresBirthRecord(p)) {
         QPointer<QWidget> foco = QApplication::focusWidget();
-        abrirRegistroDeParto(p.internacao);
+        openBirthRecord(p.internacao);
         if (foco)
             foco->setFocus(Qt::OtherFocusReason);
     }
@@ -600,8 +600,8 @@ void TfrmAltaPacientes::btnConfirmarClick()
                            "na próxima sincronização (ao iniciar o sistema ou na exportação SUS).")
                 .arg(resultado.falhaExportacao),
             DischargePatient::Titulo, this);
-    limparTela();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    clearScreen();
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
 void TfrmAltaPacientes::btnCancelarClick()
@@ -609,12 +609,12 @@ void TfrmAltaPacientes::btnCancelarClick()
     bool cancelar = false;
     {
         ButtonsBusy busy({btnCancelar});
-        cancelar = confirmar(DischargePatient::PerguntaCancelar);
+        cancelar = askToConfirm(DischargePatient::PerguntaCancelar);
     }
     if (!cancelar)
         return;
-    limparTela();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    clearScreen();
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
 } // namespace corvalis

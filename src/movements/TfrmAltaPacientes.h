@@ -34,35 +34,35 @@ public:
     // by tests.
     void btnConfirmarClick();
     void btnCancelarClick();
-    void internacaoExit();
+    void admissionExit();
 
     // The admission loaded on the screen, 0 when none.
-    int internacao() const { return m_internacao; }
+    int admission() const { return m_internacao; }
     // The admission's insurer is SUS (FisSUS).
     bool isSus() const { return m_sus; }
     // Nobody was in hospital: the screen said so and closes.
-    bool recusadaAoAbrir() const { return m_recusadaAoAbrir; }
+    bool refusedOnOpening() const { return m_recusadaAoAbrir; }
 
     // Opens the births screen for an admission whose birth procedure has no
     // birth recorded. By default the registered births screen, when the
     // program has one; tests install their own.
     using RegistroDeParto = std::function<void(QWidget *owner, int internacao)>;
-    static void setRegistroDeParto(RegistroDeParto abrir);
+    static void setBirthRecord(RegistroDeParto abrir);
 
 private:
-    void montarTela();
-    void limparTela();
-    void limparDetalhes();
-    void atualizarPesquisas();
-    void carregarInternacao(int codigo);
-    void tipoAltaEncontrado();
-    void cidSaiu(TQXLockup *campo);
-    void procedimentoSaiu();
-    void abrirPesquisaInternacao();
-    void abrirRegistroDeParto(int internacao);
-    PedidoAlta pedido();
-    int codigoAtivo(TQXLockup *lookup);
-    void aplicarRegrasDoTipo(bool limparDesabilitados);
+    void buildScreen();
+    void clearScreen();
+    void clearDetails();
+    void refreshSearches();
+    void loadAdmission(int codigo);
+    void dischargeTypeFound();
+    void cidExit(TQXLockup *campo);
+    void procedureExit();
+    void openAdmissionSearch();
+    void openBirthRecord(int internacao);
+    PedidoAlta request();
+    int isCodeActive(TQXLockup *lookup);
+    void applyTypeRules(bool limparDesabilitados);
 
     DischargePatient m_alta;
     DischargeLookups m_lookups;

@@ -36,11 +36,11 @@ namespace corvalis {
 
 namespace {
 
-using ScreenFields::caixa;
-using ScreenFields::campoTexto;
-using ScreenFields::coluna;
+using ScreenFields::column;
+using ScreenFields::lineEdit;
 using ScreenFields::lookup;
-using ScreenFields::texto;
+using ScreenFields::text;
+using ScreenFields::textField;
 
 using Kind = LookupDefinition::MessageKind;
 
@@ -52,7 +52,7 @@ TfrmAlteraDadosInternacaoPosAlta::TfrmAlteraDadosInternacaoPosAlta(Session &sess
 {
     setObjectName(QStringLiteral("frmAlteraDadosInternacaoPosAlta"));
     setWindowTitle(QStringLiteral("Alteração de dados do internamento pós alta - NÃO GERA HISTÓRICO DA INTERNAÇÃO"));
-    montarTela();
+    buildScreen();
     using C = Recusa::Campo;
     setFieldMap({{C::Internacao, QXDBEdtBtnCD_INTERNAMENTO},
                  {C::Convenio, QXLkpCD_CONVENIO},
@@ -67,11 +67,11 @@ TfrmAlteraDadosInternacaoPosAlta::TfrmAlteraDadosInternacaoPosAlta(Session &sess
     if (const auto recusa = m_correcao.open()) {
         m_recusadaAoAbrir = true;
         Dialogs::recusa(*recusa);
-        QTimer::singleShot(0, this, [this] { fecharJanela(); });
+        QTimer::singleShot(0, this, [this] { closeWindow(); });
     }
 }
 
-void TfrmAlteraDadosInternacaoPosAlta::montarTela()
+void TfrmAlteraDadosInternacaoPosAlta::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -88,7 +88,7 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     // The admission and its patient.
     auto *internacao = new QGroupBox(QStringLiteral("Internação"), this);
     auto *gi = new QGridLayout(internacao);
-    QXDBEdtBtnCD_INTERNAMENTO = campoTexto(internacao, "QXDBEdtBtnCD_INTERNAMENTO", 9);
+    QXDBEdtBtnCD_INTERNAMENTO = textField(internacao, "QXDBEdtBtnCD_INTERNAMENTO", 9);
     QXDBEdtBtnCD_INTERNAMENTO->setValidator(new QIntValidator(0, 999999999, QXDBEdtBtnCD_INTERNAMENTO));
     QXDBEdtBtnCD_INTERNAMENTO->setMaximumWidth(110);
     btnPesquisaInternacao = new QToolButton(internacao);
@@ -96,16 +96,16 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     btnPesquisaInternacao->setText(QStringLiteral("..."));
     btnPesquisaInternacao->setToolTip(QStringLiteral("Pesquisar internações (F6)"));
     btnPesquisaInternacao->setFocusPolicy(Qt::NoFocus);
-    edtCliente = caixa(internacao, "edtCliente");
-    edtNascimento = caixa(internacao, "edtNascimento");
-    edtSexo = caixa(internacao, "edtSexo");
-    edtBairro = caixa(internacao, "edtBairro");
-    edtEndereco = caixa(internacao, "edtEndereco");
-    edtCidade = caixa(internacao, "edtCidade");
-    edtSetor = caixa(internacao, "edtSetor");
-    edtQuarto = caixa(internacao, "edtQuarto");
-    edtLeito = caixa(internacao, "edtLeito");
-    edtTipoQuarto = caixa(internacao, "edtTipoQuarto");
+    edtCliente = lineEdit(internacao, "edtCliente");
+    edtNascimento = lineEdit(internacao, "edtNascimento");
+    edtSexo = lineEdit(internacao, "edtSexo");
+    edtBairro = lineEdit(internacao, "edtBairro");
+    edtEndereco = lineEdit(internacao, "edtEndereco");
+    edtCidade = lineEdit(internacao, "edtCidade");
+    edtSetor = lineEdit(internacao, "edtSetor");
+    edtQuarto = lineEdit(internacao, "edtQuarto");
+    edtLeito = lineEdit(internacao, "edtLeito");
+    edtTipoQuarto = lineEdit(internacao, "edtTipoQuarto");
     // The insurer, specialty and physician tell their inactive records as information.
     using Kind = MovementLookups::Kind;
     MovementLookups::FieldTexts insurer;
@@ -163,7 +163,7 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     auto *ga = new QGridLayout(alta);
     QXLkpCD_TIPO_ALTA = lookup(c, MovementLookups::dischargeType(), alta, "QXLkpCD_TIPO_ALTA");
     QXLkpCD_TIPO_ALTA->setMessagesEnabled(false);
-    QXDBEditDocObito = campoTexto(alta, "QXDBEditDocObito", 20);
+    QXDBEditDocObito = textField(alta, "QXDBEditDocObito", 20);
     QXMaskEdtDT_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraData, alta);
     QXMaskEdtDT_ALTA->setObjectName(QStringLiteral("QXMaskEdtDT_ALTA"));
     QXMaskEdtHR_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraHora, alta);
@@ -186,7 +186,7 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
     grpTransferencia = new TransferDestinationFields(c, this);
     layout->addWidget(grpTransferencia);
 
-    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar));
     layout->addStretch();
 
     QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,
@@ -197,34 +197,34 @@ void TfrmAlteraDadosInternacaoPosAlta::montarTela()
                         QXDBEditDocObito,
                         QXMaskEdtDT_ALTA,
                         QXMaskEdtHR_ALTA,
-                        grpTransferencia->estado()->codeEdit(),
-                        grpTransferencia->cidade()->codeEdit(),
-                        grpTransferencia->instituicao(),
-                        grpTransferencia->motivo(),
+                        grpTransferencia->state()->codeEdit(),
+                        grpTransferencia->city()->codeEdit(),
+                        grpTransferencia->institution(),
+                        grpTransferencia->reason(),
                         btnConfirmar,
                         btnCancelar};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
-    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { tipoAltaEncontrado(); });
-    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::naoEncontrado, this, [this] {
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { openAdmissionSearch(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::found, this, [this] { dischargeTypeFound(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::notFound, this, [this] {
         if (m_relendo)
             return;
         Dialogs::warning(QStringLiteral("Motivo da alta, não econtrado, verifique!"), {}, this);
-        CheckSequence::focar(QXLkpCD_TIPO_ALTA);
+        CheckSequence::focus(QXLkpCD_TIPO_ALTA);
     });
-    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::inativo, this, [this] {
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::inactive, this, [this] {
         if (m_relendo)
             return;
         Dialogs::information(QStringLiteral("Este tipo de alta encontra-se inativo, verifique!"),
                              QStringLiteral("Registro inativo!"), this);
-        CheckSequence::focar(QXLkpCD_TIPO_ALTA);
+        CheckSequence::focus(QXLkpCD_TIPO_ALTA);
     });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     new CodeFieldKeys(
-        QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
+        QXDBEdtBtnCD_INTERNAMENTO, [this] { openAdmissionSearch(); }, [this] { admissionExit(); });
 }
 
 void TfrmAlteraDadosInternacaoPosAlta::reset()
@@ -240,11 +240,11 @@ void TfrmAlteraDadosInternacaoPosAlta::reset()
         l->clear();
     QXMaskEdtDT_ALTA->clear();
     QXMaskEdtHR_ALTA->clear();
-    aplicarRegrasDoTipo();
-    grpTransferencia->limpar();
+    applyTypeRules();
+    grpTransferencia->clear();
 }
 
-void TfrmAlteraDadosInternacaoPosAlta::fecharJanela()
+void TfrmAlteraDadosInternacaoPosAlta::closeWindow()
 {
     // Inside the main window the frame goes too, or an empty one stays.
     if (auto *janela = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -253,22 +253,22 @@ void TfrmAlteraDadosInternacaoPosAlta::fecharJanela()
         close();
 }
 
-void TfrmAlteraDadosInternacaoPosAlta::internacaoExit()
+void TfrmAlteraDadosInternacaoPosAlta::admissionExit()
 {
     const QString typed = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed();
     const int codigo = typed.toInt();
     if (codigo <= 0) {
         // A code that names nothing keeps the field; an empty one lets the clerk go.
         if (!typed.isEmpty())
-            CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+            CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
         return;
     }
     if (m_carregada && codigo == m_internacao)
         return;
-    carregarInternacao(codigo);
+    loadAdmission(codigo);
 }
 
-void TfrmAlteraDadosInternacaoPosAlta::carregarInternacao(int codigo)
+void TfrmAlteraDadosInternacaoPosAlta::loadAdmission(int codigo)
 {
     const DadosPosAlta dados = m_correcao.load(codigo);
     reset();
@@ -277,99 +277,99 @@ void TfrmAlteraDadosInternacaoPosAlta::carregarInternacao(int codigo)
         showRefusal(*dados.recusa);
         return;
     }
-    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
-    const auto valor = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
-    edtCliente->setText(valor("NM_PACIENTE").toString());
-    edtNascimento->setText(DateTimeText::formatDate(valor("DT_NASCIMENTO").toDate()));
-    edtSexo->setText(valor("SEXO").toString());
-    edtBairro->setText(valor("BAIRRO").toString());
-    const QString numero = valor("NUMERO").toString().trimmed();
-    edtEndereco->setText(valor("ENDERECO").toString() + (numero.isEmpty() ? QString() : QStringLiteral(", ") + numero));
-    edtCidade->setText(valor("NM_CIDADE").toString());
-    edtSetor->setText(valor("NM_SETOR").toString());
-    edtQuarto->setText(valor("CD_QUARTO").toString());
-    edtLeito->setText(valor("LEITO").toString());
-    edtTipoQuarto->setText(valor("NM_TIPO_APOSENTO").toString());
+    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).details(codigo);
+    const auto value = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
+    edtCliente->setText(value("NM_PACIENTE").toString());
+    edtNascimento->setText(DateTimeText::formatDate(value("DT_NASCIMENTO").toDate()));
+    edtSexo->setText(value("SEXO").toString());
+    edtBairro->setText(value("BAIRRO").toString());
+    const QString numero = value("NUMERO").toString().trimmed();
+    edtEndereco->setText(value("ENDERECO").toString() + (numero.isEmpty() ? QString() : QStringLiteral(", ") + numero));
+    edtCidade->setText(value("NM_CIDADE").toString());
+    edtSetor->setText(value("NM_SETOR").toString());
+    edtQuarto->setText(value("CD_QUARTO").toString());
+    edtLeito->setText(value("LEITO").toString());
+    edtTipoQuarto->setText(value("NM_TIPO_APOSENTO").toString());
 
     m_carregada = true;
     m_internacao = codigo;
     m_cdAlta = dados.cdAlta;
     m_idTransferencia = dados.idTransferencia;
-    QXLkpCD_CONVENIO->setCodigo(dados.convenio);
-    QXLkpCD_ESPECIALIDADE->setCodigo(dados.especialidade);
-    QXLkpCD_MEDICO->setCodigo(dados.medico);
+    QXLkpCD_CONVENIO->setCode(dados.convenio);
+    QXLkpCD_ESPECIALIDADE->setCode(dados.especialidade);
+    QXLkpCD_MEDICO->setCode(dados.medico);
     if (dados.cdAlta > 0) {
-        QXLkpCD_TIPO_ALTA->setCodigo(dados.tipoAlta);
+        QXLkpCD_TIPO_ALTA->setCode(dados.tipoAlta);
         QXDBEditDocObito->setText(dados.docObito);
         QXMaskEdtDT_ALTA->setDate(dados.dtAlta.date());
         QXMaskEdtHR_ALTA->setTime(dados.dtAlta.time());
-        grpTransferencia->preencher(dados.estado, dados.cidade, dados.instituicao, dados.motivo);
+        grpTransferencia->fill(dados.estado, dados.cidade, dados.instituicao, dados.motivo);
     }
-    aplicarRegrasDoTipo();
+    applyTypeRules();
     QScopedValueRollback<bool> quieto(m_relendo, true);
-    const auto silencio = grpTransferencia->silencio();
+    const auto quietly = grpTransferencia->quietly();
     ProcuraRegistrosLockups();
 }
 
-void TfrmAlteraDadosInternacaoPosAlta::aplicarRegrasDoTipo()
+void TfrmAlteraDadosInternacaoPosAlta::applyTypeRules()
 {
-    const int tipo = QXLkpCD_TIPO_ALTA->codigoInt();
+    const int tipo = QXLkpCD_TIPO_ALTA->intCode();
     QXDBEditDocObito->setEnabled(DischargePatient::isDeath(tipo));
     const bool transferencia = DischargePatient::transferEnabled(tipo);
-    grpTransferencia->habilitar(transferencia);
+    grpTransferencia->setFieldsEnabled(transferencia);
 }
 
-void TfrmAlteraDadosInternacaoPosAlta::tipoAltaEncontrado()
+void TfrmAlteraDadosInternacaoPosAlta::dischargeTypeFound()
 {
     if (m_relendo)
         return;
-    aplicarRegrasDoTipo();
+    applyTypeRules();
     QWidget *proximo = nullptr;
     if (QXDBEditDocObito->isEnabled())
         proximo = QXDBEditDocObito;
-    else if (grpTransferencia->estado()->isEnabled())
-        proximo = grpTransferencia->estado();
+    else if (grpTransferencia->state()->isEnabled())
+        proximo = grpTransferencia->state();
     if (proximo)
-        QTimer::singleShot(0, proximo, [proximo] { CheckSequence::focar(proximo); });
+        QTimer::singleShot(0, proximo, [proximo] { CheckSequence::focus(proximo); });
 }
 
-void TfrmAlteraDadosInternacaoPosAlta::abrirPesquisaInternacao()
+void TfrmAlteraDadosInternacaoPosAlta::openAdmissionSearch()
 {
     // The admission picked shows at once, as leaving its field would show it.
-    if (TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNAMENTO,
-                                          TPesquisaInternadoTF::tpiTodos))
-        internacaoExit();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    if (TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNAMENTO,
+                                       TPesquisaInternadoTF::tpiTodos))
+        admissionExit();
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
-int TfrmAlteraDadosInternacaoPosAlta::codigoAtivo(TQXLockup *lookup)
+int TfrmAlteraDadosInternacaoPosAlta::isCodeActive(TQXLockup *lookup)
 {
-    if (lookup->codigo().isNull())
+    if (lookup->code().isNull())
         return 0;
     QScopedValueRollback<bool> quieto(m_relendo, true);
     lookup->FindRecord(false);
-    return lookup->ActiveRecord() ? lookup->codigoInt() : 0;
+    return lookup->ActiveRecord() ? lookup->intCode() : 0;
 }
 
-PedidoPosAlta TfrmAlteraDadosInternacaoPosAlta::pedido()
+PedidoPosAlta TfrmAlteraDadosInternacaoPosAlta::request()
 {
     PedidoPosAlta p;
     p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     p.carregada = m_carregada && p.internacao == m_internacao;
     // What is active is read again: another desk may have changed it.
-    p.convenio = codigoAtivo(QXLkpCD_CONVENIO);
-    p.especialidade = codigoAtivo(QXLkpCD_ESPECIALIDADE);
-    p.medico = codigoAtivo(QXLkpCD_MEDICO);
+    p.convenio = isCodeActive(QXLkpCD_CONVENIO);
+    p.especialidade = isCodeActive(QXLkpCD_ESPECIALIDADE);
+    p.medico = isCodeActive(QXLkpCD_MEDICO);
     p.cdAlta = m_cdAlta;
-    p.tipoAlta = codigoAtivo(QXLkpCD_TIPO_ALTA);
+    p.tipoAlta = isCodeActive(QXLkpCD_TIPO_ALTA);
     p.docObito = QXDBEditDocObito->text();
     // Read once here: the operation takes the moment typed.
     p.momento = TypedMoment::read(QXMaskEdtDT_ALTA->text(), QXMaskEdtHR_ALTA->text());
     p.idTransferencia = m_idTransferencia;
-    p.estado = grpTransferencia->estadoAtivo();
-    p.cidade = grpTransferencia->cidadeAtiva(p.estado);
-    p.instituicao = grpTransferencia->instituicao()->text();
-    p.motivo = grpTransferencia->motivo()->text();
+    p.estado = grpTransferencia->isStateActive();
+    p.cidade = grpTransferencia->isCityActive(p.estado);
+    p.instituicao = grpTransferencia->institution()->text();
+    p.motivo = grpTransferencia->reason()->text();
     return p;
 }
 
@@ -379,11 +379,11 @@ void TfrmAlteraDadosInternacaoPosAlta::btnConfirmarClick()
     // field would.
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     if (codigo > 0 && !(m_carregada && codigo == m_internacao)) {
-        carregarInternacao(codigo);
+        loadAdmission(codigo);
         if (!m_carregada)
             return;
     }
-    const PedidoPosAlta p = pedido();
+    const PedidoPosAlta p = request();
     const auto validate = [&] {
         auto recusa = m_correcao.validate(p);
         // Nothing to correct: the screen starts again.
@@ -406,12 +406,12 @@ void TfrmAlteraDadosInternacaoPosAlta::btnConfirmarClick()
                              .arg(exportacaoPendente),
                          QStringLiteral("Alterações pós alta"), this);
     reset();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
 void TfrmAlteraDadosInternacaoPosAlta::btnCancelarClick()
 {
-    fecharJanela();
+    closeWindow();
 }
 
 } // namespace corvalis

@@ -30,23 +30,23 @@ public:
     // by tests.
     void btnConfirmarClick();
     void btnCancelarClick();
-    void internacaoExit();
-    void abrirPesquisaInternacao();
+    void admissionExit();
+    void openAdmissionSearch();
 
     // The admission loaded on the screen, 0 when none.
-    int internacao() const { return m_carregada ? m_internacao : 0; }
+    int admission() const { return m_carregada ? m_internacao : 0; }
     // The configuration does not allow the correction: the screen said so and closes.
-    bool recusadaAoAbrir() const { return m_recusadaAoAbrir; }
+    bool refusedOnOpening() const { return m_recusadaAoAbrir; }
 
 private:
-    void montarTela();
+    void buildScreen();
     void reset();
-    void fecharJanela();
-    void carregarInternacao(int codigo);
-    void aplicarRegrasDoTipo();
-    void tipoAltaEncontrado();
-    PedidoPosAlta pedido();
-    int codigoAtivo(TQXLockup *lookup);
+    void closeWindow();
+    void loadAdmission(int codigo);
+    void applyTypeRules();
+    void dischargeTypeFound();
+    PedidoPosAlta request();
+    int isCodeActive(TQXLockup *lookup);
 
     CorrectAfterDischarge m_correcao;
     bool m_recusadaAoAbrir = false;

@@ -40,7 +40,7 @@ TQXMaskEdit *campoData(const QString &mascara, QWidget *parent, const char *name
     return edit;
 }
 
-QLabel *aviso(const QString &text, QWidget *parent, const char *name, bool vermelho)
+QLabel *warning(const QString &text, QWidget *parent, const char *name, bool vermelho)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -63,21 +63,21 @@ TfrmAlteraDataInternamento::TfrmAlteraDataInternamento(Session &session, QWidget
 {
     setObjectName(QStringLiteral("frmAlteraDataInternamento"));
     setWindowTitle(QStringLiteral("Alteração da data do internamento - movimento monitorado"));
-    montarTela();
+    buildScreen();
     using C = Recusa::Campo;
-    setFieldMap({{C::Internacao, m_cliente->internacao()},
+    setFieldMap({{C::Internacao, m_cliente->admission()},
                  {C::Data, QXMaskEdtDT_INTERNAMENTO},
                  {C::Hora, QXMaskEdtHR_INTERNAMENTO}});
-    limparTela();
-    CheckSequence::focar(m_cliente->internacao());
+    clearScreen();
+    CheckSequence::focus(m_cliente->admission());
 }
 
-void TfrmAlteraDataInternamento::montarTela()
+void TfrmAlteraDataInternamento::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(aviso(QStringLiteral("Alteração da Data do Internamento - este movimento será monitorado"), this,
-                            "lblBanner", false));
+    layout->addWidget(warning(QStringLiteral("Alteração da Data do Internamento - este movimento será monitorado"),
+                              this, "lblBanner", false));
 
     m_cliente = new AdmissionPatientPanel(session(), this);
     layout->addWidget(m_cliente);
@@ -127,33 +127,33 @@ void TfrmAlteraDataInternamento::montarTela()
     gn->addWidget(QXMaskEdtDT_INTERNAMENTO, 0, 1);
     gn->addWidget(QXMaskEdtHR_INTERNAMENTO, 0, 2);
     gn->setColumnStretch(3, 1);
-    gn->addWidget(aviso(QStringLiteral("A ALTERAÇÃO DA DATA DA INTERNAÇÃO SOMENTE DEVE SER FEITA EM CASOS DE EXTREMA "
-                                       "NECESSIDADE, ESTA AÇÃO ESTÁ SENDO MONITORADA!"),
-                        nova, "lblAvisoMonitorado", true),
+    gn->addWidget(warning(QStringLiteral("A ALTERAÇÃO DA DATA DA INTERNAÇÃO SOMENTE DEVE SER FEITA EM CASOS DE EXTREMA "
+                                         "NECESSIDADE, ESTA AÇÃO ESTÁ SENDO MONITORADA!"),
+                          nova, "lblAvisoMonitorado", true),
                   1, 0, 1, 4);
     layout->addWidget(nova);
     layout->addStretch();
 
-    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar));
 
-    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
-    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(m_cliente->admission(), &TQXLockup::found, this, [this] { load(); });
+    ErrorBoundary::connect(m_cliente->admission(), &TQXLockup::notFound, this, [this] { load(); });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
-void TfrmAlteraDataInternamento::limparTela()
+void TfrmAlteraDataInternamento::clearScreen()
 {
-    m_cliente->internacao()->clear();
-    limparDetalhes();
+    m_cliente->admission()->clear();
+    clearDetails();
 }
 
-void TfrmAlteraDataInternamento::limparDetalhes()
+void TfrmAlteraDataInternamento::clearDetails()
 {
-    m_cliente->limpar();
+    m_cliente->clear();
     for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
         lookup->clear();
-    m_leito->limpar();
+    m_leito->clear();
     const QDateTime agora = QDateTime::currentDateTime();
     edtDataAtual->setDate(agora.date());
     edtHoraAtual->setTime(agora.time());
@@ -164,24 +164,24 @@ void TfrmAlteraDataInternamento::limparDetalhes()
 void TfrmAlteraDataInternamento::QXDBEdtBtnCD_INTERNAMENTOExit()
 {
     // Looking the code up loads the admission (see the field's signals).
-    m_cliente->internacao()->FindRecord();
+    m_cliente->admission()->FindRecord();
 }
 
-void TfrmAlteraDataInternamento::carregar()
+void TfrmAlteraDataInternamento::load()
 {
-    const int codigo = m_cliente->codigo();
+    const int codigo = m_cliente->code();
     if (codigo <= 0)
         return;
     // A code that names nothing stays in the field over a blank admission.
-    limparDetalhes();
-    if (m_cliente->internacao()->isFound()) {
-        m_cliente->mostrar();
-        m_cliente->mostrarCodigos({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
-                                   {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
-                                   {QXLkpCD_MEDICO, "CD_MEDICO"},
-                                   {QXLkpCD_SETOR, "CD_SETOR"}});
-        m_leito->mostrar(*m_cliente);
-        const QDateTime inicio = m_cliente->detalhe(QStringLiteral("DT_INTERNACAO")).toDateTime();
+    clearDetails();
+    if (m_cliente->admission()->isFound()) {
+        m_cliente->display();
+        m_cliente->showCodes({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
+                              {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
+                              {QXLkpCD_MEDICO, "CD_MEDICO"},
+                              {QXLkpCD_SETOR, "CD_SETOR"}});
+        m_leito->display(*m_cliente);
+        const QDateTime inicio = m_cliente->detail(QStringLiteral("DT_INTERNACAO")).toDateTime();
         for (TQXMaskEdit *dia : {edtDataAtual, QXMaskEdtDT_INTERNAMENTO})
             dia->setDate(inicio.date());
         for (TQXMaskEdit *horario : {edtHoraAtual, QXMaskEdtHR_INTERNAMENTO})
@@ -195,7 +195,7 @@ void TfrmAlteraDataInternamento::carregar()
 void TfrmAlteraDataInternamento::btnConfirmarClick()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
-    const int codigo = m_cliente->codigo();
+    const int codigo = m_cliente->code();
     // Read once here: the correction takes the moment typed.
     const TypedMoment novo = TypedMoment::read(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
     CorrectAdmissionDate correcao(c, session().GetUserConnected());
@@ -215,8 +215,8 @@ void TfrmAlteraDataInternamento::btnConfirmarClick()
     if (!confirmStep({btnConfirmar, btnCancelar}, validate, confirm))
         return;
     // Done without a message: the blank screen waits for the next one.
-    limparTela();
-    CheckSequence::focar(m_cliente->internacao());
+    clearScreen();
+    CheckSequence::focus(m_cliente->admission());
 }
 
 void TfrmAlteraDataInternamento::btnCancelarClick()
@@ -227,8 +227,8 @@ void TfrmAlteraDataInternamento::btnCancelarClick()
         sim = Dialogs::question(CorrectAdmission::PerguntaCancelar, {}, this);
     }
     if (sim) {
-        limparTela();
-        CheckSequence::focar(m_cliente->internacao());
+        clearScreen();
+        CheckSequence::focus(m_cliente->admission());
     }
 }
 

@@ -27,10 +27,10 @@ public:
     void btnCancelarClick();
 
 private:
-    void montarTela();
-    void limparTela();
-    void limparDetalhes();
-    void carregar();
+    void buildScreen();
+    void clearScreen();
+    void clearDetails();
+    void load();
 
     AdmissionPatientPanel *m_cliente = nullptr;
     TQXLockup *QXLkpCD_CONVENIO = nullptr;

@@ -47,20 +47,20 @@ TfrmAlteraInternamento::TfrmAlteraInternamento(Session &session, QWidget *parent
     setObjectName(QStringLiteral("frmAlteraInternamento"));
     setWindowTitle(
         QStringLiteral("Altera Internamento - Altera dados da última movimentação, NÃO GERA HISTÓRICO DA INTERNAÇÃO"));
-    montarTela();
+    buildScreen();
     using C = Recusa::Campo;
-    setFieldMap({{C::Internacao, m_cliente->internacao()},
+    setFieldMap({{C::Internacao, m_cliente->admission()},
                  {C::Convenio, QXLkpCD_CONVENIO},
                  {C::Especialidade, QXLkpCD_ESPECIALIDADE},
                  {C::Medico, QXLkpCD_MEDICO},
                  {C::Setor, QXLkpCD_SETOR},
                  {C::Hora, QXMaskEdtHR_INTERNAMENTO}});
     mapFields(m_leito->fieldMap());
-    limparTela();
-    CheckSequence::focar(m_cliente->internacao());
+    clearScreen();
+    CheckSequence::focus(m_cliente->admission());
 }
 
-void TfrmAlteraInternamento::montarTela()
+void TfrmAlteraInternamento::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -114,26 +114,26 @@ void TfrmAlteraInternamento::montarTela()
     layout->addWidget(internamento);
     layout->addStretch();
 
-    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar));
 
-    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
-    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(m_cliente->admission(), &TQXLockup::found, this, [this] { load(); });
+    ErrorBoundary::connect(m_cliente->admission(), &TQXLockup::notFound, this, [this] { load(); });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
-void TfrmAlteraInternamento::limparTela()
+void TfrmAlteraInternamento::clearScreen()
 {
-    m_cliente->internacao()->clear();
-    limparDetalhes();
+    m_cliente->admission()->clear();
+    clearDetails();
 }
 
-void TfrmAlteraInternamento::limparDetalhes()
+void TfrmAlteraInternamento::clearDetails()
 {
-    m_cliente->limpar();
+    m_cliente->clear();
     for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
         lookup->clear();
-    m_leito->limpar();
+    m_leito->clear();
     const QDateTime agora = QDateTime::currentDateTime();
     QXMaskEdtDT_INTERNAMENTO->setDate(agora.date());
     QXMaskEdtHR_INTERNAMENTO->setTime(agora.time());
@@ -142,24 +142,24 @@ void TfrmAlteraInternamento::limparDetalhes()
 void TfrmAlteraInternamento::QXDBEdtBtnCD_INTERNAMENTOExit()
 {
     // Looking the code up loads the admission (see the field's signals).
-    m_cliente->internacao()->FindRecord();
+    m_cliente->admission()->FindRecord();
 }
 
-void TfrmAlteraInternamento::carregar()
+void TfrmAlteraInternamento::load()
 {
-    const int codigo = m_cliente->codigo();
+    const int codigo = m_cliente->code();
     if (codigo <= 0)
         return;
     // A code that names nothing stays in the field over a blank admission.
-    limparDetalhes();
-    if (m_cliente->internacao()->isFound()) {
-        m_cliente->mostrar();
-        m_cliente->mostrarCodigos({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
-                                   {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
-                                   {QXLkpCD_MEDICO, "CD_MEDICO"},
-                                   {QXLkpCD_SETOR, "CD_SETOR"}});
-        m_leito->mostrar(*m_cliente);
-        const QDateTime inicio = m_cliente->detalhe(QStringLiteral("DT_INTERNACAO")).toDateTime();
+    clearDetails();
+    if (m_cliente->admission()->isFound()) {
+        m_cliente->display();
+        m_cliente->showCodes({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
+                              {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
+                              {QXLkpCD_MEDICO, "CD_MEDICO"},
+                              {QXLkpCD_SETOR, "CD_SETOR"}});
+        m_leito->display(*m_cliente);
+        const QDateTime inicio = m_cliente->detail(QStringLiteral("DT_INTERNACAO")).toDateTime();
         QXMaskEdtDT_INTERNAMENTO->setDate(inicio.date());
         QXMaskEdtHR_INTERNAMENTO->setTime(inicio.time());
     }
@@ -168,16 +168,16 @@ void TfrmAlteraInternamento::carregar()
         showRefusal(*recusa);
 }
 
-PedidoCorrecao TfrmAlteraInternamento::pedido() const
+PedidoCorrecao TfrmAlteraInternamento::request() const
 {
     PedidoCorrecao p;
-    p.internacao = m_cliente->codigo();
-    p.convenio = QXLkpCD_CONVENIO->codigoInt();
-    p.especialidade = QXLkpCD_ESPECIALIDADE->codigoInt();
-    p.medico = QXLkpCD_MEDICO->codigoInt();
-    p.setor = QXLkpCD_SETOR->codigoInt();
-    p.quarto = m_leito->quarto();
-    p.leito = m_leito->leito();
+    p.internacao = m_cliente->code();
+    p.convenio = QXLkpCD_CONVENIO->intCode();
+    p.especialidade = QXLkpCD_ESPECIALIDADE->intCode();
+    p.medico = QXLkpCD_MEDICO->intCode();
+    p.setor = QXLkpCD_SETOR->intCode();
+    p.quarto = m_leito->room();
+    p.leito = m_leito->bed();
     // Read once here: the operation takes the moment typed.
     p.momento = TypedMoment::read(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
     return p;
@@ -186,15 +186,15 @@ PedidoCorrecao TfrmAlteraInternamento::pedido() const
 void TfrmAlteraInternamento::btnConfirmarClick()
 {
     CorrectAdmission correcao(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
-    const PedidoCorrecao p = pedido();
+    const PedidoCorrecao p = request();
     const auto validate = [&] {
         // A billed admission was refused when it loaded; it stays refused here.
         std::optional<Recusa> recusa = p.internacao > 0 ? correcao.load(p.internacao) : std::nullopt;
         return recusa ? recusa : correcao.validate(p);
     };
     const auto confirm = [&] {
-        if (!ScreenFields::codigosCadastrados({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
-                                              this))
+        if (!ScreenFields::registeredCodes({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
+                                           this))
             return false;
         correcao.confirm(p);
         // A discharged SUS admission's account follows the correction now;
@@ -206,8 +206,8 @@ void TfrmAlteraInternamento::btnConfirmarClick()
     if (!confirmStep({btnConfirmar, btnCancelar}, validate, confirm))
         return;
     Dialogs::information(CorrectAdmission::MensagemSucesso, {}, this);
-    limparTela();
-    CheckSequence::focar(m_cliente->internacao());
+    clearScreen();
+    CheckSequence::focus(m_cliente->admission());
 }
 
 void TfrmAlteraInternamento::btnCancelarClick()
@@ -218,8 +218,8 @@ void TfrmAlteraInternamento::btnCancelarClick()
         sim = Dialogs::question(CorrectAdmission::PerguntaCancelar, {}, this);
     }
     if (sim) {
-        limparTela();
-        CheckSequence::focar(m_cliente->internacao());
+        clearScreen();
+        CheckSequence::focus(m_cliente->admission());
     }
 }
 

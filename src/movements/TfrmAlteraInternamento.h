@@ -29,11 +29,11 @@ public:
     void btnCancelarClick();
 
 private:
-    void montarTela();
-    void limparTela();
-    void limparDetalhes();
-    void carregar();
-    PedidoCorrecao pedido() const;
+    void buildScreen();
+    void clearScreen();
+    void clearDetails();
+    void load();
+    PedidoCorrecao request() const;
 
     AdmissionPatientPanel *m_cliente = nullptr;
     TQXLockup *QXLkpCD_CONVENIO = nullptr;

@@ -24,7 +24,7 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 using Lista = ComplementaryData::Lista;
 
 TfrmComplementaDadosInternacao::TfrmComplementaDadosInternacao(Session &session, QWidget *parent)
@@ -32,7 +32,7 @@ TfrmComplementaDadosInternacao::TfrmComplementaDadosInternacao(Session &session,
 {
     setObjectName(QStringLiteral("frmComplementaDadosInternacao"));
     setWindowTitle(QStringLiteral("Complementa dados Internação"));
-    montarTela();
+    buildScreen();
     setFieldMap({{Recusa::Campo::Internacao, m_internacao},
                  {Recusa::Campo::Cid1, m_cid1},
                  {Recusa::Campo::Cid2, m_cid2},
@@ -45,7 +45,7 @@ TfrmComplementaDadosInternacao::TfrmComplementaDadosInternacao(Session &session,
     reset();
 }
 
-QComboBox *TfrmComplementaDadosInternacao::lista(Lista l, const char *name)
+QComboBox *TfrmComplementaDadosInternacao::list(Lista l, const char *name)
 {
     auto *combo = new QComboBox(this);
     combo->setObjectName(QString::fromLatin1(name));
@@ -53,7 +53,7 @@ QComboBox *TfrmComplementaDadosInternacao::lista(Lista l, const char *name)
     return combo;
 }
 
-void TfrmComplementaDadosInternacao::montarTela()
+void TfrmComplementaDadosInternacao::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -63,8 +63,8 @@ void TfrmComplementaDadosInternacao::montarTela()
     m_internacao = ScreenFields::lookup(c, MovementLookups::admission(), cabecalho, "QXDBEdtBtnCD_INTERNAMENTO");
     m_internacao->setMessagesEnabled(false);
     m_internacao->setSearchHandler([this] {
-        TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, m_internacao,
-                                          TPesquisaInternadoTF::tpiTodos);
+        TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao, m_internacao,
+                                       TPesquisaInternadoTF::tpiTodos);
     });
     grid->addWidget(new QLabel(QStringLiteral("Internação:"), cabecalho), 0, 0);
     grid->addWidget(m_internacao, 0, 1, 1, 3);
@@ -84,7 +84,7 @@ void TfrmComplementaDadosInternacao::montarTela()
     };
     int i = 0;
     for (const auto &[nome, rotulo] : campos) {
-        QLineEdit *edit = caixa(cabecalho, nome);
+        QLineEdit *edit = lineEdit(cabecalho, nome);
         m_detalhes << edit;
         const int row = 1 + i / 2;
         const int col = (i % 2) * 2;
@@ -101,15 +101,15 @@ void TfrmComplementaDadosInternacao::montarTela()
     m_cid2 = ScreenFields::lookup(c, MovementLookups::externalCauseCid(QStringLiteral("F"), {}), dados, "QXLkpCID10_2");
     m_cidObito = ScreenFields::lookup(c, cid, dados, "QXLkpCID10_OBITO");
     m_cidMorte = ScreenFields::lookup(c, cid, dados, "QXLkpCID10_OBITO_MORTE");
-    edtNrDocObito = ScreenFields::campoTexto(dados, "edtNrDocObito", 20);
-    cbxRegime = lista(Lista::Regime, "cbxRegimeInternacao");
-    cbxCarater = lista(Lista::Carater, "cbxCaraterInternacao");
-    cbxAcidente = lista(Lista::Acidente, "cbxIndicadorAcidente");
-    cbxObitoMulher = lista(Lista::ObitoMulher, "cbxObitoMulher");
+    edtNrDocObito = ScreenFields::textField(dados, "edtNrDocObito", 20);
+    cbxRegime = list(Lista::Regime, "cbxRegimeInternacao");
+    cbxCarater = list(Lista::Carater, "cbxCaraterInternacao");
+    cbxAcidente = list(Lista::Acidente, "cbxIndicadorAcidente");
+    cbxObitoMulher = list(Lista::ObitoMulher, "cbxObitoMulher");
     m_procedimento = ScreenFields::lookup(c, MovementLookups::procedure(QStringLiteral("F"), {}, {}), dados,
                                           "QXLkpCD_PROCEDIMENTO");
-    edtCartao = ScreenFields::campoTexto(dados, "edtCartao", 30);
-    edtValidade = caixa(dados, "edtValidade");
+    edtCartao = ScreenFields::textField(dados, "edtCartao", 30);
+    edtValidade = lineEdit(dados, "edtValidade");
     lblProcedimento = new QLabel(QStringLiteral("Procedimento CIH:"), dados);
     lblProcedimento->setObjectName(QStringLiteral("lblProcedimento"));
     for (TQXLockup *l : {m_cid1, m_cid2, m_cidObito, m_cidMorte, m_procedimento})
@@ -134,21 +134,21 @@ void TfrmComplementaDadosInternacao::montarTela()
         form->addWidget(widget, row++, 1);
     }
     layout->addWidget(dados);
-    layout->addLayout(
-        ScreenFields::botoes(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar"), QStringLiteral("Cancelar")));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar"),
+                                            QStringLiteral("Cancelar")));
     lblGuias = new QLabel(this);
     lblGuias->setObjectName(QStringLiteral("lblGuias"));
     layout->addWidget(lblGuias);
 
-    ErrorBoundary::connect(m_internacao, &TQXLockup::encontrado, this, [this] { carregar(); });
-    ErrorBoundary::connect(m_internacao, &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(m_internacao, &TQXLockup::found, this, [this] { load(); });
+    ErrorBoundary::connect(m_internacao, &TQXLockup::notFound, this, [this] { load(); });
     for (TQXLockup *l : {m_cid1, m_cid2, m_cidObito, m_cidMorte}) {
-        ErrorBoundary::connect(l, &TQXLockup::encontrado, this, [this, l] { cidExit(l); });
-        ErrorBoundary::connect(l, &TQXLockup::naoEncontrado, this, [this, l] { cidExit(l); });
-        ErrorBoundary::connect(l, &TQXLockup::limpo, this, [this, l] { cidExit(l); });
+        ErrorBoundary::connect(l, &TQXLockup::found, this, [this, l] { cidExit(l); });
+        ErrorBoundary::connect(l, &TQXLockup::notFound, this, [this, l] { cidExit(l); });
+        ErrorBoundary::connect(l, &TQXLockup::cleared, this, [this, l] { cidExit(l); });
     }
-    ErrorBoundary::connect(m_procedimento, &TQXLockup::encontrado, this, [this] { procedimentoExit(); });
-    ErrorBoundary::connect(m_procedimento, &TQXLockup::naoEncontrado, this, [this] { procedimentoExit(); });
+    ErrorBoundary::connect(m_procedimento, &TQXLockup::found, this, [this] { procedureExit(); });
+    ErrorBoundary::connect(m_procedimento, &TQXLockup::notFound, this, [this] { procedureExit(); });
     ErrorBoundary::connect(edtCartao, &QLineEdit::editingFinished, this, [this] { edtCartaoExit(); });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
@@ -174,7 +174,7 @@ void TfrmComplementaDadosInternacao::reset()
     m_cid2->setEnabled(false);
     lblProcedimento->setText(QStringLiteral("Procedimento CIH:"));
     lblGuias->setText(QStringLiteral("Número de guias: %1.").arg(0));
-    CheckSequence::focar(m_internacao);
+    CheckSequence::focus(m_internacao);
 }
 
 void TfrmComplementaDadosInternacao::QXDBEdtBtnCD_INTERNAMENTOExit()
@@ -183,9 +183,9 @@ void TfrmComplementaDadosInternacao::QXDBEdtBtnCD_INTERNAMENTOExit()
     m_internacao->FindRecord();
 }
 
-void TfrmComplementaDadosInternacao::carregar()
+void TfrmComplementaDadosInternacao::load()
 {
-    const int codigo = m_internacao->codigoInt();
+    const int codigo = m_internacao->intCode();
     if (codigo <= 0)
         return;
     const ComplementaryAdmission a = ComplementaryData(session().conecta().SQLCnPrincipal()).load(codigo);
@@ -195,14 +195,14 @@ void TfrmComplementaDadosInternacao::carregar()
         return;
     }
     m_admission = a;
-    mostrar();
+    display();
 }
 
-void TfrmComplementaDadosInternacao::definirBuscas()
+void TfrmComplementaDadosInternacao::defineSearches()
 {
     const QString sexoOposto = DischargeLookups::oppositeSex(DischargeLookups::sexLetter(m_admission.detalhes.sexo));
-    const QString cid1 = ScreenFields::texto(m_cid1);
-    const QString cid2 = ScreenFields::texto(m_cid2);
+    const QString cid1 = ScreenFields::text(m_cid1);
+    const QString cid2 = ScreenFields::text(m_cid2);
     m_cid1->setDefinition(MovementLookups::cid(sexoOposto, {}, {}));
     m_cid2->setDefinition(MovementLookups::externalCauseCid(sexoOposto, cid1));
     m_cidObito->setDefinition(MovementLookups::cid(sexoOposto, cid2, {}));
@@ -210,26 +210,25 @@ void TfrmComplementaDadosInternacao::definirBuscas()
     m_procedimento->setDefinition(MovementLookups::procedure(sexoOposto, cid1, m_admission.competencia));
 }
 
-void TfrmComplementaDadosInternacao::mostrar()
+void TfrmComplementaDadosInternacao::display()
 {
-    const auto texto
+    const auto text
         = [this](const char *coluna) { return m_internacao->resultValue(QString::fromLatin1(coluna)).toString(); };
-    const auto par = [&](const char *codigo, const char *nome) {
-        return QStringLiteral("%1 - %2").arg(texto(codigo), texto(nome));
-    };
+    const auto par
+        = [&](const char *codigo, const char *nome) { return QStringLiteral("%1 - %2").arg(text(codigo), text(nome)); };
     const QStringList valores {
         par("CD_PACIENTE", "NM_PACIENTE"),
         par("CD_CONVENIO", "NM_CONVENIO"),
         par("CD_SETOR", "NM_SETOR"),
         par("CD_MEDICO", "NM_MEDICO"),
         par("CD_ESPECIALIDADE", "NM_ESPECIALIDADE"),
-        texto("SEXO"),
+        text("SEXO"),
         m_internacao->resultValue(QStringLiteral("DT_NASCIMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-        texto("NM_TIPO_APOSENTO"),
-        texto("CD_QUARTO"),
-        texto("NM_QUARTO"),
-        texto("LEITO"),
-        texto("NM_LEITO"),
+        text("NM_TIPO_APOSENTO"),
+        text("CD_QUARTO"),
+        text("NM_QUARTO"),
+        text("LEITO"),
+        text("NM_LEITO"),
     };
     for (int i = 0; i < m_detalhes.size() && i < valores.size(); ++i)
         m_detalhes.at(i)->setText(valores.at(i));
@@ -242,12 +241,12 @@ void TfrmComplementaDadosInternacao::mostrar()
     edtCartao->setEnabled(m_admission.cartao);
     edtValidade->setEnabled(m_admission.cartao);
     lblProcedimento->setText(m_admission.sus ? QStringLiteral("Procedimento SUS") : QStringLiteral("Procedimento CIH"));
-    m_cid1->setCodigo(r.cid1);
-    m_cid2->setCodigo(r.cid2);
+    m_cid1->setCode(r.cid1);
+    m_cid2->setCode(r.cid2);
     m_cid2->setEnabled(ComplementaryData::secondaryEnabled(r.cid1));
-    m_cidObito->setCodigo(r.cidObitoAssociada);
-    m_cidMorte->setCodigo(r.cidObitoMorte);
-    m_procedimento->setCodigo(r.procedimento);
+    m_cidObito->setCode(r.cidObitoAssociada);
+    m_cidMorte->setCode(r.cidObitoMorte);
+    m_procedimento->setCode(r.procedimento);
     edtNrDocObito->setText(r.docObito);
     cbxRegime->setCurrentIndex(ComplementaryData::indexOf(Lista::Regime, r.regime));
     cbxCarater->setCurrentIndex(ComplementaryData::indexOf(Lista::Carater, r.carater));
@@ -256,7 +255,7 @@ void TfrmComplementaDadosInternacao::mostrar()
     edtCartao->setText(r.matricula);
     edtValidade->setText(r.validade.toString(QStringLiteral("dd/MM/yyyy")));
     lblGuias->setText(QStringLiteral("Número de guias: %1.").arg(m_admission.guias));
-    definirBuscas();
+    defineSearches();
     // The names of the codes stored, without their messages.
     for (TQXLockup *l : {m_cid1, m_cid2, m_cidObito, m_cidMorte, m_procedimento}) {
         const QSignalBlocker quiet(l);
@@ -268,23 +267,23 @@ void TfrmComplementaDadosInternacao::cidExit(TQXLockup *campo)
 {
     if (!m_admission.encontrada)
         return;
-    const QString codigo = ScreenFields::texto(campo);
+    const QString codigo = ScreenFields::text(campo);
     if (codigo.isEmpty()) {
         if (campo == m_cid1) {
             m_cid2->clear();
             m_cid2->setEnabled(false);
         }
-        definirBuscas();
+        defineSearches();
         return;
     }
     Recusa::Campo qual = Recusa::Campo::Cid1;
     QString excluido;
     if (campo == m_cid2) {
         qual = Recusa::Campo::Cid2;
-        excluido = ScreenFields::texto(m_cid1);
+        excluido = ScreenFields::text(m_cid1);
     } else if (campo == m_cidObito || campo == m_cidMorte) {
         qual = campo == m_cidObito ? Recusa::Campo::CidObitoAssociada : Recusa::Campo::CidObitoMorte;
-        excluido = ScreenFields::texto(m_cid2);
+        excluido = ScreenFields::text(m_cid2);
     }
     const auto resposta = ComplementaryData(session().conecta().SQLCnPrincipal())
                               .cid(qual, codigo, m_admission.detalhes.sexo, excluido);
@@ -297,23 +296,23 @@ void TfrmComplementaDadosInternacao::cidExit(TQXLockup *campo)
     if (campo == m_cid1) {
         if (resposta.habilitaSecundario) {
             m_cid2->setEnabled(true);
-            CheckSequence::focar(m_cid2);
+            CheckSequence::focus(m_cid2);
         } else {
             m_cid2->clear();
             m_cid2->setEnabled(false);
         }
     }
-    definirBuscas();
+    defineSearches();
 }
 
-void TfrmComplementaDadosInternacao::procedimentoExit()
+void TfrmComplementaDadosInternacao::procedureExit()
 {
-    const QString codigo = ScreenFields::texto(m_procedimento);
+    const QString codigo = ScreenFields::text(m_procedimento);
     if (!m_admission.encontrada || codigo.isEmpty())
         return;
     const AdmissionDetails &d = m_admission.detalhes;
     const auto resposta = ComplementaryData(session().conecta().SQLCnPrincipal())
-                              .procedure(codigo, ScreenFields::texto(m_cid1), m_admission.competencia, d.nascimento,
+                              .procedure(codigo, ScreenFields::text(m_cid1), m_admission.competencia, d.nascimento,
                                          d.dtInternacao, d.sexo);
     if (resposta.recusa) {
         m_procedimento->ClearResult();
@@ -332,19 +331,19 @@ void TfrmComplementaDadosInternacao::edtCartaoExit()
         showRefusal(*recusa);
 }
 
-ComplementaryRecord TfrmComplementaDadosInternacao::pedido() const
+ComplementaryRecord TfrmComplementaDadosInternacao::request() const
 {
     ComplementaryRecord r = m_admission.record;
     r.internacao = m_admission.encontrada ? m_admission.record.internacao : 0;
-    r.cid1 = ScreenFields::texto(m_cid1);
-    r.cid2 = m_cid2->isEnabled() ? ScreenFields::texto(m_cid2) : QString();
-    r.cidObitoAssociada = ScreenFields::texto(m_cidObito);
-    r.cidObitoMorte = ScreenFields::texto(m_cidMorte);
+    r.cid1 = ScreenFields::text(m_cid1);
+    r.cid2 = m_cid2->isEnabled() ? ScreenFields::text(m_cid2) : QString();
+    r.cidObitoAssociada = ScreenFields::text(m_cidObito);
+    r.cidObitoMorte = ScreenFields::text(m_cidMorte);
     r.regime = ComplementaryData::codeAt(Lista::Regime, cbxRegime->currentIndex());
     r.carater = ComplementaryData::codeAt(Lista::Carater, cbxCarater->currentIndex());
     r.acidente = ComplementaryData::codeAt(Lista::Acidente, cbxAcidente->currentIndex());
     r.obitoMulher = ComplementaryData::codeAt(Lista::ObitoMulher, cbxObitoMulher->currentIndex());
-    r.procedimento = ScreenFields::texto(m_procedimento);
+    r.procedimento = ScreenFields::text(m_procedimento);
     r.docObito = edtNrDocObito->text().trimmed();
     r.matricula = edtCartao->text().trimmed();
     return r;
@@ -353,7 +352,7 @@ ComplementaryRecord TfrmComplementaDadosInternacao::pedido() const
 void TfrmComplementaDadosInternacao::btnConfirmarClick()
 {
     ComplementaryData dados(session().conecta().SQLCnPrincipal());
-    const ComplementaryRecord r = pedido();
+    const ComplementaryRecord r = request();
     std::optional<Recusa> recusa;
     {
         ButtonsBusy busy({btnConfirmar, btnCancelar});

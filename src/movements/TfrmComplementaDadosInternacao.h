@@ -25,19 +25,19 @@ public:
     // The steps of the fields and buttons, also run by tests.
     void QXDBEdtBtnCD_INTERNAMENTOExit();
     void cidExit(TQXLockup *campo);
-    void procedimentoExit();
+    void procedureExit();
     void edtCartaoExit();
     void btnConfirmarClick();
     void btnCancelarClick();
 
 private:
-    void montarTela();
+    void buildScreen();
     void reset();
-    void carregar();
-    void mostrar();
-    void definirBuscas();
-    ComplementaryRecord pedido() const;
-    QComboBox *lista(ComplementaryData::Lista qual, const char *name);
+    void load();
+    void display();
+    void defineSearches();
+    ComplementaryRecord request() const;
+    QComboBox *list(ComplementaryData::Lista qual, const char *name);
 
     ComplementaryAdmission m_admission;
 

@@ -28,13 +28,13 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 using S = SurgeryStatistics;
 
 namespace {
 
 // Clears an exclusive group's choice.
-void limpar(QButtonGroup *grupo)
+void clear(QButtonGroup *grupo)
 {
     grupo->setExclusive(false);
     for (QAbstractButton *b : grupo->buttons())
@@ -49,13 +49,13 @@ TfrmComplementaEstatisticaAnestesiologia::TfrmComplementaEstatisticaAnestesiolog
 {
     setObjectName(QStringLiteral("frmComplementaEstatisticaAnestesiologia"));
     setWindowTitle(QStringLiteral("Estatística - Anestesiologia"));
-    montarTela();
+    buildScreen();
     setFieldMap({{Recusa::Campo::Data, edtDataCirurgia}, {Recusa::Campo::Internacao, edtAtendimento}});
     rbInternacao->setChecked(true);
     reset();
 }
 
-void TfrmComplementaEstatisticaAnestesiologia::montarTela()
+void TfrmComplementaEstatisticaAnestesiologia::buildScreen()
 {
     auto *layout = new QVBoxLayout(this);
 
@@ -72,17 +72,17 @@ void TfrmComplementaEstatisticaAnestesiologia::montarTela()
 
     auto *cabecalho = new QGroupBox(this);
     auto *grid = new QGridLayout(cabecalho);
-    edtAtendimento = ScreenFields::campoTexto(cabecalho, "edtAtendimento", 10);
+    edtAtendimento = ScreenFields::textField(cabecalho, "edtAtendimento", 10);
     edtAtendimento->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtAtendimento));
     btnPesquisa = new QToolButton(cabecalho);
     btnPesquisa->setObjectName(QStringLiteral("btnPesquisa"));
     btnPesquisa->setText(QStringLiteral("..."));
     btnPesquisa->setFocusPolicy(Qt::NoFocus);
-    edtCliente = caixa(cabecalho, "edtCliente");
-    edtDtAtendimento = caixa(cabecalho, "edtDtAtendimento");
-    edtConvenio = caixa(cabecalho, "edtConvenio");
-    edtMedico = caixa(cabecalho, "edtMedico");
+    edtCliente = lineEdit(cabecalho, "edtCliente");
+    edtDtAtendimento = lineEdit(cabecalho, "edtDtAtendimento");
+    edtConvenio = lineEdit(cabecalho, "edtConvenio");
+    edtMedico = lineEdit(cabecalho, "edtMedico");
     grid->addWidget(new QLabel(QStringLiteral("Atendimento:"), cabecalho), 0, 0);
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(edtAtendimento);
@@ -155,19 +155,19 @@ void TfrmComplementaEstatisticaAnestesiologia::montarTela()
     }
     layout->addLayout(respostas);
     layout->addLayout(
-        ScreenFields::botoes(this, btnGravar, btnCancelar, QStringLiteral("Gravar"), QStringLiteral("Cancelar")));
+        ScreenFields::buttons(this, btnGravar, btnCancelar, QStringLiteral("Gravar"), QStringLiteral("Cancelar")));
 
     ErrorBoundary::connect(rbInternacao, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            setTipoAtendimento(1);
+            setAttendanceType(1);
     });
     ErrorBoundary::connect(rbProntoAtendimento, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            setTipoAtendimento(2);
+            setAttendanceType(2);
     });
     ErrorBoundary::connect(edtAtendimento, &QLineEdit::editingFinished, this, [this] { edtAtendimentoExit(); });
-    ErrorBoundary::connect(btnPesquisa, &QToolButton::clicked, this, [this] { pesquisar(); });
-    ErrorBoundary::connect(m_porte, &QButtonGroup::idClicked, this, [this] { aplicarRegras(); });
+    ErrorBoundary::connect(btnPesquisa, &QToolButton::clicked, this, [this] { search(); });
+    ErrorBoundary::connect(m_porte, &QButtonGroup::idClicked, this, [this] { applyRules(); });
     ErrorBoundary::connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
@@ -180,13 +180,13 @@ void TfrmComplementaEstatisticaAnestesiologia::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_F6 && edtAtendimento->hasFocus()) {
-        pesquisar();
+        search();
         return;
     }
     TfrmModeloFormInternacao::keyPressEvent(event);
 }
 
-void TfrmComplementaEstatisticaAnestesiologia::setTipoAtendimento(int tipo)
+void TfrmComplementaEstatisticaAnestesiologia::setAttendanceType(int tipo)
 {
     m_tipo = tipo == 2 ? S::Kind::EmergencyCare : S::Kind::Admission;
     const QSignalBlocker a(rbInternacao), b(rbProntoAtendimento);
@@ -194,24 +194,24 @@ void TfrmComplementaEstatisticaAnestesiologia::setTipoAtendimento(int tipo)
     rbProntoAtendimento->setChecked(tipo == 2);
 }
 
-void TfrmComplementaEstatisticaAnestesiologia::setPorte(int valor)
+void TfrmComplementaEstatisticaAnestesiologia::setSurgerySize(int valor)
 {
     if (valor < 0)
-        limpar(m_porte);
+        clear(m_porte);
     else
         m_porte->button(valor)->setChecked(true);
-    aplicarRegras();
+    applyRules();
 }
 
-void TfrmComplementaEstatisticaAnestesiologia::setResposta(S::Group group, std::optional<bool> sim)
+void TfrmComplementaEstatisticaAnestesiologia::setAnswer(S::Group group, std::optional<bool> sim)
 {
     if (!sim)
-        limpar(m_respostas[group]);
+        clear(m_respostas[group]);
     else
         m_respostas[group]->button(*sim ? 1 : 0)->setChecked(true);
 }
 
-int TfrmComplementaEstatisticaAnestesiologia::porte() const
+int TfrmComplementaEstatisticaAnestesiologia::surgerySize() const
 {
     return m_porte->checkedId();
 }
@@ -222,28 +222,28 @@ void TfrmComplementaEstatisticaAnestesiologia::reset()
     m_shown = {};
     for (QLineEdit *e : {edtCliente, edtDtAtendimento, edtConvenio, edtMedico})
         e->clear();
-    limpar(m_porte);
+    clear(m_porte);
     for (QButtonGroup *g : m_respostas)
-        limpar(g);
+        clear(g);
     edtDataCirurgia->clear();
-    aplicarRegras();
+    applyRules();
 }
 
-void TfrmComplementaEstatisticaAnestesiologia::aplicarRegras()
+void TfrmComplementaEstatisticaAnestesiologia::applyRules()
 {
-    edtDataCirurgia->setEnabled(S::dateEnabled(porte()));
+    edtDataCirurgia->setEnabled(S::dateEnabled(surgerySize()));
     for (int g = 0; g < S::GroupCount; ++g)
-        m_grupos[g]->setEnabled(S::groupEnabled(S::Group(g), porte(), m_atendimento));
+        m_grupos[g]->setEnabled(S::groupEnabled(S::Group(g), surgerySize(), m_atendimento));
 }
 
-void TfrmComplementaEstatisticaAnestesiologia::pesquisar()
+void TfrmComplementaEstatisticaAnestesiologia::search()
 {
     const bool escolhido = m_tipo == S::Kind::Admission
-        ? TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, edtAtendimento,
-                                            TPesquisaInternadoTF::tpiInternado)
-        : TfrmPesquisaProntoAtendimento::pesquisar(session(), this, edtAtendimento);
+        ? TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao, edtAtendimento,
+                                         TPesquisaInternadoTF::tpiInternado)
+        : TfrmPesquisaProntoAtendimento::search(session(), this, edtAtendimento);
     if (escolhido)
-        CheckSequence::focar(edtAtendimento);
+        CheckSequence::focus(edtAtendimento);
 }
 
 void TfrmComplementaEstatisticaAnestesiologia::edtAtendimentoExit()
@@ -264,7 +264,7 @@ void TfrmComplementaEstatisticaAnestesiologia::edtAtendimentoExit()
     const S::Attendance a = stats.load(codigo, m_tipo);
     if (!a.encontrado) {
         edtAtendimento->clear();
-        CheckSequence::focar(rbInternacao->isChecked() ? static_cast<QWidget *>(rbInternacao) : rbProntoAtendimento);
+        CheckSequence::focus(rbInternacao->isChecked() ? static_cast<QWidget *>(rbInternacao) : rbProntoAtendimento);
         return;
     }
     m_atendimento = a;
@@ -273,10 +273,10 @@ void TfrmComplementaEstatisticaAnestesiologia::edtAtendimentoExit()
     edtConvenio->setText(a.cdNmConvenio);
     edtMedico->setText(a.cdNmMedico);
     m_shown = stats.getEstatCirurgia(codigo, a.kind);
-    mostrar(m_shown);
+    display(m_shown);
 }
 
-void TfrmComplementaEstatisticaAnestesiologia::mostrar(const TEstatCirurgia &e)
+void TfrmComplementaEstatisticaAnestesiologia::display(const TEstatCirurgia &e)
 {
     if (e.CD_ATENDIMENTO > 0) {
         const int indice = S::porteIndex(e.TP_CIRURGIA);
@@ -296,11 +296,11 @@ void TfrmComplementaEstatisticaAnestesiologia::mostrar(const TEstatCirurgia &e)
                                              e.IS_PARTO_DOMICILIAR,
                                              e.IS_GEMELAR};
         for (int g = 0; g < S::GroupCount; ++g)
-            setResposta(S::Group(g), valores[g]);
+            setAnswer(S::Group(g), valores[g]);
         if (e.DT_CIRURGIA.isValid())
             edtDataCirurgia->setDate(e.DT_CIRURGIA);
     }
-    aplicarRegras();
+    applyRules();
 }
 
 void TfrmComplementaEstatisticaAnestesiologia::btnGravarClick()
@@ -308,7 +308,7 @@ void TfrmComplementaEstatisticaAnestesiologia::btnGravarClick()
     S::Request r;
     r.codigo = m_atendimento.encontrado ? m_atendimento.codigo : 0;
     r.kind = m_atendimento.kind;
-    r.porte = porte();
+    r.porte = surgerySize();
     r.data = edtDataCirurgia->isBlank() ? QString() : edtDataCirurgia->text();
     for (int g = 0; g < S::GroupCount; ++g) {
         const int id = m_respostas[g]->checkedId();

@@ -30,21 +30,21 @@ public:
     void btnGravarClick();
     void btnCancelarClick();
     // Chooses the kind of attendance (1 admission, 2 emergency care).
-    void setTipoAtendimento(int tipo);
+    void setAttendanceType(int tipo);
     // Chooses a size (-1 none) or a group's answer (empty: none).
-    void setPorte(int porte);
-    void setResposta(SurgeryStatistics::Group group, std::optional<bool> sim);
+    void setSurgerySize(int porte);
+    void setAnswer(SurgeryStatistics::Group group, std::optional<bool> sim);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void montarTela();
+    void buildScreen();
     void reset();
-    void aplicarRegras();
-    void mostrar(const TEstatCirurgia &e);
-    void pesquisar();
-    int porte() const;
+    void applyRules();
+    void display(const TEstatCirurgia &e);
+    void search();
+    int surgerySize() const;
 
     SurgeryStatistics::Kind m_tipo = SurgeryStatistics::Kind::Admission;
     SurgeryStatistics::Attendance m_atendimento;

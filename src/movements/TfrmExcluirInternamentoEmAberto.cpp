@@ -23,19 +23,19 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 
 TfrmExcluirInternamentoEmAberto::TfrmExcluirInternamentoEmAberto(Session &session, QWidget *parent)
     : TfrmModeloFormInternacao(session, parent)
 {
     setObjectName(QStringLiteral("frmExcluirInternamentoEmAberto"));
     setWindowTitle(QStringLiteral("Cancelamento de internamentos em aberto"));
-    montarTela();
-    setFieldMap({{Recusa::Campo::Internacao, m_cliente->internacao()}});
-    preparar();
+    buildScreen();
+    setFieldMap({{Recusa::Campo::Internacao, m_cliente->admission()}});
+    prepare();
 }
 
-void TfrmExcluirInternamentoEmAberto::montarTela()
+void TfrmExcluirInternamentoEmAberto::buildScreen()
 {
     auto *layout = new QVBoxLayout(this);
     auto *banner = new QLabel(QStringLiteral("Cancelamento de internamentos que ainda não foram concluídas."), this);
@@ -50,16 +50,16 @@ void TfrmExcluirInternamentoEmAberto::montarTela()
 
     auto *internamento = new QGroupBox(QStringLiteral("Internação"), this);
     internamento->setObjectName(QStringLiteral("gbInternacao"));
-    edtConvenio = caixa(internamento, "edtConvenio");
-    edtEspecialidade = caixa(internamento, "edtEspecialidade");
-    edtSetor = caixa(internamento, "edtSetor");
-    edtQuarto = caixa(internamento, "edtQuarto");
-    edtLeito = caixa(internamento, "edtLeito");
-    edtTipoQuarto = caixa(internamento, "edtTipoQuarto");
-    edtMedico = caixa(internamento, "edtMedico");
-    edtDtInternacao = caixa(internamento, "edtDtInternacao");
-    qxEdtDescQuarto = caixa(internamento, "qxEdtDescQuarto");
-    qxEdtDescLeito = caixa(internamento, "qxEdtDescLeito");
+    edtConvenio = lineEdit(internamento, "edtConvenio");
+    edtEspecialidade = lineEdit(internamento, "edtEspecialidade");
+    edtSetor = lineEdit(internamento, "edtSetor");
+    edtQuarto = lineEdit(internamento, "edtQuarto");
+    edtLeito = lineEdit(internamento, "edtLeito");
+    edtTipoQuarto = lineEdit(internamento, "edtTipoQuarto");
+    edtMedico = lineEdit(internamento, "edtMedico");
+    edtDtInternacao = lineEdit(internamento, "edtDtInternacao");
+    qxEdtDescQuarto = lineEdit(internamento, "qxEdtDescQuarto");
+    qxEdtDescLeito = lineEdit(internamento, "qxEdtDescLeito");
     auto *grid = new QGridLayout(internamento);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Convênio:"), internamento), row, 0);
@@ -86,25 +86,25 @@ void TfrmExcluirInternamentoEmAberto::montarTela()
     layout->addWidget(internamento);
     layout->addStretch();
 
-    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar cancelamento"),
-                                           QStringLiteral("Cancelar")));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar cancelamento"),
+                                            QStringLiteral("Cancelar")));
 
-    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::encontrado, this, [this] { carregar(); });
-    ErrorBoundary::connect(m_cliente->internacao(), &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    ErrorBoundary::connect(m_cliente->admission(), &TQXLockup::found, this, [this] { load(); });
+    ErrorBoundary::connect(m_cliente->admission(), &TQXLockup::notFound, this, [this] { load(); });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
-void TfrmExcluirInternamentoEmAberto::preparar()
+void TfrmExcluirInternamentoEmAberto::prepare()
 {
-    m_cliente->internacao()->clear();
-    limparDetalhes();
-    CheckSequence::focar(m_cliente->internacao());
+    m_cliente->admission()->clear();
+    clearDetails();
+    CheckSequence::focus(m_cliente->admission());
 }
 
-void TfrmExcluirInternamentoEmAberto::limparDetalhes()
+void TfrmExcluirInternamentoEmAberto::clearDetails()
 {
-    m_cliente->limpar();
+    m_cliente->clear();
     for (QLineEdit *edit : {edtConvenio, edtEspecialidade, edtMedico, edtSetor, edtQuarto, edtLeito, edtTipoQuarto,
                             edtDtInternacao, qxEdtDescQuarto, qxEdtDescLeito})
         edit->clear();
@@ -113,44 +113,43 @@ void TfrmExcluirInternamentoEmAberto::limparDetalhes()
 void TfrmExcluirInternamentoEmAberto::QXDBEdtBtnCD_INTERNAMENTOExit()
 {
     // Looking the code up loads the admission (see the field's signals).
-    m_cliente->internacao()->FindRecord();
+    m_cliente->admission()->FindRecord();
 }
 
-void TfrmExcluirInternamentoEmAberto::carregar()
+void TfrmExcluirInternamentoEmAberto::load()
 {
-    const int codigo = m_cliente->codigo();
+    const int codigo = m_cliente->code();
     if (codigo <= 0)
         return;
-    limparDetalhes();
-    if (m_cliente->internacao()->isFound())
-        mostrar();
+    clearDetails();
+    if (m_cliente->admission()->isFound())
+        display();
     const auto recusa = CancelOpenAdmission(session().conecta(), session().GetUserConnected()).load(codigo);
     if (recusa)
         showRefusal(*recusa);
 }
 
-void TfrmExcluirInternamentoEmAberto::mostrar()
+void TfrmExcluirInternamentoEmAberto::display()
 {
-    m_cliente->mostrar();
-    const auto texto
-        = [this](const char *coluna) { return m_cliente->detalhe(QString::fromLatin1(coluna)).toString(); };
-    edtConvenio->setText(texto("NM_CONVENIO"));
-    edtEspecialidade->setText(texto("NM_ESPECIALIDADE"));
-    edtMedico->setText(texto("NM_MEDICO"));
-    edtSetor->setText(texto("NM_SETOR"));
-    edtQuarto->setText(texto("CD_QUARTO"));
-    edtLeito->setText(texto("LEITO"));
-    edtTipoQuarto->setText(texto("NM_TIPO_APOSENTO"));
+    m_cliente->display();
+    const auto text = [this](const char *coluna) { return m_cliente->detail(QString::fromLatin1(coluna)).toString(); };
+    edtConvenio->setText(text("NM_CONVENIO"));
+    edtEspecialidade->setText(text("NM_ESPECIALIDADE"));
+    edtMedico->setText(text("NM_MEDICO"));
+    edtSetor->setText(text("NM_SETOR"));
+    edtQuarto->setText(text("CD_QUARTO"));
+    edtLeito->setText(text("LEITO"));
+    edtTipoQuarto->setText(text("NM_TIPO_APOSENTO"));
     edtDtInternacao->setText(
-        DateTimeText::formatDateTime(m_cliente->detalhe(QStringLiteral("DT_INTERNACAO")).toDateTime()));
-    qxEdtDescQuarto->setText(texto("NM_QUARTO"));
-    qxEdtDescLeito->setText(texto("NM_LEITO"));
+        DateTimeText::formatDateTime(m_cliente->detail(QStringLiteral("DT_INTERNACAO")).toDateTime()));
+    qxEdtDescQuarto->setText(text("NM_QUARTO"));
+    qxEdtDescLeito->setText(text("NM_LEITO"));
 }
 
 void TfrmExcluirInternamentoEmAberto::btnConfirmarClick()
 {
     CancelOpenAdmission cancelamento(session().conecta(), session().GetUserConnected());
-    const int codigo = m_cliente->codigo();
+    const int codigo = m_cliente->code();
     const auto confirm = [&] {
         if (!Dialogs::question(CancelOpenAdmission::Pergunta, {}, this, Dialogs::Answer::No))
             return false;
@@ -161,7 +160,7 @@ void TfrmExcluirInternamentoEmAberto::btnConfirmarClick()
             {btnConfirmar}, [&] { return cancelamento.validate(codigo); }, confirm))
         return;
     Dialogs::information(CancelOpenAdmission::MensagemSucesso, {}, this);
-    preparar();
+    prepare();
 }
 
 void TfrmExcluirInternamentoEmAberto::btnCancelarClick()
@@ -172,7 +171,7 @@ void TfrmExcluirInternamentoEmAberto::btnCancelarClick()
         sim = Dialogs::question(CancelOpenAdmission::PerguntaAbandonar, {}, this);
     }
     if (sim)
-        preparar();
+        prepare();
 }
 
 } // namespace corvalis

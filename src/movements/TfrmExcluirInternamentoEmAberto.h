@@ -25,11 +25,11 @@ public:
     void btnCancelarClick();
 
 private:
-    void montarTela();
-    void preparar();
-    void carregar();
-    void mostrar();
-    void limparDetalhes();
+    void buildScreen();
+    void prepare();
+    void load();
+    void display();
+    void clearDetails();
 
     AdmissionPatientPanel *m_cliente = nullptr;
     QLineEdit *edtConvenio = nullptr;

@@ -38,7 +38,7 @@ namespace corvalis {
 
 namespace {
 
-QLineEdit *caixa(QWidget *parent, const char *name, bool readOnly = true)
+QLineEdit *lineEdit(QWidget *parent, const char *name, bool readOnly = true)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -60,8 +60,8 @@ TfrmInternaPaciente::TfrmInternaPaciente(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmInternaPaciente"));
     setWindowTitle(QStringLiteral("Internamento"));
-    montarTela();
-    limparTela();
+    buildScreen();
+    clearScreen();
     using C = Recusa::Campo;
     setFieldMap({{C::Cliente, QXLkpCD_PACIENTE->codeEdit()},
                  {C::Prontuario, QXEditProntuario},
@@ -96,7 +96,7 @@ TfrmInternaPaciente::TfrmInternaPaciente(Session &session, QWidget *parent)
     QXLkpCD_TIPO_INTERNAMENTO->setReadOnly(!porTipo);
 }
 
-void TfrmInternaPaciente::montarTela()
+void TfrmInternaPaciente::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -104,24 +104,24 @@ void TfrmInternaPaciente::montarTela()
     // The patient.
     auto *paciente = new QGroupBox(QStringLiteral("Cliente"), this);
     auto *gp = new QGridLayout(paciente);
-    QXEditProntuario = caixa(paciente, "QXEditProntuario", false);
+    QXEditProntuario = lineEdit(paciente, "QXEditProntuario", false);
     QXEditProntuario->setMaxLength(20);
     QXLkpCD_PACIENTE = new TQXLockup(c, MovementLookups::patient(), paciente);
     QXLkpCD_PACIENTE->setObjectName(QStringLiteral("QXLkpCD_PACIENTE"));
     QXLkpCD_PACIENTE->setMessagesEnabled(false);
-    QXLkpCD_PACIENTE->setSearchHandler([this] { abrirPesquisaPacientes(); });
+    QXLkpCD_PACIENTE->setSearchHandler([this] { openPatientSearch(); });
     QXMaskEdtDT_INTERNAMENTO = new TQXMaskEdit(TQXMaskEdit::MascaraData, paciente);
     QXMaskEdtDT_INTERNAMENTO->setObjectName(QStringLiteral("QXMaskEdtDT_INTERNAMENTO"));
     QXMaskEdtHR_INTERNAMENTO = new TQXMaskEdit(TQXMaskEdit::MascaraHora, paciente);
     QXMaskEdtHR_INTERNAMENTO->setObjectName(QStringLiteral("QXMaskEdtHR_INTERNAMENTO"));
-    QXEdtCARTAO_SUS = caixa(paciente, "QXEdtCARTAO_SUS");
+    QXEdtCARTAO_SUS = lineEdit(paciente, "QXEdtCARTAO_SUS");
     QXEdtCARTAO_SUS->setVisible(false);
     QXEdtCARTAO_SUS->setEnabled(false);
-    edtNascimento = caixa(paciente, "edtNascimento");
-    edtSexo = caixa(paciente, "edtSexo");
-    edtEndereco = caixa(paciente, "edtEndereco");
-    edtBairro = caixa(paciente, "edtBairro");
-    edtCidade = caixa(paciente, "edtCidade");
+    edtNascimento = lineEdit(paciente, "edtNascimento");
+    edtSexo = lineEdit(paciente, "edtSexo");
+    edtEndereco = lineEdit(paciente, "edtEndereco");
+    edtBairro = lineEdit(paciente, "edtBairro");
+    edtCidade = lineEdit(paciente, "edtCidade");
     int row = 0;
     gp->addWidget(new QLabel(QStringLiteral("Prontuário:"), paciente), row, 0);
     gp->addWidget(QXEditProntuario, row, 1);
@@ -152,9 +152,9 @@ void TfrmInternaPaciente::montarTela()
     QXLkpCD_CONVENIO->setObjectName(QStringLiteral("QXLkpCD_CONVENIO"));
     QXDBEdtNR_TELEFONE = new TQXMaskEdit(TQXMaskEdit::MascaraTelefone, convenio);
     QXDBEdtNR_TELEFONE->setObjectName(QStringLiteral("QXDBEdtNR_TELEFONE"));
-    QXDBEditMatriculaConvenio = caixa(convenio, "QXDBEditMatriculaConvenio", false);
+    QXDBEditMatriculaConvenio = lineEdit(convenio, "QXDBEditMatriculaConvenio", false);
     QXDBEditMatriculaConvenio->setMaxLength(30);
-    QXEditGuiaConvenio = caixa(convenio, "QXEditGuiaConvenio");
+    QXEditGuiaConvenio = lineEdit(convenio, "QXEditGuiaConvenio");
     QXMaskEditDataValidade = new TQXMaskEdit(TQXMaskEdit::MascaraData, convenio);
     QXMaskEditDataValidade->setObjectName(QStringLiteral("QXMaskEditDataValidade"));
     QXMaskEditDataValidade->setReadOnly(true);
@@ -185,19 +185,19 @@ void TfrmInternaPaciente::montarTela()
     QXLkpCD_SETOR = new TQXLockup(c, MovementLookups::admissionSector(), internamento);
     QXLkpCD_SETOR->setObjectName(QStringLiteral("QXLkpCD_SETOR"));
     QXLkpCD_SETOR->setReadOnly(true);
-    QXDBEdtBtnCD_QUARTO = caixa(internamento, "QXDBEdtBtnCD_QUARTO", false);
+    QXDBEdtBtnCD_QUARTO = lineEdit(internamento, "QXDBEdtBtnCD_QUARTO", false);
     QXDBEdtBtnCD_QUARTO->setMaximumWidth(90);
     btnPesquisaQuarto = new QToolButton(internamento);
     btnPesquisaQuarto->setObjectName(QStringLiteral("btnPesquisaQuarto"));
     btnPesquisaQuarto->setText(QStringLiteral("..."));
     btnPesquisaQuarto->setToolTip(QStringLiteral("Pesquisar leitos livres (F6)"));
     btnPesquisaQuarto->setFocusPolicy(Qt::NoFocus);
-    QXDBEdtBtnLEITO = caixa(internamento, "QXDBEdtBtnLEITO");
+    QXDBEdtBtnLEITO = lineEdit(internamento, "QXDBEdtBtnLEITO");
     QXDBEdtBtnLEITO->setEnabled(false);
     QXDBEdtBtnLEITO->setMaximumWidth(60);
-    qxEdtDescQuarto = caixa(internamento, "qxEdtDescQuarto");
-    qxEdtDescLeito = caixa(internamento, "qxEdtDescLeito");
-    edtTipoQuarto = caixa(internamento, "edtTipoQuarto");
+    qxEdtDescQuarto = lineEdit(internamento, "qxEdtDescQuarto");
+    qxEdtDescLeito = lineEdit(internamento, "qxEdtDescLeito");
+    edtTipoQuarto = lineEdit(internamento, "edtTipoQuarto");
     QXLkpCD_TIPO_INTERNAMENTO = new TQXLockup(c, MovementLookups::admissionType(), internamento);
     QXLkpCD_TIPO_INTERNAMENTO->setObjectName(QStringLiteral("QXLkpCD_TIPO_INTERNAMENTO"));
     row = 0;
@@ -260,22 +260,22 @@ void TfrmInternaPaciente::montarTela()
         QXEditProntuario->setText(MedicalRecordNumbers::FormataNR_PRONTUARIO(text));
         QXEditProntuario->setCursorPosition(int(QXEditProntuario->text().size()));
     });
-    ErrorBoundary::connect(QXLkpCD_PACIENTE, &TQXLockup::encontrado, this, [this](const QVariant &code) {
+    ErrorBoundary::connect(QXLkpCD_PACIENTE, &TQXLockup::found, this, [this](const QVariant &code) {
         // Looked up again (as the checks do), the same patient keeps what was typed.
         if (code.toInt() == m_paciente)
             return;
         m_paciente = code.toInt();
-        carregarPaciente();
+        loadPatient();
     });
-    ErrorBoundary::connect(QXLkpCD_PACIENTE, &TQXLockup::naoEncontrado, this, [this] {
+    ErrorBoundary::connect(QXLkpCD_PACIENTE, &TQXLockup::notFound, this, [this] {
         Dialogs::warning(QStringLiteral("Paciente não cadastrado, verifique"), {}, this);
         m_paciente = 0;
         for (QLineEdit *edit : {edtNascimento, edtSexo, edtEndereco, edtBairro, edtCidade})
             edit->clear();
-        CheckSequence::focar(QXLkpCD_PACIENTE->codeEdit());
+        CheckSequence::focus(QXLkpCD_PACIENTE->codeEdit());
     });
-    ErrorBoundary::connect(QXLkpCD_CONVENIO, &TQXLockup::encontrado, this, [this] { convenioEncontrado(); });
-    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
+    ErrorBoundary::connect(QXLkpCD_CONVENIO, &TQXLockup::found, this, [this] { insurerFound(); });
+    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { openBedSearch(); });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     for (QWidget *watched :
@@ -284,7 +284,7 @@ void TfrmInternaPaciente::montarTela()
         watched->installEventFilter(this);
 }
 
-void TfrmInternaPaciente::limparTela()
+void TfrmInternaPaciente::clearScreen()
 {
     for (TQXLockup *lookup :
          {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR, QXLkpCD_TIPO_INTERNAMENTO})
@@ -308,9 +308,9 @@ void TfrmInternaPaciente::limparTela()
 void TfrmInternaPaciente::SetPaciente(int cdPaciente)
 {
     m_paciente = cdPaciente;
-    QXLkpCD_PACIENTE->setCodigo(cdPaciente);
+    QXLkpCD_PACIENTE->setCode(cdPaciente);
     QXLkpCD_PACIENTE->FindRecord(false);
-    carregarPaciente();
+    loadPatient();
     QXLkpCD_PACIENTE->setEnabled(false);
     QXEdtCARTAO_SUS->setText(AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).cartaoSus(cdPaciente));
     QWidget *first = QXEditProntuario->focusPolicy() == Qt::NoFocus ? static_cast<QWidget *>(QXMaskEdtDT_INTERNAMENTO)
@@ -318,7 +318,7 @@ void TfrmInternaPaciente::SetPaciente(int cdPaciente)
     first->setFocus();
 }
 
-void TfrmInternaPaciente::carregarPaciente()
+void TfrmInternaPaciente::loadPatient()
 {
     const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).patientData(m_paciente);
     if (dados.isEmpty())
@@ -338,46 +338,46 @@ void TfrmInternaPaciente::carregarPaciente()
     if (MedicalRecordNumbers::hasNumber(stored))
         QXEditProntuario->setText(stored);
     else
-        QXEditProntuario->setText(prontuarios().GeraProntuario(m_paciente));
+        QXEditProntuario->setText(medicalRecords().GeraProntuario(m_paciente));
 }
 
-void TfrmInternaPaciente::prontuarioExit()
+void TfrmInternaPaciente::medicalRecordExit()
 {
     const int outro = services().prontuarios.ExisteProntuario(QXEditProntuario->text(), m_paciente);
     if (outro != 0) {
         Dialogs::warning(AdmitPatient::medicalRecordTaken(services().cadastros.GetDetalhesCliente(outro),
                                                           QXEditProntuario->text(), true),
                          {}, this);
-        CheckSequence::focar(QXEditProntuario);
+        CheckSequence::focus(QXEditProntuario);
     }
 }
 
-void TfrmInternaPaciente::horaExit()
+void TfrmInternaPaciente::timeExit()
 {
     if (!IsHoraValida(QXMaskEdtHR_INTERNAMENTO->text())) {
         Dialogs::warning(QStringLiteral("A hora informada é inválida, verifique!"), QStringLiteral("Hora inválida!"),
                          this);
-        CheckSequence::focar(QXMaskEdtHR_INTERNAMENTO);
+        CheckSequence::focus(QXMaskEdtHR_INTERNAMENTO);
     }
 }
 
-bool TfrmInternaPaciente::editavel(QLineEdit *edit) const
+bool TfrmInternaPaciente::isEditable(QLineEdit *edit) const
 {
     return edit->isEnabled() && !edit->isReadOnly();
 }
 
-void TfrmInternaPaciente::convenioEncontrado()
+void TfrmInternaPaciente::insurerFound()
 {
-    const int convenio = QXLkpCD_CONVENIO->codigoInt();
+    const int convenio = QXLkpCD_CONVENIO->intCode();
     AdmissionScreenQueries queries(session().conecta().SQLCnPrincipal());
     m_cartaoGravado = queries.matricula(m_paciente, convenio);
     QXDBEditMatriculaConvenio->setText(m_cartaoGravado);
-    convenioExit();
+    insurerExit();
 }
 
-void TfrmInternaPaciente::convenioExit()
+void TfrmInternaPaciente::insurerExit()
 {
-    const int convenio = QXLkpCD_CONVENIO->codigoInt();
+    const int convenio = QXLkpCD_CONVENIO->intCode();
     if (convenio <= 0)
         return;
     QXDBEditMatriculaConvenio->setEnabled(true);
@@ -394,41 +394,41 @@ void TfrmInternaPaciente::convenioExit()
         QXMaskEditDataValidade->setReadOnly(true);
     }
     for (QLineEdit *edit : {static_cast<QLineEdit *>(QXDBEdtNR_TELEFONE), QXDBEditMatriculaConvenio})
-        edit->setFocusPolicy(editavel(edit) ? Qt::StrongFocus : Qt::NoFocus);
+        edit->setFocusPolicy(isEditable(edit) ? Qt::StrongFocus : Qt::NoFocus);
 
     QWidget *next = QXLkpCD_ESPECIALIDADE->codeEdit();
-    if (editavel(QXDBEdtNR_TELEFONE))
+    if (isEditable(QXDBEdtNR_TELEFONE))
         next = QXDBEdtNR_TELEFONE;
-    else if (editavel(QXDBEditMatriculaConvenio))
+    else if (isEditable(QXDBEditMatriculaConvenio))
         next = QXDBEditMatriculaConvenio;
-    else if (editavel(QXEditGuiaConvenio))
+    else if (isEditable(QXEditGuiaConvenio))
         next = QXEditGuiaConvenio;
-    else if (editavel(QXMaskEditDataValidade))
+    else if (isEditable(QXMaskEditDataValidade))
         next = QXMaskEditDataValidade;
-    QTimer::singleShot(0, next, [next] { CheckSequence::focar(next); });
+    QTimer::singleShot(0, next, [next] { CheckSequence::focus(next); });
 }
 
-void TfrmInternaPaciente::matriculaExit()
+void TfrmInternaPaciente::enrolmentExit()
 {
     const QString numero = QXDBEditMatriculaConvenio->text().trimmed();
     if (numero.isEmpty())
         return;
     if (!InsuranceCardRules(session().conecta().SQLCnPrincipal())
-             .MatriculaConvenioValida(QXLkpCD_CONVENIO->codigoInt(), numero)) {
+             .MatriculaConvenioValida(QXLkpCD_CONVENIO->intCode(), numero)) {
         Dialogs::warning(QStringLiteral("O número da matricula é inválido"), {}, this);
-        CheckSequence::focar(QXDBEditMatriculaConvenio);
+        CheckSequence::focus(QXDBEditMatriculaConvenio);
         return;
     }
     const TDetalhesCliente outro
         = InsuranceCardRules(session().conecta().SQLCnPrincipal())
-              .ExisteMatriculaParaOutroPaciente(m_paciente, QXLkpCD_CONVENIO->codigoInt(), numero);
+              .ExisteMatriculaParaOutroPaciente(m_paciente, QXLkpCD_CONVENIO->intCode(), numero);
     if (outro.encontrado) {
         Dialogs::warning(AdmitPatient::cardTaken(outro), AdmitPatient::CardTakenTitle, this);
-        CheckSequence::focar(QXDBEditMatriculaConvenio);
+        CheckSequence::focus(QXDBEditMatriculaConvenio);
     }
 }
 
-void TfrmInternaPaciente::quartoExit()
+void TfrmInternaPaciente::roomExit()
 {
     const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
     if (quarto < 1) {
@@ -437,22 +437,22 @@ void TfrmInternaPaciente::quartoExit()
     }
     const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).roomData(quarto);
     edtTipoQuarto->setText(dados.value(0, QStringLiteral("NM_TIPO_QUARTO")).toString());
-    QXLkpCD_SETOR->setCodigo(dados.value(0, QStringLiteral("CD_SETOR")));
+    QXLkpCD_SETOR->setCode(dados.value(0, QStringLiteral("CD_SETOR")));
     QXLkpCD_SETOR->FindRecord();
 }
 
-void TfrmInternaPaciente::abrirPesquisaLeitos()
+void TfrmInternaPaciente::openBedSearch()
 {
-    TfrmPesquisaQuartoLeitoInternamento::pesquisar(session(), this, qxEdtDescLeito, qxEdtDescQuarto, QXDBEdtBtnLEITO,
-                                                   QXDBEdtBtnCD_QUARTO, momento());
-    quartoExit();
+    TfrmPesquisaQuartoLeitoInternamento::search(session(), this, qxEdtDescLeito, qxEdtDescQuarto, QXDBEdtBtnLEITO,
+                                                QXDBEdtBtnCD_QUARTO, moment());
+    roomExit();
 }
 
-void TfrmInternaPaciente::abrirPesquisaPacientes()
+void TfrmInternaPaciente::openPatientSearch()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoCliente = QXLkpCD_PACIENTE;
-    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+    TfrmPesquisaClientesNovo::search(session(), this, opcoes);
 }
 
 bool TfrmInternaPaciente::eventFilter(QObject *watched, QEvent *event)
@@ -469,10 +469,10 @@ bool TfrmInternaPaciente::filterFieldEvent(QObject *watched, QEvent *event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            quartoExit();
+            roomExit();
             return true;
         case Qt::Key_F6:
-            abrirPesquisaLeitos();
+            openBedSearch();
             return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -489,18 +489,18 @@ bool TfrmInternaPaciente::filterFieldEvent(QObject *watched, QEvent *event)
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
         if (watched == QXEditProntuario && !QXEditProntuario->isReadOnly() && reason != Qt::BacktabFocusReason)
-            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { prontuarioExit(); }); });
+            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { medicalRecordExit(); }); });
         else if (watched == QXMaskEdtHR_INTERNAMENTO)
-            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { horaExit(); }); });
-        else if (watched == QXDBEditMatriculaConvenio && editavel(QXDBEditMatriculaConvenio))
-            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { matriculaExit(); }); });
+            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { timeExit(); }); });
+        else if (watched == QXDBEditMatriculaConvenio && isEditable(QXDBEditMatriculaConvenio))
+            QTimer::singleShot(0, this, [this] { ErrorBoundary::run(this, [this] { enrolmentExit(); }); });
         else if (watched == QXDBEdtBtnCD_QUARTO)
-            quartoExit();
+            roomExit();
     }
     return false;
 }
 
-QDateTime TfrmInternaPaciente::momento() const
+QDateTime TfrmInternaPaciente::moment() const
 {
     return UnionDateTime(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
 }
@@ -508,23 +508,23 @@ QDateTime TfrmInternaPaciente::momento() const
 AdmissionRequest TfrmInternaPaciente::request() const
 {
     AdmissionRequest request;
-    request.paciente = QXLkpCD_PACIENTE->codigoInt();
+    request.paciente = QXLkpCD_PACIENTE->intCode();
     request.prontuario = QXEditProntuario->text();
-    request.prontuarioAberto = editavel(QXEditProntuario);
-    request.gravarTelefone = editavel(QXDBEdtNR_TELEFONE);
+    request.prontuarioAberto = isEditable(QXEditProntuario);
+    request.gravarTelefone = isEditable(QXDBEdtNR_TELEFONE);
     request.telefone = QXDBEdtNR_TELEFONE->value();
-    request.convenio = QXLkpCD_CONVENIO->codigoInt();
-    request.especialidade = QXLkpCD_ESPECIALIDADE->codigoInt();
-    request.medico = QXLkpCD_MEDICO->codigoInt();
-    request.setor = QXLkpCD_SETOR->codigoInt();
+    request.convenio = QXLkpCD_CONVENIO->intCode();
+    request.especialidade = QXLkpCD_ESPECIALIDADE->intCode();
+    request.medico = QXLkpCD_MEDICO->intCode();
+    request.setor = QXLkpCD_SETOR->intCode();
     request.quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
     request.leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
     // Read once here: the admission takes the moment typed.
     request.momento = TypedMoment::read(QXMaskEdtDT_INTERNAMENTO->text(), QXMaskEdtHR_INTERNAMENTO->text());
     request.gerarImpressos = !CheckBoxImpressos->isChecked();
-    request.tipoInternamento = qMax(0, QXLkpCD_TIPO_INTERNAMENTO->codigoInt());
+    request.tipoInternamento = qMax(0, QXLkpCD_TIPO_INTERNAMENTO->intCode());
     request.gravarCartao = !QXDBEditMatriculaConvenio->isReadOnly();
-    request.cartaoAberto = editavel(QXDBEditMatriculaConvenio);
+    request.cartaoAberto = isEditable(QXDBEditMatriculaConvenio);
     request.matricula = QXDBEditMatriculaConvenio->text();
     return request;
 }
@@ -540,7 +540,7 @@ void TfrmInternaPaciente::btnConfirmarClick()
                 return true;
             }))
         return;
-    limparTela();
+    clearScreen();
     Dialogs::information(QStringLiteral("Internamento efetuado com sucesso!"), {}, this);
     // The admission stands whatever the printer did; the forms can be
     // printed again from the printing screen.
@@ -560,7 +560,7 @@ void TfrmInternaPaciente::btnCancelarClick()
         fechar = Dialogs::question(QStringLiteral("Tem certeza que deseja cancelar o internamento?"), {}, this);
     }
     if (fechar) {
-        limparTela();
+        clearScreen();
         close();
     }
 }

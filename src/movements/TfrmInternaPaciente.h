@@ -29,14 +29,14 @@ public:
 
     // The patient to admit, given by the patient register.
     void SetPaciente(int cdPaciente);
-    int paciente() const { return m_paciente; }
+    int patient() const { return m_paciente; }
 
     // The steps of the buttons, also run by tests.
     void btnConfirmarClick();
     void btnCancelarClick();
 
     // The admission moment from the date and time fields.
-    QDateTime momento() const;
+    QDateTime moment() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,20 +47,20 @@ private:
     bool filterFieldEvent(QObject *watched, QEvent *event);
 
 private:
-    void montarTela();
-    void limparTela();
-    void carregarPaciente();
-    void convenioExit();
-    void convenioEncontrado();
-    void matriculaExit();
-    void prontuarioExit();
-    void horaExit();
-    void quartoExit();
-    void abrirPesquisaLeitos();
-    void abrirPesquisaPacientes();
+    void buildScreen();
+    void clearScreen();
+    void loadPatient();
+    void insurerExit();
+    void insurerFound();
+    void enrolmentExit();
+    void medicalRecordExit();
+    void timeExit();
+    void roomExit();
+    void openBedSearch();
+    void openPatientSearch();
     // The fields as the admission takes them, the moment read once.
     AdmissionRequest request() const;
-    bool editavel(QLineEdit *edit) const;
+    bool isEditable(QLineEdit *edit) const;
 
     int m_paciente = 0;
     TConvenioInfo m_convenio;

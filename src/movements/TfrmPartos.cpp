@@ -43,7 +43,7 @@ namespace corvalis {
 
 namespace {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 
 TfrmPartos::NewbornScreening &newbornScreening()
 {
@@ -150,12 +150,12 @@ TfrmPartos::TfrmPartos(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPartos"));
     setWindowTitle(QStringLiteral("Partos - [Normal / Cesárea]"));
-    montarTela();
+    buildScreen();
     newBirth();
     setPanelEnabled(false);
 }
 
-void TfrmPartos::montarTela()
+void TfrmPartos::buildScreen()
 {
     auto *layout = new QVBoxLayout(this);
 
@@ -190,7 +190,7 @@ void TfrmPartos::montarTela()
     };
     int i = 1;
     for (const auto &[coluna, rotulo] : campos) {
-        QLineEdit *edit = caixa(cabecalho, QByteArray(QByteArray("edt") + coluna).constData());
+        QLineEdit *edit = lineEdit(cabecalho, QByteArray(QByteArray("edt") + coluna).constData());
         gc->addWidget(new QLabel(rotulo, cabecalho), i / 2, (i % 2) * 2);
         gc->addWidget(edit, i / 2, (i % 2) * 2 + 1);
         m_header.append({QString::fromLatin1(coluna), edit});
@@ -258,7 +258,7 @@ void TfrmPartos::montarTela()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,11}")), edtCD_DECLARACAO_NAT_VIVO));
     ge->addWidget(new QLabel(QStringLiteral("Nro. declaração de nascido vivo:"), pnlEntrada), row, 0);
     ge->addWidget(edtCD_DECLARACAO_NAT_VIVO, row++, 1, 1, 2);
-    edtNM_RN = ScreenFields::campoTexto(pnlEntrada, "edtNM_RN", 100);
+    edtNM_RN = ScreenFields::textField(pnlEntrada, "edtNM_RN", 100);
     ge->addWidget(new QLabel(QStringLiteral("Nome do RN:"), pnlEntrada), row, 0);
     ge->addWidget(edtNM_RN, row++, 1, 1, 3);
     edtDT_OBITO = new TQXMaskEdit(TQXMaskEdit::MascaraData, pnlEntrada);
@@ -268,7 +268,7 @@ void TfrmPartos::montarTela()
     ge->addWidget(new QLabel(QStringLiteral("Data/Hora óbito:"), pnlEntrada), row, 0);
     ge->addWidget(edtDT_OBITO, row, 1);
     ge->addWidget(edtHR_OBITO, row++, 2);
-    edtCD_DOC_OBITO = ScreenFields::campoTexto(pnlEntrada, "edtCD_DOC_OBITO", 20);
+    edtCD_DOC_OBITO = ScreenFields::textField(pnlEntrada, "edtCD_DOC_OBITO", 20);
     ge->addWidget(new QLabel(QStringLiteral("Nro. doc. óbito:"), pnlEntrada), row, 0);
     ge->addWidget(edtCD_DOC_OBITO, row++, 1, 1, 2);
     memOBSERVACOES = new QPlainTextEdit(pnlEntrada);
@@ -309,12 +309,12 @@ void TfrmPartos::montarTela()
     rodape->addWidget(btnFinalizar);
     layout->addLayout(rodape);
 
-    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisa(); });
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { openSearch(); });
     new CodeFieldKeys(
-        QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisa(); }, [this] { internacaoExit(); });
+        QXDBEdtBtnCD_INTERNAMENTO, [this] { openSearch(); }, [this] { admissionExit(); });
     ErrorBoundary::connect(btnGravar, &QToolButton::clicked, this, [this] { btnGravarClick(); });
     ErrorBoundary::connect(btnFinalizar, &QPushButton::clicked, this, [this] { btnFinalizarClick(); });
-    ErrorBoundary::connect(rgNAT_VIVO, &QButtonGroup::idClicked, this, [this] { nascimentoChanged(); });
+    ErrorBoundary::connect(rgNAT_VIVO, &QButtonGroup::idClicked, this, [this] { birthChanged(); });
     ErrorBoundary::connect(grdPartos, &QTableWidget::cellDoubleClicked, this, [this] { editSelected(); });
     new ListKeys(
         grdPartos, [this] { editSelected(); }, [this] { deleteSelected(); });
@@ -336,10 +336,10 @@ void TfrmPartos::setCD_INTERNACAO(int internacao)
 {
     m_fcdInternacao = internacao;
     QXDBEdtBtnCD_INTERNAMENTO->setText(QString::number(internacao));
-    internacaoExit();
+    admissionExit();
     QXDBEdtBtnCD_INTERNAMENTO->setEnabled(false);
     btnPesquisaInternacao->setEnabled(false);
-    CheckSequence::focar(edtDT_NASCIMENTO);
+    CheckSequence::focus(edtDT_NASCIMENTO);
 }
 
 void TfrmPartos::setPanelEnabled(bool enabled)
@@ -356,7 +356,7 @@ void TfrmPartos::setDeathFieldsEnabled()
         w->setEnabled(stillborn);
 }
 
-void TfrmPartos::nascimentoChanged()
+void TfrmPartos::birthChanged()
 {
     // Death fields left disabled are emptied first: a change to stillborn
     // starts with none, a change back keeps what was typed, disabled.
@@ -442,11 +442,11 @@ void TfrmPartos::clearHeader()
     grdPartos->setRowCount(0);
 }
 
-void TfrmPartos::internacaoExit()
+void TfrmPartos::admissionExit()
 {
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     if (codigo <= 0) {
-        CheckSequence::focar(edtDT_NASCIMENTO);
+        CheckSequence::focus(edtDT_NASCIMENTO);
         return;
     }
     m_internacao = 0;
@@ -454,7 +454,7 @@ void TfrmPartos::internacaoExit()
     setPanelEnabled(true);
     const BirthAdmission l = m_births.load(codigo);
     if (l.details.encontrada) {
-        const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
+        const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).details(codigo);
         for (const auto &[coluna, edit] : m_header) {
             const QVariant valor = d.value(0, coluna);
             if (coluna == u"DT_INTERNACAO")
@@ -474,7 +474,7 @@ void TfrmPartos::internacaoExit()
     m_internacao = codigo;
     setDeathFieldsEnabled();
     reloadList();
-    CheckSequence::focar(edtDT_NASCIMENTO);
+    CheckSequence::focus(edtDT_NASCIMENTO);
 }
 
 void TfrmPartos::reloadList()
@@ -532,7 +532,7 @@ void TfrmPartos::focus(BirthField field)
         break;
     }
     if (target)
-        CheckSequence::focar(target);
+        CheckSequence::focus(target);
 }
 
 int TfrmPartos::selectedId() const
@@ -568,7 +568,7 @@ void TfrmPartos::btnGravarClick()
     const int admission = m_internacao;
     newBirth();
     QXDBEdtBtnCD_INTERNAMENTO->setText(QString::number(admission));
-    internacaoExit();
+    admissionExit();
 }
 
 void TfrmPartos::editSelected()
@@ -583,7 +583,7 @@ void TfrmPartos::editSelected()
     }
     m_editingId = id;
     showEntry(e);
-    CheckSequence::focar(edtDT_NASCIMENTO);
+    CheckSequence::focus(edtDT_NASCIMENTO);
 }
 
 void TfrmPartos::deleteSelected()
@@ -602,23 +602,23 @@ void TfrmPartos::btnFinalizarClick()
     if (m_internacao > 0)
         m_births.finish(m_internacao);
     Dialogs::information(BirthRecords::FinishedMessage, {}, this);
-    fecharTela();
+    closeScreen();
 }
 
-void TfrmPartos::abrirPesquisa()
+void TfrmPartos::openSearch()
 {
     if (m_births.birthsAfterDischarge()) {
-        TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNAMENTO,
-                                          TPesquisaInternadoTF::tpiInternado);
-        CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+        TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNAMENTO,
+                                       TPesquisaInternadoTF::tpiInternado);
+        CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
         return;
     }
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
     opcoes.filtro = TFiltroPesquisaCliente::Internados;
     opcoes.sexo = TSexoPesquisa::Feminino;
-    if (TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes))
-        internacaoExit();
+    if (TfrmPesquisaClientesNovo::search(session(), this, opcoes))
+        admissionExit();
 }
 
 } // namespace corvalis

@@ -40,18 +40,18 @@ public:
     static void setNewbornScreening(NewbornScreening preview);
 
     // The steps of the controls, also run by tests.
-    void internacaoExit();
+    void admissionExit();
     void btnGravarClick();
     void editSelected();
     void deleteSelected();
     void btnFinalizarClick();
-    void nascimentoChanged();
+    void birthChanged();
 
     int loadedAdmission() const { return m_internacao; }
     int editingId() const { return m_editingId; }
 
 private:
-    void montarTela();
+    void buildScreen();
     void newBirth();
     void clearHeader();
     void reloadList();
@@ -60,7 +60,7 @@ private:
     void setPanelEnabled(bool enabled);
     void setDeathFieldsEnabled();
     void focus(BirthField field);
-    void abrirPesquisa();
+    void openSearch();
     int selectedId() const;
 
     BirthRecords m_births;

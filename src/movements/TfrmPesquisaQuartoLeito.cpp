@@ -46,14 +46,14 @@ TfrmPesquisaQuartoLeito::TfrmPesquisaQuartoLeito(Session &session, QWidget *owne
                           {QStringLiteral("NM_LEITO"), QStringLiteral("Desc. Leito"), 180},
                           {QStringLiteral("STATUS"), QStringLiteral("Status"), 120}});
     layout->addWidget(splitter);
-    ErrorBoundary::connect(m_master, &TQXGrid::linhaAtualAlterada, this, [this](int) { carregarLeitos(); });
-    ErrorBoundary::connect(m_detail, &TQXGrid::linhaEscolhida, this, [this](int row) { escolher(row); });
+    ErrorBoundary::connect(m_master, &TQXGrid::currentRowChanged, this, [this](int) { loadBeds(); });
+    ErrorBoundary::connect(m_detail, &TQXGrid::chosenRow, this, [this](int row) { choose(row); });
     resize(820, 520);
 }
 
-bool TfrmPesquisaQuartoLeito::pesquisar(Session &session, QWidget *owner, TQuartoLeitoPesquisa modo,
-                                        const QDateTime &momento, QWidget *leito, QWidget *quarto, QWidget *nomeLeito,
-                                        QWidget *nomeQuarto)
+bool TfrmPesquisaQuartoLeito::search(Session &session, QWidget *owner, TQuartoLeitoPesquisa modo,
+                                     const QDateTime &momento, QWidget *leito, QWidget *quarto, QWidget *nomeLeito,
+                                     QWidget *nomeQuarto)
 {
     TfrmPesquisaQuartoLeito search(session, owner, modo, momento, nomeLeito, nomeQuarto, leito, quarto);
     return search.exec() == QDialog::Accepted;
@@ -63,25 +63,25 @@ void TfrmPesquisaQuartoLeito::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_aberta)
-        abrir();
+        loadList();
 }
 
-void TfrmPesquisaQuartoLeito::abrir()
+void TfrmPesquisaQuartoLeito::loadList()
 {
     m_aberta = true;
     ButtonsBusy busy({});
     m_master->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).sectors(m_modo, m_momento));
     if (!m_master->isEmpty())
         m_master->setCurrentRowIndex(0);
-    carregarLeitos();
+    loadBeds();
     m_master->setFocus();
 }
 
-void TfrmPesquisaQuartoLeito::carregarLeitos()
+void TfrmPesquisaQuartoLeito::loadBeds()
 {
     const int setor = m_master->currentValue(QStringLiteral("CD_SETOR")).toInt();
     if (setor <= 0) {
-        m_detail->limpar();
+        m_detail->clear();
         return;
     }
     m_detail->setRows(BedSearchQueries(m_session.conecta().SQLCnPrincipal()).sectorBeds(m_modo, m_momento, setor));
@@ -89,7 +89,7 @@ void TfrmPesquisaQuartoLeito::carregarLeitos()
         m_detail->setCurrentRowIndex(0);
 }
 
-bool TfrmPesquisaQuartoLeito::escolher(int row)
+bool TfrmPesquisaQuartoLeito::choose(int row)
 {
     if (row < 0 || m_detail->isEmpty())
         return false;

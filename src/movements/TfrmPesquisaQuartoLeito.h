@@ -22,20 +22,20 @@ public:
     TfrmPesquisaQuartoLeito(Session &session, QWidget *owner, TQuartoLeitoPesquisa modo, const QDateTime &momento,
                             QWidget *nomeLeito, QWidget *nomeQuarto, QWidget *leito, QWidget *quarto);
 
-    static bool pesquisar(Session &session, QWidget *owner, TQuartoLeitoPesquisa modo, const QDateTime &momento,
-                          QWidget *leito, QWidget *quarto, QWidget *nomeLeito = nullptr, QWidget *nomeQuarto = nullptr);
+    static bool search(Session &session, QWidget *owner, TQuartoLeitoPesquisa modo, const QDateTime &momento,
+                       QWidget *leito, QWidget *quarto, QWidget *nomeLeito = nullptr, QWidget *nomeQuarto = nullptr);
 
     // Builds the sector list for the mode and the moment and opens both lists.
-    void abrir();
-    bool escolher(int row);
-    TQXGrid *setores() const { return m_master; }
-    TQXGrid *leitos() const { return m_detail; }
+    void loadList();
+    bool choose(int row);
+    TQXGrid *sectors() const { return m_master; }
+    TQXGrid *beds() const { return m_detail; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void carregarLeitos();
+    void loadBeds();
 
     Session &m_session;
     TQuartoLeitoPesquisa m_modo;

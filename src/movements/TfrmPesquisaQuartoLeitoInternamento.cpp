@@ -40,13 +40,13 @@ TfrmPesquisaQuartoLeitoInternamento::TfrmPesquisaQuartoLeitoInternamento(Session
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("lblTotal"));
     layout->addWidget(m_total);
-    ErrorBoundary::connect(m_grid, &TQXGrid::linhaEscolhida, this, [this](int row) { escolher(row); });
+    ErrorBoundary::connect(m_grid, &TQXGrid::chosenRow, this, [this](int row) { choose(row); });
     resize(780, 420);
 }
 
-bool TfrmPesquisaQuartoLeitoInternamento::pesquisar(Session &session, QWidget *owner, QWidget *nomeLeito,
-                                                    QWidget *nomeQuarto, QWidget *leito, QWidget *quarto,
-                                                    const QDateTime &momento)
+bool TfrmPesquisaQuartoLeitoInternamento::search(Session &session, QWidget *owner, QWidget *nomeLeito,
+                                                 QWidget *nomeQuarto, QWidget *leito, QWidget *quarto,
+                                                 const QDateTime &momento)
 {
     TfrmPesquisaQuartoLeitoInternamento search(session, owner, nomeLeito, nomeQuarto, leito, quarto, momento);
     return search.exec() == QDialog::Accepted;
@@ -56,10 +56,10 @@ void TfrmPesquisaQuartoLeitoInternamento::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_aberta)
-        abrir();
+        loadList();
 }
 
-void TfrmPesquisaQuartoLeitoInternamento::abrir()
+void TfrmPesquisaQuartoLeitoInternamento::loadList()
 {
     m_aberta = true;
     ButtonsBusy busy({});
@@ -70,7 +70,7 @@ void TfrmPesquisaQuartoLeitoInternamento::abrir()
     m_grid->setFocus();
 }
 
-bool TfrmPesquisaQuartoLeitoInternamento::escolher(int row)
+bool TfrmPesquisaQuartoLeitoInternamento::choose(int row)
 {
     if (row < 0 || m_grid->isEmpty())
         return false;

@@ -22,13 +22,13 @@ public:
                                         QWidget *leito, QWidget *quarto, const QDateTime &momento);
 
     // Shows the search modally; true when a bed was chosen.
-    static bool pesquisar(Session &session, QWidget *owner, QWidget *nomeLeito, QWidget *nomeQuarto, QWidget *leito,
-                          QWidget *quarto, const QDateTime &momento);
+    static bool search(Session &session, QWidget *owner, QWidget *nomeLeito, QWidget *nomeQuarto, QWidget *leito,
+                       QWidget *quarto, const QDateTime &momento);
 
     // Lists the free beds (done when the search is shown).
-    void abrir();
+    void loadList();
     // Writes the row into the caller's fields and closes; false on an empty list.
-    bool escolher(int row);
+    bool choose(int row);
     TQXGrid *grid() const { return m_grid; }
 
 protected:

@@ -49,11 +49,11 @@ TfrmRetornaProntoAtendimentoInternacao::TfrmRetornaProntoAtendimentoInternacao(S
 {
     setObjectName(QStringLiteral("frmRetornaProntoAtendimentoInternacao"));
     setWindowTitle(QStringLiteral("Retorno de internações do pronto atendimento"));
-    montarTela();
+    buildScreen();
     reset();
 }
 
-void TfrmRetornaProntoAtendimentoInternacao::montarTela()
+void TfrmRetornaProntoAtendimentoInternacao::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -88,7 +88,7 @@ void TfrmRetornaProntoAtendimentoInternacao::montarTela()
     pnlAlta->setObjectName(QStringLiteral("pnlAlta"));
     auto *ga = new QGridLayout(pnlAlta);
     QXLkpCD_TIPO_ALTA = ScreenFields::lookup(c, dischargeTypeLookup(), pnlAlta, "QXLkpCD_TIPO_ALTA");
-    edtDocObito = ScreenFields::campoTexto(pnlAlta, "edtDocObito", 8);
+    edtDocObito = ScreenFields::textField(pnlAlta, "edtDocObito", 8);
     QXMaskEdtDT_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraData, pnlAlta);
     QXMaskEdtDT_ALTA->setObjectName(QStringLiteral("QXMaskEdtDT_ALTA"));
     QXMaskEdtHR_ALTA = new TQXMaskEdit(TQXMaskEdit::MascaraHora, pnlAlta);
@@ -118,7 +118,7 @@ void TfrmRetornaProntoAtendimentoInternacao::montarTela()
     gs->addWidget(lblTotalPesquisa);
     gs->addWidget(lblTotalModificados);
     layout->addWidget(status);
-    layout->addLayout(ScreenFields::botoes(this, btnConfirma, btnCancela));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirma, btnCancela));
 
     ErrorBoundary::connect(cbxAno, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
@@ -134,8 +134,8 @@ void TfrmRetornaProntoAtendimentoInternacao::montarTela()
     });
     ErrorBoundary::connect(grdRetorno, &QTableWidget::currentCellChanged, this,
                            [this](int row, int, int, int) { currentRowChanged(row); });
-    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::encontrado, this, [this] { dischargeTypeFound(); });
-    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::limpo, this, [this] {
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::found, this, [this] { dischargeTypeFound(); });
+    ErrorBoundary::connect(QXLkpCD_TIPO_ALTA, &TQXLockup::cleared, this, [this] {
         panelToRow();
         updatePanelState();
     });
@@ -173,7 +173,7 @@ void TfrmRetornaProntoAtendimentoInternacao::reset()
     fillMonths();
     pnlAlta->setEnabled(false);
     updateStatus();
-    CheckSequence::focar(cbxAno);
+    CheckSequence::focus(cbxAno);
 }
 
 void TfrmRetornaProntoAtendimentoInternacao::fillMonths()
@@ -236,7 +236,7 @@ void TfrmRetornaProntoAtendimentoInternacao::panelFromRow()
     }
     const EmergencyReturnRow &r = m_rows.at(m_current);
     if (r.dischargeType > 0) {
-        QXLkpCD_TIPO_ALTA->setCodigo(r.dischargeType);
+        QXLkpCD_TIPO_ALTA->setCode(r.dischargeType);
         QXLkpCD_TIPO_ALTA->FindRecord(false);
     } else {
         QXLkpCD_TIPO_ALTA->clear();
@@ -246,8 +246,8 @@ void TfrmRetornaProntoAtendimentoInternacao::panelFromRow()
     QXMaskEdtDT_ALTA->setDate(at.date());
     QXMaskEdtHR_ALTA->setTime(at.time());
     {
-        auto quiet = m_destino->silencio();
-        m_destino->preencher(r.state, r.city, r.institution, r.reason);
+        auto quiet = m_destino->quietly();
+        m_destino->fill(r.state, r.city, r.institution, r.reason);
     }
     updatePanelState();
 }
@@ -257,20 +257,20 @@ void TfrmRetornaProntoAtendimentoInternacao::panelToRow()
     if (m_filling || m_current < 0)
         return;
     EmergencyReturnRow &r = m_rows[m_current];
-    r.dischargeType = QXLkpCD_TIPO_ALTA->ActiveRecord() ? QXLkpCD_TIPO_ALTA->codigoInt() : 0;
+    r.dischargeType = QXLkpCD_TIPO_ALTA->ActiveRecord() ? QXLkpCD_TIPO_ALTA->intCode() : 0;
     r.deathCertificate = edtDocObito->text();
-    r.state = m_destino->estadoAtivo();
-    r.city = m_destino->cidadeAtiva(r.state);
-    r.institution = m_destino->instituicao()->text();
-    r.reason = m_destino->motivo()->text();
+    r.state = m_destino->isStateActive();
+    r.city = m_destino->isCityActive(r.state);
+    r.institution = m_destino->institution()->text();
+    r.reason = m_destino->reason()->text();
 }
 
 void TfrmRetornaProntoAtendimentoInternacao::updatePanelState()
 {
     const bool marked = m_current >= 0 && m_rows.at(m_current).marked;
     pnlAlta->setEnabled(marked);
-    const int type = QXLkpCD_TIPO_ALTA->ActiveRecord() ? QXLkpCD_TIPO_ALTA->codigoInt() : 0;
-    m_destino->habilitar(marked && EmergencyCareReturn::transferType(type));
+    const int type = QXLkpCD_TIPO_ALTA->ActiveRecord() ? QXLkpCD_TIPO_ALTA->intCode() : 0;
+    m_destino->setFieldsEnabled(marked && EmergencyCareReturn::transferType(type));
     edtDocObito->setEnabled(marked && EmergencyCareReturn::deathType(type));
 }
 
@@ -280,7 +280,7 @@ void TfrmRetornaProntoAtendimentoInternacao::dischargeTypeFound()
         return;
     panelToRow();
     updatePanelState();
-    CheckSequence::focar(edtDocObito->isEnabled() ? static_cast<QWidget *>(edtDocObito) : QXMaskEdtDT_ALTA);
+    CheckSequence::focus(edtDocObito->isEnabled() ? static_cast<QWidget *>(edtDocObito) : QXMaskEdtDT_ALTA);
 }
 
 void TfrmRetornaProntoAtendimentoInternacao::toggleRow(int row)
@@ -313,7 +313,7 @@ void TfrmRetornaProntoAtendimentoInternacao::toggleRow(int row)
     }
     updatePanelState();
     if (r.marked)
-        CheckSequence::focar(QXLkpCD_TIPO_ALTA->codeEdit());
+        CheckSequence::focus(QXLkpCD_TIPO_ALTA->codeEdit());
 }
 
 void TfrmRetornaProntoAtendimentoInternacao::storeMoment()
@@ -322,7 +322,7 @@ void TfrmRetornaProntoAtendimentoInternacao::storeMoment()
         return;
     panelToRow();
     m_rows[m_current].dischargeAt = UnionDateTime(QXMaskEdtDT_ALTA->text(), QXMaskEdtHR_ALTA->text());
-    CheckSequence::focar(grdRetorno);
+    CheckSequence::focus(grdRetorno);
 }
 
 void TfrmRetornaProntoAtendimentoInternacao::btnConfirmaClick()

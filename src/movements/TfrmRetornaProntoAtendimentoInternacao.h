@@ -37,7 +37,7 @@ public:
     int modifiedCount() const { return m_modified; }
 
 private:
-    void montarTela();
+    void buildScreen();
     void reset();
     void fillMonths();
     void showRows();

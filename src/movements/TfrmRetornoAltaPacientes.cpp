@@ -33,8 +33,8 @@ namespace corvalis {
 
 namespace {
 
-using ScreenFields::caixa;
-using ScreenFields::coluna;
+using ScreenFields::column;
+using ScreenFields::lineEdit;
 
 QToolButton *botaoPesquisa(QWidget *parent, const char *name, const QString &dica)
 {
@@ -66,7 +66,7 @@ TfrmRetornoAltaPacientes::TfrmRetornoAltaPacientes(Session &session, QWidget *pa
 {
     setObjectName(QStringLiteral("frmRetornoAltaPacientes"));
     setWindowTitle(QStringLiteral("Retorno de alta"));
-    montarTela();
+    buildScreen();
     using C = Recusa::Campo;
     // The bed takes no focus: its room does.
     setFieldMap({{C::Internacao, QXDBEdtBtnCD_INTERNAMENTO},
@@ -84,13 +84,13 @@ TfrmRetornoAltaPacientes::~TfrmRetornoAltaPacientes()
     // Closed without its close step (the program ending): the log entry held
     // for a return that never came is still removed.
     try {
-        descartarLog();
+        discardLog();
     } catch (const std::exception &) {
         // The connection is already gone; the entry stays, unused.
     }
 }
 
-void TfrmRetornoAltaPacientes::montarTela()
+void TfrmRetornoAltaPacientes::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -102,7 +102,7 @@ void TfrmRetornoAltaPacientes::montarTela()
     QXDBEdtBtnCD_INTERNAMENTO->setMaximumWidth(110);
     btnPesquisaInternacao
         = botaoPesquisa(this, "btnPesquisaInternacao", QStringLiteral("Pesquisar altas recentes (F6)"));
-    edtCliente = caixa(this, "edtCliente");
+    edtCliente = lineEdit(this, "edtCliente");
     cabecalho->addWidget(new QLabel(QStringLiteral("Internação:"), this));
     cabecalho->addWidget(QXDBEdtBtnCD_INTERNAMENTO);
     cabecalho->addWidget(btnPesquisaInternacao);
@@ -113,19 +113,19 @@ void TfrmRetornoAltaPacientes::montarTela()
     // What the admission was when it was discharged.
     auto *anterior = new QGroupBox(QStringLiteral("Dados da internação anterior:"), this);
     auto *ga = new QGridLayout(anterior);
-    edtNascimento = caixa(anterior, "edtNascimento");
-    edtSexo = caixa(anterior, "edtSexo");
-    edtMedicoAnterior = caixa(anterior, "edtMedicoAnterior");
-    edtConvenio = caixa(anterior, "edtConvenio");
-    edtEspecialidade = caixa(anterior, "edtEspecialidade");
-    edtSetorAnterior = caixa(anterior, "edtSetorAnterior");
-    edtQuartoAnterior = caixa(anterior, "edtQuartoAnterior");
-    edtDescQuartoAnterior = caixa(anterior, "edtDescQuartoAnterior");
-    edtTipoQuarto = caixa(anterior, "edtTipoQuarto");
-    edtLeitoAnterior = caixa(anterior, "edtLeitoAnterior");
-    edtDescLeitoAnterior = caixa(anterior, "edtDescLeitoAnterior");
-    edtDtInternacao = caixa(anterior, "edtDtInternacao");
-    edtDtAlta = caixa(anterior, "edtDtAlta");
+    edtNascimento = lineEdit(anterior, "edtNascimento");
+    edtSexo = lineEdit(anterior, "edtSexo");
+    edtMedicoAnterior = lineEdit(anterior, "edtMedicoAnterior");
+    edtConvenio = lineEdit(anterior, "edtConvenio");
+    edtEspecialidade = lineEdit(anterior, "edtEspecialidade");
+    edtSetorAnterior = lineEdit(anterior, "edtSetorAnterior");
+    edtQuartoAnterior = lineEdit(anterior, "edtQuartoAnterior");
+    edtDescQuartoAnterior = lineEdit(anterior, "edtDescQuartoAnterior");
+    edtTipoQuarto = lineEdit(anterior, "edtTipoQuarto");
+    edtLeitoAnterior = lineEdit(anterior, "edtLeitoAnterior");
+    edtDescLeitoAnterior = lineEdit(anterior, "edtDescLeitoAnterior");
+    edtDtInternacao = lineEdit(anterior, "edtDtInternacao");
+    edtDtAlta = lineEdit(anterior, "edtDtAlta");
     const std::pair<QString, QLineEdit *> pares[] = {
         {QStringLiteral("Data de nascimento:"), edtNascimento},
         {QStringLiteral("Sexo:"), edtSexo},
@@ -167,10 +167,10 @@ void TfrmRetornoAltaPacientes::montarTela()
     QXDBEdtBtnCD_QUARTO->setValidator(new QIntValidator(0, 999999999, QXDBEdtBtnCD_QUARTO));
     QXDBEdtBtnCD_QUARTO->setMaximumWidth(90);
     btnPesquisaQuarto = botaoPesquisa(retorno, "btnPesquisaQuarto", QStringLiteral("Pesquisar leitos livres (F6)"));
-    QXDBEdtBtnLEITO = caixa(retorno, "QXDBEdtBtnLEITO");
+    QXDBEdtBtnLEITO = lineEdit(retorno, "QXDBEdtBtnLEITO");
     QXDBEdtBtnLEITO->setMaximumWidth(60);
-    qxEdtDescQuarto = caixa(retorno, "qxEdtDescQuarto");
-    qxEdtDescLeito = caixa(retorno, "qxEdtDescLeito");
+    qxEdtDescQuarto = lineEdit(retorno, "qxEdtDescQuarto");
+    qxEdtDescLeito = lineEdit(retorno, "qxEdtDescLeito");
     int row = 0;
     gr->addWidget(new QLabel(QStringLiteral("Médico:"), retorno), row, 0);
     gr->addWidget(QXLkpCD_MEDICO, row++, 1, 1, 5);
@@ -194,7 +194,7 @@ void TfrmRetornoAltaPacientes::montarTela()
     gr->setColumnStretch(5, 1);
     layout->addWidget(retorno);
 
-    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar));
     layout->addStretch();
 
     QWidget *order[] = {QXDBEdtBtnCD_INTERNAMENTO,
@@ -208,8 +208,8 @@ void TfrmRetornoAltaPacientes::montarTela()
     for (size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
 
-    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
-    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { abrirPesquisaLeitos(); });
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { openAdmissionSearch(); });
+    ErrorBoundary::connect(btnPesquisaQuarto, &QToolButton::clicked, this, [this] { openBedSearch(); });
     // The bed comes only from the search: a room typed by hand has none yet.
     ErrorBoundary::connect(QXDBEdtBtnCD_QUARTO, &QLineEdit::textEdited, this, [this] {
         for (QLineEdit *edit : {QXDBEdtBtnLEITO, qxEdtDescQuarto, qxEdtDescLeito})
@@ -218,21 +218,21 @@ void TfrmRetornoAltaPacientes::montarTela()
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     new CodeFieldKeys(
-        QXDBEdtBtnCD_INTERNAMENTO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
-    new CodeFieldKeys(QXDBEdtBtnCD_QUARTO, [this] { abrirPesquisaLeitos(); });
+        QXDBEdtBtnCD_INTERNAMENTO, [this] { openAdmissionSearch(); }, [this] { admissionExit(); });
+    new CodeFieldKeys(QXDBEdtBtnCD_QUARTO, [this] { openBedSearch(); });
 }
 
 void TfrmRetornoAltaPacientes::reset()
 {
-    m_cdLog = m_retorno.reservarLog();
+    m_cdLog = m_retorno.reserveLog();
     QXDBEdtBtnCD_INTERNAMENTO->clear();
-    limparDetalhes();
+    clearDetails();
     const QDateTime agora = QDateTime::currentDateTime();
     QXMaskEdtDT_RETORNO->setDate(agora.date());
     QXMaskEdtHR_RETORNO->setTime(agora.time());
 }
 
-void TfrmRetornoAltaPacientes::limparDetalhes()
+void TfrmRetornoAltaPacientes::clearDetails()
 {
     m_internacao = 0;
     for (QLineEdit *edit :
@@ -244,127 +244,127 @@ void TfrmRetornoAltaPacientes::limparDetalhes()
     QXLkpCD_SETOR->clear();
 }
 
-void TfrmRetornoAltaPacientes::descartarLog()
+void TfrmRetornoAltaPacientes::discardLog()
 {
     if (m_cdLog <= 0)
         return;
     const int log = m_cdLog;
     m_cdLog = 0;
-    m_retorno.descartarLog(log);
+    m_retorno.discardLog(log);
 }
 
 void TfrmRetornoAltaPacientes::FormClose()
 {
-    descartarLog();
+    discardLog();
     TfrmModeloFormInternacao::FormClose();
 }
 
-QDateTime TfrmRetornoAltaPacientes::momento() const
+QDateTime TfrmRetornoAltaPacientes::moment() const
 {
     return UnionDateTime(QXMaskEdtDT_RETORNO->text(), QXMaskEdtHR_RETORNO->text());
 }
 
-void TfrmRetornoAltaPacientes::internacaoExit()
+void TfrmRetornoAltaPacientes::admissionExit()
 {
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     if (codigo <= 0 || codigo == m_internacao)
         return;
-    carregarInternacao(codigo);
+    loadAdmission(codigo);
 }
 
-void TfrmRetornoAltaPacientes::carregarInternacao(int codigo)
+void TfrmRetornoAltaPacientes::loadAdmission(int codigo)
 {
-    const DadosRetorno dados = m_retorno.load(codigo, momento());
-    limparDetalhes();
+    const DadosRetorno dados = m_retorno.load(codigo, moment());
+    clearDetails();
     if (dados.recusa) {
         showRefusal(*dados.recusa);
         return;
     }
-    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
+    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).details(codigo);
     if (d.isEmpty())
         return;
-    const auto valor = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
-    edtCliente->setText(valor("NM_PACIENTE").toString());
-    edtNascimento->setText(DateTimeText::formatDate(valor("DT_NASCIMENTO").toDate()));
-    edtSexo->setText(valor("SEXO").toString());
-    edtMedicoAnterior->setText(valor("NM_MEDICO").toString());
-    edtConvenio->setText(valor("NM_CONVENIO").toString());
-    edtEspecialidade->setText(valor("NM_ESPECIALIDADE").toString());
-    edtSetorAnterior->setText(valor("NM_SETOR").toString());
-    edtQuartoAnterior->setText(valor("CD_QUARTO").toString());
-    edtDescQuartoAnterior->setText(valor("NM_QUARTO").toString());
-    edtTipoQuarto->setText(valor("NM_TIPO_APOSENTO").toString());
-    edtLeitoAnterior->setText(valor("LEITO").toString());
-    edtDescLeitoAnterior->setText(valor("NM_LEITO").toString());
-    edtDtInternacao->setText(DateTimeText::formatDateTime(valor("DT_INTERNACAO").toDateTime()));
+    const auto value = [&d](const char *coluna) { return d.value(0, QString::fromLatin1(coluna)); };
+    edtCliente->setText(value("NM_PACIENTE").toString());
+    edtNascimento->setText(DateTimeText::formatDate(value("DT_NASCIMENTO").toDate()));
+    edtSexo->setText(value("SEXO").toString());
+    edtMedicoAnterior->setText(value("NM_MEDICO").toString());
+    edtConvenio->setText(value("NM_CONVENIO").toString());
+    edtEspecialidade->setText(value("NM_ESPECIALIDADE").toString());
+    edtSetorAnterior->setText(value("NM_SETOR").toString());
+    edtQuartoAnterior->setText(value("CD_QUARTO").toString());
+    edtDescQuartoAnterior->setText(value("NM_QUARTO").toString());
+    edtTipoQuarto->setText(value("NM_TIPO_APOSENTO").toString());
+    edtLeitoAnterior->setText(value("LEITO").toString());
+    edtDescLeitoAnterior->setText(value("NM_LEITO").toString());
+    edtDtInternacao->setText(DateTimeText::formatDateTime(value("DT_INTERNACAO").toDateTime()));
     edtDtAlta->setText(DateTimeText::formatDateTime(dados.dtAlta));
     m_internacao = codigo;
 
     // The return starts where the patient left: the same physician and
     // sector and, when it is still free, the same bed.
-    QXLkpCD_MEDICO->setCodigo(dados.medico);
+    QXLkpCD_MEDICO->setCode(dados.medico);
     QXLkpCD_MEDICO->FindRecord();
-    QXLkpCD_SETOR->setCodigo(dados.setor);
+    QXLkpCD_SETOR->setCode(dados.setor);
     QXLkpCD_SETOR->FindRecord();
     if (dados.quarto > 0 && dados.leito > 0) {
         QXDBEdtBtnCD_QUARTO->setText(QString::number(dados.quarto));
         QXDBEdtBtnLEITO->setText(QString::number(dados.leito));
-        qxEdtDescQuarto->setText(valor("NM_QUARTO").toString());
-        qxEdtDescLeito->setText(valor("NM_LEITO").toString());
+        qxEdtDescQuarto->setText(value("NM_QUARTO").toString());
+        qxEdtDescLeito->setText(value("NM_LEITO").toString());
     }
 }
 
-void TfrmRetornoAltaPacientes::abrirPesquisaInternacao()
+void TfrmRetornoAltaPacientes::openAdmissionSearch()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoInternacao = QXDBEdtBtnCD_INTERNAMENTO;
     opcoes.filtro = TFiltroPesquisaCliente::Altas;
     opcoes.mensagem = m_retorno.searchMessage();
     // The admission picked shows at once, as leaving its field would show it.
-    if (TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes))
-        internacaoExit();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    if (TfrmPesquisaClientesNovo::search(session(), this, opcoes))
+        admissionExit();
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
-void TfrmRetornoAltaPacientes::abrirPesquisaLeitos()
+void TfrmRetornoAltaPacientes::openBedSearch()
 {
     bool escolhido = false;
     {
         ButtonsBusy busy({});
-        escolhido = TfrmPesquisaQuartoLeitoInternamento::pesquisar(session(), this, qxEdtDescLeito, qxEdtDescQuarto,
-                                                                   QXDBEdtBtnLEITO, QXDBEdtBtnCD_QUARTO, momento());
+        escolhido = TfrmPesquisaQuartoLeitoInternamento::search(session(), this, qxEdtDescLeito, qxEdtDescQuarto,
+                                                                QXDBEdtBtnLEITO, QXDBEdtBtnCD_QUARTO, moment());
     }
     if (escolhido)
-        quartoEscolhido();
+        roomChosen();
 }
 
-void TfrmRetornoAltaPacientes::quartoEscolhido()
+void TfrmRetornoAltaPacientes::roomChosen()
 {
     // The sector of the movement is the sector of the room chosen.
     const int quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
     const RowSet dados = AdmissionScreenQueries(session().conecta().SQLCnPrincipal()).roomData(quarto);
     if (dados.isEmpty())
         return;
-    QXLkpCD_SETOR->setCodigo(dados.value(0, QStringLiteral("CD_SETOR")));
+    QXLkpCD_SETOR->setCode(dados.value(0, QStringLiteral("CD_SETOR")));
     QXLkpCD_SETOR->FindRecord();
 }
 
-int TfrmRetornoAltaPacientes::codigoAtivo(TQXLockup *lookup)
+int TfrmRetornoAltaPacientes::isCodeActive(TQXLockup *lookup)
 {
-    if (lookup->codigo().isNull())
+    if (lookup->code().isNull())
         return 0;
     lookup->FindRecord(false);
-    return lookup->ActiveRecord() ? lookup->codigoInt() : 0;
+    return lookup->ActiveRecord() ? lookup->intCode() : 0;
 }
 
-PedidoRetorno TfrmRetornoAltaPacientes::pedido()
+PedidoRetorno TfrmRetornoAltaPacientes::request()
 {
     PedidoRetorno p;
     p.cdLog = m_cdLog;
     p.internacao = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     // What is active is read again: another desk may have changed it.
-    p.medico = codigoAtivo(QXLkpCD_MEDICO);
-    p.setor = codigoAtivo(QXLkpCD_SETOR);
+    p.medico = isCodeActive(QXLkpCD_MEDICO);
+    p.setor = isCodeActive(QXLkpCD_SETOR);
     p.quarto = QXDBEdtBtnCD_QUARTO->text().trimmed().toInt();
     p.leito = QXDBEdtBtnLEITO->text().trimmed().toInt();
     // Read once here: the operation takes the moment typed.
@@ -378,11 +378,11 @@ void TfrmRetornoAltaPacientes::btnConfirmarClick()
     // field would.
     const int codigo = QXDBEdtBtnCD_INTERNAMENTO->text().trimmed().toInt();
     if (codigo > 0 && codigo != m_internacao) {
-        carregarInternacao(codigo);
+        loadAdmission(codigo);
         if (m_internacao != codigo)
             return;
     }
-    const PedidoRetorno p = pedido();
+    const PedidoRetorno p = request();
     ResultadoRetorno resultado;
     if (!confirmStep(
             {btnConfirmar}, [&] { return m_retorno.validate(p); },
@@ -400,7 +400,7 @@ void TfrmRetornoAltaPacientes::btnConfirmarClick()
                              .arg(resultado.falhaRemocao),
                          QStringLiteral("Retorno de alta"), this);
     reset();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
 void TfrmRetornoAltaPacientes::btnCancelarClick()
@@ -408,13 +408,13 @@ void TfrmRetornoAltaPacientes::btnCancelarClick()
     bool cancelar = false;
     {
         ButtonsBusy busy({btnCancelar});
-        cancelar = confirmar(ReturnAfterDischarge::PerguntaCancelar);
+        cancelar = askToConfirm(ReturnAfterDischarge::PerguntaCancelar);
     }
     if (!cancelar)
         return;
-    descartarLog();
+    discardLog();
     reset();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNAMENTO);
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNAMENTO);
 }
 
 } // namespace corvalis

@@ -29,31 +29,31 @@ public:
     // by tests.
     void btnConfirmarClick();
     void btnCancelarClick();
-    void internacaoExit();
-    void abrirPesquisaLeitos();
+    void admissionExit();
+    void openBedSearch();
 
     // The log entry held for the return being prepared. (The return's own
     // key is drawn when it is written, so that keys follow the order in
     // which events are written.)
     int cdLog() const { return m_cdLog; }
     // The admission loaded on the screen, 0 when none.
-    int internacao() const { return m_internacao; }
+    int admission() const { return m_internacao; }
     // The return moment from the date and time fields.
-    QDateTime momento() const;
+    QDateTime moment() const;
 
 protected:
     void FormClose() override;
 
 private:
-    void montarTela();
+    void buildScreen();
     void reset();
-    void limparDetalhes();
-    void carregarInternacao(int codigo);
-    void abrirPesquisaInternacao();
-    void quartoEscolhido();
-    void descartarLog();
-    PedidoRetorno pedido();
-    int codigoAtivo(TQXLockup *lookup);
+    void clearDetails();
+    void loadAdmission(int codigo);
+    void openAdmissionSearch();
+    void roomChosen();
+    void discardLog();
+    PedidoRetorno request();
+    int isCodeActive(TQXLockup *lookup);
 
     ReturnAfterDischarge m_retorno;
     int m_cdLog = 0;

@@ -30,7 +30,7 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 
 namespace {
 
@@ -55,29 +55,29 @@ TfrmSolicitacaoExamesInternacao::TfrmSolicitacaoExamesInternacao(Session &sessio
 {
     setObjectName(QStringLiteral("frmSolicitacaoExamesInternacao"));
     setWindowTitle(QStringLiteral("Solicitação de exames dos internados"));
-    montarTela();
+    buildScreen();
     setFieldMap({{Recusa::Campo::Internacao, edtCdAtendimento}, {Recusa::Campo::Exame, m_exameLkp}});
     reset();
 }
 
-void TfrmSolicitacaoExamesInternacao::montarTela()
+void TfrmSolicitacaoExamesInternacao::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
     auto *cabecalho = new QGroupBox(this);
     auto *grid = new QGridLayout(cabecalho);
-    edtCdAtendimento = ScreenFields::campoTexto(cabecalho, "edtCdAtendimento", 10);
+    edtCdAtendimento = ScreenFields::textField(cabecalho, "edtCdAtendimento", 10);
     edtCdAtendimento->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtCdAtendimento));
     btnPesquisa = new QToolButton(cabecalho);
     btnPesquisa->setObjectName(QStringLiteral("btnPesquisa"));
     btnPesquisa->setText(QStringLiteral("..."));
     btnPesquisa->setFocusPolicy(Qt::NoFocus);
-    edtDtAtendimento = caixa(cabecalho, "edtDtAtendimento");
-    edtCliente = caixa(cabecalho, "edtCliente");
-    edtIdade = caixa(cabecalho, "edtIdade");
-    edtConvenio = caixa(cabecalho, "edtConvenio");
-    edtMedico = caixa(cabecalho, "edtMedico");
+    edtDtAtendimento = lineEdit(cabecalho, "edtDtAtendimento");
+    edtCliente = lineEdit(cabecalho, "edtCliente");
+    edtIdade = lineEdit(cabecalho, "edtIdade");
+    edtConvenio = lineEdit(cabecalho, "edtConvenio");
+    edtMedico = lineEdit(cabecalho, "edtMedico");
     auto *codigoLayout = new QHBoxLayout;
     codigoLayout->addWidget(edtCdAtendimento);
     codigoLayout->addWidget(btnPesquisa);
@@ -130,21 +130,21 @@ void TfrmSolicitacaoExamesInternacao::montarTela()
     chkNaoGerarImpressos = new QCheckBox(QStringLiteral("Não gerar impressos"), this);
     chkNaoGerarImpressos->setObjectName(QStringLiteral("chkNaoGerarImpressos"));
     rodape->addWidget(chkNaoGerarImpressos);
-    rodape->addLayout(
-        ScreenFields::botoes(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar"), QStringLiteral("Cancelar")));
+    rodape->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar, QStringLiteral("Confirmar"),
+                                            QStringLiteral("Cancelar")));
     layout->addLayout(rodape);
 
     ErrorBoundary::connect(edtCdAtendimento, &QLineEdit::editingFinished, this, [this] { edtCdAtendimentoExit(); });
     ErrorBoundary::connect(btnPesquisa, &QToolButton::clicked, this, [this] {
-        if (TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, edtCdAtendimento,
-                                              TPesquisaInternadoTF::tpiTodos)
-            && codigo() > 0) {
+        if (TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao, edtCdAtendimento,
+                                           TPesquisaInternadoTF::tpiTodos)
+            && code() > 0) {
             edtCdAtendimentoExit();
-            CheckSequence::focar(m_exameLkp);
+            CheckSequence::focus(m_exameLkp);
         }
     });
-    ErrorBoundary::connect(m_exameLkp, &TQXLockup::encontrado, this, [this] { exameExit(); });
-    ErrorBoundary::connect(m_exameLkp, &TQXLockup::naoEncontrado, this, [this] { exameExit(); });
+    ErrorBoundary::connect(m_exameLkp, &TQXLockup::found, this, [this] { examExit(); });
+    ErrorBoundary::connect(m_exameLkp, &TQXLockup::notFound, this, [this] { examExit(); });
     ErrorBoundary::connect(btnAdicionar, &QPushButton::clicked, this, [this] { btnAdicionarClick(); });
     ErrorBoundary::connect(actExcluir, &QAction::triggered, this, [this] { actExcluirClick(); });
     ErrorBoundary::connect(actEditar, &QAction::triggered, this, [this] { actEditarClick(); });
@@ -152,12 +152,12 @@ void TfrmSolicitacaoExamesInternacao::montarTela()
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
-int TfrmSolicitacaoExamesInternacao::codigo() const
+int TfrmSolicitacaoExamesInternacao::code() const
 {
     return edtCdAtendimento->text().trimmed().toInt();
 }
 
-void TfrmSolicitacaoExamesInternacao::entradaEditavel(bool observacao)
+void TfrmSolicitacaoExamesInternacao::setEntryEditable(bool observacao)
 {
     memObservacao->setReadOnly(!observacao);
     btnAdicionar->setEnabled(observacao);
@@ -173,11 +173,11 @@ void TfrmSolicitacaoExamesInternacao::reset()
         e->clear();
     m_exameLkp->clear();
     memObservacao->clear();
-    entradaEditavel(false);
-    mostrarLista();
+    setEntryEditable(false);
+    showList();
 }
 
-void TfrmSolicitacaoExamesInternacao::mostrarLista()
+void TfrmSolicitacaoExamesInternacao::showList()
 {
     QList<QVariantList> rows;
     for (const ExamRequestRow &r : m_lista.visible())
@@ -188,14 +188,14 @@ void TfrmSolicitacaoExamesInternacao::mostrarLista()
     actEditar->setEnabled(!rows.isEmpty());
 }
 
-void TfrmSolicitacaoExamesInternacao::definirBusca()
+void TfrmSolicitacaoExamesInternacao::defineSearch()
 {
     m_exameLkp->setDefinition(AdmissionDataLookups::exam(m_competencia, m_admission.sexo));
 }
 
 void TfrmSolicitacaoExamesInternacao::edtCdAtendimentoExit()
 {
-    const int internacao = codigo();
+    const int internacao = code();
     if (internacao <= 0 || internacao == m_admission.internacao)
         return;
     reset();
@@ -213,13 +213,13 @@ void TfrmSolicitacaoExamesInternacao::edtCdAtendimentoExit()
     edtConvenio->setText(a.cdNmConvenio);
     edtMedico->setText(a.cdNmMedico);
     m_lista.load(requests.stored(internacao));
-    mostrarLista();
-    definirBusca();
+    showList();
+    defineSearch();
 }
 
-void TfrmSolicitacaoExamesInternacao::exameExit()
+void TfrmSolicitacaoExamesInternacao::examExit()
 {
-    const int exame = m_exameLkp->codigoInt();
+    const int exame = m_exameLkp->intCode();
     if (exame <= 0 || !m_admission.encontrada)
         return;
     ExamRequests requests(session().conecta().SQLCnPrincipal());
@@ -228,7 +228,7 @@ void TfrmSolicitacaoExamesInternacao::exameExit()
     if (const auto recusa = ExamRequests::examRefusal(m_exame, m_admission.idadeAtual, m_admission.sexo)) {
         if (!m_exame.encontrado)
             m_exameLkp->ClearResult();
-        entradaEditavel(false);
+        setEntryEditable(false);
         showRefusal(*recusa);
         return;
     }
@@ -236,13 +236,13 @@ void TfrmSolicitacaoExamesInternacao::exameExit()
     if (existente >= 0)
         memObservacao->setPlainText(m_lista.visible().at(existente).observacao);
     m_exameAceito = true;
-    entradaEditavel(true);
-    CheckSequence::focar(memObservacao);
+    setEntryEditable(true);
+    CheckSequence::focus(memObservacao);
 }
 
 void TfrmSolicitacaoExamesInternacao::btnAdicionarClick()
 {
-    const int exame = m_exameLkp->codigoInt();
+    const int exame = m_exameLkp->intCode();
     if (exame <= 0 || !m_exameAceito) {
         showRefusal(ExamRequests::noExam());
         return;
@@ -254,13 +254,13 @@ void TfrmSolicitacaoExamesInternacao::btnAdicionarClick()
     row.observacao = memObservacao->toPlainText().left(300);
     row.competencia = m_competencia;
     m_lista.add(row);
-    mostrarLista();
-    entradaEditavel(false);
+    showList();
+    setEntryEditable(false);
     m_exameLkp->clear();
     memObservacao->clear();
     m_exame = {};
     m_exameAceito = false;
-    CheckSequence::focar(m_exameLkp);
+    CheckSequence::focus(m_exameLkp);
 }
 
 void TfrmSolicitacaoExamesInternacao::actEditarClick()
@@ -270,9 +270,9 @@ void TfrmSolicitacaoExamesInternacao::actEditarClick()
         return;
     const ExamRequestRow r = m_lista.visible().at(row);
     memObservacao->setPlainText(r.observacao);
-    m_exameLkp->setCodigo(r.procInterno);
+    m_exameLkp->setCode(r.procInterno);
     m_exameLkp->FindRecord(false); // runs the exam's checks
-    CheckSequence::focar(m_exameLkp);
+    CheckSequence::focus(m_exameLkp);
 }
 
 void TfrmSolicitacaoExamesInternacao::actExcluirClick()
@@ -283,7 +283,7 @@ void TfrmSolicitacaoExamesInternacao::actExcluirClick()
     if (!Dialogs::question(ExamRequests::PerguntaExcluir, ExamRequests::TituloExcluir, this, Dialogs::Answer::No))
         return;
     m_lista.remove(row);
-    mostrarLista();
+    showList();
 }
 
 void TfrmSolicitacaoExamesInternacao::btnConfirmarClick()
@@ -313,19 +313,19 @@ void TfrmSolicitacaoExamesInternacao::btnConfirmarClick()
         return;
     edtCdAtendimento->clear();
     reset();
-    CheckSequence::focar(edtCdAtendimento);
+    CheckSequence::focus(edtCdAtendimento);
 }
 
 void TfrmSolicitacaoExamesInternacao::btnCancelarClick()
 {
     edtCdAtendimento->clear();
     reset();
-    CheckSequence::focar(edtCdAtendimento);
+    CheckSequence::focus(edtCdAtendimento);
 }
 
 bool TfrmSolicitacaoExamesInternacao::FormCloseQuery()
 {
-    if (codigo() <= 0)
+    if (code() <= 0)
         return true;
     return Dialogs::question(ExamRequests::PerguntaFechar, ExamRequests::TituloFechar, this, Dialogs::Answer::No);
 }

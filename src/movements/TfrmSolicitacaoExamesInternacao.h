@@ -36,25 +36,25 @@ public:
 
     // The steps of the fields, buttons and menu, also run by tests.
     void edtCdAtendimentoExit();
-    void exameExit();
+    void examExit();
     void btnAdicionarClick();
     void actEditarClick();
     void actExcluirClick();
     void btnConfirmarClick();
     void btnCancelarClick();
 
-    const ExamRequestList &lista() const { return m_lista; }
+    const ExamRequestList &list() const { return m_lista; }
 
 protected:
     bool FormCloseQuery() override;
 
 private:
-    void montarTela();
+    void buildScreen();
     void reset();
-    void mostrarLista();
-    void entradaEditavel(bool observacao);
-    void definirBusca();
-    int codigo() const;
+    void showList();
+    void setEntryEditable(bool observacao);
+    void defineSearch();
+    int code() const;
 
     ExamAdmission m_admission;
     ExamRequestList m_lista;

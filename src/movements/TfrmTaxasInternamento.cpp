@@ -27,7 +27,7 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 
 namespace {
 
@@ -43,15 +43,15 @@ TfrmTaxasInternamento::TfrmTaxasInternamento(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTaxasInternamento"));
     setWindowTitle(QStringLiteral("Lançamento de taxas do internamento"));
-    montarTela();
+    buildScreen();
     setFieldMap({{Recusa::Campo::Internacao, m_internacao},
                  {Recusa::Campo::Taxa, m_taxa},
                  {Recusa::Campo::Quantidade, edtQuantidade}});
     reset();
-    CheckSequence::focar(m_internacao);
+    CheckSequence::focus(m_internacao);
 }
 
-void TfrmTaxasInternamento::montarTela()
+void TfrmTaxasInternamento::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -61,8 +61,8 @@ void TfrmTaxasInternamento::montarTela()
     m_internacao = ScreenFields::lookup(c, MovementLookups::admission(), cabecalho, "QXDBEdtBtnCD_INTERNAMENTO");
     m_internacao->setMessagesEnabled(false);
     m_internacao->setSearchHandler([this] {
-        TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, m_internacao,
-                                          TPesquisaInternadoTF::tpiTodos);
+        TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao, m_internacao,
+                                       TPesquisaInternadoTF::tpiTodos);
     });
     grid->addWidget(new QLabel(QStringLiteral("Internação:"), cabecalho), 0, 0);
     grid->addWidget(m_internacao, 0, 1, 1, 3);
@@ -82,7 +82,7 @@ void TfrmTaxasInternamento::montarTela()
     };
     int i = 0;
     for (const auto &[nome, rotulo] : campos) {
-        QLineEdit *edit = caixa(cabecalho, nome);
+        QLineEdit *edit = lineEdit(cabecalho, nome);
         m_detalhes << edit;
         const int row = 1 + i / 2;
         const int col = (i % 2) * 2;
@@ -96,9 +96,9 @@ void TfrmTaxasInternamento::montarTela()
     auto *linha = new QGridLayout(entrada);
     m_taxa = ScreenFields::lookup(c, AdmissionDataLookups::fee(0), entrada, "QXLkpCD_TAXA");
     m_taxa->setMessagesEnabled(false);
-    edtVlUnitario = caixa(entrada, "edtVlUnitario");
-    edtQuantidade = ScreenFields::campoTexto(entrada, "edtQuantidade", 15);
-    edtVlTotal = caixa(entrada, "edtVlTotal");
+    edtVlUnitario = lineEdit(entrada, "edtVlUnitario");
+    edtQuantidade = ScreenFields::textField(entrada, "edtQuantidade", 15);
+    edtVlTotal = lineEdit(entrada, "edtVlTotal");
     btnGravar = new QPushButton(entrada);
     btnGravar->setObjectName(QStringLiteral("btnGravar"));
     btnGravar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -134,23 +134,23 @@ void TfrmTaxasInternamento::montarTela()
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(lblStatus);
 
-    ErrorBoundary::connect(m_internacao, &TQXLockup::encontrado, this, [this] { carregar(); });
-    ErrorBoundary::connect(m_internacao, &TQXLockup::naoEncontrado, this, [this] { carregar(); });
-    ErrorBoundary::connect(m_taxa, &TQXLockup::encontrado, this, [this] { QXLkpCD_TAXAExit(); });
-    ErrorBoundary::connect(m_taxa, &TQXLockup::naoEncontrado, this, [this] { QXLkpCD_TAXAExit(); });
-    ErrorBoundary::connect(edtQuantidade, &QLineEdit::textEdited, this, [this] { atualizarTotal(); });
+    ErrorBoundary::connect(m_internacao, &TQXLockup::found, this, [this] { load(); });
+    ErrorBoundary::connect(m_internacao, &TQXLockup::notFound, this, [this] { load(); });
+    ErrorBoundary::connect(m_taxa, &TQXLockup::found, this, [this] { QXLkpCD_TAXAExit(); });
+    ErrorBoundary::connect(m_taxa, &TQXLockup::notFound, this, [this] { QXLkpCD_TAXAExit(); });
+    ErrorBoundary::connect(edtQuantidade, &QLineEdit::textEdited, this, [this] { updateTotal(); });
     ErrorBoundary::connect(edtQuantidade, &QLineEdit::editingFinished, this, [this] { edtQuantidadeExit(); });
     ErrorBoundary::connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     ErrorBoundary::connect(actEditar, &QAction::triggered, this, [this] { actEditarClick(); });
     ErrorBoundary::connect(actExcluir, &QAction::triggered, this, [this] { actExcluirClick(); });
 }
 
-int TfrmTaxasInternamento::internacao() const
+int TfrmTaxasInternamento::admission() const
 {
-    return m_internacao->codigoInt();
+    return m_internacao->intCode();
 }
 
-double TfrmTaxasInternamento::quantidade() const
+double TfrmTaxasInternamento::quantity() const
 {
     QString texto = edtQuantidade->text().trimmed();
     texto.replace(u',', u'.');
@@ -166,7 +166,7 @@ void TfrmTaxasInternamento::reset()
         edit->clear();
     lblStatus->setText(AdmissionFees::statusText(m_admission));
     lblStatus->setStyleSheet(QStringLiteral("color: black"));
-    habilitar();
+    updateEnabled();
     entryReset();
 }
 
@@ -185,10 +185,10 @@ void TfrmTaxasInternamento::entryReset()
         for (const FeeLine &l : AdmissionFees(session().conecta().SQLCnPrincipal()).lines(m_admission.internacao))
             linhas << QVariantList {l.taxa, l.nome, l.quantidade, l.unitario, l.total};
     m_lista->setRows(RowSet(rows.columns(), linhas));
-    habilitar();
+    updateEnabled();
 }
 
-void TfrmTaxasInternamento::habilitar()
+void TfrmTaxasInternamento::updateEnabled()
 {
     const bool editavel = m_admission.encontrada && !m_admission.faturada;
     m_taxa->setEnabled(editavel);
@@ -205,9 +205,9 @@ void TfrmTaxasInternamento::QXDBEdtBtnCD_INTERNAMENTOExit()
     m_internacao->FindRecord();
 }
 
-void TfrmTaxasInternamento::carregar()
+void TfrmTaxasInternamento::load()
 {
-    const int codigo = internacao();
+    const int codigo = admission();
     if (codigo <= 0)
         return;
     AdmissionFees fees(session().conecta().SQLCnPrincipal());
@@ -216,36 +216,36 @@ void TfrmTaxasInternamento::carregar()
         showRefusal(AdmissionFees::admissionNotFound());
         m_internacao->clear();
         reset();
-        CheckSequence::focar(m_internacao);
+        CheckSequence::focus(m_internacao);
         return;
     }
     m_admission = a;
-    mostrarDetalhes();
+    showDetails();
     m_taxa->setDefinition(AdmissionDataLookups::fee(a.convenio));
     lblStatus->setText(AdmissionFees::statusText(a));
     lblStatus->setStyleSheet(a.faturada ? QStringLiteral("color: red") : QStringLiteral("color: green"));
     entryReset();
     if (!a.faturada)
-        CheckSequence::focar(m_taxa);
+        CheckSequence::focus(m_taxa);
 }
 
-void TfrmTaxasInternamento::mostrarDetalhes()
+void TfrmTaxasInternamento::showDetails()
 {
-    const auto texto
+    const auto text
         = [this](const char *coluna) { return m_internacao->resultValue(QString::fromLatin1(coluna)).toString(); };
     const QStringList valores {
-        QStringLiteral("%1 - %2").arg(texto("CD_PACIENTE"), texto("NM_PACIENTE")),
+        QStringLiteral("%1 - %2").arg(text("CD_PACIENTE"), text("NM_PACIENTE")),
         m_internacao->resultValue(QStringLiteral("DT_NASCIMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-        texto("SEXO"),
-        QStringLiteral("%1 - %2").arg(texto("CD_CONVENIO"), texto("NM_CONVENIO")),
-        texto("NM_ESPECIALIDADE"),
+        text("SEXO"),
+        QStringLiteral("%1 - %2").arg(text("CD_CONVENIO"), text("NM_CONVENIO")),
+        text("NM_ESPECIALIDADE"),
         DateTimeText::formatDateTime(m_internacao->resultValue(QStringLiteral("DT_INTERNACAO")).toDateTime()),
-        texto("NM_SETOR"),
-        texto("CD_QUARTO"),
-        texto("LEITO"),
-        texto("NM_TIPO_APOSENTO"),
-        texto("NM_QUARTO"),
-        texto("NM_LEITO"),
+        text("NM_SETOR"),
+        text("CD_QUARTO"),
+        text("LEITO"),
+        text("NM_TIPO_APOSENTO"),
+        text("NM_QUARTO"),
+        text("NM_LEITO"),
     };
     for (int i = 0; i < m_detalhes.size() && i < valores.size(); ++i)
         m_detalhes.at(i)->setText(valores.at(i));
@@ -253,7 +253,7 @@ void TfrmTaxasInternamento::mostrarDetalhes()
 
 void TfrmTaxasInternamento::QXLkpCD_TAXAExit()
 {
-    const int taxa = m_taxa->codigoInt();
+    const int taxa = m_taxa->intCode();
     if (taxa <= 0 || !m_admission.encontrada)
         return;
     AdmissionFees fees(session().conecta().SQLCnPrincipal());
@@ -262,7 +262,7 @@ void TfrmTaxasInternamento::QXLkpCD_TAXAExit()
         m_taxa->ClearResult();
         m_unitario = 0;
         edtVlUnitario->clear();
-        atualizarTotal();
+        updateTotal();
         showRefusal(*recusa);
         return;
     }
@@ -272,26 +272,26 @@ void TfrmTaxasInternamento::QXLkpCD_TAXAExit()
         edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(line->quantidade));
     m_unitario = fee.valor;
     edtVlUnitario->setText(dinheiro(m_unitario));
-    atualizarTotal();
+    updateTotal();
 }
 
-void TfrmTaxasInternamento::atualizarTotal()
+void TfrmTaxasInternamento::updateTotal()
 {
-    const double q = quantidade();
+    const double q = quantity();
     edtVlTotal->setText(q > 0 ? dinheiro(AdmissionFees::total(q, m_unitario)) : QString());
 }
 
 void TfrmTaxasInternamento::edtQuantidadeExit()
 {
-    atualizarTotal();
+    updateTotal();
 }
 
 void TfrmTaxasInternamento::btnGravarClick()
 {
     AdmissionFees fees(session().conecta().SQLCnPrincipal());
     const int codigo = m_admission.internacao;
-    const int taxa = m_taxa->codigoInt();
-    const double q = quantidade();
+    const int taxa = m_taxa->intCode();
+    const double q = quantity();
     if (!confirmStep(
             {btnGravar}, [&] { return fees.validate(codigo, taxa, q); },
             [&] {
@@ -300,7 +300,7 @@ void TfrmTaxasInternamento::btnGravarClick()
             }))
         return;
     entryReset();
-    CheckSequence::focar(m_taxa);
+    CheckSequence::focus(m_taxa);
 }
 
 void TfrmTaxasInternamento::actEditarClick()
@@ -310,9 +310,9 @@ void TfrmTaxasInternamento::actEditarClick()
     const int taxa = m_lista->currentValue(QStringLiteral("CD_TAXA")).toInt();
     edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil)
                                .toString(m_lista->currentValue(QStringLiteral("QUANTIDADE")).toDouble()));
-    m_taxa->setCodigo(taxa);
+    m_taxa->setCode(taxa);
     m_taxa->FindRecord(false); // runs the fee's check
-    CheckSequence::focar(m_taxa);
+    CheckSequence::focus(m_taxa);
 }
 
 void TfrmTaxasInternamento::actExcluirClick()
@@ -332,7 +332,7 @@ void TfrmTaxasInternamento::actExcluirClick()
             }))
         return;
     entryReset();
-    CheckSequence::focar(m_taxa);
+    CheckSequence::focus(m_taxa);
 }
 
 } // namespace corvalis

@@ -32,15 +32,15 @@ public:
     void actExcluirClick();
 
 private:
-    void montarTela();
+    void buildScreen();
     void reset();
     void entryReset();
-    void carregar();
-    void mostrarDetalhes();
-    void atualizarTotal();
-    void habilitar();
-    double quantidade() const;
-    int internacao() const;
+    void load();
+    void showDetails();
+    void updateTotal();
+    void updateEnabled();
+    double quantity() const;
+    int admission() const;
 
     AdmissionFees::Admission m_admission;
     double m_unitario = 0;

@@ -30,7 +30,7 @@
 
 namespace corvalis {
 
-using ScreenFields::caixa;
+using ScreenFields::lineEdit;
 
 const QList<std::pair<QString, int>> &TfrmTransfereInternaProntoAtendimento::attendanceTypes()
 {
@@ -62,7 +62,7 @@ TfrmTransfereInternaProntoAtendimento::TfrmTransfereInternaProntoAtendimento(Ses
 {
     setObjectName(QStringLiteral("frmTransfereInternaProntoAtendimento"));
     setWindowTitle(QStringLiteral("Transferência de internamento para pronto atendimento"));
-    montarTela();
+    buildScreen();
     using C = Recusa::Campo;
     setFieldMap({{C::Internacao, QXDBEdtBtnCD_INTERNACAO},
                  {C::Data, QXMaskEdtDT_TRANSFERENCIA},
@@ -70,7 +70,7 @@ TfrmTransfereInternaProntoAtendimento::TfrmTransfereInternaProntoAtendimento(Ses
     prepare();
 }
 
-void TfrmTransfereInternaProntoAtendimento::montarTela()
+void TfrmTransfereInternaProntoAtendimento::buildScreen()
 {
     auto *layout = new QVBoxLayout(this);
     auto *cabecalho = new QHBoxLayout;
@@ -111,7 +111,7 @@ void TfrmTransfereInternaProntoAtendimento::montarTela()
     };
     int i = 0;
     for (const auto &[coluna, rotulo] : campos) {
-        QLineEdit *edit = caixa(dados, QByteArray(QByteArray("edt") + coluna).constData());
+        QLineEdit *edit = lineEdit(dados, QByteArray(QByteArray("edt") + coluna).constData());
         grid->addWidget(new QLabel(rotulo, dados), i / 2, (i % 2) * 2);
         grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
         m_details.append({QString::fromLatin1(coluna), edit});
@@ -147,14 +147,14 @@ void TfrmTransfereInternaProntoAtendimento::montarTela()
     entrada->setColumnStretch(3, 1);
     layout->addLayout(entrada);
     layout->addLayout(
-        ScreenFields::botoes(this, btnGravar, btnCancelar, QStringLiteral("&Gravar"), QStringLiteral("&Cancelar")));
+        ScreenFields::buttons(this, btnGravar, btnCancelar, QStringLiteral("&Gravar"), QStringLiteral("&Cancelar")));
     layout->addStretch();
 
-    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { abrirPesquisaInternacao(); });
+    ErrorBoundary::connect(btnPesquisaInternacao, &QToolButton::clicked, this, [this] { openAdmissionSearch(); });
     ErrorBoundary::connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
     new CodeFieldKeys(
-        QXDBEdtBtnCD_INTERNACAO, [this] { abrirPesquisaInternacao(); }, [this] { internacaoExit(); });
+        QXDBEdtBtnCD_INTERNACAO, [this] { openAdmissionSearch(); }, [this] { admissionExit(); });
 }
 
 void TfrmTransfereInternaProntoAtendimento::clearDetails()
@@ -173,22 +173,22 @@ void TfrmTransfereInternaProntoAtendimento::prepare()
     QXMaskEdtHR_TRANSFERENCIA->setTime(agora.time());
     cbxTipoAtendimento->setCurrentIndex(-1);
     cbxAcidenteTrabalho->setCurrentIndex(0);
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNACAO);
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNACAO);
 }
 
-void TfrmTransfereInternaProntoAtendimento::abrirPesquisaInternacao()
+void TfrmTransfereInternaProntoAtendimento::openAdmissionSearch()
 {
-    if (TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNACAO,
-                                          TPesquisaInternadoTF::tpiInternado))
-        internacaoExit();
-    CheckSequence::focar(QXDBEdtBtnCD_INTERNACAO);
+    if (TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao, QXDBEdtBtnCD_INTERNACAO,
+                                       TPesquisaInternadoTF::tpiInternado))
+        admissionExit();
+    CheckSequence::focus(QXDBEdtBtnCD_INTERNACAO);
 }
 
-void TfrmTransfereInternaProntoAtendimento::internacaoExit()
+void TfrmTransfereInternaProntoAtendimento::admissionExit()
 {
     const int codigo = QXDBEdtBtnCD_INTERNACAO->text().trimmed().toInt();
     if (codigo <= 0) {
-        abrirPesquisaInternacao();
+        openAdmissionSearch();
         return;
     }
     if (codigo == m_internacao)
@@ -200,7 +200,7 @@ void TfrmTransfereInternaProntoAtendimento::internacaoExit()
         prepare();
         return;
     }
-    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).detalhes(codigo);
+    const RowSet d = DischargeScreenQueries(session().conecta().SQLCnPrincipal()).details(codigo);
     for (const auto &[coluna, edit] : m_details) {
         const QVariant valor = d.value(0, coluna);
         if (coluna == u"DT_INTERNACAO")
@@ -216,7 +216,7 @@ void TfrmTransfereInternaProntoAtendimento::internacaoExit()
     if (l.askDischarged
         && !Dialogs::question(EmergencyCareTransfer::DischargedQuestion, EmergencyCareTransfer::DischargedTitle, this,
                               Dialogs::Answer::No))
-        CheckSequence::focar(QXDBEdtBtnCD_INTERNACAO);
+        CheckSequence::focus(QXDBEdtBtnCD_INTERNACAO);
     if (l.refusal)
         showRefusal(*l.refusal);
 }
@@ -237,7 +237,7 @@ void TfrmTransfereInternaProntoAtendimento::btnGravarClick()
     // would.
     const int codigo = QXDBEdtBtnCD_INTERNACAO->text().trimmed().toInt();
     if (codigo > 0 && codigo != m_internacao) {
-        internacaoExit();
+        admissionExit();
         if (m_internacao != codigo)
             return;
     }

@@ -27,19 +27,19 @@ public:
     // by tests.
     void btnGravarClick();
     void btnCancelarClick();
-    void internacaoExit();
+    void admissionExit();
 
     // The admission loaded on the screen, 0 when none.
-    int internacao() const { return m_internacao; }
+    int admission() const { return m_internacao; }
     // Codes of the items of the two lists, in list order.
     static const QList<std::pair<QString, int>> &attendanceTypes();
     static const QList<std::pair<QString, int>> &accidents();
 
 private:
-    void montarTela();
+    void buildScreen();
     void prepare();
     void clearDetails();
-    void abrirPesquisaInternacao();
+    void openAdmissionSearch();
     EmergencyTransferRequest request() const;
 
     EmergencyCareTransfer m_transfer;

@@ -31,19 +31,19 @@ TfrmTransferenciaPacientesInternados::TfrmTransferenciaPacientesInternados(Sessi
 {
     setObjectName(QStringLiteral("frmTransferenciaPacientesInternados"));
     setWindowTitle(QStringLiteral("Transferêrencias de clientes - Geração do histórico da internação"));
-    montarTela();
+    buildScreen();
     using C = Recusa::Campo;
-    setFieldMap({{C::Internacao, m_cliente->internacao()},
+    setFieldMap({{C::Internacao, m_cliente->admission()},
                  {C::Convenio, QXLkpCD_CONVENIO},
                  {C::Especialidade, QXLkpCD_ESPECIALIDADE},
                  {C::Medico, QXLkpCD_MEDICO},
                  {C::Setor, QXLkpCD_SETOR}});
     mapFields(m_leito->fieldMap());
-    limparTela();
-    CheckSequence::focar(m_cliente->internacao());
+    clearScreen();
+    CheckSequence::focus(m_cliente->admission());
 }
 
-void TfrmTransferenciaPacientesInternados::montarTela()
+void TfrmTransferenciaPacientesInternados::buildScreen()
 {
     Connection &c = session().conecta().SQLCnPrincipal();
     auto *layout = new QVBoxLayout(this);
@@ -89,73 +89,73 @@ void TfrmTransferenciaPacientesInternados::montarTela()
     layout->addWidget(internamento);
     layout->addStretch();
 
-    layout->addLayout(ScreenFields::botoes(this, btnConfirmar, btnCancelar));
+    layout->addLayout(ScreenFields::buttons(this, btnConfirmar, btnCancelar));
 
-    AdmissionLookup *internacao = m_cliente->internacao();
-    ErrorBoundary::connect(internacao, &TQXLockup::encontrado, this, [this] { carregar(); });
-    ErrorBoundary::connect(internacao, &TQXLockup::naoEncontrado, this, [this] { carregar(); });
+    AdmissionLookup *internacao = m_cliente->admission();
+    ErrorBoundary::connect(internacao, &TQXLockup::found, this, [this] { load(); });
+    ErrorBoundary::connect(internacao, &TQXLockup::notFound, this, [this] { load(); });
     ErrorBoundary::connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
     ErrorBoundary::connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
-void TfrmTransferenciaPacientesInternados::limparTela()
+void TfrmTransferenciaPacientesInternados::clearScreen()
 {
-    m_cliente->internacao()->clear();
-    m_cliente->limpar();
+    m_cliente->admission()->clear();
+    m_cliente->clear();
     for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
         lookup->clear();
-    m_leito->limpar();
+    m_leito->clear();
 }
 
 void TfrmTransferenciaPacientesInternados::QXDBEdtBtnCD_INTERNAMENTOExit()
 {
     // Looking the code up loads the admission (see the field's signals).
-    m_cliente->internacao()->FindRecord();
+    m_cliente->admission()->FindRecord();
 }
 
-void TfrmTransferenciaPacientesInternados::carregar()
+void TfrmTransferenciaPacientesInternados::load()
 {
-    const int codigo = m_cliente->codigo();
+    const int codigo = m_cliente->code();
     if (codigo < 1)
         return;
     // A code that names nothing stays in the field over a blank admission.
-    m_cliente->limpar();
+    m_cliente->clear();
     for (TQXLockup *lookup : {QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR})
         lookup->clear();
-    m_leito->limpar();
+    m_leito->clear();
     if (const auto recusa
         = TransferPatient(session().conecta().SQLCnPrincipal(), session().GetUserConnected()).load(codigo)) {
         showRefusal(*recusa);
         return;
     }
-    m_cliente->mostrar();
-    m_cliente->mostrarCodigos({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
-                               {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
-                               {QXLkpCD_MEDICO, "CD_MEDICO"},
-                               {QXLkpCD_SETOR, "CD_SETOR"}});
-    m_leito->mostrar(*m_cliente);
+    m_cliente->display();
+    m_cliente->showCodes({{QXLkpCD_CONVENIO, "CD_CONVENIO"},
+                          {QXLkpCD_ESPECIALIDADE, "CD_ESPECIALIDADE"},
+                          {QXLkpCD_MEDICO, "CD_MEDICO"},
+                          {QXLkpCD_SETOR, "CD_SETOR"}});
+    m_leito->display(*m_cliente);
 }
 
-PedidoTransferencia TfrmTransferenciaPacientesInternados::pedido() const
+PedidoTransferencia TfrmTransferenciaPacientesInternados::request() const
 {
     PedidoTransferencia p;
-    p.internacao = m_cliente->codigo();
-    p.convenio = QXLkpCD_CONVENIO->codigoInt();
-    p.especialidade = QXLkpCD_ESPECIALIDADE->codigoInt();
-    p.medico = QXLkpCD_MEDICO->codigoInt();
-    p.setor = QXLkpCD_SETOR->codigoInt();
-    p.quarto = m_leito->quarto();
-    p.leito = m_leito->leito();
+    p.internacao = m_cliente->code();
+    p.convenio = QXLkpCD_CONVENIO->intCode();
+    p.especialidade = QXLkpCD_ESPECIALIDADE->intCode();
+    p.medico = QXLkpCD_MEDICO->intCode();
+    p.setor = QXLkpCD_SETOR->intCode();
+    p.quarto = m_leito->room();
+    p.leito = m_leito->bed();
     return p;
 }
 
 void TfrmTransferenciaPacientesInternados::btnConfirmarClick()
 {
     TransferPatient transferencia(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
-    const PedidoTransferencia p = pedido();
+    const PedidoTransferencia p = request();
     const auto confirm = [&] {
-        if (!ScreenFields::codigosCadastrados({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
-                                              this))
+        if (!ScreenFields::registeredCodes({QXLkpCD_CONVENIO, QXLkpCD_ESPECIALIDADE, QXLkpCD_MEDICO, QXLkpCD_SETOR},
+                                           this))
             return false;
         // Checked again, and dated, at the moment it is written.
         transferencia.confirm(p);
@@ -166,8 +166,8 @@ void TfrmTransferenciaPacientesInternados::btnConfirmarClick()
             confirm))
         return;
     Dialogs::information(TransferPatient::MensagemSucesso, {}, this);
-    limparTela();
-    CheckSequence::focar(m_cliente->internacao());
+    clearScreen();
+    CheckSequence::focus(m_cliente->admission());
 }
 
 void TfrmTransferenciaPacientesInternados::btnCancelarClick()
@@ -178,8 +178,8 @@ void TfrmTransferenciaPacientesInternados::btnCancelarClick()
         sim = Dialogs::question(TransferPatient::PerguntaCancelar, {}, this);
     }
     if (sim) {
-        limparTela();
-        CheckSequence::focar(m_cliente->internacao());
+        clearScreen();
+        CheckSequence::focus(m_cliente->admission());
     }
 }
 

@@ -29,10 +29,10 @@ public:
     void btnCancelarClick();
 
 private:
-    void montarTela();
-    void limparTela();
-    void carregar();
-    PedidoTransferencia pedido() const;
+    void buildScreen();
+    void clearScreen();
+    void load();
+    PedidoTransferencia request() const;
 
     AdmissionPatientPanel *m_cliente = nullptr;
     TQXLockup *QXLkpCD_CONVENIO = nullptr;

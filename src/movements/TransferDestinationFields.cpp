@@ -16,8 +16,8 @@ namespace corvalis {
 
 namespace {
 
-using ScreenFields::coluna;
-using ScreenFields::texto;
+using ScreenFields::column;
+using ScreenFields::text;
 using Kind = LookupDefinition::MessageKind;
 
 } // namespace
@@ -28,8 +28,8 @@ TransferDestinationFields::TransferDestinationFields(Connection &connection, QWi
     setObjectName(QStringLiteral("grpTransferencia"));
     m_estado = ScreenFields::lookup(connection, MovementLookups::state(), this, "QXLockupEstado");
     m_cidade = ScreenFields::lookup(connection, MovementLookups::city(QString()), this, "QXLockupCidade");
-    m_instituicao = ScreenFields::campoTexto(this, "QXDBEditInstituicao", 100);
-    m_motivo = ScreenFields::campoTexto(this, "QXDBEditMotivoTransf", 200);
+    m_instituicao = ScreenFields::textField(this, "QXDBEditInstituicao", 100);
+    m_motivo = ScreenFields::textField(this, "QXDBEditMotivoTransf", 200);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Estado:"), this), 0, 0);
@@ -43,9 +43,9 @@ TransferDestinationFields::TransferDestinationFields(Connection &connection, QWi
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    ErrorBoundary::connect(m_estado, &TQXLockup::encontrado, this, [this] { estadoMudou(); });
-    ErrorBoundary::connect(m_estado, &TQXLockup::limpo, this, [this] { estadoMudou(); });
-    ErrorBoundary::connect(m_cidade, &TQXLockup::encontrado, this, [this] { cidadeEncontrada(); });
+    ErrorBoundary::connect(m_estado, &TQXLockup::found, this, [this] { stateChanged(); });
+    ErrorBoundary::connect(m_estado, &TQXLockup::cleared, this, [this] { stateChanged(); });
+    ErrorBoundary::connect(m_cidade, &TQXLockup::found, this, [this] { cityFound(); });
 }
 
 QList<std::pair<Recusa::Campo, QWidget *>> TransferDestinationFields::fieldMap() const
@@ -54,12 +54,12 @@ QList<std::pair<Recusa::Campo, QWidget *>> TransferDestinationFields::fieldMap()
     return {{C::Estado, m_estado}, {C::Cidade, m_cidade}, {C::Instituicao, m_instituicao}, {C::Motivo, m_motivo}};
 }
 
-QList<QWidget *> TransferDestinationFields::ordem() const
+QList<QWidget *> TransferDestinationFields::order() const
 {
     return {m_estado->codeEdit(), m_cidade->codeEdit(), m_instituicao, m_motivo};
 }
 
-void TransferDestinationFields::limpar()
+void TransferDestinationFields::clear()
 {
     QScopedValueRollback<bool> quieto(m_quieto, true);
     m_estado->clear();
@@ -69,61 +69,60 @@ void TransferDestinationFields::limpar()
     m_motivo->clear();
 }
 
-void TransferDestinationFields::preencher(const QString &uf, int cidade, const QString &instituicao,
-                                          const QString &motivo)
+void TransferDestinationFields::fill(const QString &uf, int cidade, const QString &instituicao, const QString &motivo)
 {
     QScopedValueRollback<bool> quieto(m_quieto, true);
-    m_estado->setCodigo(uf);
+    m_estado->setCode(uf);
     m_cidade->setDefinition(MovementLookups::city(uf));
-    m_cidade->setCodigo(cidade > 0 ? QVariant(cidade) : QVariant());
+    m_cidade->setCode(cidade > 0 ? QVariant(cidade) : QVariant());
     m_instituicao->setText(instituicao);
     m_motivo->setText(motivo);
 }
 
-void TransferDestinationFields::habilitar(bool habilitado)
+void TransferDestinationFields::setFieldsEnabled(bool habilitado)
 {
     for (QWidget *w : std::initializer_list<QWidget *> {m_estado, m_cidade, m_instituicao, m_motivo})
         w->setEnabled(habilitado);
 }
 
-QString TransferDestinationFields::estadoAtivo()
+QString TransferDestinationFields::isStateActive()
 {
-    if (texto(m_estado).isEmpty())
+    if (text(m_estado).isEmpty())
         return {};
     QScopedValueRollback<bool> quieto(m_quieto, true);
     m_estado->FindRecord(false);
-    return m_estado->ActiveRecord() ? texto(m_estado) : QString();
+    return m_estado->ActiveRecord() ? text(m_estado) : QString();
 }
 
-int TransferDestinationFields::cidadeAtiva(const QString &uf)
+int TransferDestinationFields::isCityActive(const QString &uf)
 {
-    if (m_cidade->codigo().isNull() || uf.isEmpty())
+    if (m_cidade->code().isNull() || uf.isEmpty())
         return 0;
     QScopedValueRollback<bool> quieto(m_quieto, true);
     m_cidade->FindRecord(false);
-    return m_cidade->ActiveRecord() && ufDaCidade() == uf ? m_cidade->codigoInt() : 0;
+    return m_cidade->ActiveRecord() && stateOfCity() == uf ? m_cidade->intCode() : 0;
 }
 
-void TransferDestinationFields::estadoMudou()
+void TransferDestinationFields::stateChanged()
 {
     if (m_quieto)
         return;
-    m_cidade->setDefinition(MovementLookups::city(texto(m_estado)));
+    m_cidade->setDefinition(MovementLookups::city(text(m_estado)));
     // The city belongs to the state: another state asks for it again.
-    if (m_cidade->isFound() && ufDaCidade() != texto(m_estado))
+    if (m_cidade->isFound() && stateOfCity() != text(m_estado))
         m_cidade->clear();
 }
 
-void TransferDestinationFields::cidadeEncontrada()
+void TransferDestinationFields::cityFound()
 {
-    if (m_quieto || ufDaCidade() == texto(m_estado))
+    if (m_quieto || stateOfCity() == text(m_estado))
         return;
     m_cidade->ClearResult();
     Dialogs::information(QStringLiteral("Cidade não localizada, verifique!"), {}, this);
-    CheckSequence::focar(m_cidade);
+    CheckSequence::focus(m_cidade);
 }
 
-QString TransferDestinationFields::ufDaCidade() const
+QString TransferDestinationFields::stateOfCity() const
 {
     return m_cidade->resultValue(QStringLiteral("UF")).toString().trimmed().toUpper();
 }

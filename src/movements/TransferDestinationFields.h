@@ -23,34 +23,34 @@ class TransferDestinationFields : public QGroupBox
 public:
     TransferDestinationFields(Connection &connection, QWidget *parent);
 
-    TQXLockup *estado() const { return m_estado; }
-    TQXLockup *cidade() const { return m_cidade; }
-    QLineEdit *instituicao() const { return m_instituicao; }
-    QLineEdit *motivo() const { return m_motivo; }
+    TQXLockup *state() const { return m_estado; }
+    TQXLockup *city() const { return m_cidade; }
+    QLineEdit *institution() const { return m_instituicao; }
+    QLineEdit *reason() const { return m_motivo; }
 
     // The fields in tab order.
-    QList<QWidget *> ordem() const;
+    QList<QWidget *> order() const;
     // The group's part of a screen's field map.
     QList<std::pair<Recusa::Campo, QWidget *>> fieldMap() const;
 
-    void limpar();
+    void clear();
     // An admission's stored destination, shown without questions.
-    void preencher(const QString &uf, int cidade, const QString &instituicao, const QString &motivo);
+    void fill(const QString &uf, int cidade, const QString &instituicao, const QString &motivo);
     // Enabled only for a discharge to another institution.
-    void habilitar(bool habilitado);
+    void setFieldsEnabled(bool habilitado);
 
     // The state typed, when it is active now; empty otherwise.
-    QString estadoAtivo();
+    QString isStateActive();
     // The city typed, when it is active now and belongs to the given state; 0 otherwise.
-    int cidadeAtiva(const QString &uf);
+    int isCityActive(const QString &uf);
 
     // Held while the screen re-reads every lookup: the group asks and says nothing.
-    [[nodiscard]] QScopedValueRollback<bool> silencio() { return QScopedValueRollback<bool>(m_quieto, true); }
+    [[nodiscard]] QScopedValueRollback<bool> quietly() { return QScopedValueRollback<bool>(m_quieto, true); }
 
 private:
-    void estadoMudou();
-    void cidadeEncontrada();
-    QString ufDaCidade() const;
+    void stateChanged();
+    void cityFound();
+    QString stateOfCity() const;
 
     TQXLockup *m_estado = nullptr;
     TQXLockup *m_cidade = nullptr;

@@ -24,7 +24,7 @@ int AdmissionSearchQuery::itemRadio(TPesquisaInternadoTF filtro)
     return filtro == TPesquisaInternadoTF::tpiInternado ? 0 : 1;
 }
 
-int AdmissionSearchQuery::filtroPesquisaClientes(int item)
+int AdmissionSearchQuery::patientSearchFilter(int item)
 {
     return item == 0 ? 2 : 0;
 }
@@ -34,9 +34,10 @@ std::optional<Recusa> AdmissionSearchQuery::findPatient(int registro, QString *n
     const RowSet rows
         = m_c.select(QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = ?"), {registro});
     if (rows.isEmpty())
-        return Recusa::informacao(QStringLiteral("Cliente não localizado, verifique!"), Recusa::Campo::Cliente);
+        return Recusa::information(QStringLiteral("Cliente não localizado, verifique!"), Recusa::Campo::Cliente);
     if (rows.value(0, QStringLiteral("FL_ATIVO")).toString().trimmed() != u"T")
-        return Recusa::aviso(QStringLiteral("Este cliente encontra-se desativado, verifique!"), Recusa::Campo::Cliente);
+        return Recusa::warning(QStringLiteral("Este cliente encontra-se desativado, verifique!"),
+                               Recusa::Campo::Cliente);
     if (nome)
         *nome = rows.value(0, QStringLiteral("NOME")).toString();
     return std::nullopt;
@@ -60,7 +61,7 @@ RowSet AdmissionSearchQuery::admissions(int cdPaciente)
                       {cdPaciente});
 }
 
-AdmissionSearchQuery::Detalhes AdmissionSearchQuery::detalhes(int cdInternamento)
+AdmissionSearchQuery::Detalhes AdmissionSearchQuery::details(int cdInternamento)
 {
     Detalhes d;
     const RowSet rows = m_c.select(

@@ -44,7 +44,7 @@ public:
     // The radio item for a filter: 0 "Clientes internados", 1 "Todos os clientes".
     static int itemRadio(TPesquisaInternadoTF filtro);
     // The patient search's filter for a radio item: 2 admitted patients only, 0 all.
-    static int filtroPesquisaClientes(int itemRadio);
+    static int patientSearchFilter(int itemRadio);
 
     // The patient field's lookup; the name on success.
     std::optional<Recusa> findPatient(int registro, QString *nome = nullptr);
@@ -54,7 +54,7 @@ public:
     // Every admission of kind "I" of the patient, open or discharged, newest
     // first: CD_INTERNAMENTO, DT_INTERNACAO, NM_CONVENIO, NM_ESPECIALIDADE, DT_ALTA.
     RowSet admissions(int cdPaciente);
-    Detalhes detalhes(int cdInternamento);
+    Detalhes details(int cdInternamento);
 
 private:
     Connection &m_c;

@@ -30,9 +30,9 @@ QDate DischargeList::date(const QString &texto)
 std::optional<Recusa> DischargeList::validate(const QString &inicio, const QString &fim)
 {
     if (!date(inicio).isValid())
-        return Recusa::aviso(DataInicialInvalida, Recusa::Campo::DataInicial);
+        return Recusa::warning(DataInicialInvalida, Recusa::Campo::DataInicial);
     if (!date(fim).isValid())
-        return Recusa::aviso(DataFinalInvalida, Recusa::Campo::DataFinal);
+        return Recusa::warning(DataFinalInvalida, Recusa::Campo::DataFinal);
     return std::nullopt;
 }
 

@@ -22,10 +22,10 @@ std::optional<Recusa> EmergencyCareSearchQuery::findPatient(int registro, QStrin
     const RowSet rows
         = m_c.select(QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = ?"), {registro});
     if (rows.isEmpty())
-        return Recusa::informacao(QStringLiteral("Cliente não localizado, verifique!"), Recusa::Campo::Cliente);
+        return Recusa::information(QStringLiteral("Cliente não localizado, verifique!"), Recusa::Campo::Cliente);
     if (rows.value(0, QStringLiteral("FL_ATIVO")).toString().trimmed() != u"T")
-        return Recusa::informacao(QStringLiteral("Este cliente encontra-se desativado, verifique!"),
-                                  Recusa::Campo::Cliente);
+        return Recusa::information(QStringLiteral("Este cliente encontra-se desativado, verifique!"),
+                                   Recusa::Campo::Cliente);
     if (nome)
         *nome = rows.value(0, QStringLiteral("NOME")).toString();
     return std::nullopt;

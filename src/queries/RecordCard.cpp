@@ -10,7 +10,7 @@ namespace corvalis {
 
 namespace {
 
-QString texto(const QVariant &v)
+QString displayText(const QVariant &v)
 {
     switch (v.metaType().id()) {
     case QMetaType::QDateTime:
@@ -59,7 +59,7 @@ void RecordCard::showRow(const RowSet &rows, const QString &keyColumn, const QVa
 void RecordCard::showRow(const RowSet &rows, qsizetype row)
 {
     for (int i = 0; i < m_fields.size(); ++i)
-        m_edits.at(i)->setText(texto(rows.value(row, m_fields.at(i).column)));
+        m_edits.at(i)->setText(displayText(rows.value(row, m_fields.at(i).column)));
 }
 
 void RecordCard::clear()

@@ -198,19 +198,19 @@ TfrmHistoricoPaciente::TfrmHistoricoPaciente(Session &session, QWidget *parent)
     m_cliente->setSearchHandler([this] {
         TfrmPesquisaClientesNovo::Opcoes opcoes;
         opcoes.alvoCliente = m_cliente;
-        TfrmPesquisaClientesNovo::pesquisar(this->session(), this, opcoes);
-        CheckSequence::focar(m_cliente->codeEdit());
+        TfrmPesquisaClientesNovo::search(this->session(), this, opcoes);
+        CheckSequence::focus(m_cliente->codeEdit());
     });
-    ErrorBoundary::connect(m_cliente, &TQXLockup::encontrado, this, [this] { patientFound(); });
-    ErrorBoundary::connect(m_cliente, &TQXLockup::naoEncontrado, this, [this] { patientNotFound(); });
-    ErrorBoundary::connect(m_cliente, &TQXLockup::inativo, this, [this] { patientInactive(); });
+    ErrorBoundary::connect(m_cliente, &TQXLockup::found, this, [this] { patientFound(); });
+    ErrorBoundary::connect(m_cliente, &TQXLockup::notFound, this, [this] { patientNotFound(); });
+    ErrorBoundary::connect(m_cliente, &TQXLockup::inactive, this, [this] { patientInactive(); });
     ErrorBoundary::connect(btnHistorico, &QPushButton::clicked, this, &TfrmHistoricoPaciente::btnHistoricoClick);
-    ErrorBoundary::connect(grdInternacoes, &TQXGrid::linhaAtualAlterada, this, [this] { admissionChanged(); });
-    ErrorBoundary::connect(grdAltas, &TQXGrid::linhaAtualAlterada, this, [this] { dischargeChanged(); });
-    ErrorBoundary::connect(actExportarSUS, &QAction::triggered, this, &TfrmHistoricoPaciente::exportarSusClick);
+    ErrorBoundary::connect(grdInternacoes, &TQXGrid::currentRowChanged, this, [this] { admissionChanged(); });
+    ErrorBoundary::connect(grdAltas, &TQXGrid::currentRowChanged, this, [this] { dischargeChanged(); });
+    ErrorBoundary::connect(actExportarSUS, &QAction::triggered, this, &TfrmHistoricoPaciente::actExportarSUSExecute);
 
     reset();
-    CheckSequence::focar(m_cliente->codeEdit());
+    CheckSequence::focus(m_cliente->codeEdit());
 }
 
 QLineEdit *TfrmHistoricoPaciente::addField(QGridLayout *grid, int row, int column, const QString &label,
@@ -245,7 +245,7 @@ void TfrmHistoricoPaciente::reset()
 {
     for (QLineEdit *edit : std::as_const(m_fields))
         edit->clear();
-    grdInternacoes->limpar();
+    grdInternacoes->clear();
     admissionChanged();
     m_abas->setTabVisible(m_abas->indexOf(m_tabPartos), true);
     m_abas->setCurrentIndex(0);
@@ -253,7 +253,7 @@ void TfrmHistoricoPaciente::reset()
 
 void TfrmHistoricoPaciente::patientFound()
 {
-    showPatient(m_cliente->codigoInt());
+    showPatient(m_cliente->intCode());
 }
 
 void TfrmHistoricoPaciente::patientNotFound()
@@ -261,13 +261,13 @@ void TfrmHistoricoPaciente::patientNotFound()
     Dialogs::information(QStringLiteral("Cliente não localizado, verifique!"), {}, this);
     m_cliente->clear();
     reset();
-    CheckSequence::focar(m_cliente->codeEdit());
+    CheckSequence::focus(m_cliente->codeEdit());
 }
 
 void TfrmHistoricoPaciente::patientInactive()
 {
     Dialogs::information(QStringLiteral("Este cliente encontra-se desativado, verifique!"), {}, this);
-    CheckSequence::focar(m_cliente->codeEdit());
+    CheckSequence::focus(m_cliente->codeEdit());
 }
 
 void TfrmHistoricoPaciente::showPatient(int patient)
@@ -288,10 +288,10 @@ void TfrmHistoricoPaciente::showPatient(int patient)
 
 void TfrmHistoricoPaciente::btnHistoricoClick()
 {
-    const int patient = m_cliente->isFound() ? m_cliente->codigoInt() : 0;
+    const int patient = m_cliente->isFound() ? m_cliente->intCode() : 0;
     if (patient <= 0) {
         Dialogs::information(PatientHistory::NoPatientChosen, {}, this);
-        CheckSequence::focar(m_cliente->codeEdit());
+        CheckSequence::focus(m_cliente->codeEdit());
         return;
     }
     m_abas->setCurrentIndex(0);
@@ -299,7 +299,7 @@ void TfrmHistoricoPaciente::btnHistoricoClick()
     if (!grdInternacoes->isEmpty())
         grdInternacoes->setCurrentRowIndex(0);
     admissionChanged();
-    CheckSequence::focar(grdInternacoes->isEmpty() ? static_cast<QWidget *>(m_cliente->codeEdit())
+    CheckSequence::focus(grdInternacoes->isEmpty() ? static_cast<QWidget *>(m_cliente->codeEdit())
                                                    : static_cast<QWidget *>(grdInternacoes));
 }
 
@@ -354,7 +354,7 @@ void TfrmHistoricoPaciente::updateCounters()
         m_counters.at(i)->setText(QString::fromUtf8(lists.at(i).first).arg(lists.at(i).second->rowCountShown()));
 }
 
-void TfrmHistoricoPaciente::exportarSusClick()
+void TfrmHistoricoPaciente::actExportarSUSExecute()
 {
     const QVariant admission
         = grdInternacoes->isEmpty() ? QVariant() : grdInternacoes->currentValue(QStringLiteral("CD_INTERNAMENTO"));

@@ -45,7 +45,7 @@ public:
 
 public slots:
     void btnHistoricoClick();
-    void exportarSusClick();
+    void actExportarSUSExecute();
 
 private:
     void reset();

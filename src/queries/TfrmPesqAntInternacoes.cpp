@@ -38,7 +38,7 @@ TfrmPesqAntInternacoes::TfrmPesqAntInternacoes(Session &session, QWidget *parent
         TfrmPesquisaClientesNovo::Opcoes options;
         options.alvoCliente = m_patient;
         options.filtro = TFiltroPesquisaCliente::Todos;
-        TfrmPesquisaClientesNovo::pesquisar(this->session(), this, options);
+        TfrmPesquisaClientesNovo::search(this->session(), this, options);
     });
     grid->addWidget(new QLabel(QStringLiteral("Cliente:"), group), 0, 0);
     grid->addWidget(m_patient, 0, 1, 1, 5);
@@ -103,11 +103,11 @@ TfrmPesqAntInternacoes::TfrmPesqAntInternacoes(Session &session, QWidget *parent
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    ErrorBoundary::connect(m_patient, &TQXLockup::encontrado, this, [this](const QVariant &code) {
+    ErrorBoundary::connect(m_patient, &TQXLockup::found, this, [this](const QVariant &code) {
         if (!loadPatient(code.toInt()))
             m_patient->setFocus();
     });
-    ErrorBoundary::connect(m_patient, &TQXLockup::naoEncontrado, this, [this] {
+    ErrorBoundary::connect(m_patient, &TQXLockup::notFound, this, [this] {
         Dialogs::warning(QStringLiteral("Registro não localizado, verifique!"), {}, this);
         reset();
         m_patient->setFocus();
@@ -194,7 +194,7 @@ void TfrmPesqAntInternacoes::preview(std::unique_ptr<ReportType> reportType, con
 void TfrmPesqAntInternacoes::printAdmissions()
 {
     preview(ReportRegistry::instance().create(QStringLiteral("TfrmRelAntInternacoesCliente")),
-            QStringLiteral("CLIENTE"), m_patient->codigoInt());
+            QStringLiteral("CLIENTE"), m_patient->intCode());
 }
 
 void TfrmPesqAntInternacoes::printBill()
@@ -214,7 +214,7 @@ void TfrmPesqAntInternacoes::printSusReport()
 {
     // The SUS report reads the current admission tables: an old code there
     // may be another patient's admission, which is never printed for this one.
-    if (!m_query.isAdmissionOf(selectedAdmission(), m_patient->codigoInt())) {
+    if (!m_query.isAdmissionOf(selectedAdmission(), m_patient->intCode())) {
         Dialogs::information(QStringLiteral("Internação não localizada, verifique!"), {}, this);
         return;
     }

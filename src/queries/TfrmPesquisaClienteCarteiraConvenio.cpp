@@ -60,7 +60,7 @@ TfrmPesquisaClienteCarteiraConvenio::TfrmPesquisaClienteCarteiraConvenio(Session
 
     ErrorBoundary::connect(m_search, &QPushButton::clicked, this, &TfrmPesquisaClienteCarteiraConvenio::search);
     ErrorBoundary::connect(m_card, &QLineEdit::returnPressed, this, &TfrmPesquisaClienteCarteiraConvenio::search);
-    ErrorBoundary::connect(m_results, &TQXGrid::linhaEscolhida, this, [this](int) { openPatient(); });
+    ErrorBoundary::connect(m_results, &TQXGrid::chosenRow, this, [this](int) { openPatient(); });
     resize(760, 420);
 }
 
@@ -91,8 +91,8 @@ void TfrmPesquisaClienteCarteiraConvenio::openPatient()
         return;
     // As if the clerk typed the code: a register already open with changes
     // not yet saved asks before they are dropped.
-    form->setValor(QStringLiteral("REGISTRO"), registro);
-    form->codigoExit();
+    form->setValue(QStringLiteral("REGISTRO"), registro);
+    form->codeExit();
 }
 
 } // namespace corvalis

@@ -65,7 +65,7 @@ TfrmPesquisaInternacao::TfrmPesquisaInternacao(Session &session, QWidget *owner,
     auto *rotulo = new QLabel(QStringLiteral("Cliente:"), this);
     m_lkpCliente = new TQXLockup(session.services().connection, AdmissionSearchQuery::patientLookup(), this);
     m_lkpCliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
-    m_lkpCliente->setSearchHandler([this] { pesquisarCliente(); });
+    m_lkpCliente->setSearchHandler([this] { searchPatient(); });
     rotulo->setBuddy(m_lkpCliente->codeEdit());
     cliente->addWidget(rotulo);
     cliente->addWidget(m_lkpCliente);
@@ -77,9 +77,9 @@ TfrmPesquisaInternacao::TfrmPesquisaInternacao(Session &session, QWidget *owner,
     auto *dados = new QGroupBox(this);
     auto *dadosForm = new QFormLayout(dados);
     auto *linha1 = new QHBoxLayout;
-    m_nascimento = campoLeitura(QStringLiteral("edtNASCIMENTO"));
-    m_prontuario = campoLeitura(QStringLiteral("edtPRONTUARIO"));
-    m_sexo = campoLeitura(QStringLiteral("edtSEXO"));
+    m_nascimento = readOnlyField(QStringLiteral("edtNASCIMENTO"));
+    m_prontuario = readOnlyField(QStringLiteral("edtPRONTUARIO"));
+    m_sexo = readOnlyField(QStringLiteral("edtSEXO"));
     linha1->addWidget(m_nascimento);
     linha1->addWidget(new QLabel(QStringLiteral("Prontuário:"), dados));
     linha1->addWidget(m_prontuario);
@@ -87,14 +87,14 @@ TfrmPesquisaInternacao::TfrmPesquisaInternacao(Session &session, QWidget *owner,
     linha1->addWidget(m_sexo);
     dadosForm->addRow(QStringLiteral("Nascimento:"), linha1);
     auto *linha2 = new QHBoxLayout;
-    m_cpf = campoLeitura(QStringLiteral("edtCPF_CLI"));
-    m_documento = campoLeitura(QStringLiteral("edtCGC"));
+    m_cpf = readOnlyField(QStringLiteral("edtCPF_CLI"));
+    m_documento = readOnlyField(QStringLiteral("edtCGC"));
     linha2->addWidget(m_cpf);
     linha2->addWidget(new QLabel(QStringLiteral("Documento:"), dados));
     linha2->addWidget(m_documento);
     dadosForm->addRow(QStringLiteral("CPF:"), linha2);
-    m_pai = campoLeitura(QStringLiteral("edtPAI"));
-    m_mae = campoLeitura(QStringLiteral("edtMAE"));
+    m_pai = readOnlyField(QStringLiteral("edtPAI"));
+    m_mae = readOnlyField(QStringLiteral("edtMAE"));
     dadosForm->addRow(QStringLiteral("Pai:"), m_pai);
     dadosForm->addRow(QStringLiteral("Mãe:"), m_mae);
     layout->addWidget(dados);
@@ -114,14 +114,14 @@ TfrmPesquisaInternacao::TfrmPesquisaInternacao(Session &session, QWidget *owner,
     // The admission under the cursor.
     auto *detalhes = new QGroupBox(this);
     auto *detalhesForm = new QFormLayout(detalhes);
-    m_setor = campoLeitura(QStringLiteral("edtSETOR"));
-    m_tipoAposento = campoLeitura(QStringLiteral("edtTIPO_APOSENTO"));
-    m_tipoLeito = campoLeitura(QStringLiteral("edtTIPO_LEITO"));
-    m_medico = campoLeitura(QStringLiteral("edtMEDICO"));
-    m_quarto = campoLeitura(QStringLiteral("edtCD_QUARTO"));
-    m_leito = campoLeitura(QStringLiteral("edtLEITO"));
-    m_nmQuarto = campoLeitura(QStringLiteral("edtNM_QUARTO"));
-    m_nmLeito = campoLeitura(QStringLiteral("edtNM_LEITO"));
+    m_setor = readOnlyField(QStringLiteral("edtSETOR"));
+    m_tipoAposento = readOnlyField(QStringLiteral("edtTIPO_APOSENTO"));
+    m_tipoLeito = readOnlyField(QStringLiteral("edtTIPO_LEITO"));
+    m_medico = readOnlyField(QStringLiteral("edtMEDICO"));
+    m_quarto = readOnlyField(QStringLiteral("edtCD_QUARTO"));
+    m_leito = readOnlyField(QStringLiteral("edtLEITO"));
+    m_nmQuarto = readOnlyField(QStringLiteral("edtNM_QUARTO"));
+    m_nmLeito = readOnlyField(QStringLiteral("edtNM_LEITO"));
     detalhesForm->addRow(QStringLiteral("Setor:"), m_setor);
     detalhesForm->addRow(QStringLiteral("Tipo de aposento:"), m_tipoAposento);
     detalhesForm->addRow(QStringLiteral("Tipo de leito:"), m_tipoLeito);
@@ -136,30 +136,30 @@ TfrmPesquisaInternacao::TfrmPesquisaInternacao(Session &session, QWidget *owner,
     detalhesForm->addRow(QStringLiteral("Descrição do Leito:"), m_nmLeito);
     layout->addWidget(detalhes);
 
-    ErrorBoundary::connect(m_lkpCliente, &TQXLockup::encontrado, this,
-                           [this](const QVariant &codigo) { carregarCliente(codigo.toInt()); });
-    ErrorBoundary::connect(m_lista, &TQXGrid::linhaAtualAlterada, this, &TfrmPesquisaInternacao::mostrarDetalhes);
-    ErrorBoundary::connect(m_lista, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaInternacao::escolher);
+    ErrorBoundary::connect(m_lkpCliente, &TQXLockup::found, this,
+                           [this](const QVariant &codigo) { loadPatient(codigo.toInt()); });
+    ErrorBoundary::connect(m_lista, &TQXGrid::currentRowChanged, this, &TfrmPesquisaInternacao::showDetails);
+    ErrorBoundary::connect(m_lista, &TQXGrid::chosenRow, this, &TfrmPesquisaInternacao::choose);
 
     setTabOrder(m_lkpCliente, m_lista);
     resize(720, 640);
     // An ordinary window of its own, over the middle of the desktop.
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
-    CheckSequence::focar(m_lkpCliente->codeEdit());
+    CheckSequence::focus(m_lkpCliente->codeEdit());
 }
 
 TfrmPesquisaInternacao::~TfrmPesquisaInternacao() = default;
 
-bool TfrmPesquisaInternacao::pesquisar(Session &session, QWidget *owner, TTipoResult tipo, QWidget *alvo,
-                                       TPesquisaInternadoTF filtro)
+bool TfrmPesquisaInternacao::search(Session &session, QWidget *owner, TTipoResult tipo, QWidget *alvo,
+                                    TPesquisaInternadoTF filtro)
 {
     TfrmPesquisaInternacao pesquisa(session, owner, tipo, alvo, filtro);
     pesquisa.exec();
-    return pesquisa.internacaoEscolhida() > 0;
+    return pesquisa.chosenAdmission() > 0;
 }
 
-QLineEdit *TfrmPesquisaInternacao::campoLeitura(const QString &nome)
+QLineEdit *TfrmPesquisaInternacao::readOnlyField(const QString &nome)
 {
     auto *campo = new QLineEdit(this);
     campo->setObjectName(nome);
@@ -168,56 +168,56 @@ QLineEdit *TfrmPesquisaInternacao::campoLeitura(const QString &nome)
     return campo;
 }
 
-void TfrmPesquisaInternacao::pesquisarCliente()
+void TfrmPesquisaInternacao::searchPatient()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoCliente = m_lkpCliente;
     opcoes.filtro
-        = TFiltroPesquisaCliente(AdmissionSearchQuery::filtroPesquisaClientes(m_rbInternados->isChecked() ? 0 : 1));
-    TfrmPesquisaClientesNovo::pesquisar(m_session, this, opcoes);
+        = TFiltroPesquisaCliente(AdmissionSearchQuery::patientSearchFilter(m_rbInternados->isChecked() ? 0 : 1));
+    TfrmPesquisaClientesNovo::search(m_session, this, opcoes);
     // The chosen code was looked up as it was written into the field, which
     // loaded the patient when it is active.
-    const int registro = m_lkpCliente->codigoInt();
+    const int registro = m_lkpCliente->intCode();
     if (registro > 0 && m_lkpCliente->ActiveRecord() && registro != m_cliente)
-        carregarCliente(registro);
+        loadPatient(registro);
 }
 
-void TfrmPesquisaInternacao::carregarCliente(int registro)
+void TfrmPesquisaInternacao::loadPatient(int registro)
 {
     m_cliente = registro;
     const RowSet cliente = m_query.patient(registro);
-    const auto valor = [&cliente](const char *coluna) {
+    const auto value = [&cliente](const char *coluna) {
         return cliente.isEmpty() ? QVariant() : cliente.value(0, QString::fromLatin1(coluna));
     };
-    m_nascimento->setText(textoData(valor("NASCIMENTO")));
-    m_prontuario->setText(valor("PRONTUARIO").toString());
-    m_cpf->setText(valor("CPF_CLI").toString());
-    m_documento->setText(valor("CGC").toString());
-    m_sexo->setText(valor("SEXO").toString());
-    m_pai->setText(valor("PAI").toString());
-    m_mae->setText(valor("MAE").toString());
+    m_nascimento->setText(textoData(value("NASCIMENTO")));
+    m_prontuario->setText(value("PRONTUARIO").toString());
+    m_cpf->setText(value("CPF_CLI").toString());
+    m_documento->setText(value("CGC").toString());
+    m_sexo->setText(value("SEXO").toString());
+    m_pai->setText(value("PAI").toString());
+    m_mae->setText(value("MAE").toString());
 
     m_lista->setRows(m_query.admissions(registro));
     if (m_lista->isEmpty())
-        limparDetalhes();
+        clearDetails();
     else
         m_lista->setCurrentRowIndex(0);
-    mostrarDetalhes();
+    showDetails();
     // After the lookup has finished moving on from the patient field.
     QTimer::singleShot(0, m_lista, [lista = m_lista] { lista->setFocus(); });
 }
 
-void TfrmPesquisaInternacao::mostrarDetalhes()
+void TfrmPesquisaInternacao::showDetails()
 {
     const int linha = m_lista->currentRowIndex();
     if (linha < 0) {
-        limparDetalhes();
+        clearDetails();
         return;
     }
     const AdmissionSearchQuery::Detalhes d
-        = m_query.detalhes(m_lista->value(linha, QStringLiteral("CD_INTERNAMENTO")).toInt());
+        = m_query.details(m_lista->value(linha, QStringLiteral("CD_INTERNAMENTO")).toInt());
     if (!d.encontrada) {
-        limparDetalhes();
+        clearDetails();
         return;
     }
     m_setor->setText(d.setor);
@@ -230,13 +230,13 @@ void TfrmPesquisaInternacao::mostrarDetalhes()
     m_nmLeito->setText(d.nmLeito);
 }
 
-void TfrmPesquisaInternacao::limparDetalhes()
+void TfrmPesquisaInternacao::clearDetails()
 {
     for (QLineEdit *campo : {m_setor, m_tipoAposento, m_tipoLeito, m_medico, m_quarto, m_leito, m_nmQuarto, m_nmLeito})
         campo->clear();
 }
 
-void TfrmPesquisaInternacao::escolher()
+void TfrmPesquisaInternacao::choose()
 {
     const int linha = m_lista->currentRowIndex();
     if (linha >= 0) {
@@ -251,7 +251,7 @@ bool TfrmPesquisaInternacao::eventFilter(QObject *watched, QEvent *event)
     // A double click on an empty list closes the window too (on a row the
     // grid itself reports the choice).
     if (watched == m_lista->viewport() && event->type() == QEvent::MouseButtonDblClick && m_lista->isEmpty()) {
-        escolher();
+        choose();
         return true;
     }
     return QDialog::eventFilter(watched, event);

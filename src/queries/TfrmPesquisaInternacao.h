@@ -22,7 +22,7 @@ class TQXLockup;
 // its code is written into the calling field (looked up when the field is
 // a lookup).
 //
-//     TfrmPesquisaInternacao::pesquisar(session(), this, TTipoResult::trInternacao,
+//     TfrmPesquisaInternacao::search(session(), this, TTipoResult::trInternacao,
 //                                       m_internacao, TPesquisaInternadoTF::tpiTodos);
 class TfrmPesquisaInternacao : public QDialog
 {
@@ -33,28 +33,27 @@ public:
     ~TfrmPesquisaInternacao() override;
 
     // Shows the search modally; true when an admission was picked.
-    static bool pesquisar(Session &session, QWidget *owner, TTipoResult tipo, QWidget *alvo,
-                          TPesquisaInternadoTF filtro);
+    static bool search(Session &session, QWidget *owner, TTipoResult tipo, QWidget *alvo, TPesquisaInternadoTF filtro);
 
     // Loads a patient: details, admissions, focus on the list.
-    void carregarCliente(int registro);
+    void loadPatient(int registro);
     // Picks the admission under the cursor (when there is one) and closes.
-    void escolher();
+    void choose();
 
-    int clienteCarregado() const { return m_cliente; }
-    int internacaoEscolhida() const { return m_escolhida; }
-    TTipoResult tipoResultado() const { return m_tipo; }
-    TQXLockup *campoCliente() const { return m_lkpCliente; }
-    TQXGrid *lista() const { return m_lista; }
+    int patientLoaded() const { return m_cliente; }
+    int chosenAdmission() const { return m_escolhida; }
+    TTipoResult resultType() const { return m_tipo; }
+    TQXLockup *patientField() const { return m_lkpCliente; }
+    TQXGrid *list() const { return m_lista; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *campoLeitura(const QString &nome);
-    void pesquisarCliente();
-    void mostrarDetalhes();
-    void limparDetalhes();
+    QLineEdit *readOnlyField(const QString &nome);
+    void searchPatient();
+    void showDetails();
+    void clearDetails();
 
     Session &m_session;
     AdmissionSearchQuery m_query;

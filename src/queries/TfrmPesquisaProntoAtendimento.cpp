@@ -47,7 +47,7 @@ TfrmPesquisaProntoAtendimento::TfrmPesquisaProntoAtendimento(Session &session, Q
     auto *rotuloCliente = new QLabel(QStringLiteral("Cliente:"), this);
     m_lkpCliente = new TQXLockup(session.services().connection, EmergencyCareSearchQuery::patientLookup(), this);
     m_lkpCliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
-    m_lkpCliente->setSearchHandler([this] { pesquisarCliente(); });
+    m_lkpCliente->setSearchHandler([this] { searchPatient(); });
     rotuloCliente->setBuddy(m_lkpCliente->codeEdit());
     cabecalho->addWidget(rotuloCliente, 0, 0);
     cabecalho->addWidget(m_lkpCliente, 0, 1, 1, 5);
@@ -82,15 +82,15 @@ TfrmPesquisaProntoAtendimento::TfrmPesquisaProntoAtendimento(Session &session, Q
                          {NmCliente, QStringLiteral("Cliente"), 320, F::Text}});
     layout->addWidget(m_lista, 1);
 
-    ErrorBoundary::connect(m_lkpCliente, &TQXLockup::encontrado, this, &TfrmPesquisaProntoAtendimento::atualizar);
-    ErrorBoundary::connect(m_dtInicial, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::atualizar);
-    ErrorBoundary::connect(m_dtFinal, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::atualizar);
-    ErrorBoundary::connect(m_naoFinalizados, &QCheckBox::toggled, this, &TfrmPesquisaProntoAtendimento::atualizar);
+    ErrorBoundary::connect(m_lkpCliente, &TQXLockup::found, this, &TfrmPesquisaProntoAtendimento::refresh);
+    ErrorBoundary::connect(m_dtInicial, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::refresh);
+    ErrorBoundary::connect(m_dtFinal, &QLineEdit::editingFinished, this, &TfrmPesquisaProntoAtendimento::refresh);
+    ErrorBoundary::connect(m_naoFinalizados, &QCheckBox::toggled, this, &TfrmPesquisaProntoAtendimento::refresh);
     ErrorBoundary::connect(m_pesquisar, &QPushButton::clicked, this, [this] {
         ButtonsBusy ocupado({m_pesquisar});
-        atualizar();
+        refresh();
     });
-    ErrorBoundary::connect(m_lista, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaProntoAtendimento::escolher);
+    ErrorBoundary::connect(m_lista, &TQXGrid::chosenRow, this, &TfrmPesquisaProntoAtendimento::choose);
 
     setTabOrder(m_lkpCliente, m_dtInicial);
     setTabOrder(m_dtInicial, m_dtFinal);
@@ -101,7 +101,7 @@ TfrmPesquisaProntoAtendimento::TfrmPesquisaProntoAtendimento(Session &session, Q
     const EmergencyCareSearchQuery::Filtro inicial = EmergencyCareSearchQuery::filtroInicial(QDate::currentDate());
     m_dtInicial->setDate(inicial.inicio);
     m_dtFinal->setDate(inicial.fim);
-    atualizar();
+    refresh();
 
     resize(640, 480);
     if (const QScreen *tela = QGuiApplication::primaryScreen())
@@ -111,17 +111,17 @@ TfrmPesquisaProntoAtendimento::TfrmPesquisaProntoAtendimento(Session &session, Q
 
 TfrmPesquisaProntoAtendimento::~TfrmPesquisaProntoAtendimento() = default;
 
-bool TfrmPesquisaProntoAtendimento::pesquisar(Session &session, QWidget *owner, QWidget *alvo)
+bool TfrmPesquisaProntoAtendimento::search(Session &session, QWidget *owner, QWidget *alvo)
 {
     TfrmPesquisaProntoAtendimento pesquisa(session, owner, alvo);
     pesquisa.exec();
-    return pesquisa.atendimentoEscolhido() > 0;
+    return pesquisa.chosenAttendance() > 0;
 }
 
-EmergencyCareSearchQuery::Filtro TfrmPesquisaProntoAtendimento::filtro() const
+EmergencyCareSearchQuery::Filtro TfrmPesquisaProntoAtendimento::filter() const
 {
     EmergencyCareSearchQuery::Filtro f;
-    f.paciente = m_lkpCliente->codigoInt();
+    f.paciente = m_lkpCliente->intCode();
     // A date that is not a real day lists nothing for the period.
     f.inicio = m_dtInicial->date();
     f.fim = m_dtFinal->date();
@@ -129,9 +129,9 @@ EmergencyCareSearchQuery::Filtro TfrmPesquisaProntoAtendimento::filtro() const
     return f;
 }
 
-void TfrmPesquisaProntoAtendimento::atualizar()
+void TfrmPesquisaProntoAtendimento::refresh()
 {
-    const QList<EmergencyCareSearchQuery::Linha> linhas = m_query.search(filtro());
+    const QList<EmergencyCareSearchQuery::Linha> linhas = m_query.search(filter());
     QList<QVariantList> valores;
     valores.reserve(linhas.size());
     for (const EmergencyCareSearchQuery::Linha &l : linhas)
@@ -141,17 +141,17 @@ void TfrmPesquisaProntoAtendimento::atualizar()
         m_lista->setCurrentRowIndex(0);
 }
 
-void TfrmPesquisaProntoAtendimento::pesquisarCliente()
+void TfrmPesquisaProntoAtendimento::searchPatient()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoCliente = m_lkpCliente;
     opcoes.filtro = TFiltroPesquisaCliente::Todos;
-    TfrmPesquisaClientesNovo::pesquisar(m_session, this, opcoes);
-    if (m_lkpCliente->codigoInt() <= 0)
-        CheckSequence::focar(m_lkpCliente->codeEdit());
+    TfrmPesquisaClientesNovo::search(m_session, this, opcoes);
+    if (m_lkpCliente->intCode() <= 0)
+        CheckSequence::focus(m_lkpCliente->codeEdit());
 }
 
-void TfrmPesquisaProntoAtendimento::escolher()
+void TfrmPesquisaProntoAtendimento::choose()
 {
     const int linha = m_lista->currentRowIndex();
     if (m_lista->isEmpty() || linha < 0)

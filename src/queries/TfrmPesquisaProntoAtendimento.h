@@ -28,24 +28,24 @@ public:
     ~TfrmPesquisaProntoAtendimento() override;
 
     // Shows the search modally; true when an attendance was picked.
-    static bool pesquisar(Session &session, QWidget *owner, QWidget *alvo);
+    static bool search(Session &session, QWidget *owner, QWidget *alvo);
 
     // Lists the attendances for what the header says.
-    void atualizar();
+    void refresh();
     // Picks the attendance under the cursor and closes; nothing on an empty list.
-    void escolher();
+    void choose();
 
-    int atendimentoEscolhido() const { return m_escolhido; }
-    TQXLockup *campoCliente() const { return m_lkpCliente; }
-    TQXMaskEdit *dataInicial() const { return m_dtInicial; }
-    TQXMaskEdit *dataFinal() const { return m_dtFinal; }
-    QCheckBox *somenteNaoFinalizados() const { return m_naoFinalizados; }
-    QPushButton *botaoPesquisar() const { return m_pesquisar; }
-    TQXGrid *lista() const { return m_lista; }
+    int chosenAttendance() const { return m_escolhido; }
+    TQXLockup *patientField() const { return m_lkpCliente; }
+    TQXMaskEdit *startDate() const { return m_dtInicial; }
+    TQXMaskEdit *endDate() const { return m_dtFinal; }
+    QCheckBox *onlyUnfinished() const { return m_naoFinalizados; }
+    QPushButton *searchButton() const { return m_pesquisar; }
+    TQXGrid *list() const { return m_lista; }
 
 private:
-    void pesquisarCliente();
-    EmergencyCareSearchQuery::Filtro filtro() const;
+    void searchPatient();
+    EmergencyCareSearchQuery::Filtro filter() const;
 
     Session &m_session;
     EmergencyCareSearchQuery m_query;

@@ -95,7 +95,7 @@ TfrmVisualizaAltaPacientes::TfrmVisualizaAltaPacientes(Session &session, QWidget
 
     ErrorBoundary::connect(btnPesquisar, &QPushButton::clicked, this, &TfrmVisualizaAltaPacientes::btnPesquisarClick);
     ErrorBoundary::connect(btnImprimir, &QPushButton::clicked, this, &TfrmVisualizaAltaPacientes::btnImprimirClick);
-    ErrorBoundary::connect(grdAltas, &TQXGrid::linhaAtualAlterada, this, [this] { showCard(); });
+    ErrorBoundary::connect(grdAltas, &TQXGrid::currentRowChanged, this, [this] { showCard(); });
     auto *eventos = new DatabaseEvents(services().connection, {DatabaseEvents::Altas}, this);
     ErrorBoundary::connect(eventos, &DatabaseEvents::changed, this, [this] { reload(); });
 
@@ -126,7 +126,7 @@ bool TfrmVisualizaAltaPacientes::search()
 {
     if (const auto recusa = DischargeList::validate(edtDataInicial->text(), edtDataFinal->text())) {
         Dialogs::recusa(*recusa, this);
-        CheckSequence::focar(recusa->campo == Recusa::Campo::DataInicial ? edtDataInicial : edtDataFinal);
+        CheckSequence::focus(recusa->campo == Recusa::Campo::DataInicial ? edtDataInicial : edtDataFinal);
         return false;
     }
     m_start = DischargeList::date(edtDataInicial->text());

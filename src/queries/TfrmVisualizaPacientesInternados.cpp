@@ -111,8 +111,8 @@ TfrmVisualizaPacientesInternados::TfrmVisualizaPacientesInternados(Session &sess
     layout->addLayout(botoes);
     resize(720, 560);
 
-    ErrorBoundary::connect(grdEspecialidades, &TQXGrid::linhaAtualAlterada, this, [this] { showAdmissions(); });
-    ErrorBoundary::connect(grdInternados, &TQXGrid::linhaAtualAlterada, this, [this] { showCard(); });
+    ErrorBoundary::connect(grdEspecialidades, &TQXGrid::currentRowChanged, this, [this] { showAdmissions(); });
+    ErrorBoundary::connect(grdInternados, &TQXGrid::currentRowChanged, this, [this] { showCard(); });
     ErrorBoundary::connect(btnImprimir, &QPushButton::clicked, this,
                            &TfrmVisualizaPacientesInternados::btnImprimirClick);
     auto *eventos = new DatabaseEvents(

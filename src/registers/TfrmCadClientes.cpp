@@ -11,39 +11,39 @@ TfrmCadClientes::TfrmCadClientes(Session &session, QWidget *parent)
     : TfrmModeloCadastro(session, CadastroDefinicoes::patients(), parent)
 {
     setObjectName(QStringLiteral("frmCadClientes"));
-    mostrarStatus();
+    showStatus();
 }
 
 int TfrmCadClientes::getStatusCliente()
 {
-    if (isNovoRegistro())
+    if (isNewRecord())
         return StatusCliente::SemCliente;
     return StatusCliente::getStatusCliente(store().connection(),
                                            store().record().value(QStringLiteral("REGISTRO")).toInt());
 }
 
-int TfrmCadClientes::codigoCliente() const
+int TfrmCadClientes::patientCode() const
 {
-    const int shown = valor(QStringLiteral("REGISTRO")).toInt();
+    const int shown = value(QStringLiteral("REGISTRO")).toInt();
     return shown > 0 ? shown : m_ultimoGravado;
 }
 
-void TfrmCadClientes::registroEmEdicao()
+void TfrmCadClientes::recordLoaded()
 {
-    mostrarStatus();
+    showStatus();
 }
 
-void TfrmCadClientes::registroNovo()
+void TfrmCadClientes::newRecordPrepared()
 {
-    mostrarStatus();
+    showStatus();
 }
 
-void TfrmCadClientes::aposGravar()
+void TfrmCadClientes::afterSave()
 {
     m_ultimoGravado = store().lastSavedKey().value(0).toInt();
 }
 
-void TfrmCadClientes::mostrarStatus()
+void TfrmCadClientes::showStatus()
 {
     QString text;
     QString colour;

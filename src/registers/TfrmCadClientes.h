@@ -8,8 +8,8 @@ namespace corvalis {
 // above the buttons, and the steps a screen built on it (the admission
 // desk's own register) hooks into: the save and cancel buttons
 // (btnGravarClick, btnCancelarClick), the record entering edit
-// (registroEmEdicao), the record written (aposGravar, registroGravado), the
-// code field's exit (codigoExit) and getStatusCliente.
+// (recordLoaded), the record written (afterSave, recordSaved), the
+// code field's exit (codeExit) and getStatusCliente.
 class TfrmCadClientes : public TfrmModeloCadastro
 {
     Q_OBJECT
@@ -20,15 +20,15 @@ public:
     // deceased, 3 free to be admitted, 4 deactivated (StatusCliente).
     int getStatusCliente();
     // Code of the patient on screen, or of the one just saved.
-    int codigoCliente() const;
+    int patientCode() const;
 
 protected:
-    void registroEmEdicao() override;
-    void registroNovo() override;
-    void aposGravar() override;
+    void recordLoaded() override;
+    void newRecordPrepared() override;
+    void afterSave() override;
 
 private:
-    void mostrarStatus();
+    void showStatus();
 
     int m_ultimoGravado = 0;
 };

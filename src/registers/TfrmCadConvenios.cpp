@@ -20,38 +20,38 @@ TfrmCadConvenios::TfrmCadConvenios(Session &session, QWidget *parent)
     m_regras->setObjectName(QStringLiteral("lblRegras"));
     m_regras->setWordWrap(true);
     layout->addWidget(m_regras);
-    adicionarPainel(group);
+    addPanel(group);
     for (const char *column : {"TP_CONVENIO", "FL_EXIGE_CARTAO", "FL_EXIGE_GUIA"})
         ErrorBoundary::connect(editor(QString::fromLatin1(column)), &FieldEditor::changed, this,
-                               &TfrmCadConvenios::mostrarRegras);
-    mostrarRegras();
+                               &TfrmCadConvenios::showRules);
+    showRules();
 }
 
-TConvenioInfo TfrmCadConvenios::convenioInfo() const
+TConvenioInfo TfrmCadConvenios::insurerInfo() const
 {
     TConvenioInfo info;
-    info.codigo = valor(QStringLiteral("COD")).toInt();
-    info.nome = valor(QStringLiteral("CONVENIO")).toString();
-    info.exigeNrCartao = valor(QStringLiteral("FL_EXIGE_CARTAO")).toString() == u"T";
-    info.exigeGuia = valor(QStringLiteral("FL_EXIGE_GUIA")).toString() == u"T";
-    info.convenioParticular = valor(QStringLiteral("TP_CONVENIO")).toString() != u"1";
-    info.encontrado = !isNovoRegistro();
+    info.codigo = value(QStringLiteral("COD")).toInt();
+    info.nome = value(QStringLiteral("CONVENIO")).toString();
+    info.exigeNrCartao = value(QStringLiteral("FL_EXIGE_CARTAO")).toString() == u"T";
+    info.exigeGuia = value(QStringLiteral("FL_EXIGE_GUIA")).toString() == u"T";
+    info.convenioParticular = value(QStringLiteral("TP_CONVENIO")).toString() != u"1";
+    info.encontrado = !isNewRecord();
     return info;
 }
 
-void TfrmCadConvenios::registroEmEdicao()
+void TfrmCadConvenios::recordLoaded()
 {
-    mostrarRegras();
+    showRules();
 }
 
-void TfrmCadConvenios::registroNovo()
+void TfrmCadConvenios::newRecordPrepared()
 {
-    mostrarRegras();
+    showRules();
 }
 
-void TfrmCadConvenios::mostrarRegras()
+void TfrmCadConvenios::showRules()
 {
-    const TConvenioInfo info = convenioInfo();
+    const TConvenioInfo info = insurerInfo();
     auto simNao = [](bool on) { return on ? QStringLiteral("sim") : QStringLiteral("não"); };
     m_regras->setText(QStringLiteral("Exige o número do cartão: %1.   Exige guia de autorização: %2.   "
                                      "Convênio particular: %3.")

@@ -17,14 +17,14 @@ public:
     explicit TfrmCadConvenios(Session &session, QWidget *parent = nullptr);
 
     // The rules as the fields on screen set them.
-    TConvenioInfo convenioInfo() const;
+    TConvenioInfo insurerInfo() const;
 
 protected:
-    void registroEmEdicao() override;
-    void registroNovo() override;
+    void recordLoaded() override;
+    void newRecordPrepared() override;
 
 private:
-    void mostrarRegras();
+    void showRules();
 
     QLabel *m_regras = nullptr;
 };

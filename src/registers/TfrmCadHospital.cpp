@@ -12,19 +12,19 @@ TfrmCadHospital::TfrmCadHospital(Session &session, QWidget *parent)
     : TfrmModeloCadastro(session, CadastroDefinicoes::hospital(), parent)
 {
     setObjectName(QStringLiteral("frmCadHospital"));
-    if (QWidget *page = pagina(QStringLiteral("Cabeçalho dos relatórios"))) {
-        auto *button = new QPushButton(QStringLiteral("&Montar com os dados da empresa"), page);
+    if (QWidget *tab = page(QStringLiteral("Cabeçalho dos relatórios"))) {
+        auto *button = new QPushButton(QStringLiteral("&Montar com os dados da empresa"), tab);
         button->setObjectName(QStringLiteral("btnMontarCabecalho"));
         button->setAutoDefault(false);
-        auto *grid = static_cast<QGridLayout *>(page->layout());
+        auto *grid = static_cast<QGridLayout *>(tab->layout());
         grid->addWidget(button, grid->rowCount(), 1, Qt::AlignLeft);
-        ErrorBoundary::connect(button, &QPushButton::clicked, this, &TfrmCadHospital::montarCabecalho);
+        ErrorBoundary::connect(button, &QPushButton::clicked, this, &TfrmCadHospital::buildHeader);
     }
 }
 
-void TfrmCadHospital::montarCabecalho()
+void TfrmCadHospital::buildHeader()
 {
-    auto text = [this](const char *column) { return valor(QString::fromLatin1(column)).toString().trimmed(); };
+    auto text = [this](const char *column) { return value(QString::fromLatin1(column)).toString().trimmed(); };
     QStringList endereco;
     for (const QString &part : {text("NM_ENDERECO"), text("NM_BAIRRO")}) {
         if (!part.isEmpty())
@@ -46,9 +46,9 @@ void TfrmCadHospital::montarCabecalho()
         documentos << QStringLiteral("IE: ") + text("IE");
     if (!text("CNES").isEmpty())
         documentos << QStringLiteral("CNES: ") + text("CNES");
-    setValor(QStringLiteral("CABECALHO1"), text("NM_EMPRESA"));
-    setValor(QStringLiteral("CABECALHO2"), endereco.join(QStringLiteral(", ")));
-    setValor(QStringLiteral("CABECALHO3"), documentos.join(QStringLiteral(" - ")));
+    setValue(QStringLiteral("CABECALHO1"), text("NM_EMPRESA"));
+    setValue(QStringLiteral("CABECALHO2"), endereco.join(QStringLiteral(", ")));
+    setValue(QStringLiteral("CABECALHO3"), documentos.join(QStringLiteral(" - ")));
 }
 
 } // namespace corvalis

@@ -13,7 +13,7 @@ public:
     explicit TfrmCadHospital(Session &session, QWidget *parent = nullptr);
 
     // Fills the three header lines from the company's data.
-    void montarCabecalho();
+    void buildHeader();
 };
 
 } // namespace corvalis

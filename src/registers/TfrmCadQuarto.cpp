@@ -24,19 +24,19 @@ TfrmCadQuarto::TfrmCadQuarto(Session &session, QWidget *parent)
                           {QStringLiteral("ATIVO"), QStringLiteral("Ativo"), 60, GridColumn::Format::Text}});
     m_leitos->setMinimumHeight(140);
     layout->addWidget(m_leitos);
-    adicionarPainel(group);
+    addPanel(group);
 }
 
-void TfrmCadQuarto::registroEmEdicao()
+void TfrmCadQuarto::recordLoaded()
 {
-    m_leitos->setRows(ConsultasCadastro::leitosDoQuarto(store().connection(),
-                                                        store().record().value(QStringLiteral("CD_QUARTO")).toInt()));
+    m_leitos->setRows(ConsultasCadastro::bedsOfRoom(store().connection(),
+                                                    store().record().value(QStringLiteral("CD_QUARTO")).toInt()));
 }
 
-void TfrmCadQuarto::registroNovo()
+void TfrmCadQuarto::newRecordPrepared()
 {
     if (m_leitos)
-        m_leitos->limpar();
+        m_leitos->clear();
 }
 
 } // namespace corvalis

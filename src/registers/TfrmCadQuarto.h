@@ -14,11 +14,11 @@ class TfrmCadQuarto : public TfrmModeloCadastro
 public:
     explicit TfrmCadQuarto(Session &session, QWidget *parent = nullptr);
 
-    TQXGrid *gradeLeitos() const { return m_leitos; }
+    TQXGrid *bedGrid() const { return m_leitos; }
 
 protected:
-    void registroEmEdicao() override;
-    void registroNovo() override;
+    void recordLoaded() override;
+    void newRecordPrepared() override;
 
 private:
     TQXGrid *m_leitos = nullptr;

@@ -107,14 +107,14 @@ TfrmCadQuartoLeitoSequencial::TfrmCadQuartoLeitoSequencial(Session &session, QWi
     ErrorBoundary::connect(m_confirmar, &QPushButton::clicked, this, &TfrmCadQuartoLeitoSequencial::btnConfirmarClick);
     ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmCadQuartoLeitoSequencial::btnCancelarClick);
     ErrorBoundary::connect(m_fechar, &QPushButton::clicked, this, &QWidget::close);
-    ErrorBoundary::connect(m_quarto, &TQXLockup::encontrado, this, &TfrmCadQuartoLeitoSequencial::carregarLeitos);
-    ErrorBoundary::connect(m_quarto, &TQXLockup::inativo, this, &TfrmCadQuartoLeitoSequencial::carregarLeitos);
-    ErrorBoundary::connect(m_quarto, &TQXLockup::naoEncontrado, m_leitos, &TQXGrid::limpar);
-    ErrorBoundary::connect(m_quarto, &TQXLockup::limpo, m_leitos, &TQXGrid::limpar);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::found, this, &TfrmCadQuartoLeitoSequencial::loadBeds);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::inactive, this, &TfrmCadQuartoLeitoSequencial::loadBeds);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::notFound, m_leitos, &TQXGrid::clear);
+    ErrorBoundary::connect(m_quarto, &TQXLockup::cleared, m_leitos, &TQXGrid::clear);
     for (QSpinBox *spin : {m_primeiro, m_quantidade})
-        ErrorBoundary::connect(spin, &QSpinBox::valueChanged, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
-    ErrorBoundary::connect(m_prefixo, &QLineEdit::textChanged, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
-    ErrorBoundary::connect(m_letras, &QRadioButton::toggled, this, &TfrmCadQuartoLeitoSequencial::mostrarPrevia);
+        ErrorBoundary::connect(spin, &QSpinBox::valueChanged, this, &TfrmCadQuartoLeitoSequencial::showPreview);
+    ErrorBoundary::connect(m_prefixo, &QLineEdit::textChanged, this, &TfrmCadQuartoLeitoSequencial::showPreview);
+    ErrorBoundary::connect(m_letras, &QRadioButton::toggled, this, &TfrmCadQuartoLeitoSequencial::showPreview);
 
     setTabOrder(m_quarto, m_primeiro);
     setTabOrder(m_primeiro, m_quantidade);
@@ -125,14 +125,14 @@ TfrmCadQuartoLeitoSequencial::TfrmCadQuartoLeitoSequencial(Session &session, QWi
     setTabOrder(m_tipo, m_confirmar);
     setTabOrder(m_confirmar, m_cancelar);
     setTabOrder(m_cancelar, m_fechar);
-    mostrarPrevia();
+    showPreview();
     m_quarto->setFocus();
 }
 
-LeitosSequenciais::Pedido TfrmCadQuartoLeitoSequencial::pedido() const
+LeitosSequenciais::Pedido TfrmCadQuartoLeitoSequencial::request() const
 {
     LeitosSequenciais::Pedido p;
-    p.quarto = m_quarto->codigoInt();
+    p.quarto = m_quarto->intCode();
     p.primeiro = m_primeiro->value();
     p.quantidade = m_quantidade->value();
     p.prefixo = m_prefixo->text();
@@ -141,13 +141,13 @@ LeitosSequenciais::Pedido TfrmCadQuartoLeitoSequencial::pedido() const
     return p;
 }
 
-void TfrmCadQuartoLeitoSequencial::mostrarPrevia()
+void TfrmCadQuartoLeitoSequencial::showPreview()
 {
-    const LeitosSequenciais::Pedido p = pedido();
+    const LeitosSequenciais::Pedido p = request();
     const int last = p.primeiro + p.quantidade - 1;
-    QString names = LeitosSequenciais::nome(p, p.primeiro);
+    QString names = LeitosSequenciais::name(p, p.primeiro);
     if (p.quantidade > 1)
-        names += (p.quantidade > 2 ? QStringLiteral(" ... ") : QStringLiteral(", ")) + LeitosSequenciais::nome(p, last);
+        names += (p.quantidade > 2 ? QStringLiteral(" ... ") : QStringLiteral(", ")) + LeitosSequenciais::name(p, last);
     m_previa->setText(QStringLiteral("Serão criados %1 leito(s), numerados de %2 a %3: %4.")
                           .arg(p.quantidade)
                           .arg(p.primeiro)
@@ -155,9 +155,9 @@ void TfrmCadQuartoLeitoSequencial::mostrarPrevia()
                           .arg(names));
 }
 
-void TfrmCadQuartoLeitoSequencial::carregarLeitos()
+void TfrmCadQuartoLeitoSequencial::loadBeds()
 {
-    m_leitos->setRows(ConsultasCadastro::leitosDoQuarto(services().connection, m_quarto->codigoInt()));
+    m_leitos->setRows(ConsultasCadastro::bedsOfRoom(services().connection, m_quarto->intCode()));
 }
 
 void TfrmCadQuartoLeitoSequencial::btnConfirmarClick()
@@ -166,8 +166,7 @@ void TfrmCadQuartoLeitoSequencial::btnConfirmarClick()
     LeitosSequenciais leitos(services().connection, services().log);
     QList<int> existentes;
     CheckSequence checks(this);
-    checks
-        .failIf([this] { return m_quarto->codigoInt() <= 0; }, QStringLiteral("Informe o quarto, verifique!"), m_quarto)
+    checks.failIf([this] { return m_quarto->intCode() <= 0; }, QStringLiteral("Informe o quarto, verifique!"), m_quarto)
         .custom([this] { return m_quarto->FindRecord(); }, m_quarto)
         .failIf([this] { return !m_quarto->ActiveRecord(); },
                 QStringLiteral("Este quarto encontra-se desativado, verifique!"), m_quarto)
@@ -182,47 +181,48 @@ void TfrmCadQuartoLeitoSequencial::btnConfirmarClick()
                 QStringLiteral("Informe o nome dos leitos, verifique!"), m_prefixo)
         .problem(
             [&] {
-                existentes = leitos.existentes(pedido());
+                existentes = leitos.existing(request());
                 if (existentes.isEmpty())
                     return QString();
                 QStringList numbers;
                 for (int n : std::as_const(existentes))
                     numbers << QString::number(n);
                 return QStringLiteral("O quarto %1 já possui o(s) leito(s) %2, verifique!")
-                    .arg(m_quarto->codigoInt())
+                    .arg(m_quarto->intCode())
                     .arg(numbers.join(QStringLiteral(", ")));
             },
             m_primeiro);
     if (!checks.run())
         return;
-    const LeitosSequenciais::Pedido p = pedido();
-    if (!confirmar(QStringLiteral("Confirma a criação de %1 leito(s) no quarto %2?").arg(p.quantidade).arg(p.quarto)))
+    const LeitosSequenciais::Pedido p = request();
+    if (!askToConfirm(
+            QStringLiteral("Confirma a criação de %1 leito(s) no quarto %2?").arg(p.quantidade).arg(p.quarto)))
         return;
     const QList<int> criados = leitos.create(p);
     Dialogs::information(
         QStringLiteral("%1 leito(s) criado(s) no quarto %2 com sucesso!").arg(criados.size()).arg(p.quarto), {}, this);
-    carregarLeitos();
-    CheckSequence::focar(m_quarto);
+    loadBeds();
+    CheckSequence::focus(m_quarto);
 }
 
 void TfrmCadQuartoLeitoSequencial::btnCancelarClick()
 {
     ButtonsBusy busy({m_confirmar, m_cancelar, m_fechar});
-    if (!confirmar(QStringLiteral("Tem certeza que deseja cancelar?")))
+    if (!askToConfirm(QStringLiteral("Tem certeza que deseja cancelar?")))
         return;
-    limpar();
+    clear();
 }
 
-void TfrmCadQuartoLeitoSequencial::limpar()
+void TfrmCadQuartoLeitoSequencial::clear()
 {
     m_quarto->clear();
-    m_leitos->limpar();
+    m_leitos->clear();
     m_primeiro->setValue(1);
     m_quantidade->setValue(1);
     m_prefixo->setText(QStringLiteral("Leito"));
     m_numeros->setChecked(true);
     m_tipo->clear();
-    CheckSequence::focar(m_quarto);
+    CheckSequence::focus(m_quarto);
 }
 
 } // namespace corvalis

@@ -24,16 +24,16 @@ class TfrmCadQuartoLeitoSequencial : public TfrmModeloMdiChild
 public:
     explicit TfrmCadQuartoLeitoSequencial(Session &session, QWidget *parent = nullptr);
 
-    LeitosSequenciais::Pedido pedido() const;
+    LeitosSequenciais::Pedido request() const;
 
 public slots:
     void btnConfirmarClick();
     void btnCancelarClick();
 
 private:
-    void carregarLeitos();
-    void mostrarPrevia();
-    void limpar();
+    void loadBeds();
+    void showPreview();
+    void clear();
 
     TQXLockup *m_quarto = nullptr;
     QSpinBox *m_primeiro = nullptr;

@@ -37,44 +37,44 @@ TfrmCadUsuarios::TfrmCadUsuarios(Session &session, QWidget *parent)
     form->addRow(m_situacao);
     form->addRow(QStringLiteral("&Nova senha:"), m_senha);
     form->addRow(QStringLiteral("&Repita a nova senha:"), m_confirma);
-    adicionarPainel(group);
+    addPanel(group);
     // The password comes after the user's fields, before the buttons.
-    setTabOrder(campo(QStringLiteral("FL_SUPER_USUARIO")), m_senha);
+    setTabOrder(fieldWidget(QStringLiteral("FL_SUPER_USUARIO")), m_senha);
     setTabOrder(m_senha, m_confirma);
     setTabOrder(m_confirma, btnGravar());
-    mostrarSituacaoSenha();
+    showPasswordState();
 }
 
-void TfrmCadUsuarios::mostrarSituacaoSenha()
+void TfrmCadUsuarios::showPasswordState()
 {
     m_senha->clear();
     m_confirma->clear();
-    if (isNovoRegistro()) {
+    if (isNewRecord()) {
         m_situacao->setText(QStringLiteral("Informe a senha do novo usuário."));
         return;
     }
-    const bool temSenha = ConsultasCadastro::usuarioTemSenha(store().connection(),
+    const bool temSenha = ConsultasCadastro::userHasPassword(store().connection(),
                                                              store().record().value(QStringLiteral("COD")).toInt());
     m_situacao->setText(temSenha ? QStringLiteral("Este usuário possui senha. Para trocá-la, informe a nova senha.")
                                  : QStringLiteral("Este usuário ainda não possui senha: informe uma para que ele possa "
                                                   "entrar no sistema."));
 }
 
-void TfrmCadUsuarios::registroEmEdicao()
+void TfrmCadUsuarios::recordLoaded()
 {
-    mostrarSituacaoSenha();
+    showPasswordState();
 }
 
-void TfrmCadUsuarios::registroNovo()
+void TfrmCadUsuarios::newRecordPrepared()
 {
     if (m_senha)
-        mostrarSituacaoSenha();
+        showPasswordState();
 }
 
-void TfrmCadUsuarios::validarTela(CheckSequence &checks)
+void TfrmCadUsuarios::validateScreen(CheckSequence &checks)
 {
     checks
-        .failIf([this] { return isNovoRegistro() && m_senha->text().isEmpty() && m_confirma->text().isEmpty(); },
+        .failIf([this] { return isNewRecord() && m_senha->text().isEmpty() && m_confirma->text().isEmpty(); },
                 QStringLiteral("Informe a senha do novo usuário, verifique!"), m_senha)
         .custom(
             [this] {
@@ -95,12 +95,12 @@ void TfrmCadUsuarios::validarTela(CheckSequence &checks)
 void TfrmCadUsuarios::btnGravarClick()
 {
     // A new password alone is a change of the user's record.
-    if (!m_senha->text().isEmpty() && !isNovoRegistro())
+    if (!m_senha->text().isEmpty() && !isNewRecord())
         store().record().touch();
     TfrmModeloCadastro::btnGravarClick();
 }
 
-void TfrmCadUsuarios::gravarDentroDaTransacao(RecordBuffer &record)
+void TfrmCadUsuarios::writeInTransaction(RecordBuffer &record)
 {
     if (m_senha->text().isEmpty())
         return;

@@ -23,13 +23,13 @@ public slots:
     void btnGravarClick() override;
 
 protected:
-    void registroEmEdicao() override;
-    void registroNovo() override;
-    void validarTela(CheckSequence &checks) override;
-    void gravarDentroDaTransacao(RecordBuffer &record) override;
+    void recordLoaded() override;
+    void newRecordPrepared() override;
+    void validateScreen(CheckSequence &checks) override;
+    void writeInTransaction(RecordBuffer &record) override;
 
 private:
-    void mostrarSituacaoSenha();
+    void showPasswordState();
 
     QLineEdit *m_senha = nullptr;
     QLineEdit *m_confirma = nullptr;

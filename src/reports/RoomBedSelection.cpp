@@ -151,9 +151,9 @@ void RoomBedSelection::search()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QLineEdit bedName;
     QLineEdit roomName;
-    const bool chosen = TfrmPesquisaQuartoLeito::pesquisar(
-        m_session, this, TQuartoLeitoPesquisa::Todos, m_searchMoment(), m_bed, m_room,
-        m_withDescriptions ? &bedName : nullptr, m_withDescriptions ? &roomName : nullptr);
+    const bool chosen = TfrmPesquisaQuartoLeito::search(m_session, this, TQuartoLeitoPesquisa::Todos, m_searchMoment(),
+                                                        m_bed, m_room, m_withDescriptions ? &bedName : nullptr,
+                                                        m_withDescriptions ? &roomName : nullptr);
     if (chosen && m_withDescriptions) {
         if (!m_room->text().isEmpty())
             m_room->setText(m_room->text() + QStringLiteral(" | ") + roomName.text());

@@ -84,29 +84,29 @@ TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::TfrmConfigRelsEmitdosNaInternac
     layout->addLayout(buttons);
 
     ErrorBoundary::connect(all, &QPushButton::clicked, this,
-                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::marcarTodos);
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::selectAll);
     ErrorBoundary::connect(none, &QPushButton::clicked, this,
-                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::desmarcarTodos);
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::selectNone);
     ErrorBoundary::connect(invert, &QPushButton::clicked, this,
-                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::inverterSelecao);
+                           &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::invertSelection);
     ErrorBoundary::connect(save, &QPushButton::clicked, this,
                            &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::btnGravarClick);
     ErrorBoundary::connect(close, &QPushButton::clicked, this, &QWidget::close);
-    ErrorBoundary::connect(m_code, &TQXLockup::encontrado, this,
+    ErrorBoundary::connect(m_code, &TQXLockup::found, this,
                            &TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::codeFound);
 }
 
-void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::marcarTodos()
+void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::selectAll()
 {
     FormFrames::select(m_frames, FormFrames::Selection::All);
 }
 
-void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::desmarcarTodos()
+void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::selectNone()
 {
     FormFrames::select(m_frames, FormFrames::Selection::None);
 }
 
-void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::inverterSelecao()
+void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::invertSelection()
 {
     FormFrames::select(m_frames, FormFrames::Selection::Invert);
 }
@@ -122,9 +122,9 @@ void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::codeFound()
     if (m_saving || !m_code->ActiveRecord())
         return;
     if (m_byType)
-        CarregaRelsPosInternacaoByTPInternamento(m_code->codigoInt());
+        CarregaRelsPosInternacaoByTPInternamento(m_code->intCode());
     else
-        CarregaRelsPosInternacaoByEspecialidade(m_code->codigoInt());
+        CarregaRelsPosInternacaoByEspecialidade(m_code->intCode());
 }
 
 void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::showSet(const TRelImpressosInternacao &set)
@@ -170,10 +170,10 @@ void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::btnGravarClick()
 {
     ButtonsBusy busy({});
     try {
-        const int code = m_code->codigoInt();
+        const int code = m_code->intCode();
         if (code <= 0) {
             Dialogs::information(QStringLiteral("Você deve informar o código!"), {}, this);
-            CheckSequence::focar(m_code->codeEdit());
+            CheckSequence::focus(m_code->codeEdit());
             return;
         }
         {
@@ -184,12 +184,12 @@ void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::btnGravarClick()
         // A code of no register is refused as the field refuses it.
         if (!m_code->isFound()) {
             Dialogs::information(m_code->definition().notFoundMessage, {}, this);
-            CheckSequence::focar(m_code->codeEdit());
+            CheckSequence::focus(m_code->codeEdit());
             return;
         }
         if (!m_code->ActiveRecord()) {
             Dialogs::information(QStringLiteral("Este item esta desativado, verifique!"), {}, this);
-            CheckSequence::focar(m_code->codeEdit());
+            CheckSequence::focus(m_code->codeEdit());
             return;
         }
         if (m_byType)
@@ -197,7 +197,7 @@ void TfrmConfigRelsEmitdosNaInternacaoByEspcialidade::btnGravarClick()
         else
             GravaRelsPosInternacaoByEspecialidade(code);
         Dialogs::information(QStringLiteral("Dados atualizados com sucesso"), {}, this);
-        CheckSequence::focar(m_code->codeEdit());
+        CheckSequence::focus(m_code->codeEdit());
     } catch (const std::exception &error) {
         Application::reportException(error);
     }

@@ -22,13 +22,13 @@ class TfrmConfigRelsEmitdosNaInternacaoByEspcialidade : public TfrmModeloFormInt
 public:
     explicit TfrmConfigRelsEmitdosNaInternacaoByEspcialidade(Session &session, QWidget *parent = nullptr);
 
-    bool porTipoInternamento() const { return m_byType; }
-    TQXLockup *codigo() const { return m_code; }
+    bool byAdmissionType() const { return m_byType; }
+    TQXLockup *code() const { return m_code; }
     const QList<TFrameRelCopias *> &frames() const { return m_frames; }
 
-    void marcarTodos();
-    void desmarcarTodos();
-    void inverterSelecao();
+    void selectAll();
+    void selectNone();
+    void invertSelection();
     void btnGravarClick();
 
     // Store the ticked frames as the set of the code; show the set of the code.

@@ -43,8 +43,8 @@ TfrmImpressos::TfrmImpressos(Session &session, QWidget *parent)
     m_internacao->setObjectName(QStringLiteral("QXLkpInternacao"));
     m_internacao->setMessagesEnabled(false);
     m_internacao->setSearchHandler([this] {
-        TfrmPesquisaInternacao::pesquisar(this->session(), this, TTipoResult::trInternacao, m_internacao,
-                                          TPesquisaInternadoTF::tpiInternado);
+        TfrmPesquisaInternacao::search(this->session(), this, TTipoResult::trInternacao, m_internacao,
+                                       TPesquisaInternadoTF::tpiInternado);
     });
     form->addRow(QStringLiteral("Internação:"), m_internacao);
     const struct
@@ -112,15 +112,15 @@ TfrmImpressos::TfrmImpressos(Session &session, QWidget *parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    ErrorBoundary::connect(all, &QPushButton::clicked, this, &TfrmImpressos::marcarTodos);
-    ErrorBoundary::connect(none, &QPushButton::clicked, this, &TfrmImpressos::desmarcarTodos);
-    ErrorBoundary::connect(invert, &QPushButton::clicked, this, &TfrmImpressos::inverterSelecao);
+    ErrorBoundary::connect(all, &QPushButton::clicked, this, &TfrmImpressos::selectAll);
+    ErrorBoundary::connect(none, &QPushButton::clicked, this, &TfrmImpressos::selectNone);
+    ErrorBoundary::connect(invert, &QPushButton::clicked, this, &TfrmImpressos::invertSelection);
     ErrorBoundary::connect(m_preview, &QPushButton::clicked, this, &TfrmImpressos::btnVisualizarClick);
     ErrorBoundary::connect(m_print, &QPushButton::clicked, this, &TfrmImpressos::btnImprimirClick);
     ErrorBoundary::connect(close, &QPushButton::clicked, this, &QWidget::close);
-    ErrorBoundary::connect(m_internacao, &TQXLockup::encontrado, this, &TfrmImpressos::admissionFound);
-    ErrorBoundary::connect(m_internacao, &TQXLockup::naoEncontrado, this, &TfrmImpressos::admissionNotFound);
-    ErrorBoundary::connect(m_internacao, &TQXLockup::limpo, this, [this] {
+    ErrorBoundary::connect(m_internacao, &TQXLockup::found, this, &TfrmImpressos::admissionFound);
+    ErrorBoundary::connect(m_internacao, &TQXLockup::notFound, this, &TfrmImpressos::admissionNotFound);
+    ErrorBoundary::connect(m_internacao, &TQXLockup::cleared, this, [this] {
         m_codigo = 0;
         showDetails(false);
     });
@@ -159,7 +159,7 @@ void TfrmImpressos::showDetails(bool found)
 
 void TfrmImpressos::admissionFound()
 {
-    m_codigo = m_internacao->codigoInt();
+    m_codigo = m_internacao->intCode();
     showDetails(true);
 }
 
@@ -168,25 +168,25 @@ void TfrmImpressos::admissionNotFound()
     m_codigo = 0;
     showDetails(false);
     Dialogs::warning(QStringLiteral("Internamento não localizado, verifique!"), {}, this);
-    CheckSequence::focar(m_internacao->codeEdit());
+    CheckSequence::focus(m_internacao->codeEdit());
 }
 
-void TfrmImpressos::marcarTodos()
+void TfrmImpressos::selectAll()
 {
     FormFrames::select(m_frames, FormFrames::Selection::All);
 }
 
-void TfrmImpressos::desmarcarTodos()
+void TfrmImpressos::selectNone()
 {
     FormFrames::select(m_frames, FormFrames::Selection::None);
 }
 
-void TfrmImpressos::inverterSelecao()
+void TfrmImpressos::invertSelection()
 {
     FormFrames::select(m_frames, FormFrames::Selection::Invert);
 }
 
-void TfrmImpressos::imprimir(QPushButton *pressed, bool print)
+void TfrmImpressos::printForms(QPushButton *pressed, bool print)
 {
     ButtonsBusy busy({pressed});
     const bool anyForm
@@ -206,8 +206,7 @@ void TfrmImpressos::imprimir(QPushButton *pressed, bool print)
             ExecutaImpresso(QStringLiteral("ImprimeMudancaProcedimentoSUS"), print, m_mudanca->Quantidade(), m_codigo);
         for (TFrameCheckBox *frame : std::as_const(m_frames)) {
             if (frame->Checked())
-                ExecutaImpresso(FormPrinter::operacaoDoImpresso(frame->NumForm()), print, frame->Quantidade(),
-                                m_codigo);
+                ExecutaImpresso(FormPrinter::operationOfForm(frame->NumForm()), print, frame->Quantidade(), m_codigo);
         }
     } catch (const std::exception &error) {
         // The forms after a failed one are not printed.
@@ -217,12 +216,12 @@ void TfrmImpressos::imprimir(QPushButton *pressed, bool print)
 
 void TfrmImpressos::btnVisualizarClick()
 {
-    imprimir(m_preview, false);
+    printForms(m_preview, false);
 }
 
 void TfrmImpressos::btnImprimirClick()
 {
-    imprimir(m_print, true);
+    printForms(m_print, true);
 }
 
 } // namespace corvalis

@@ -21,16 +21,16 @@ class TfrmImpressos : public TfrmModeloFormInternacao
 public:
     explicit TfrmImpressos(Session &session, QWidget *parent = nullptr);
 
-    TQXLockup *internacao() const { return m_internacao; }
-    int codigoInternacao() const { return m_codigo; }
+    TQXLockup *admission() const { return m_internacao; }
+    int admissionCode() const { return m_codigo; }
     // The form frames of the three columns, in catalogue order.
     const QList<TFrameCheckBox *> &formFrames() const { return m_frames; }
-    TFrameCheckBox *laudoSus() const { return m_laudoSus; }
-    TFrameCheckBox *mudancaProcedimento() const { return m_mudanca; }
+    TFrameCheckBox *susReport() const { return m_laudoSus; }
+    TFrameCheckBox *procedureChange() const { return m_mudanca; }
 
-    void marcarTodos();
-    void desmarcarTodos();
-    void inverterSelecao();
+    void selectAll();
+    void selectNone();
+    void invertSelection();
     void btnVisualizarClick();
     void btnImprimirClick();
 
@@ -42,7 +42,7 @@ private:
     void admissionFound();
     void admissionNotFound();
     void showDetails(bool found);
-    void imprimir(QPushButton *button, bool print);
+    void printForms(QPushButton *button, bool print);
 
     TQXLockup *m_internacao = nullptr;
     int m_codigo = 0;

@@ -21,14 +21,14 @@ TfrmRelFaturaCliente::TfrmRelFaturaCliente(Session &session, QWidget *parent, co
     auto *admission = new TQXLockup(session.conecta().SQLCnPrincipal(), ReportLookups::admissions(), box);
     admission->setObjectName(QStringLiteral("QXLkpCD_INTERNAMENTO"));
     admission->setSearchHandler([this, &session, admission] {
-        TfrmPesquisaInternacao::pesquisar(session, this, TTipoResult::trInternacao, admission,
-                                          TPesquisaInternadoTF::tpiTodos);
-        CheckSequence::focar(admission);
+        TfrmPesquisaInternacao::search(session, this, TTipoResult::trInternacao, admission,
+                                       TPesquisaInternadoTF::tpiTodos);
+        CheckSequence::focus(admission);
     });
     layout->addWidget(admission);
     filters()->addWidget(box);
     bind(
-        QStringLiteral("CD_INTERNAMENTO"), admission, [admission] { return QString::number(admission->codigoInt()); },
+        QStringLiteral("CD_INTERNAMENTO"), admission, [admission] { return QString::number(admission->intCode()); },
         [admission](const QString &v) {
             if (v.isEmpty() || v == u"0")
                 admission->clear();

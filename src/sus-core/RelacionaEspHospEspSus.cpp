@@ -88,11 +88,11 @@ std::optional<Recusa> RelacionaEspHospEspSus::validate(int hospital, const QStri
 {
     const LookupResult h = LookupQuery::find(m_c, hospitalLookup(), hospital);
     if (!h.found)
-        return Recusa::informacao(NotFound, Recusa::Campo::Especialidade);
+        return Recusa::information(NotFound, Recusa::Campo::Especialidade);
     if (!h.active)
-        return Recusa::informacao(Inactive, Recusa::Campo::Especialidade);
+        return Recusa::information(Inactive, Recusa::Campo::Especialidade);
     if (!LookupQuery::find(m_c, susLookup(), sus).found)
-        return Recusa::informacao(NotFound, Recusa::Campo::EspecialidadeSus);
+        return Recusa::information(NotFound, Recusa::Campo::EspecialidadeSus);
     return std::nullopt;
 }
 
@@ -110,7 +110,7 @@ void RelacionaEspHospEspSus::save(int hospital, const QString &sus)
         const ConstraintViolation v = ConstraintViolation::from(e);
         if (v.kind != ConstraintViolation::Kind::Duplicate)
             throw;
-        throw OperacaoRecusada(Recusa::informacao(
+        throw OperacaoRecusada(Recusa::information(
             NotFound,
             v.constraint == u"UK_GLO_ESPH_ESPS_S" ? Recusa::Campo::EspecialidadeSus : Recusa::Campo::Especialidade));
     }

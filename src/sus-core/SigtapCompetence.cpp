@@ -28,7 +28,7 @@ bool SigtapCompetence::isValid(const QString &competence)
     return firstDay(competence).isValid();
 }
 
-QString SigtapCompetence::fromRegistro(const QString &path, const QString &displayName)
+QString SigtapCompetence::fromRegistry(const QString &path, const QString &displayName)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

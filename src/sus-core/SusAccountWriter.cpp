@@ -57,7 +57,7 @@ bool SusAccountWriter::isTakenUp(const QVariant &situacao)
     return !s.isEmpty() && s != u"A";
 }
 
-SusAccountWriter::Situacao SusAccountWriter::situacao(int cdInternamento)
+SusAccountWriter::Situacao SusAccountWriter::state(int cdInternamento)
 {
     Situacao s;
     const RowSet rows = m_sus.select(
@@ -92,7 +92,7 @@ SusAccountWriter::Situacao SusAccountWriter::apply(int cdInternamento, int versa
                     m_sus.execute(QStringLiteral("INSERT INTO EXPORTACOES_INTERNACAO (CD_INTERNAMENTO, NR_VERSAO, "
                                                  "FL_ATIVA) VALUES (?, 0, 'F')"),
                                   {cdInternamento});
-                const Situacao atual = situacao(cdInternamento);
+                const Situacao atual = state(cdInternamento);
                 if (atual.versao >= versao) {
                     // Applied already, or overtaken by a newer change.
                     transaction.commit();
@@ -134,8 +134,8 @@ SusAccountWriter::Situacao SusAccountWriter::apply(int cdInternamento, int versa
     }
 }
 
-int SusAccountWriter::paciente(const QString &nome, const QString &nascimento, const QString &mae,
-                               const QString &prontuario)
+int SusAccountWriter::patient(const QString &nome, const QString &nascimento, const QString &mae,
+                              const QString &prontuario)
 {
     // The SUS database knows a patient by name, birth date and mother's name.
     const QVariant existente
@@ -248,7 +248,7 @@ void SusAccountWriter::writeAccount(int cdInternamento, int versao, int idExiste
     const QDate nascimento = a("NASCIMENTO").toDate();
     const QString nascimentoSus = nascimento.isValid() ? nascimento.toString(QStringLiteral("yyyyMMdd")) : QString();
     const int idPaciente
-        = paciente(a("NOME").toString(), nascimentoSus, a("MAE").toString().trimmed(), a("PRONTUARIO").toString());
+        = patient(a("NOME").toString(), nascimentoSus, a("MAE").toString().trimmed(), a("PRONTUARIO").toString());
     const QDateTime entrada = a("DT_INTERNACAO").toDateTime();
     const QDateTime saida = a("DT_ALTA").toDateTime();
     const QDateTime referencia = saida.isValid() ? saida : entrada;

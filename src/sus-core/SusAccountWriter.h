@@ -29,14 +29,14 @@ public:
     // DatabaseError and leaves it.
     Situacao apply(int cdInternamento, int versao, bool exportar);
     // What the SUS database holds of the admission.
-    Situacao situacao(int cdInternamento);
+    Situacao state(int cdInternamento);
     // The admission's account has been taken up by the billing side.
     bool takenUp(int cdInternamento);
 
 private:
     static bool isTakenUp(const QVariant &situacao);
     void writeAccount(int cdInternamento, int versao, int idExistente);
-    int paciente(const QString &nome, const QString &nascimento, const QString &mae, const QString &prontuario);
+    int patient(const QString &nome, const QString &nascimento, const QString &mae, const QString &prontuario);
 
     Connection &m_principal;
     Connection &m_sus;

@@ -8,7 +8,7 @@ namespace corvalis {
 
 namespace {
 
-QString letra(SusExportLedger::Pendencia pendencia)
+QString letter(SusExportLedger::Pendencia pendencia)
 {
     return pendencia == SusExportLedger::Pendencia::Remover ? QStringLiteral("X") : QStringLiteral("E");
 }
@@ -32,7 +32,7 @@ int SusExportLedger::request(int cdInternamento, Pendencia pendencia, int cdLog)
         m_principal.execute(QStringLiteral("UPDATE OR INSERT INTO INT_EXPORTACAO_SUS (CD_INTERNAMENTO, TP_PENDENCIA, "
                                            "NR_VERSAO_PENDENTE, DT_PENDENCIA, DS_FALHA, CD_LOG) "
                                            "VALUES (?, ?, ?, CURRENT_TIMESTAMP, NULL, ?) MATCHING (CD_INTERNAMENTO)"),
-                            {cdInternamento, letra(pendencia), versao, cdLog > 0 ? QVariant(cdLog) : QVariant()});
+                            {cdInternamento, letter(pendencia), versao, cdLog > 0 ? QVariant(cdLog) : QVariant()});
         transaction.commit();
         return versao;
     });

@@ -20,14 +20,14 @@ SusExportList::SusExportList(TFrmConecta &conecta)
 std::optional<Recusa> SusExportList::validatePeriod(const QString &dataInicial, const QString &dataFinal)
 {
     if (!DateTimeText::IsDataValida(dataInicial))
-        return Recusa::informacao(QStringLiteral("Data inicial inválida, verifique!"), Recusa::Campo::DataInicial,
-                                  TituloPeriodo);
+        return Recusa::information(QStringLiteral("Data inicial inválida, verifique!"), Recusa::Campo::DataInicial,
+                                   TituloPeriodo);
     if (!DateTimeText::IsDataValida(dataFinal))
-        return Recusa::informacao(QStringLiteral("Data final inválida, verifique!"), Recusa::Campo::DataFinal,
-                                  TituloPeriodo);
+        return Recusa::information(QStringLiteral("Data final inválida, verifique!"), Recusa::Campo::DataFinal,
+                                   TituloPeriodo);
     if (DateTimeText::toDate(dataInicial) > DateTimeText::toDate(dataFinal))
-        return Recusa::informacao(QStringLiteral("Data inicial não pode ser maior que a data final, verifique!"),
-                                  Recusa::Campo::DataInicial, TituloPeriodo);
+        return Recusa::information(QStringLiteral("Data inicial não pode ser maior que a data final, verifique!"),
+                                   Recusa::Campo::DataInicial, TituloPeriodo);
     return std::nullopt;
 }
 

@@ -45,7 +45,7 @@ void TExportacaoSUS::Sincronizar()
     }
 }
 
-TExportacaoSUS::Situacao TExportacaoSUS::situacao()
+TExportacaoSUS::Situacao TExportacaoSUS::state()
 {
     try {
         Sincronizar();

@@ -42,7 +42,7 @@ public:
     void Sincronizar();
     // What the SUS database holds, after settling an owed change when it can
     // be reached.
-    Situacao situacao();
+    Situacao state();
 
     // Applies every owed change; answers how many are still owed.
     static int SincronizarPendentes(Connection &principal, Connection &sus);

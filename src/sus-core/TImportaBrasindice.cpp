@@ -30,7 +30,7 @@ bool TImportaBrasindice::setFilePath(const QString &path)
     return !m_filePath.isEmpty();
 }
 
-double TImportaBrasindice::numero(const QString &text, bool *ok)
+double TImportaBrasindice::number(const QString &text, bool *ok)
 {
     QString t = text.trimmed();
     t.replace(u'.', u',');
@@ -55,10 +55,10 @@ void TImportaBrasindice::decodeFile()
         throw ImportRefused::inFile(QFileInfo(m_filePath).fileName(),
                                     QStringLiteral("não foi possível ler o arquivo."));
     }
-    int number = 0;
+    int lineNumber = 0;
     while (!file.atEnd()) {
         QByteArray bytes = file.readLine();
-        ++number;
+        ++lineNumber;
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
         if (bytes.size() < LinhaMinima) {
@@ -67,15 +67,15 @@ void TImportaBrasindice::decodeFile()
         }
         const QString line = AnsiText::decode(bytes);
         Entrada e;
-        e.linha = number;
+        e.linha = lineNumber;
         e.cdLaboratorio = cut(line, 1, 3);
         e.nmLaboratorio = name(line, 4, 40);
         e.cdItem = cut(line, 44, 5);
         e.nmItem = name(line, 49, 80);
         e.cdApresentacao = cut(line, 129, 4);
         e.nmApresentacao = name(line, 133, 150);
-        e.vlItem = numero(cut(line, 283, 15), &e.precoNumerico);
-        e.dvApresentacao = numero(cut(line, 298, 4));
+        e.vlItem = number(cut(line, 283, 15), &e.precoNumerico);
+        e.dvApresentacao = number(cut(line, 298, 4));
         e.cdTiss = cut(line, 344, 10);
         m_entradas << e;
     }

@@ -41,7 +41,7 @@ public:
 
     // A price or divisor: "." and "," both read as the decimal comma; 0 when
     // the text is no number.
-    static double numero(const QString &text, bool *ok = nullptr);
+    static double number(const QString &text, bool *ok = nullptr);
 
 private:
     QString m_filePath;

@@ -49,7 +49,7 @@ void TQXImportaTabelaUnificada::checkCancel() const
         throw ImportRefused::cancelledByUser();
 }
 
-TQXImportaTabelaUnificada::Resultado TQXImportaTabelaUnificada::importar(const QString &arquivo)
+TQXImportaTabelaUnificada::Resultado TQXImportaTabelaUnificada::importArchive(const QString &arquivo)
 {
     Resultado r;
     if (!QFileInfo(arquivo).isFile())
@@ -68,7 +68,7 @@ TQXImportaTabelaUnificada::Resultado TQXImportaTabelaUnificada::importar(const Q
         throw ImportRefused(QStringLiteral("O arquivo não traz o tb_registro.txt, que diz a competência da tabela; "
                                            "nada foi alterado."));
     }
-    r.competencia = SigtapCompetence::fromRegistro(registro, QStringLiteral("tb_registro.txt"));
+    r.competencia = SigtapCompetence::fromRegistry(registro, QStringLiteral("tb_registro.txt"));
     r.limite = SigtapCompetence::threshold(r.competencia);
 
     QList<DataFile> files;

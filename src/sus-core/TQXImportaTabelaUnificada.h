@@ -49,7 +49,7 @@ public:
     explicit TQXImportaTabelaUnificada(Connection &connection, ImportProgress progress = {});
 
     // Throws ImportRefused (nothing changed) or DatabaseError.
-    Resultado importar(const QString &arquivo);
+    Resultado importArchive(const QString &arquivo);
 
 private:
     struct DataFile

@@ -84,7 +84,7 @@ TfrmExportaInternamentosSus::TfrmExportaInternamentosSus(Session &session, QWidg
     const int devidas = SusExportOperations(session.conecta()).SincronizarPendentes();
     if (devidas > 0)
         m_status->showMessage(QStringLiteral("Exportações pendentes (banco SUS inacessível): %1.").arg(devidas));
-    CheckSequence::focar(m_dtInicial);
+    CheckSequence::focus(m_dtInicial);
 }
 
 void TfrmExportaInternamentosSus::btnPesquisarClick()
@@ -92,7 +92,7 @@ void TfrmExportaInternamentosSus::btnPesquisarClick()
     ButtonsBusy ocupado({m_pesquisar});
     if (const auto recusa = SusExportList::validatePeriod(m_dtInicial->text(), m_dtFinal->text())) {
         Dialogs::recusa(*recusa, this);
-        CheckSequence::focar(recusa->campo == Recusa::Campo::DataFinal ? m_dtFinal : m_dtInicial);
+        CheckSequence::focus(recusa->campo == Recusa::Campo::DataFinal ? m_dtFinal : m_dtInicial);
         return;
     }
     m_lista->setRows(SusExportList(session().conecta())
@@ -112,10 +112,10 @@ void TfrmExportaInternamentosSus::btnExportarClick()
     if (!Dialogs::question(SusExportList::PerguntaSobrescrever, SusExportList::TituloExportacao, this,
                            Dialogs::Answer::No))
         return;
-    exportarLista();
+    exportList();
 }
 
-void TfrmExportaInternamentosSus::exportarLista()
+void TfrmExportaInternamentosSus::exportList()
 {
     QList<int> internamentos;
     for (int i = 0; i < m_lista->rowCountShown(); ++i)

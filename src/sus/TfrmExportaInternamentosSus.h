@@ -19,19 +19,19 @@ class TfrmExportaInternamentosSus : public TfrmModeloMdiChild
 public:
     explicit TfrmExportaInternamentosSus(Session &session, QWidget *parent = nullptr);
 
-    TQXMaskEdit *dataInicial() const { return m_dtInicial; }
-    TQXMaskEdit *dataFinal() const { return m_dtFinal; }
-    TQXGrid *lista() const { return m_lista; }
-    QPushButton *botaoPesquisar() const { return m_pesquisar; }
-    QPushButton *botaoExportar() const { return m_exportar; }
-    QStatusBar *barraStatus() const { return m_status; }
+    TQXMaskEdit *startDate() const { return m_dtInicial; }
+    TQXMaskEdit *endDate() const { return m_dtFinal; }
+    TQXGrid *list() const { return m_lista; }
+    QPushButton *searchButton() const { return m_pesquisar; }
+    QPushButton *exportButton() const { return m_exportar; }
+    QStatusBar *statusLine() const { return m_status; }
 
 public slots:
     void btnPesquisarClick();
     void btnExportarClick();
 
 private:
-    void exportarLista();
+    void exportList();
 
     TQXMaskEdit *m_dtInicial = nullptr;
     TQXMaskEdit *m_dtFinal = nullptr;

@@ -121,7 +121,7 @@ TfrmImportaTabelasExternas::TfrmImportaTabelasExternas(Session &session, QWidget
     resize(640, 260);
 }
 
-QString TfrmImportaTabelasExternas::textoStatus(const QString &status)
+QString TfrmImportaTabelasExternas::statusText(const QString &status)
 {
     // Steps that end in their own punctuation keep it.
     const bool ends = status.endsWith(u'.') || status.endsWith(u'!') || status.endsWith(u'?');
@@ -130,7 +130,7 @@ QString TfrmImportaTabelasExternas::textoStatus(const QString &status)
 
 void TfrmImportaTabelasExternas::setStatus(const QString &status)
 {
-    m_status->showMessage(textoStatus(status));
+    m_status->showMessage(statusText(status));
     m_status->repaint();
 }
 
@@ -149,7 +149,7 @@ bool TfrmImportaTabelasExternas::eventFilter(QObject *watched, QEvent *event)
     return TfrmModeloMdiChild::eventFilter(watched, event);
 }
 
-void TfrmImportaTabelasExternas::arquivoSigtapEscolhido(const QString &path)
+void TfrmImportaTabelasExternas::sigtapFileChosen(const QString &path)
 {
     const bool existe = QFileInfo(path).isFile();
     if (existe)
@@ -157,7 +157,7 @@ void TfrmImportaTabelasExternas::arquivoSigtapEscolhido(const QString &path)
     m_importarSigtap->setEnabled(existe);
 }
 
-void TfrmImportaTabelasExternas::arquivoBrasindiceEscolhido(const QString &path)
+void TfrmImportaTabelasExternas::brasindiceFileChosen(const QString &path)
 {
     const bool existe = QFileInfo(path).isFile();
     if (existe)
@@ -171,7 +171,7 @@ void TfrmImportaTabelasExternas::btnArquivoSigtapClick()
         = QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo de importação SIGTAP"), m_arquivoSigtap->text(),
                                        QStringLiteral("Arquivos Compactados (*.zip)"));
     if (!path.isEmpty())
-        arquivoSigtapEscolhido(path);
+        sigtapFileChosen(path);
 }
 
 void TfrmImportaTabelasExternas::btnArquivoBrasindiceClick()
@@ -180,7 +180,7 @@ void TfrmImportaTabelasExternas::btnArquivoBrasindiceClick()
                                                       m_arquivoBrasindice->text(),
                                                       QStringLiteral("Arquivo de Texto - BRASINDICE (*.txt)"));
     if (!path.isEmpty())
-        arquivoBrasindiceEscolhido(path);
+        brasindiceFileChosen(path);
 }
 
 void TfrmImportaTabelasExternas::btnCancelarClick()
@@ -242,7 +242,7 @@ void TfrmImportaTabelasExternas::btnImportarSigtapClick()
     if (!QFileInfo(path).isFile())
         return;
     run(m_pbPrincipal, [this, path](const ImportProgress &progress) {
-        TQXImportaTabelaUnificada(services().connection, progress).importar(path);
+        TQXImportaTabelaUnificada(services().connection, progress).importArchive(path);
     });
 }
 

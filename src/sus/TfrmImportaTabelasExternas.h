@@ -24,24 +24,24 @@ class TfrmImportaTabelasExternas : public TfrmModeloMdiChild
 public:
     explicit TfrmImportaTabelasExternas(Session &session, QWidget *parent = nullptr);
 
-    QLineEdit *arquivoSigtap() const { return m_arquivoSigtap; }
-    QLineEdit *arquivoBrasindice() const { return m_arquivoBrasindice; }
-    QPushButton *botaoImportarSigtap() const { return m_importarSigtap; }
-    QPushButton *botaoImportarBrasindice() const { return m_importarBrasindice; }
-    QPushButton *botaoCancelar() const { return m_cancelar; }
-    QProgressBar *progressoPrincipal() const { return m_pbPrincipal; }
-    QProgressBar *progressoSecundario() const { return m_pbSecundario; }
-    QStatusBar *barraStatus() const { return m_status; }
-    bool importando() const { return m_importando; }
+    QLineEdit *sigtapFile() const { return m_arquivoSigtap; }
+    QLineEdit *brasindiceFile() const { return m_arquivoBrasindice; }
+    QPushButton *importSigtapButton() const { return m_importarSigtap; }
+    QPushButton *importBrasindiceButton() const { return m_importarBrasindice; }
+    QPushButton *cancelButton() const { return m_cancelar; }
+    QProgressBar *mainProgress() const { return m_pbPrincipal; }
+    QProgressBar *secondaryProgress() const { return m_pbSecundario; }
+    QStatusBar *statusLine() const { return m_status; }
+    bool isImporting() const { return m_importando; }
 
     // What the file dialogs answer: a file that exists goes into the field
     // and allows its import; otherwise the import is not allowed and the
     // field keeps what it had.
-    void arquivoSigtapEscolhido(const QString &path);
-    void arquivoBrasindiceEscolhido(const QString &path);
+    void sigtapFileChosen(const QString &path);
+    void brasindiceFileChosen(const QString &path);
 
     // "Status: ..." as the status bar shows a step.
-    static QString textoStatus(const QString &status);
+    static QString statusText(const QString &status);
 
 public slots:
     void btnArquivoSigtapClick();

@@ -84,20 +84,20 @@ void TfrmRelacionaEspHospEspSus::reopen()
     QXLkpCD_ESPECIALIDADE_S->clear();
     grdRelacoes->setRows(RelacionaEspHospEspSus(services().connection).pairs());
     actExcluir->setEnabled(!grdRelacoes->isEmpty());
-    CheckSequence::focar(QXLkpCD_ESPECIALIDADE_H);
+    CheckSequence::focus(QXLkpCD_ESPECIALIDADE_H);
 }
 
 void TfrmRelacionaEspHospEspSus::btnSalvarClick()
 {
     ButtonsBusy ocupado({btnSalvar});
-    const int hospital = QXLkpCD_ESPECIALIDADE_H->codigoInt();
-    const QString sus = QXLkpCD_ESPECIALIDADE_S->codigo().toString();
+    const int hospital = QXLkpCD_ESPECIALIDADE_H->intCode();
+    const QString sus = QXLkpCD_ESPECIALIDADE_S->code().toString();
     try {
         RelacionaEspHospEspSus(services().connection).save(hospital, sus);
     } catch (const OperacaoRecusada &refused) {
         // The pair stays on screen as it was typed.
         Dialogs::recusa(refused.recusa(), this);
-        CheckSequence::focar(refused.recusa().campo == Recusa::Campo::EspecialidadeSus ? QXLkpCD_ESPECIALIDADE_S
+        CheckSequence::focus(refused.recusa().campo == Recusa::Campo::EspecialidadeSus ? QXLkpCD_ESPECIALIDADE_S
                                                                                        : QXLkpCD_ESPECIALIDADE_H);
         return;
     }
@@ -110,7 +110,7 @@ void TfrmRelacionaEspHospEspSus::btnExcluirClick()
     // The pair being edited is a new one: removing it drops what was typed
     // (and the stored pair, should one match).
     RelacionaEspHospEspSus(services().connection)
-        .remove(QXLkpCD_ESPECIALIDADE_H->codigoInt(), QXLkpCD_ESPECIALIDADE_S->codigo().toString());
+        .remove(QXLkpCD_ESPECIALIDADE_H->intCode(), QXLkpCD_ESPECIALIDADE_S->code().toString());
     reopen();
 }
 

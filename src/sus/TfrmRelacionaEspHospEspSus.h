@@ -20,12 +20,12 @@ class TfrmRelacionaEspHospEspSus : public TfrmModeloMdiChild
 public:
     explicit TfrmRelacionaEspHospEspSus(Session &session, QWidget *parent = nullptr);
 
-    TQXLockup *especialidadeHospital() const { return QXLkpCD_ESPECIALIDADE_H; }
-    TQXLockup *especialidadeSus() const { return QXLkpCD_ESPECIALIDADE_S; }
-    QPushButton *botaoSalvar() const { return btnSalvar; }
-    QPushButton *botaoExcluir() const { return btnExcluir; }
-    TQXGrid *grade() const { return grdRelacoes; }
-    QAction *acaoExcluir() const { return actExcluir; }
+    TQXLockup *hospitalSpecialty() const { return QXLkpCD_ESPECIALIDADE_H; }
+    TQXLockup *susSpecialty() const { return QXLkpCD_ESPECIALIDADE_S; }
+    QPushButton *saveButton() const { return btnSalvar; }
+    QPushButton *deleteButton() const { return btnExcluir; }
+    TQXGrid *grid() const { return grdRelacoes; }
+    QAction *deleteAction() const { return actExcluir; }
 
 public slots:
     void btnSalvarClick();

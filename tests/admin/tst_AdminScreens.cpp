@@ -169,16 +169,16 @@ void tst_AdminScreens::connectionFrameRules()
     DatabaseTarget stored = DatabaseTarget::parse(QStringLiteral("10.1.1.1/3051:/srv/q.fdb"));
     ConnectionSettings::Details details;
     details.charset = QString();
-    frame.preencher(stored, details);
+    frame.fill(stored, details);
     QCOMPARE(frame.cbTipoServidor()->currentIndex(), int(TFrameConfiguraBancoDados::Remoto));
-    QCOMPARE(frame.alvo().connectionString(), stored.connectionString());
+    QCOMPARE(frame.target().connectionString(), stored.connectionString());
     QCOMPARE(frame.cbCharSet()->currentText(), QStringLiteral("WIN1252"));
     QVERIFY(frame.edtSenha()->text().isEmpty());
     DatabaseTarget embedded;
     embedded.path = QStringLiteral("/dados/corvalis.fdb");
-    frame.preencher(embedded, {});
+    frame.fill(embedded, {});
     QCOMPARE(frame.cbTipoServidor()->currentIndex(), int(TFrameConfiguraBancoDados::Embarcado));
-    QVERIFY(frame.alvo().isEmbedded());
+    QVERIFY(frame.target().isEmbedded());
     QVERIFY(!frame.edtServidor()->isEnabled());
 }
 
@@ -244,7 +244,7 @@ void tst_AdminScreens::connectionFrameValidation()
     frame.edtServidor()->setText(server);
     frame.edtArquivo()->setText(file);
     frame.edtSenha()->setText(password);
-    QCOMPARE(frame.validar(), message.isEmpty());
+    QCOMPARE(frame.validate(), message.isEmpty());
     QCOMPARE(recorder.lastText(), message);
     if (!message.isEmpty()) {
         QCOMPARE(recorder.messages().last().title, title);
@@ -259,7 +259,7 @@ void tst_AdminScreens::connectionScreenStoresATestedSet()
     DialogRecorder recorder;
     TfrmConfiguraConexao screen(s.session());
     // Only the billing program edits the SUS billing and CIH sets.
-    QVERIFY(!screen.frameSus()->habilitado());
+    QVERIFY(!screen.frameSus()->fieldsEnabled());
     QVERIFY(!screen.frameCih()->edtArquivo()->isEnabled());
     TFrameConfiguraBancoDados *main = screen.framePrincipal();
     main->cbTipoServidor()->setCurrentIndex(TFrameConfiguraBancoDados::Embarcado);
@@ -320,12 +320,12 @@ void tst_AdminScreens::serverScreenKeepsTheAliases()
     DialogRecorder recorder;
     TfrmConfiguraServidor screen(s.session());
     QFile::remove(AppPaths::connectionSettingsFile());
-    QCOMPARE(screen.caminhoArquivo(), aliases);
-    QCOMPARE(screen.caminho(0)->text(), dir.filePath(QStringLiteral("qxdados.fdb")));
-    QVERIFY(screen.caixa(1)->isChecked());
-    QVERIFY(!screen.caixa(2)->isChecked()); // CIH: no path
-    QVERIFY(screen.caminho(2)->isReadOnly());
-    QVERIFY(screen.caixa(7)->isChecked());
+    QCOMPARE(screen.filePath(), aliases);
+    QCOMPARE(screen.path(0)->text(), dir.filePath(QStringLiteral("qxdados.fdb")));
+    QVERIFY(screen.checkBox(1)->isChecked());
+    QVERIFY(!screen.checkBox(2)->isChecked()); // CIH: no path
+    QVERIFY(screen.path(2)->isReadOnly());
+    QVERIFY(screen.checkBox(7)->isChecked());
     QVERIFY(recorder.messages().isEmpty());
 
     click(&screen, "btnGravarAlias");
@@ -354,10 +354,10 @@ void tst_AdminScreens::serverScreenUncheckedDatabase()
     DialogRecorder recorder;
     TfrmConfiguraServidor screen(s.session());
     QFile::remove(AppPaths::connectionSettingsFile());
-    QVERIFY(screen.caixa(3)->isChecked());
-    screen.caixa(3)->click();
-    QVERIFY(screen.caminho(3)->isReadOnly());
-    QVERIFY(!screen.botao(3)->isVisible());
+    QVERIFY(screen.checkBox(3)->isChecked());
+    screen.checkBox(3)->click();
+    QVERIFY(screen.path(3)->isReadOnly());
+    QVERIFY(!screen.button(3)->isVisible());
     // The view shows the file as it will be written.
     QCOMPARE(screen.memAliases()->toPlainText().split(u'\n').first(), QStringLiteral("sigtap="));
     click(&screen, "btnGravarAlias");
@@ -378,8 +378,8 @@ void tst_AdminScreens::serverScreenWithoutTheFile()
     QFile::remove(AppPaths::connectionSettingsFile());
     QCOMPARE(recorder.lastText(), QStringLiteral("Não encontrado arquivo databases.conf, impossível continuar!"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Error);
-    QVERIFY(!screen.caminho(0)->isEnabled());
-    QVERIFY(!screen.caminho(1)->isEnabled());
+    QVERIFY(!screen.path(0)->isEnabled());
+    QVERIFY(!screen.path(1)->isEnabled());
     QVERIFY(!screen.btnGravarAlias()->isEnabled());
     QVERIFY(!screen.memAliases()->isEnabled());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("databases.conf"))));
@@ -399,7 +399,7 @@ void tst_AdminScreens::serverScreenBrowsing()
     QFile::remove(AppPaths::connectionSettingsFile());
     showActive(&screen);
     chooser.answer = dir.filePath(QStringLiteral("nao-existe.fdb"));
-    screen.procurar(0);
+    screen.browse(0);
     QCOMPARE(chooser.asked.last(), QStringLiteral("Busca de arquivo de banco de dados."));
     QCOMPARE(chooser.starts.last(), dir.filePath(QStringLiteral("qxdados.fdb"))); // the proposed name
     QCOMPARE(recorder.lastText(), QStringLiteral("Não foi possível encontrar o arquivo, verifique!"));
@@ -407,11 +407,11 @@ void tst_AdminScreens::serverScreenBrowsing()
     const QString novo = dir.filePath(QStringLiteral("novo.fdb"));
     writeFile(novo, "x");
     chooser.answer = novo;
-    screen.procurar(0);
-    QCOMPARE(screen.caminho(0)->text(), novo);
+    screen.browse(0);
+    QCOMPARE(screen.path(0)->text(), novo);
     QVERIFY(screen.memAliases()->toPlainText().contains(u"principal=" + novo));
     // A path that names no file is refused when saving, with its own message.
-    screen.caminho(0)->setText(dir.filePath(QStringLiteral("sumiu.fdb")));
+    screen.path(0)->setText(dir.filePath(QStringLiteral("sumiu.fdb")));
     recorder.clear();
     click(&screen, "btnGravarAlias");
     QCOMPARE(recorder.lastText(),
@@ -525,7 +525,7 @@ void tst_AdminScreens::telephoneMaintenance()
     click(&screen, "btnCorrigir");
     QCOMPARE(screen.lblStatus()->text(),
              QStringLiteral("Status: Concluído, 1 de 2 clientes com telefones corrigidos."));
-    QCOMPARE(screen.progresso()->value(), 2);
+    QCOMPARE(screen.progress()->value(), 2);
     QCOMPARE(s.connection().scalar(QStringLiteral("SELECT TELEFONE FROM CLIENTES WHERE REGISTRO = ?"), {ana}),
              QVariant(QStringLiteral("(41)3333-4444")));
 }
@@ -617,7 +617,7 @@ void tst_AdminScreens::permissionsScreenIsForSuperUsers()
     DialogRecorder recorder;
     QPointer<TfrmConfigUsuario> screen = new TfrmConfigUsuario(session);
     screen->show();
-    QVERIFY(screen->recusadaAoAbrir());
+    QVERIFY(screen->refusedOnOpening());
     QCOMPARE(recorder.lastText(), QStringLiteral("Esta tela requer privilégios de super usuário!"));
     QCOMPARE(recorder.messages().last().title, QStringLiteral("Acesso proibido!"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
@@ -638,7 +638,7 @@ void tst_AdminScreens::permissionsScreen()
     DialogRecorder recorder;
     TfrmConfigUsuario screen(s.session());
     showActive(&screen);
-    QVERIFY(!screen.recusadaAoAbrir());
+    QVERIFY(!screen.refusedOnOpening());
     QCOMPARE(focused(), QStringLiteral("QXLkpCOD"));
 
     click(&screen, "btnOK");
@@ -746,17 +746,17 @@ void tst_AdminScreens::menuFollowsTheRights()
     Session session(s.session().conecta(), UserDirectory(c).find(user));
     TfrmPrincipal window(session);
     window.QXAfterConnect();
-    QVERIFY(window.acao(QStringLiteral("actBackup"))->isEnabled());
+    QVERIFY(window.actionNamed(QStringLiteral("actBackup"))->isEnabled());
     for (const char *name : {"actManutencaoSistema", "actCadUsuario", "actConfiguraRestricoes", "actConfigSistema",
                              "actConfigConexao", "ActionSetores", "actCorrecaoProntuarios"})
-        QVERIFY2(!window.acao(QString::fromLatin1(name))->isEnabled(), name);
-    QVERIFY(window.acao(QStringLiteral("actAlteraSenha"))->isEnabled());
-    QVERIFY(window.acao(QStringLiteral("actAltaClientes"))->isEnabled());
+        QVERIFY2(!window.actionNamed(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(window.actionNamed(QStringLiteral("actAlteraSenha"))->isEnabled());
+    QVERIFY(window.actionNamed(QStringLiteral("actAltaClientes"))->isEnabled());
 
     TfrmPrincipal admin(s.session());
     admin.QXAfterConnect();
     for (const char *name : {"actBackup", "actManutencaoSistema", "actCadUsuario", "actConfigConexao"})
-        QVERIFY2(admin.acao(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY2(admin.actionNamed(QString::fromLatin1(name))->isEnabled(), name);
 }
 
 CORVALIS_TEST_MAIN(tst_AdminScreens)

@@ -123,8 +123,8 @@ const QList<ReaderCase> &cases()
             if (key.type == SettingType::Flag)
                 l << ReaderCase {QStringLiteral("bound box: ") + key.key(), &key, [&key](TestSession &s) {
                                      TQXParamCheckBox box;
-                                     box.vincular(s.connection(), QStringLiteral("EMPRESA"), key.key(),
-                                                  QStringLiteral("1"));
+                                     box.bindTo(s.connection(), QStringLiteral("EMPRESA"), key.key(),
+                                                QStringLiteral("1"));
                                      box.setChecked(!key.flagUnset());
                                      box.Ler();
                                      return box.isChecked();
@@ -195,8 +195,8 @@ void tst_SettingsReaders::storedTextReadsTheSameEverywhere()
     QCOMPARE(loaded.alteraMedicoAposAlta, onWhereUnsetIsOff);
     QCOMPARE(loaded.altaCid1, onWhereUnsetIsOn);
     TQXParamCheckBox box;
-    box.vincular(s.connection(), QStringLiteral("EMPRESA"), SystemSettings::DiagnosisAtDischarge.key(),
-                 QStringLiteral("1"));
+    box.bindTo(s.connection(), QStringLiteral("EMPRESA"), SystemSettings::DiagnosisAtDischarge.key(),
+               QStringLiteral("1"));
     box.Ler();
     QCOMPARE(box.isChecked(), onWhereUnsetIsOn);
 }

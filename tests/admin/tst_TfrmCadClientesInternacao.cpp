@@ -67,9 +67,9 @@ QString focused()
 // Opens a patient on the register as the clerk does: the code, then Tab.
 void openPatient(TfrmCadClientesInternacao &screen, int code)
 {
-    type(screen.campo(QStringLiteral("REGISTRO")), QString::number(code));
-    QTest::keyClick(screen.campo(QStringLiteral("REGISTRO")), Qt::Key_Tab);
-    QCOMPARE(screen.valor(QStringLiteral("REGISTRO")).toInt(), code);
+    type(screen.fieldWidget(QStringLiteral("REGISTRO")), QString::number(code));
+    QTest::keyClick(screen.fieldWidget(QStringLiteral("REGISTRO")), Qt::Key_Tab);
+    QCOMPARE(screen.value(QStringLiteral("REGISTRO")).toInt(), code);
 }
 
 void storeAction(TestSession &s, int user, const QString &value)
@@ -153,7 +153,7 @@ void tst_TfrmCadClientesInternacao::actionIsPreselectedFromTheStoredValue()
     if (!stored.isEmpty())
         storeAction(s, s.session().GetUserConnected(), stored);
     TfrmCadClientesInternacao screen(s.session());
-    QCOMPARE(screen.acao(), action);
+    QCOMPARE(screen.chosenAction(), action);
     QCOMPARE(screen.rgAcao()->title(), QStringLiteral("Ação:"));
     QCOMPARE(child<QRadioButton>(&screen, "rbCadastro")->text(), QStringLiteral("Cadastro"));
     QCOMPARE(child<QRadioButton>(&screen, "rbInternamento")->text(), QStringLiteral("Internamento"));
@@ -176,12 +176,12 @@ void tst_TfrmCadClientesInternacao::menuEntriesPreselectTheirAction()
     TestSession s;
     DialogRecorder recorder;
     TfrmPrincipal window(s.session());
-    window.acao(action)->trigger();
+    window.actionNamed(action)->trigger();
     QMdiSubWindow *active = window.mdiArea()->activeSubWindow();
     QVERIFY(active);
     auto *screen = qobject_cast<TfrmCadClientesInternacao *>(active->widget());
     QVERIFY(screen);
-    QCOMPARE(screen->acao(), chosen);
+    QCOMPARE(screen->chosenAction(), chosen);
     QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
 }
 
@@ -198,19 +198,19 @@ void tst_TfrmCadClientesInternacao::oneUsersActionDoesNotChangeAnothers()
     {
         TfrmCadClientesInternacao mine(s.session());
         TfrmCadClientesInternacao theirs(otherSession);
-        QCOMPARE(mine.acao(), int(TfrmCadClientesInternacao::Internamento));
-        QCOMPARE(theirs.acao(), int(TfrmCadClientesInternacao::Cadastro));
+        QCOMPARE(mine.chosenAction(), int(TfrmCadClientesInternacao::Internamento));
+        QCOMPARE(theirs.chosenAction(), int(TfrmCadClientesInternacao::Cadastro));
     }
     // The other user opens "Interna cliente": this user's choice stays.
     {
         TfrmPrincipal window(otherSession);
-        window.acao(QStringLiteral("actInternaCliente"))->trigger();
-        window.acao(QStringLiteral("ActionCadClientes"))->trigger();
+        window.actionNamed(QStringLiteral("actInternaCliente"))->trigger();
+        window.actionNamed(QStringLiteral("ActionCadClientes"))->trigger();
     }
     TfrmCadClientesInternacao mine(s.session());
-    QCOMPARE(mine.acao(), int(TfrmCadClientesInternacao::Internamento));
+    QCOMPARE(mine.chosenAction(), int(TfrmCadClientesInternacao::Internamento));
     TfrmCadClientesInternacao theirs(otherSession);
-    QCOMPARE(theirs.acao(), int(TfrmCadClientesInternacao::Cadastro));
+    QCOMPARE(theirs.chosenAction(), int(TfrmCadClientesInternacao::Cadastro));
 }
 
 void tst_TfrmCadClientesInternacao::actionFollowsThePatientsStatus_data()
@@ -249,10 +249,10 @@ void tst_TfrmCadClientesInternacao::actionFollowsThePatientsStatus()
     QVERIFY(screen.rgAcao()->isEnabled());
     openPatient(screen, patient);
     QCOMPARE(screen.rgAcao()->isEnabled(), enabled);
-    QCOMPARE(screen.acao(),
+    QCOMPARE(screen.chosenAction(),
              int(enabled ? TfrmCadClientesInternacao::Internamento : TfrmCadClientesInternacao::Cadastro));
     // A new record opens the choice again.
-    screen.novoRegistro();
+    screen.newRecord();
     QVERIFY(screen.rgAcao()->isEnabled());
     QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
 }
@@ -263,7 +263,7 @@ void tst_TfrmCadClientesInternacao::tabGoesThroughTheActionBeforeTheButtons()
     DialogRecorder recorder;
     TfrmCadClientesInternacao screen(s.session());
     showActive(&screen);
-    QWidget *cpf = screen.campo(QStringLiteral("CPF_CLI"));
+    QWidget *cpf = screen.fieldWidget(QStringLiteral("CPF_CLI"));
     cpf->setFocus();
     QStringList visited;
     for (int i = 0; i < 3; ++i) {
@@ -278,7 +278,7 @@ void tst_TfrmCadClientesInternacao::tabGoesThroughTheActionBeforeTheButtons()
     QCOMPARE(focused(), QStringLiteral("rbCadastro"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); // arrows move within the choice
     QCOMPARE(focused(), QStringLiteral("rbInternamento"));
-    QCOMPARE(screen.acao(), int(TfrmCadClientesInternacao::Internamento));
+    QCOMPARE(screen.chosenAction(), int(TfrmCadClientesInternacao::Internamento));
     QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
 }
 
@@ -289,9 +289,9 @@ void tst_TfrmCadClientesInternacao::newPatientSavedForAdmissionOpensTheAdmission
     storeAction(s, s.session().GetUserConnected(), QStringLiteral("1"));
     TfrmCadClientesInternacao screen(s.session());
     showActive(&screen);
-    type(screen.campo(QStringLiteral("NOME")), QStringLiteral("joao d'avila"));
-    type(screen.campo(QStringLiteral("NASCIMENTO")), QStringLiteral("17051980"));
-    auto *sexo = qobject_cast<QComboBox *>(screen.campo(QStringLiteral("SEXO")));
+    type(screen.fieldWidget(QStringLiteral("NOME")), QStringLiteral("joao d'avila"));
+    type(screen.fieldWidget(QStringLiteral("NASCIMENTO")), QStringLiteral("17051980"));
+    auto *sexo = qobject_cast<QComboBox *>(screen.fieldWidget(QStringLiteral("SEXO")));
     sexo->setCurrentIndex(sexo->findText(QStringLiteral("Masculino")));
 
     Handover handover;
@@ -307,13 +307,13 @@ void tst_TfrmCadClientesInternacao::newPatientSavedForAdmissionOpensTheAdmission
     QVERIFY(handover.window); // its own window, not a child of the main window
     QVERIFY(handover.modal);
     QVERIFY(handover.visibleRegister);
-    QCOMPARE(screen.pacienteEncaminhado(), saved);
+    QCOMPARE(screen.referredPatient(), saved);
     QVERIFY(!handover.screen); // freed once closed
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.messages().first().text, QStringLiteral("Registro gravado com sucesso! Código: %1.").arg(saved));
     // The register is back as it was: a new record, the action kept.
-    QVERIFY(screen.isNovoRegistro());
-    QCOMPARE(screen.acao(), int(TfrmCadClientesInternacao::Internamento));
+    QVERIFY(screen.isNewRecord());
+    QCOMPARE(screen.chosenAction(), int(TfrmCadClientesInternacao::Internamento));
 }
 
 void tst_TfrmCadClientesInternacao::registerAndAdmitThroughTheScreens()
@@ -328,9 +328,9 @@ void tst_TfrmCadClientesInternacao::registerAndAdmitThroughTheScreens()
     storeAction(s, s.session().GetUserConnected(), QStringLiteral("1"));
     TfrmCadClientesInternacao screen(s.session());
     showActive(&screen);
-    type(screen.campo(QStringLiteral("NOME")), QStringLiteral("maria das dores"));
-    type(screen.campo(QStringLiteral("NASCIMENTO")), QStringLiteral("02021962"));
-    auto *sexo = qobject_cast<QComboBox *>(screen.campo(QStringLiteral("SEXO")));
+    type(screen.fieldWidget(QStringLiteral("NOME")), QStringLiteral("maria das dores"));
+    type(screen.fieldWidget(QStringLiteral("NASCIMENTO")), QStringLiteral("02021962"));
+    auto *sexo = qobject_cast<QComboBox *>(screen.fieldWidget(QStringLiteral("SEXO")));
     sexo->setCurrentIndex(sexo->findText(QStringLiteral("Feminino")));
 
     // The admission screen the save opens: the clerk fills it and confirms.
@@ -346,7 +346,7 @@ void tst_TfrmCadClientesInternacao::registerAndAdmitThroughTheScreens()
         lookup("QXLkpCD_CONVENIO", 1);
         lookup("QXLkpCD_ESPECIALIDADE", specialty);
         lookup("QXLkpCD_MEDICO", doctor);
-        onNextModal([](QWidget *beds) { static_cast<TfrmPesquisaQuartoLeitoInternamento *>(beds)->escolher(0); });
+        onNextModal([](QWidget *beds) { static_cast<TfrmPesquisaQuartoLeitoInternamento *>(beds)->choose(0); });
         QTest::mouseClick(admission->findChild<QWidget *>(QStringLiteral("btnPesquisaQuarto")), Qt::LeftButton);
         admission->findChild<TQXMaskEdit *>(QStringLiteral("QXMaskEdtDT_INTERNAMENTO"))
             ->setDate(QDate::currentDate().addDays(-1));
@@ -384,12 +384,12 @@ void tst_TfrmCadClientesInternacao::registeringOnlyOpensNothing()
     const int patient = s.fixtures().patient(QStringLiteral("ANA PAULA"));
     TfrmCadClientesInternacao screen(s.session());
     showActive(&screen);
-    QCOMPARE(screen.acao(), int(TfrmCadClientesInternacao::Cadastro));
+    QCOMPARE(screen.chosenAction(), int(TfrmCadClientesInternacao::Cadastro));
     openPatient(screen, patient);
     QTest::mouseClick(screen.btnGravar(), Qt::LeftButton);
     QApplication::processEvents();
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(screen.pacienteEncaminhado(), 0);
+    QCOMPARE(screen.referredPatient(), 0);
     QCOMPARE(recorder.lastText(), QStringLiteral("Registro gravado com sucesso!"));
 }
 
@@ -400,17 +400,17 @@ void tst_TfrmCadClientesInternacao::failedSaveDoesNotLeadToTheAdmission()
     storeAction(s, s.session().GetUserConnected(), QStringLiteral("1"));
     TfrmCadClientesInternacao screen(s.session());
     showActive(&screen);
-    type(screen.campo(QStringLiteral("NASCIMENTO")), QStringLiteral("17051980"));
+    type(screen.fieldWidget(QStringLiteral("NASCIMENTO")), QStringLiteral("17051980"));
     QTest::mouseClick(screen.btnGravar(), Qt::LeftButton);
     QCOMPARE(recorder.lastText(), QStringLiteral("O campo \"Nome\" é obrigatório, verifique!"));
     QApplication::processEvents();
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(screen.pacienteEncaminhado(), 0);
+    QCOMPARE(screen.referredPatient(), 0);
 
     // Nor does a cancelled record, even after an earlier refused save.
     recorder.answer({Dialogs::Answer::Yes});
     QTest::mouseClick(screen.btnCancelar(), Qt::LeftButton);
-    QCOMPARE(screen.pacienteEncaminhado(), 0);
+    QCOMPARE(screen.referredPatient(), 0);
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 0);
 }
 
@@ -456,7 +456,7 @@ void tst_TfrmCadClientesInternacao::statusDecidesAfterTheSave()
     TfrmCadClientesInternacao screen(s.session());
     showActive(&screen);
     openPatient(screen, patient);
-    QCOMPARE(screen.acao(), int(TfrmCadClientesInternacao::Internamento));
+    QCOMPARE(screen.chosenAction(), int(TfrmCadClientesInternacao::Internamento));
     // Another workstation changes the patient's situation while the register shows them.
     const QDateTime now = QDateTime::currentDateTime();
     if (situation == u"inpatient")
@@ -471,7 +471,7 @@ void tst_TfrmCadClientesInternacao::statusDecidesAfterTheSave()
     QTest::mouseClick(screen.btnGravar(), Qt::LeftButton);
     QApplication::processEvents();
     QCOMPARE(handover.opened, admitted);
-    QCOMPARE(screen.pacienteEncaminhado(), admitted ? patient : 0);
+    QCOMPARE(screen.referredPatient(), admitted ? patient : 0);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(recorder.messages().first().text, QStringLiteral("Registro gravado com sucesso!"));
     if (warning.isEmpty()) {
@@ -545,17 +545,17 @@ void tst_TfrmCadClientesInternacao::recentDischargeAsksFirst()
                  .arg(shownLimit));
     QCOMPARE(question.text.split(QStringLiteral("\r\n")).at(5), QString(39, u'_'));
     QCOMPARE(handover.opened, answerYes);
-    QCOMPARE(screen.pacienteEncaminhado(), answerYes ? patient : 0);
+    QCOMPARE(screen.referredPatient(), answerYes ? patient : 0);
     if (!answerYes) {
         // Back on the patient, registering only, the focus on the first button.
-        QCOMPARE(screen.valor(QStringLiteral("REGISTRO")).toInt(), patient);
-        QVERIFY(!screen.isNovoRegistro());
-        QCOMPARE(screen.valor(QStringLiteral("NOME")).toString(), QStringLiteral("MARIA DAS DORES"));
-        QCOMPARE(screen.acao(), int(TfrmCadClientesInternacao::Cadastro));
+        QCOMPARE(screen.value(QStringLiteral("REGISTRO")).toInt(), patient);
+        QVERIFY(!screen.isNewRecord());
+        QCOMPARE(screen.value(QStringLiteral("NOME")).toString(), QStringLiteral("MARIA DAS DORES"));
+        QCOMPARE(screen.chosenAction(), int(TfrmCadClientesInternacao::Cadastro));
         QCOMPARE(focused(), QStringLiteral("btnGravar"));
         QCOMPARE(recorder.messages().size(), 2); // nothing more was said
     } else {
-        QVERIFY(screen.isNovoRegistro());
+        QVERIFY(screen.isNewRecord());
     }
 }
 

@@ -214,7 +214,7 @@ void tst_TfrmConfiguraInternacao::menuOpensTheScreen()
     TestSession s;
     DialogRecorder recorder;
     TfrmPrincipal window(s.session());
-    window.acao(QStringLiteral("actConfigSistema"))->trigger();
+    window.actionNamed(QStringLiteral("actConfigSistema"))->trigger();
     QMdiSubWindow *active = window.mdiArea()->activeSubWindow();
     QVERIFY(active);
     QVERIFY(qobject_cast<TfrmConfiguraInternacao *>(active->widget()));
@@ -239,7 +239,7 @@ void tst_TfrmConfiguraInternacao::captionTabsAndBanners()
         {"CNES", "INFORMAÇÕES A RESPEITO DO CNES"},
         {"Integração", "CONFIGURAÇÃO DE INTEGRAÇÕES COM OUTROS SISTEMAS"},
     };
-    QTabWidget *tabs = screen.paginas();
+    QTabWidget *tabs = screen.pages();
     QCOMPARE(tabs->count(), int(std::size(expected)));
     QCOMPARE(tabs->currentIndex(), 0);
     for (int i = 0; i < tabs->count(); ++i) {
@@ -304,10 +304,10 @@ void tst_TfrmConfiguraInternacao::tabsHoldTheirControlsInOrder()
     TfrmConfiguraInternacao screen(s.session());
     screen.resize(700, 520);
     showActive(&screen);
-    screen.paginas()->setCurrentIndex(tab);
+    screen.pages()->setCurrentIndex(tab);
     QApplication::processEvents();
     // The captions the user sees on the tab, top to bottom, left to right.
-    QWidget *page = screen.paginas()->widget(tab);
+    QWidget *page = screen.pages()->widget(tab);
     QList<QPair<QPoint, QString>> shown;
     for (QWidget *w : page->findChildren<QWidget *>()) {
         if (!w->isVisible())
@@ -391,7 +391,7 @@ void tst_TfrmConfiguraInternacao::tabOrderFollowsTheFields()
                                                 QStringLiteral("1"), QStringLiteral("T"));
     TfrmConfiguraInternacao screen(s.session());
     showActive(&screen);
-    screen.paginas()->setCurrentIndex(tab);
+    screen.pages()->setCurrentIndex(tab);
     QWidget *first = child(&screen, order.first());
     (first->focusProxy() ? first->focusProxy() : first)->setFocus();
     QStringList visited {focused()};
@@ -421,15 +421,15 @@ void tst_TfrmConfiguraInternacao::openingShowsWhatIsStored()
     store(s, "FL_EDITA_PRONTUARIO", QStringLiteral("X")); // only "T" is on
     store(s, "FL_ALTA_CID1", QStringLiteral("F"));
     store(s, "FL_AGRUPA_ESPECIALIDADE_F11", QStringLiteral("T"));
-    KeyGenerator(s.connection()).definirValor(QStringLiteral("GEN_EMPRESA_PRONTUARIO"), 1234);
+    KeyGenerator(s.connection()).setValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO"), 1234);
 
     TfrmConfiguraInternacao screen(s.session());
     auto *medico1 = child<TQXLockup>(&screen, "QXLkpCD_MEDICO1");
-    QCOMPARE(medico1->codigoInt(), principal);
-    QCOMPARE(medico1->descricao(), QStringLiteral("Dra. Ana Lima - %1").arg(1000 + principal));
-    QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_MEDICO2")->descricao(),
+    QCOMPARE(medico1->intCode(), principal);
+    QCOMPARE(medico1->description(), QStringLiteral("Dra. Ana Lima - %1").arg(1000 + principal));
+    QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_MEDICO2")->description(),
              QStringLiteral("Dr. Bruno Reis - %1").arg(1000 + secundario));
-    QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_PSIQUIATRIA")->descricao(), QStringLiteral("Psiquiatria"));
+    QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_PSIQUIATRIA")->description(), QStringLiteral("Psiquiatria"));
     QCOMPARE(child<QLineEdit>(&screen, "edtSequenciaInicial")->text(), QStringLiteral("00001234"));
     QCOMPARE(child<QLineEdit>(&screen, "edtFL_QT_DIAS_RETORNO_ALTA")->text(), QStringLiteral("7"));
     QCOMPARE(child<QLineEdit>(&screen, "edtFL_NR_LEITOS_CONTRATADOS_SUS")->text(), QStringLiteral("42"));
@@ -494,7 +494,7 @@ void tst_TfrmConfiguraInternacao::everyBoxIsSavedAsTOrF()
     screen.btnGravarClick();
     for (const char *key : PlainFlags)
         QCOMPARE(stored(s, key), QStringLiteral("T"));
-    for (TQXParamCheckBox *box : screen.caixasVinculadas())
+    for (TQXParamCheckBox *box : screen.linkedBoxes())
         QCOMPARE(s.services().config.empresa(box->Campo()), QStringLiteral("T"));
     // And unticked again.
     for (QCheckBox *box : screen.findChildren<QCheckBox *>())
@@ -502,11 +502,11 @@ void tst_TfrmConfiguraInternacao::everyBoxIsSavedAsTOrF()
     screen.btnGravarClick();
     for (const char *key : PlainFlags)
         QCOMPARE(stored(s, key), QStringLiteral("F"));
-    for (TQXParamCheckBox *box : screen.caixasVinculadas())
+    for (TQXParamCheckBox *box : screen.linkedBoxes())
         QCOMPARE(s.services().config.empresa(box->Campo()), QStringLiteral("F"));
     // What is off stays off when opened again: "F" is never read as unset.
     TfrmConfiguraInternacao again(s.session());
-    for (TQXParamCheckBox *box : again.caixasVinculadas())
+    for (TQXParamCheckBox *box : again.linkedBoxes())
         QVERIFY2(!box->isChecked(), qPrintable(box->Campo()));
 }
 
@@ -618,7 +618,7 @@ void tst_TfrmConfiguraInternacao::sequenceIsReformattedWithTheCaretAtTheEnd()
     TfrmConfiguraInternacao screen(s.session());
     showActive(&screen);
     auto *sequencia = child<QLineEdit>(&screen, "edtSequenciaInicial");
-    screen.paginas()->setCurrentIndex(3);
+    screen.pages()->setCurrentIndex(3);
     sequencia->setFocus();
     sequencia->selectAll();
     QTest::keyClick(sequencia, Qt::Key_Backspace);
@@ -669,7 +669,7 @@ void tst_TfrmConfiguraInternacao::sequenceButtonMovesTheGeneratorOnlyToAFreeNumb
     TestSession s;
     DialogRecorder recorder;
     s.fixtures().patient(QStringLiteral("JOÃO DA SILVA"), QDate(1970, 1, 1), QStringLiteral("00000777"));
-    KeyGenerator(s.connection()).definirValor(QStringLiteral("GEN_EMPRESA_PRONTUARIO"), 100);
+    KeyGenerator(s.connection()).setValue(QStringLiteral("GEN_EMPRESA_PRONTUARIO"), 100);
     TfrmConfiguraInternacao screen(s.session());
     showActive(&screen);
     type(child(&screen, "edtSequenciaInicial"), typed);
@@ -752,7 +752,7 @@ void tst_TfrmConfiguraInternacao::doctorLookupChecks()
     leave(lookup);
     if (message.isEmpty()) {
         QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
-        QCOMPARE(lookup->descricao(), QStringLiteral("Dra. Carla Dias - %1").arg(1000 + livre));
+        QCOMPARE(lookup->description(), QStringLiteral("Dra. Carla Dias - %1").arg(1000 + livre));
         QCOMPARE(focused(), QStringLiteral("QXLkpCD_PSIQUIATRIA"));
     } else {
         QCOMPARE(recorder.messages().size(), 1);
@@ -763,7 +763,7 @@ void tst_TfrmConfiguraInternacao::doctorLookupChecks()
     }
     // The other field is never touched.
     auto *other = child<TQXLockup>(&screen, principal ? "QXLkpCD_MEDICO2" : "QXLkpCD_MEDICO1");
-    QCOMPARE(other->codigoInt(), principal ? segundo : primeiro);
+    QCOMPARE(other->intCode(), principal ? segundo : primeiro);
 }
 
 void tst_TfrmConfiguraInternacao::specialtyLookupChecks_data()
@@ -805,8 +805,8 @@ void tst_TfrmConfiguraInternacao::specialtyLookupChecks()
     leave(lookup);
     if (message.isEmpty()) {
         QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
-        QCOMPARE(lookup->descricao(), QStringLiteral("Psiquiatria"));
-        QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_MEDICO1")->codigoInt(), ativa);
+        QCOMPARE(lookup->description(), QStringLiteral("Psiquiatria"));
+        QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_MEDICO1")->intCode(), ativa);
     } else {
         QCOMPARE(recorder.messages().size(), 1);
         QCOMPARE(recorder.messages().first().text, message);
@@ -837,7 +837,7 @@ void tst_TfrmConfiguraInternacao::doctorSearchLeavesOutTheChosenDoctors()
 
     TfrmConfiguraInternacao screen(s.session());
     showActive(&screen);
-    screen.paginas()->setCurrentIndex(3);
+    screen.pages()->setCurrentIndex(3);
     auto *secundario = child<TQXLockup>(&screen, "QXLkpCD_MEDICO2");
     secundario->codeEdit()->setFocus();
     QString caption;
@@ -865,8 +865,8 @@ void tst_TfrmConfiguraInternacao::doctorSearchLeavesOutTheChosenDoctors()
                            QStringLiteral("CRM")}));
     std::sort(listed.begin(), listed.end());
     QCOMPARE(listed, (QList<int> {bruno, carla})); // neither the principal nor the inactive doctor
-    QCOMPARE(secundario->codigoInt(), carla);
-    QCOMPARE(secundario->descricao(), QStringLiteral("Dra. Carla Dias - %1").arg(1000 + carla));
+    QCOMPARE(secundario->intCode(), carla);
+    QCOMPARE(secundario->description(), QStringLiteral("Dra. Carla Dias - %1").arg(1000 + carla));
     QCOMPARE(screen.focusWidget(), secundario->codeEdit());
     QVERIFY2(recorder.messages().isEmpty(), qPrintable(recorder.lastText()));
 
@@ -880,7 +880,7 @@ void tst_TfrmConfiguraInternacao::doctorSearchLeavesOutTheChosenDoctors()
     });
     QTest::mouseClick(child<TQXLockup>(&screen, "QXLkpCD_MEDICO1")->searchButton(), Qt::LeftButton);
     QCOMPARE(listed, (QList<int> {bruno}));
-    QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_MEDICO1")->codigoInt(), ana);
+    QCOMPARE(child<TQXLockup>(&screen, "QXLkpCD_MEDICO1")->intCode(), ana);
 }
 
 void tst_TfrmConfiguraInternacao::clearingADoctorSavesEmptyText()
@@ -905,7 +905,7 @@ void tst_TfrmConfiguraInternacao::clearingADoctorSavesEmptyText()
     QVERIFY(s.count(QStringLiteral("SELECT COUNT(*) FROM CONFIG_SISTEMA WHERE CAMPO = 'FL_MEDICO_PRINCIPAL'")) == 1);
     TfrmConfiguraInternacao again(s.session());
     QVERIFY(child<TQXLockup>(&again, "QXLkpCD_MEDICO1")->codeEdit()->text().isEmpty());
-    QVERIFY(child<TQXLockup>(&again, "QXLkpCD_MEDICO1")->descricao().isEmpty());
+    QVERIFY(child<TQXLockup>(&again, "QXLkpCD_MEDICO1")->description().isEmpty());
     QVERIFY(child<TQXLockup>(&again, "QXLkpCD_PSIQUIATRIA")->codeEdit()->text().isEmpty());
     // A stored value that is no code above 0 means none as well.
     store(s, "FL_MEDICO_PRINCIPAL", QStringLiteral("-3"));
@@ -964,7 +964,7 @@ void tst_TfrmConfiguraInternacao::deathCertificateBoxIsHiddenAndNeverStored()
     s.connection().execute(QStringLiteral("DELETE FROM CONFIG_SISTEMA"));
     TfrmConfiguraInternacao screen(s.session());
     showActive(&screen);
-    screen.paginas()->setCurrentIndex(2);
+    screen.pages()->setCurrentIndex(2);
     auto *obito = child<QCheckBox>(&screen, "chkDeclaracaoObitoAlta");
     QCOMPARE(obito->text(), QStringLiteral("Lançar número declaração de óbito na alta"));
     QVERIFY(!obito->isVisible());

@@ -99,7 +99,7 @@ void tst_TfrmStatusCliente::menuOpensTheScreen()
     TestSession s;
     DialogRecorder recorder;
     TfrmPrincipal window(s.session());
-    window.acao(QStringLiteral("ActionAtivaDesativaCliente"))->trigger();
+    window.actionNamed(QStringLiteral("ActionAtivaDesativaCliente"))->trigger();
     QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
     QVERIFY(sub);
     QVERIFY(qobject_cast<TfrmStatusCliente *>(sub->widget()));
@@ -120,7 +120,7 @@ void tst_TfrmStatusCliente::opensEmpty()
     QVERIFY(child<QLabel>(&screen, "lblStatus")->text().isEmpty());
     QCOMPARE(child<QPushButton>(&screen, "btnGravar")->text().remove(u'&'), QStringLiteral("Gravar"));
     QCOMPARE(child<QPushButton>(&screen, "btnCancelar")->text().remove(u'&'), QStringLiteral("Cancelar"));
-    QCOMPARE(screen.registro().state(), RecordBuffer::State::Insert);
+    QCOMPARE(screen.record().state(), RecordBuffer::State::Insert);
     // Tab follows the fields, then the buttons.
     QStringList visited {focused()};
     for (int i = 0; i < 3; ++i) {
@@ -162,8 +162,8 @@ void tst_TfrmStatusCliente::bannerFollowsTheStoredFlagAndTheBox()
     showActive(&screen);
     choosePatient(screen, patient);
     auto *lookup = child<TQXLockup>(&screen, "QXLkpREGISTRO");
-    QCOMPARE(lookup->descricao(), QStringLiteral("JOANA D'ARC"));
-    QCOMPARE(screen.registro().state(), RecordBuffer::State::Edit);
+    QCOMPARE(lookup->description(), QStringLiteral("JOANA D'ARC"));
+    QCOMPARE(screen.record().state(), RecordBuffer::State::Edit);
     auto *ativo = child<QCheckBox>(&screen, "chkFL_ATIVO");
     auto *status = child<QLabel>(&screen, "lblStatus");
     QCOMPARE(ativo->isChecked(), ticked);
@@ -192,8 +192,8 @@ void tst_TfrmStatusCliente::unknownPatientIsNotFound()
     QCOMPARE(recorder.lastText(), QStringLiteral("Cliente não localizado, verifique!"));
     QCOMPARE(recorder.messages().first().icon, Dialogs::Icon::Information);
     QCOMPARE(focused(), QStringLiteral("QXLkpREGISTRO"));
-    QCOMPARE(screen.registro().state(), RecordBuffer::State::Insert);
-    QVERIFY(child<TQXLockup>(&screen, "QXLkpREGISTRO")->descricao().isEmpty());
+    QCOMPARE(screen.record().state(), RecordBuffer::State::Insert);
+    QVERIFY(child<TQXLockup>(&screen, "QXLkpREGISTRO")->description().isEmpty());
     QVERIFY(!child<QCheckBox>(&screen, "chkFL_ATIVO")->isChecked());
     QVERIFY(child<QLabel>(&screen, "lblStatus")->text().isEmpty());
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 1); // the appended row is never written
@@ -246,9 +246,9 @@ void tst_TfrmStatusCliente::gravarChecksThenAsks()
         QCOMPARE(focused(), QStringLiteral("QXLkpREGISTRO"));
         QCOMPARE(active(s, patient), QStringLiteral("T"));
         // The row stays in edit with the user's tick.
-        QCOMPARE(screen.registro().state(), RecordBuffer::State::Edit);
+        QCOMPARE(screen.record().state(), RecordBuffer::State::Edit);
         QVERIFY(!ativo->isChecked());
-        QCOMPARE(child<TQXLockup>(&screen, "QXLkpREGISTRO")->codigoInt(), patient);
+        QCOMPARE(child<TQXLockup>(&screen, "QXLkpREGISTRO")->intCode(), patient);
     } else {
         QVERIFY(message.question);
         QCOMPARE(message.text, QStringLiteral("Tem certeza que deseja alterar o status do cliente?"));
@@ -256,7 +256,7 @@ void tst_TfrmStatusCliente::gravarChecksThenAsks()
         QCOMPARE(active(s, patient), activeBefore ? QStringLiteral("F") : QStringLiteral("T"));
         // Reset for the next patient.
         QVERIFY(child<TQXLockup>(&screen, "QXLkpREGISTRO")->codeEdit()->text().isEmpty());
-        QVERIFY(child<TQXLockup>(&screen, "QXLkpREGISTRO")->descricao().isEmpty());
+        QVERIFY(child<TQXLockup>(&screen, "QXLkpREGISTRO")->description().isEmpty());
         QVERIFY(!ativo->isChecked());
         QVERIFY(child<QLabel>(&screen, "lblStatus")->text().isEmpty());
         QCOMPARE(focused(), QStringLiteral("QXLkpREGISTRO"));
@@ -280,7 +280,7 @@ void tst_TfrmStatusCliente::answeringNoChangesNothing()
     QCOMPARE(recorder.messages().size(), 1);
     QVERIFY(recorder.messages().first().question);
     QCOMPARE(active(s, patient), QStringLiteral("T"));
-    QCOMPARE(child<TQXLockup>(&screen, "QXLkpREGISTRO")->codigoInt(), patient); // not reset
+    QCOMPARE(child<TQXLockup>(&screen, "QXLkpREGISTRO")->intCode(), patient); // not reset
     QCOMPARE(child<QLabel>(&screen, "lblStatus")->text(),
              QStringLiteral("INATIVO - Este cliente está sendo desativado!"));
 }
@@ -315,7 +315,7 @@ void tst_TfrmStatusCliente::cancelarResets()
     QVERIFY(child<TQXLockup>(&screen, "QXLkpREGISTRO")->codeEdit()->text().isEmpty());
     QVERIFY(!child<QCheckBox>(&screen, "chkFL_ATIVO")->isChecked());
     QVERIFY(child<QLabel>(&screen, "lblStatus")->text().isEmpty());
-    QCOMPARE(screen.registro().state(), RecordBuffer::State::Insert);
+    QCOMPARE(screen.record().state(), RecordBuffer::State::Insert);
     QCOMPARE(focused(), QStringLiteral("QXLkpREGISTRO"));
 }
 
@@ -331,16 +331,16 @@ void tst_TfrmStatusCliente::searchFindsInactivePatientsToo()
     int listed = -1;
     onNextModal([&](QWidget *modal) {
         auto *search = qobject_cast<TfrmPesquisaClientesNovo *>(modal);
-        QTest::keyClicks(search->texto(), QStringLiteral("MARIA"));
-        QTest::keyClick(search->texto(), Qt::Key_Return);
+        QTest::keyClicks(search->text(), QStringLiteral("MARIA"));
+        QTest::keyClick(search->text(), Qt::Key_Return);
         listed = search->grid()->rowCountShown();
         QTest::keyClick(search->grid(), Qt::Key_Return);
     });
     QTest::keyClick(lookup->codeEdit(), Qt::Key_F6);
     QCOMPARE(listed, 1);
-    QCOMPARE(lookup->codigoInt(), inactive);
+    QCOMPARE(lookup->intCode(), inactive);
     QCOMPARE(screen.focusWidget(), lookup->codeEdit());
-    QCOMPARE(screen.registro().state(), RecordBuffer::State::Edit);
+    QCOMPARE(screen.record().state(), RecordBuffer::State::Edit);
     QCOMPARE(child<QLabel>(&screen, "lblStatus")->text(),
              QStringLiteral("INATIVO - Este cliente encontra-se desativado!"));
     QVERIFY(recorder.messages().isEmpty());
@@ -360,8 +360,8 @@ void tst_TfrmStatusCliente::failingStatementLeavesTheScreenAsItWas()
     QTest::mouseClick(child<QCheckBox>(&screen, "chkFL_ATIVO"), Qt::LeftButton);
     recorder.answer({Dialogs::Answer::Yes});
     QVERIFY_THROWS_EXCEPTION(DatabaseError, screen.btnGravarClick());
-    QCOMPARE(child<TQXLockup>(&screen, "QXLkpREGISTRO")->codigoInt(), patient); // not reset
-    QCOMPARE(screen.registro().state(), RecordBuffer::State::Edit);
+    QCOMPARE(child<TQXLockup>(&screen, "QXLkpREGISTRO")->intCode(), patient); // not reset
+    QCOMPARE(screen.record().state(), RecordBuffer::State::Edit);
     QVERIFY(child<QPushButton>(&screen, "btnGravar")->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(active(s, patient), QStringLiteral("T"));

@@ -251,11 +251,11 @@ void tst_MainWindow::menuHasEveryEntry()
         QCOMPARE(action->shortcut().toString(), QString::fromLatin1(entry.shortcut));
     }
     QCOMPARE(countEntries(m_window->menuBar()->actions()), int(std::size(expectedMenu)));
-    QVERIFY(!m_window->acao(QStringLiteral("actRelatorioPermissoes"))->isEnabled());
-    QVERIFY(!m_window->acao(QStringLiteral("actCabecalhoRelatorios"))->isEnabled());
-    QVERIFY(!m_window->acao(QStringLiteral("actPesquisaClientesCarteiraConvenio"))->isEnabled());
-    QVERIFY(m_window->acao(QStringLiteral("actSumarizaMovimentosInternacao")));
-    QVERIFY(m_window->acao(QStringLiteral("actAlteraCartaoCliente")));
+    QVERIFY(!m_window->actionNamed(QStringLiteral("actRelatorioPermissoes"))->isEnabled());
+    QVERIFY(!m_window->actionNamed(QStringLiteral("actCabecalhoRelatorios"))->isEnabled());
+    QVERIFY(!m_window->actionNamed(QStringLiteral("actPesquisaClientesCarteiraConvenio"))->isEnabled());
+    QVERIFY(m_window->actionNamed(QStringLiteral("actSumarizaMovimentosInternacao")));
+    QVERIFY(m_window->actionNamed(QStringLiteral("actAlteraCartaoCliente")));
 }
 
 void tst_MainWindow::actionTags()
@@ -291,13 +291,13 @@ void tst_MainWindow::afterConnectHidesTheInvoiceReport()
         m_session->services().config.GloSetConfigSystemValue(
             QStringLiteral("EMPRESA"), QStringLiteral("FL_FATURAMENTO_INTEGRADO"), QStringLiteral("1"), value);
     m_window->QXAfterConnect();
-    QCOMPARE(m_window->acao(QStringLiteral("actRelFaturaCliente"))->isVisible(), visible);
+    QCOMPARE(m_window->actionNamed(QStringLiteral("actRelFaturaCliente"))->isVisible(), visible);
 }
 
 void tst_MainWindow::oldSystemMenuFollowsItsData()
 {
     m_window->QXAfterConnect();
-    QAction *antigo = m_window->menuPorCaminho({QStringLiteral("&Antigo")})->menuAction();
+    QAction *antigo = m_window->menuAtPath({QStringLiteral("&Antigo")})->menuAction();
     QVERIFY(!antigo->isVisible());
     Connection &c = m_db->connection();
     c.execute(QStringLiteral("INSERT INTO CLIENTES (REGISTRO, NOME) VALUES (1, 'ANTIGO')"));
@@ -313,9 +313,9 @@ void tst_MainWindow::clientRegisterActionIsStoredPerUser()
         return m_session->services().config.GloGetConfigSystemValue(
             QStringLiteral("EMPRESA"), QStringLiteral("FL_ACAO_CADASTRO_CLIENTE"), QStringLiteral("1"), user);
     };
-    m_window->acao(QStringLiteral("actInternaCliente"))->trigger();
+    m_window->actionNamed(QStringLiteral("actInternaCliente"))->trigger();
     QCOMPARE(stored(), QStringLiteral("1"));
-    m_window->acao(QStringLiteral("ActionCadClientes"))->trigger();
+    m_window->actionNamed(QStringLiteral("ActionCadClientes"))->trigger();
     QCOMPARE(stored(), QStringLiteral("0"));
     // Another user's value is not touched.
     QCOMPARE(m_session->services().config.GloGetConfigSystemValue(QStringLiteral("EMPRESA"),
@@ -340,19 +340,19 @@ void tst_MainWindow::laterScreensSayTheyAreNotAvailable()
              ScreenNotAvailableWindow::message(caption));
 
     // The patient history (F8) is a screen of this build.
-    m_window->acao(QStringLiteral("actVisualizaHistoricoCliente"))->trigger();
+    m_window->actionNamed(QStringLiteral("actVisualizaHistoricoCliente"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
     QCOMPARE(m_window->mdiArea()->subWindowList().last()->widget()->objectName(),
              QStringLiteral("frmHistoricoPaciente"));
 
     // An entry of a screen this build has opens the screen itself, as a child window.
-    m_window->acao(QStringLiteral("actConfValorTipoQuarto"))->trigger();
+    m_window->actionNamed(QStringLiteral("actConfValorTipoQuarto"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 3);
     QVERIFY(!qobject_cast<ScreenNotAvailableWindow *>(m_window->mdiArea()->subWindowList().last()->widget()));
 
     // A print entry of a screen this build has prints at once, without a window.
     test::ReportOutputRecorder reports;
-    m_window->acao(QStringLiteral("actMapaDietas"))->trigger();
+    m_window->actionNamed(QStringLiteral("actMapaDietas"))->trigger();
     QTRY_COMPARE(reports.outputs().size(), 1);
     QVERIFY(reports.last().printed);
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 3);
@@ -385,9 +385,9 @@ void tst_MainWindow::stayEntriesOpenTheirScreens()
     QFETCH(QString, action);
     QFETCH(QString, screen);
     DialogRecorder recorder;
-    m_window->acao(action)->trigger();
+    m_window->actionNamed(action)->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
-    QMdiSubWindow *window = m_window->janelaDaClasse(screen);
+    QMdiSubWindow *window = m_window->windowOfClass(screen);
     QVERIFY(window);
     QVERIFY(!qobject_cast<ScreenNotAvailableWindow *>(window->widget()));
     QVERIFY(recorder.messages().isEmpty());
@@ -395,8 +395,8 @@ void tst_MainWindow::stayEntriesOpenTheirScreens()
 
 void tst_MainWindow::generalInformationShowsTheMachine()
 {
-    m_window->acao(QStringLiteral("actGerais"))->trigger();
-    QMdiSubWindow *window = m_window->janelaDaClasse(QStringLiteral("TfrmInformacoesGerais"));
+    m_window->actionNamed(QStringLiteral("actGerais"))->trigger();
+    QMdiSubWindow *window = m_window->windowOfClass(QStringLiteral("TfrmInformacoesGerais"));
     QVERIFY(window);
     QWidget *screen = window->widget();
     QCOMPARE(screen->windowTitle(), QStringLiteral("Informações gerais"));
@@ -419,11 +419,11 @@ void tst_MainWindow::closeAllScreensOnRequest()
     QVERIFY(!second.acquire()); // a second copy on this computer is refused
     QObject::connect(&instance, &TadpInstanceControl::commandReceived, m_window.get(), [this](const QString &command) {
         if (command == TadpInstanceControl::CloseAllCommand)
-            m_window->fecharTodasAsTelas();
+            m_window->closeAllScreens();
     });
     m_window->show();
-    m_window->acao(QStringLiteral("actGerais"))->trigger();
-    m_window->acao(QStringLiteral("actSolicitacaoExamesInternados"))->trigger();
+    m_window->actionNamed(QStringLiteral("actGerais"))->trigger();
+    m_window->actionNamed(QStringLiteral("actSolicitacaoExamesInternados"))->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 2);
 
     QSignalSpy received(&instance, &TadpInstanceControl::commandReceived);
@@ -445,7 +445,7 @@ void tst_MainWindow::screenRefusedOnOpeningLeavesNoWindow()
     DialogRecorder recorder;
     m_window->show();
     for (int vez = 1; vez <= 2; ++vez) {
-        m_window->acao(QStringLiteral("actAltaClientes"))->trigger();
+        m_window->actionNamed(QStringLiteral("actAltaClientes"))->trigger();
         QCOMPARE(recorder.messages().size(), vez);
         QCOMPARE(recorder.lastText(), QStringLiteral("Não existem clientes internados nesse momento"));
         QTRY_COMPARE(m_window->mdiArea()->subWindowList().size(), 0);
@@ -508,7 +508,7 @@ void tst_MainWindow::closingAScreenTakesItsFrame()
     QFETCH(QString, how);
     DialogRecorder recorder;
     m_window->show();
-    m_window->acao(action)->trigger();
+    m_window->actionNamed(action)->trigger();
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
     QWidget *screen = m_window->mdiArea()->subWindowList().first()->widget();
     QVERIFY(screen);

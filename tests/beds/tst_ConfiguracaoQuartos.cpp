@@ -40,7 +40,7 @@ template<typename Screen> std::unique_ptr<Screen> abrir(Session &session)
 
 void digitar(TQXLockup *lookup, int codigo)
 {
-    lookup->setCodigo(codigo);
+    lookup->setCode(codigo);
     lookup->FindRecord();
 }
 
@@ -103,7 +103,7 @@ void tst_ConfiguracaoQuartos::anItemIsAddedEditedAndDeleted()
     QVERIFY(!tela->deleteAction()->isEnabled());
 
     digitar(tela->item(), 1);
-    QCOMPARE(tela->item()->descricao(), QStringLiteral("Televisor"));
+    QCOMPARE(tela->item()->description(), QStringLiteral("Televisor"));
     tela->quantity()->setText(QStringLiteral("2"));
     click(tela.get(), "btnOK");
     QVERIFY(q.dialogs.messages().isEmpty());
@@ -194,7 +194,7 @@ void tst_ConfiguracaoQuartos::ratesAreAddedAndTheSelectedRowDeleted()
     QCOMPARE(tela->grid()->value(1, QStringLiteral("VALOR")).toDouble(), 1250.5);
     tela->grid()->setCurrentRowIndex(1);
     tela->editAction()->trigger();
-    QCOMPARE(tela->insurer()->codigoInt(), unimed);
+    QCOMPARE(tela->insurer()->intCode(), unimed);
     QCOMPARE(tela->value()->text(), QStringLiteral("1.250,50"));
 
     // The clerk selects the SUS row while the field still shows Unimed.

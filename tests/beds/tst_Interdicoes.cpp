@@ -37,12 +37,12 @@ template<typename Screen> std::unique_ptr<Screen> abrir(TestSession &s)
     return w;
 }
 
-void escolher(InterdictionFields *campos, int tipo, const QString &quarto, const QString &leito = {})
+void choose(InterdictionFields *campos, int tipo, const QString &quarto, const QString &leito = {})
 {
-    campos->tipo()->setCurrentIndex(tipo);
-    emit campos->tipo()->activated(tipo);
-    campos->quarto()->setText(quarto);
-    campos->leito()->setText(leito);
+    campos->type()->setCurrentIndex(tipo);
+    emit campos->type()->activated(tipo);
+    campos->room()->setText(quarto);
+    campos->bed()->setText(leito);
 }
 
 // Posto A: room 10 with beds 1 and 2.
@@ -77,7 +77,7 @@ void tst_Interdicoes::interdictsARoomAfterItsQuestion()
     Desk d;
     auto tela = abrir<TfrmInterdicoes>(d.s);
     QCOMPARE(tela->findChild<QLabel *>(QStringLiteral("lblStatus"))->text(), QStringLiteral("Interdição de LEITOS."));
-    escolher(tela->campos(), 1, QStringLiteral("10"));
+    choose(tela->fields(), 1, QStringLiteral("10"));
     QCOMPARE(tela->findChild<QLabel *>(QStringLiteral("lblStatus"))->text(), QStringLiteral("Interdição de QUARTO."));
     d.dialogs.answer({Dialogs::Answer::Yes});
     tela->btnGravarClick();
@@ -85,26 +85,26 @@ void tst_Interdicoes::interdictsARoomAfterItsQuestion()
     QCOMPARE(d.dialogs.messages().first().text, StartInterdiction::PerguntaQuarto);
     QCOMPARE(d.abertas(), 3);
     // A blank interdiction is ready again.
-    QCOMPARE(tela->campos()->tipo()->currentIndex(), -1);
-    QVERIFY(tela->campos()->quarto()->text().isEmpty());
+    QCOMPARE(tela->fields()->type()->currentIndex(), -1);
+    QVERIFY(tela->fields()->room()->text().isEmpty());
 }
 
 void tst_Interdicoes::answeringNoWritesNothing()
 {
     Desk d;
     auto tela = abrir<TfrmInterdicoes>(d.s);
-    escolher(tela->campos(), 1, QStringLiteral("10"));
+    choose(tela->fields(), 1, QStringLiteral("10"));
     d.dialogs.answer({Dialogs::Answer::No});
     tela->btnGravarClick();
     QCOMPARE(d.abertas(), 0);
-    QCOMPARE(QApplication::focusWidget(), tela->campos()->tipo());
+    QCOMPARE(QApplication::focusWidget(), tela->fields()->type());
 }
 
 void tst_Interdicoes::anEmptyChoiceIsRefused()
 {
     Desk d;
     auto tela = abrir<TfrmInterdicoes>(d.s);
-    escolher(tela->campos(), 0, QString());
+    choose(tela->fields(), 0, QString());
     tela->btnGravarClick();
     QVERIFY2(d.dialogs.lastText().startsWith(QStringLiteral("Escolha o quarto e o leito")),
              qPrintable(d.dialogs.lastText()));
@@ -116,7 +116,7 @@ void tst_Interdicoes::endsARoomWithItsBedsButNotABedUnderIt()
     Desk d;
     {
         auto inicio = abrir<TfrmInterdicoes>(d.s);
-        escolher(inicio->campos(), 1, QStringLiteral("10"));
+        choose(inicio->fields(), 1, QStringLiteral("10"));
         d.dialogs.answer({Dialogs::Answer::Yes});
         inicio->btnGravarClick();
     }
@@ -129,14 +129,14 @@ void tst_Interdicoes::endsARoomWithItsBedsButNotABedUnderIt()
     };
 
     // A bed of the interdicted room.
-    escolher(tela->campos(), 0, QStringLiteral("10"), QStringLiteral("1"));
-    tela->carregarQuarto();
-    QVERIFY(tela->carregada());
-    QVERIFY(!tela->campos()->tipo()->isEnabled());
-    QCOMPARE(tela->campos()->setorQuarto()->text().endsWith(QStringLiteral(" - Posto A")), true);
+    choose(tela->fields(), 0, QStringLiteral("10"), QStringLiteral("1"));
+    tela->loadRoom();
+    QVERIFY(tela->isLoaded());
+    QVERIFY(!tela->fields()->type()->isEnabled());
+    QCOMPARE(tela->fields()->roomSector()->text().endsWith(QStringLiteral(" - Posto A")), true);
     // The codes are locked while it is loaded.
     d.dialogs.clear();
-    QTest::keyClick(tela->campos()->quarto(), Qt::Key_5);
+    QTest::keyClick(tela->fields()->room(), Qt::Key_5);
     QCOMPARE(d.dialogs.lastText(),
              QStringLiteral("Para efetuar esta alteração, é necessário cancelar o encerramento, verifique!"));
     fimEm();
@@ -149,16 +149,16 @@ void tst_Interdicoes::endsARoomWithItsBedsButNotABedUnderIt()
     // The room with its beds.
     d.dialogs.answer({Dialogs::Answer::Yes});
     tela->btnCancelarClick();
-    QVERIFY(!tela->carregada());
-    escolher(tela->campos(), 1, QStringLiteral("10"));
-    tela->carregarQuarto();
+    QVERIFY(!tela->isLoaded());
+    choose(tela->fields(), 1, QStringLiteral("10"));
+    tela->loadRoom();
     tela->findChild<QCheckBox *>(QStringLiteral("chkLeitosDoQuarto"))->setChecked(true);
     fimEm();
     d.dialogs.answer({Dialogs::Answer::Yes});
     tela->btnConfirmarClick();
     QCOMPARE(d.dialogs.lastText(), EndInterdiction::MensagemSucesso);
     QCOMPARE(d.abertas(), 0);
-    QVERIFY(!tela->carregada());
+    QVERIFY(!tela->isLoaded());
 }
 
 CORVALIS_TEST_MAIN(tst_Interdicoes)

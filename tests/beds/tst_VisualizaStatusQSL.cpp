@@ -55,7 +55,7 @@ struct Board
         dataHora()->setText(texto);
         tela->findChild<QPushButton *>(QStringLiteral("btnVisualizar"))->click();
     }
-    QString status(int linha) { return tela->leitos()->value(linha, QStringLiteral("STATUS")).toString().trimmed(); }
+    QString status(int linha) { return tela->beds()->value(linha, QStringLiteral("STATUS")).toString().trimmed(); }
 
     DialogRecorder dialogs;
     TestSession s;
@@ -83,25 +83,25 @@ void tst_VisualizaStatusQSL::opensOnTheCurrentMinute()
 {
     Board b;
     QCOMPARE(b.tela->windowTitle(), QStringLiteral("Visualiza status [ Setor - Quarto - Leito ]"));
-    QCOMPARE(b.tela->setores()->rowCountShown(), 1);
-    QCOMPARE(b.tela->quartos()->rowCountShown(), 2);
-    QCOMPARE(b.tela->leitos()->rowCountShown(), 2);
+    QCOMPARE(b.tela->sectors()->rowCountShown(), 1);
+    QCOMPARE(b.tela->rooms()->rowCountShown(), 2);
+    QCOMPARE(b.tela->beds()->rowCountShown(), 2);
     QCOMPARE(b.status(0), QStringLiteral("OCUPADO"));
     QCOMPARE(b.status(1), QStringLiteral("DISPONIVEL"));
-    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 1);
-    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_DISPONIVEIS")).toInt(), 2);
+    QCOMPARE(b.tela->sectors()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 1);
+    QCOMPARE(b.tela->sectors()->value(0, QStringLiteral("NUM_DISPONIVEIS")).toInt(), 2);
     QVERIFY(b.dialogs.messages().isEmpty());
 }
 
 void tst_VisualizaStatusQSL::aMomentInTheFutureIsRefusedAndTheGridKeepsItsRows()
 {
     Board b;
-    const QDateTime antes = b.tela->momento();
+    const QDateTime antes = b.tela->moment();
     b.visualizar(minuto(QDateTime::currentDateTime().addDays(1)));
     QCOMPARE(b.dialogs.lastText(), BedBoardQuery::MensagemFuturo);
     QCOMPARE(QApplication::focusWidget(), b.dataHora());
-    QCOMPARE(b.tela->momento(), antes);
-    QCOMPARE(b.tela->leitos()->rowCountShown(), 2);
+    QCOMPARE(b.tela->moment(), antes);
+    QCOMPARE(b.tela->beds()->rowCountShown(), 2);
     QCOMPARE(b.status(0), QStringLiteral("OCUPADO"));
 
     // Not a date and time: the conversion's error, nothing read.
@@ -109,7 +109,7 @@ void tst_VisualizaStatusQSL::aMomentInTheFutureIsRefusedAndTheGridKeepsItsRows()
     b.visualizar(QStringLiteral("31/02/2026 10:00"));
     QVERIFY2(b.dialogs.lastText().contains(QStringLiteral("não é uma data e hora válida")),
              qPrintable(b.dialogs.lastText()));
-    QCOMPARE(b.tela->momento(), antes);
+    QCOMPARE(b.tela->moment(), antes);
 }
 
 void tst_VisualizaStatusQSL::showsAMomentInThePast()
@@ -118,30 +118,30 @@ void tst_VisualizaStatusQSL::showsAMomentInThePast()
     const QDateTime tresHorasAtras = QDateTime::currentDateTime().addSecs(-3 * 3600);
     b.visualizar(minuto(tresHorasAtras));
     QVERIFY(b.dialogs.messages().isEmpty());
-    QCOMPARE(minuto(b.tela->momento()), minuto(tresHorasAtras));
+    QCOMPARE(minuto(b.tela->moment()), minuto(tresHorasAtras));
     QCOMPARE(b.status(0), QStringLiteral("DISPONIVEL"));
-    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 0);
+    QCOMPARE(b.tela->sectors()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 0);
 }
 
 void tst_VisualizaStatusQSL::aRefreshAfterAnotherAdmissionKeepsTheChosenRoom()
 {
     Board b;
-    b.tela->quartos()->setCurrentRowIndex(1);
-    QCOMPARE(b.tela->leitos()->value(0, QStringLiteral("LEITO")).toInt(), 1);
-    QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
+    b.tela->rooms()->setCurrentRowIndex(1);
+    QCOMPARE(b.tela->beds()->value(0, QStringLiteral("LEITO")).toInt(), 1);
+    QCOMPARE(b.tela->rooms()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
     QCOMPARE(b.status(0), QStringLiteral("DISPONIVEL"));
 
     b.f.admit(20, 1, QDateTime::currentDateTime().addSecs(-3600));
     b.tela->UpdateTabelas();
-    QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
+    QCOMPARE(b.tela->rooms()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
     QCOMPARE(b.status(0), QStringLiteral("OCUPADO"));
-    QCOMPARE(b.tela->setores()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 2);
+    QCOMPARE(b.tela->sectors()->value(0, QStringLiteral("NUM_OCUPADOS")).toInt(), 2);
 }
 
 void tst_VisualizaStatusQSL::anAdmissionByAnotherWorkstationShowsWithoutAClick()
 {
     Board b;
-    b.tela->quartos()->setCurrentRowIndex(1);
+    b.tela->rooms()->setCurrentRowIndex(1);
     QCOMPARE(b.status(0), QStringLiteral("DISPONIVEL"));
     QProcess outra;
     outra.start(qEnvironmentVariable("CORVALIS_BINARY_DIR") + QStringLiteral("/tests/beds-core/bed_admitter"),
@@ -150,7 +150,7 @@ void tst_VisualizaStatusQSL::anAdmissionByAnotherWorkstationShowsWithoutAClick()
     QVERIFY2(outra.exitCode() == 0, outra.readAllStandardError().constData());
     QTRY_COMPARE_WITH_TIMEOUT(b.status(0), QStringLiteral("OCUPADO"), 20000);
     // The clerk is still on room 20.
-    QCOMPARE(b.tela->quartos()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
+    QCOMPARE(b.tela->rooms()->currentValue(QStringLiteral("CD_QUARTO")).toInt(), 20);
     QVERIFY(b.dialogs.messages().isEmpty());
 }
 
@@ -198,8 +198,8 @@ void tst_VisualizaStatusQSL::eachStatusInTheColourOfItsLegend()
     b.f.bed(10, 4, false);
     b.f.interdict('L', 10, 3, QDateTime::currentDateTime().addSecs(-3600));
     b.visualizar(minuto(QDateTime::currentDateTime()));
-    b.tela->quartos()->setCurrentRowIndex(0);
-    TQXGrid *leitos = b.tela->leitos();
+    b.tela->rooms()->setCurrentRowIndex(0);
+    TQXGrid *leitos = b.tela->beds();
     const int coluna = 2;
     QCOMPARE(leitos->rowModel()->headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Status do leito"));

@@ -125,8 +125,8 @@ void tst_PostAdmissionPrinting::formSetsAreStoredInOrder()
     QVERIFY(sets.GetRelsPosInternacaoByTPInternamento(7).impressos.isEmpty()); // the two families are apart
     sets.SetRelsPosInternacaoByEspecialidade(7, {});
     QVERIFY(sets.GetRelsPosInternacaoByEspecialidade(7).impressos.isEmpty());
-    QCOMPARE(FormPrinter::operacaoDoImpresso(1), QStringLiteral("Imprime01"));
-    QCOMPARE(FormPrinter::operacaoDoImpresso(153), QStringLiteral("Imprime153"));
+    QCOMPARE(FormPrinter::operationOfForm(1), QStringLiteral("Imprime01"));
+    QCOMPARE(FormPrinter::operationOfForm(153), QStringLiteral("Imprime153"));
 }
 
 CORVALIS_TEST_GUILESS_MAIN(tst_PostAdmissionPrinting)

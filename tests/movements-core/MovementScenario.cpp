@@ -53,7 +53,7 @@ MovementScenario::MovementScenario(Hospital &hospital, TestDatabase &db)
 int MovementScenario::patient(const QString &name)
 {
     if (!m_patients.contains(name))
-        m_patients.insert(name, m_h.paciente(QStringLiteral("PACIENTE %1").arg(name)));
+        m_patients.insert(name, m_h.patient(QStringLiteral("PACIENTE %1").arg(name)));
     return m_patients.value(name);
 }
 

@@ -95,7 +95,7 @@ Hospital::Hospital(TestDatabase &db)
         QStringLiteral("INSERT INTO CEP (COD, CIDADE, UF, CODMUNICIPIO) VALUES (7, 'Curitiba', 'PR', '4106902')"));
 }
 
-int Hospital::paciente(const QString &nome)
+int Hospital::patient(const QString &nome)
 {
     return f.patient(nome.isEmpty() ? QStringLiteral("PACIENTE %1").arg(++pacientes) : nome);
 }

@@ -33,7 +33,7 @@ struct Hospital
     explicit Hospital(TestDatabase &db);
 
     int admit(int paciente, int quarto, int leito, const QDateTime &at, int convenio = 1);
-    int paciente(const QString &nome = {});
+    int patient(const QString &nome = {});
     // A request that passes every check: type 11 at the moment.
     PedidoAlta alta(int internacao, const QDateTime &momento, int tipo = 11);
     void config(const QString &campo, const QString &valor);

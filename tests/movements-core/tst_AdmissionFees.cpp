@@ -20,7 +20,7 @@ struct FeeDesk
     explicit FeeDesk(TestDatabase &db)
         : h(db)
     {
-        internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+        internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
         fee(10, QStringLiteral("TAXA DE SALA"), 40.0, h.unimed, true);
         fee(11, QStringLiteral("TAXA ANTIGA"), 15.0, h.unimed, false);
         fee(12, QStringLiteral("TAXA SUS"), 7.5, 1, true);

@@ -33,7 +33,7 @@ BirthEntry birth(int admission, const QDateTime &at)
 
 int mother(Hospital &h, const QString &sex = QStringLiteral("FEMININO"))
 {
-    const int patient = h.paciente();
+    const int patient = h.patient();
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = ? WHERE REGISTRO = ?"), {sex, patient});
     return patient;
 }

@@ -51,7 +51,7 @@ struct Desk
     // An admission two days ago of a patient of that sex and birth date.
     int admit(const QString &sexo, const QDate &nascimento = QDate(1980, 5, 17), int convenio = 1)
     {
-        const int paciente = h.paciente();
+        const int paciente = h.patient();
         h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = ?, NASCIMENTO = ? WHERE REGISTRO = ?"),
                     {sexo, nascimento, paciente});
         return h.admit(paciente, 10, 1 + (leitos++ % 2), diasAtras(2), convenio);
@@ -441,9 +441,9 @@ void tst_ComplementaryData::competencePerAdmission()
     Hospital h(db); // no unified table imported
     const QDateTime entrada = diasAtras(70);
     const QDateTime saida = diasAtras(65);
-    const int antiga = h.admit(h.paciente(), 10, 1, entrada);
+    const int antiga = h.admit(h.patient(), 10, 1, entrada);
     h.f.discharge(antiga, saida);
-    const int aberta = h.admit(h.paciente(), 10, 2, diasAtras(1));
+    const int aberta = h.admit(h.patient(), 10, 2, diasAtras(1));
     ComplementaryData data(h.c);
     QCOMPARE(data.load(antiga).competencia, saida.date().toString(QStringLiteral("yyyyMM")));
     QCOMPARE(data.load(aberta).competencia, QDate::currentDate().toString(QStringLiteral("yyyyMM")));

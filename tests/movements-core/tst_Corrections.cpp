@@ -144,7 +144,7 @@ void tst_Corrections::correctionChecksInOrder()
     TestDatabase db;
     Hospital h(db);
     const QDateTime inicio = diasAtras(3);
-    const int internacao = h.admit(h.paciente(), 10, 1, inicio);
+    const int internacao = h.admit(h.patient(), 10, 1, inicio);
     PedidoCorrecao p = correcao(h, internacao, 10, 1, inicio);
     if (caso == u"internacao")
         p.internacao = 0;
@@ -165,7 +165,7 @@ void tst_Corrections::correctionChecksInOrder()
     else if (caso == u"inexistente")
         p.quarto = 77;
     else if (caso == u"ocupado") {
-        h.admit(h.paciente(), 10, 2, diasAtras(4));
+        h.admit(h.patient(), 10, 2, diasAtras(4));
         p.leito = 2;
     } else if (caso == u"data")
         p.momento.readDate(QStringLiteral("__/__/____"));
@@ -181,7 +181,7 @@ void tst_Corrections::correctionOverwritesInPlace()
     TestDatabase db;
     Hospital h(db);
     const QDateTime inicio = diasAtras(3);
-    const int internacao = h.admit(h.paciente(), 10, 1, inicio);
+    const int internacao = h.admit(h.patient(), 10, 1, inicio);
     PedidoCorrecao p = correcao(h, internacao, 11, 1, inicio);
     p.medico = h.medico2;
     p.convenio = h.unimed;
@@ -212,14 +212,14 @@ void tst_Corrections::newBedCheckedWhenItWillHoldThePatient()
     TestDatabase db;
     Hospital h(db);
     const QDateTime inicio = diasAtras(5);
-    const int internacao = h.admit(h.paciente(), 10, 1, inicio);
+    const int internacao = h.admit(h.patient(), 10, 1, inicio);
     const QDateTime transferencia = diasAtras(2);
     AdmissionMovements(h.c, 1).TransfereInternacao(
         internacao,
         {.insurer = 1, .specialty = h.especialidade, .physician = h.medico, .sector = h.outro, .room = 20, .bed = 1},
         transferencia);
     // Room 11 was free at the start and is free now, but was occupied at the transfer.
-    const int outro = h.admit(h.paciente(), 11, 1, diasAtras(3));
+    const int outro = h.admit(h.patient(), 11, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(outro, diasAtras(1)));
     CorrectAdmission op(h.c, 1);
     PedidoCorrecao p = correcao(h, internacao, 11, 1, inicio);
@@ -238,7 +238,7 @@ void tst_Corrections::billedAdmissionIsNotCorrected()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET IS_FATURADO = 'G'"));
     const QString texto
         = QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser alterado, verifique!");
@@ -290,11 +290,11 @@ void tst_Corrections::dateChecks()
     QFETCH(Recusa::Tipo, tipo);
     TestDatabase db;
     Hospital h(db);
-    const int paciente = h.paciente();
+    const int paciente = h.patient();
     const QDateTime inicio = diasAtras(4);
     // Earlier stays come first: a stay is only written into a bed free from then on.
     if (caso == u"leito") {
-        const int outro = h.admit(h.paciente(), 10, 1, diasAtras(8));
+        const int outro = h.admit(h.patient(), 10, 1, diasAtras(8));
         DischargePatient(*h.conecta, 1).confirm(h.alta(outro, diasAtras(5)));
     } else if (caso == u"paciente") {
         const int anterior = h.admit(paciente, 11, 1, diasAtras(9));
@@ -345,7 +345,7 @@ void tst_Corrections::dateMovesTheStartAndOpeningMovements()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4));
     AdmissionMovements(h.c, 1).TransfereInternacao(
         internacao,
         {.insurer = 1, .specialty = h.especialidade, .physician = h.medico2, .sector = h.setor, .room = 10, .bed = 1},
@@ -370,7 +370,7 @@ void tst_Corrections::afterDischargeNeedsTheConfiguration()
     const QString texto = QStringLiteral("As configurações do sistema não permitem efetuar este movimento.\r\n"
                                          "Contate o administrador do sistema e verifique as configurações.");
     QCOMPARE_RECUSA(op.open(), texto, Recusa::Tipo::Informacao, QString(), Recusa::Campo::Nenhum);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(30)));
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     QVERIFY(!op.open());
@@ -436,7 +436,7 @@ void tst_Corrections::afterDischargeChecks()
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const QDateTime inicio = diasAtras(3);
-    const int internacao = h.admit(h.paciente(), 10, 1, inicio);
+    const int internacao = h.admit(h.patient(), 10, 1, inicio);
     if (caso != u"aberta")
         DischargePatient(*h.conecta, 1)
             .confirm(h.alta(internacao, diasAtras(2),
@@ -462,7 +462,7 @@ void tst_Corrections::afterDischargeChecks()
     else if (caso == u"antes")
         p.momento.readDate(data(inicio)), p.momento.readTime(hora(inicio));
     else if (caso == u"leito") {
-        h.admit(h.paciente(), 10, 1, diasAtras(1));
+        h.admit(h.patient(), 10, 1, diasAtras(1));
         p.momento.readDate(data(minutosAtras(5)));
         p.momento.readTime(hora(minutosAtras(5)));
     }
@@ -475,7 +475,7 @@ void tst_Corrections::afterDischargeWrites()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     const ResultadoAlta alta = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1, 16, 20));
@@ -509,7 +509,7 @@ void tst_Corrections::transferDestinationFollowsTheType()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1), 31));
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
@@ -545,7 +545,7 @@ void tst_Corrections::blankCertificateKeepsTheStoredOne()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1), 41));
     CorrectAfterDischarge op(*h.conecta, 1);
     PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));
@@ -561,7 +561,7 @@ void tst_Corrections::exportedAccountIsRefreshed()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     QCOMPARE(sus.scalar(QStringLiteral("SELECT CD_MEDICO FROM CONTAS_INTERNACAO")).toInt(), h.medico);
@@ -591,7 +591,7 @@ void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
     QFETCH(QString, mensagem);
     TestDatabase db;
     Hospital h(db);
-    const int paciente = h.paciente();
+    const int paciente = h.patient();
     const int internacao = dischargedTwoDaysAgo(h, paciente);
 
     // The clerk loads the discharge, moves it a day later and changes the
@@ -616,7 +616,7 @@ void tst_Corrections::laterDischargeMeetsAnotherDesksAdmission()
                              .moment = tarde});
     else
         AdmissionMovements(db.connection(), 1)
-            .NovaInternacao({.patient = h.paciente(),
+            .NovaInternacao({.patient = h.patient(),
                              .placement = {.insurer = 1,
                                            .specialty = h.especialidade,
                                            .physician = h.medico,
@@ -652,7 +652,7 @@ void tst_Corrections::laterDischargeWaitsForAHeldBedOrPatient()
     QFETCH(bool, bed);
     TestDatabase db;
     Hospital h(db);
-    const int paciente = h.paciente();
+    const int paciente = h.patient();
     const int internacao = dischargedTwoDaysAgo(h, paciente);
     CorrectAfterDischarge op(*h.conecta, 1);
     const PedidoPosAlta p = posAlta(op, internacao, diasAtras(1));

@@ -49,7 +49,7 @@ void tst_Discharge::openingNeedsSomeoneInHospital()
     DischargePatient alta(*h.conecta, 1);
     QCOMPARE_RECUSA(alta.open(), QStringLiteral("Não existem clientes internados nesse momento"), Recusa::Tipo::Aviso,
                     QString(), Recusa::Campo::Nenhum);
-    h.admit(h.paciente(), 10, 1, diasAtras(2));
+    h.admit(h.patient(), 10, 1, diasAtras(2));
     QVERIFY(!alta.open());
 }
 
@@ -58,7 +58,7 @@ void tst_Discharge::dischargeOfAPrivateAdmissionWritesItsRows()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     const QDateTime momento = minutosAtras(5);
     PedidoAlta pedido = h.alta(internacao, momento);
     pedido.medico = h.medico2;
@@ -107,7 +107,7 @@ void tst_Discharge::dischargeOfASusAdmissionExportsIt()
 {
     TestDatabase db;
     Hospital h(db);
-    const int paciente = h.paciente(QStringLiteral("JOANA D'ARC CONCEIÇÃO"));
+    const int paciente = h.patient(QStringLiteral("JOANA D'ARC CONCEIÇÃO"));
     h.c.execute(QStringLiteral("INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) "
                                "VALUES (?, 1, '898001234567890')"),
                 {paciente});
@@ -174,8 +174,8 @@ void tst_Discharge::deathAndTransferDischarges()
 {
     TestDatabase db;
     Hospital h(db);
-    const int morte = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
-    const int remocao = h.admit(h.paciente(), 10, 2, diasAtras(3), h.unimed);
+    const int morte = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
+    const int remocao = h.admit(h.patient(), 10, 2, diasAtras(3), h.unimed);
     DischargePatient alta(*h.conecta, 1);
     alta.confirm(h.alta(morte, minutosAtras(10), 41));
     const ResultadoAlta r = alta.confirm(h.alta(remocao, minutosAtras(9), 31));
@@ -221,7 +221,7 @@ void tst_Discharge::certificateOnlyForDeaths()
     QFETCH(bool, guardado);
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     PedidoAlta p = h.alta(internacao, minutosAtras(3), tipo);
     p.docObito = QStringLiteral("DO-998877"); // typed before the type changed
     p.cidObitoAssociada = QStringLiteral("I10");
@@ -304,7 +304,7 @@ void tst_Discharge::checksInOrder()
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const QDateTime entrada = diasAtras(3, 8, 30);
-    const int internacao = h.admit(h.paciente(), 10, 1, entrada, caso == u"procSus" ? 1 : h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, entrada, caso == u"procSus" ? 1 : h.unimed);
     PedidoAlta p = h.alta(internacao, minutosAtras(2));
     // Each case breaks one thing of an otherwise valid request.
     if (caso == u"internacao")
@@ -376,11 +376,11 @@ void tst_Discharge::dischargeMomentEdges()
     Hospital h(db);
     DischargePatient alta(*h.conecta, 1);
     // At the current minute: accepted.
-    const int agora = h.admit(h.paciente(), 10, 1, diasAtras(1), h.unimed);
+    const int agora = h.admit(h.patient(), 10, 1, diasAtras(1), h.unimed);
     QVERIFY(!alta.validate(h.alta(agora, AdmissionMovements::toMinute(QDateTime::currentDateTime()))));
     // A minute after the admission: accepted; at the admission: refused.
     const QDateTime entrada = diasAtras(1, 7, 15);
-    const int cedo = h.admit(h.paciente(), 10, 2, entrada, h.unimed);
+    const int cedo = h.admit(h.patient(), 10, 2, entrada, h.unimed);
     QVERIFY(alta.validate(h.alta(cedo, entrada)));
     QVERIFY(!alta.validate(h.alta(cedo, entrada.addSecs(60))));
     // Equal to the return moment of a returned admission: accepted.
@@ -404,7 +404,7 @@ void tst_Discharge::withoutCidNothingIsAsked()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTA_CID1"), QStringLiteral("F"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     DischargePatient alta(*h.conecta, 1);
     QVERIFY(!alta.cid1Enabled());
     for (int tipo : {11, 41, 42, 43}) {
@@ -425,13 +425,13 @@ void tst_Discharge::withoutProcedureNothingIsWritten()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_ALTA_PROC_CIH"), QStringLiteral("F"));
-    const int privada = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
-    const int sus = h.admit(h.paciente(), 10, 2, diasAtras(2));
+    const int privada = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
+    const int sus = h.admit(h.patient(), 10, 2, diasAtras(2));
     DischargePatient alta(*h.conecta, 1);
     for (int internacao : {privada, sus}) {
         PedidoAlta p = h.alta(internacao, minutosAtras(1));
         p.procedimento = QStringLiteral("0411010034"); // a birth, but not asked
-        QVERIFY(!alta.exigeRegistroDeParto(p));
+        QVERIFY(!alta.requiresBirthRecord(p));
         p.procedimento.clear();
         alta.confirm(p);
     }
@@ -443,16 +443,16 @@ void tst_Discharge::birthProcedureAsksForTheBirth()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     DischargePatient alta(*h.conecta, 1);
     PedidoAlta p = h.alta(internacao, minutosAtras(1));
     p.procedimento = QStringLiteral("04.11.01.003-4");
     QVERIFY(DischargePatient::isDeliveryProcedure(p.procedimento));
-    QVERIFY(alta.exigeRegistroDeParto(p));
+    QVERIFY(alta.requiresBirthRecord(p));
     h.c.execute(QStringLiteral("INSERT INTO INT_PARTOS (ID, CD_INTERNAMENTO, DT_NASCIMENTO, SEXO, TP_PARTO) "
                                "VALUES (1, ?, ?, 'F', 'N')"),
                 {internacao, diasAtras(1)});
-    QVERIFY(!alta.exigeRegistroDeParto(p));
+    QVERIFY(!alta.requiresBirthRecord(p));
     p.procedimento = QStringLiteral("0303010037");
     QVERIFY(!DischargePatient::isDeliveryProcedure(p.procedimento));
 }
@@ -461,7 +461,7 @@ void tst_Discharge::failedWriteLeavesNothingAndReportsNoSuccess()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     // The last write of the discharge fails.
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_ALTA_TRANSFERENCIA BEFORE INSERT AS "
@@ -481,7 +481,7 @@ void tst_Discharge::anotherWorkstationDischargedFirst()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     DischargePatient primeira(*h.conecta, 1);
     const PedidoAlta p = h.alta(internacao, minutosAtras(1));
     QVERIFY(!primeira.validate(p));
@@ -549,7 +549,7 @@ void tst_Discharge::codesChangedMeanwhileAreRefusedAtConfirm()
     QFETCH(Recusa::Campo, campo);
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2)); // SUS
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2)); // SUS
     const PedidoAlta p = h.alta(internacao, minutosAtras(5), tipoAlta);
     DischargePatient alta(*h.conecta, 1);
     // The screen's checks pass: every code fits.
@@ -597,7 +597,7 @@ void tst_Discharge::exportFailureKeepsTheDischarge()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     Connection &sus = db.sus();
     sus.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'faturamento fora do ar'"));
     sus.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR CONTAS_INTERNACAO BEFORE INSERT AS "

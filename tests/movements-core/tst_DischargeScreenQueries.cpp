@@ -42,11 +42,11 @@ void tst_DischargeScreenQueries::whatTheAdmissionAlreadyHolds()
 {
     TestDatabase db;
     Hospital h(db);
-    const int privada = h.admit(h.paciente(QStringLiteral("ANA")), 10, 1, diasAtras(3), h.unimed);
-    const int sus = h.admit(h.paciente(), 10, 2, diasAtras(3));
+    const int privada = h.admit(h.patient(QStringLiteral("ANA")), 10, 1, diasAtras(3), h.unimed);
+    const int sus = h.admit(h.patient(), 10, 2, diasAtras(3));
     DischargeScreenQueries q(h.c);
-    QCOMPARE(q.detalhes(privada).value(0, QStringLiteral("NM_PACIENTE")).toString(), QStringLiteral("ANA"));
-    QVERIFY(q.detalhes(privada + 100).isEmpty());
+    QCOMPARE(q.details(privada).value(0, QStringLiteral("NM_PACIENTE")).toString(), QStringLiteral("ANA"));
+    QVERIFY(q.details(privada + 100).isEmpty());
     QVERIFY(q.cids(privada).cid1.isEmpty());
     QVERIFY(q.procedure(privada, false).isEmpty());
     QVERIFY(q.procedure(sus, true).isEmpty()); // no bulletin yet

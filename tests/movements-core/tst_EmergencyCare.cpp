@@ -118,7 +118,7 @@ void tst_EmergencyCare::transferWritesItsRows()
     Hospital h(db);
     h.c.execute(QStringLiteral("UPDATE FAT_CONFIGURACAO SET CD_MEDICO = ?, CD_SETOR_PRONTO_ATENDIMENTO = ?"),
                 {h.medico2, h.outro});
-    const int paciente = h.paciente(QStringLiteral("MARIA D'AJUDA"));
+    const int paciente = h.patient(QStringLiteral("MARIA D'AJUDA"));
     h.c.execute(QStringLiteral("INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) "
                                "VALUES (?, ?, '0001-77')"),
                 {paciente, h.unimed});
@@ -126,7 +126,7 @@ void tst_EmergencyCare::transferWritesItsRows()
     const int admission = h.admit(paciente, 10, 1, admitted, h.unimed);
     charge(h, 501, admission);
     charge(h, 502, admission);
-    const int other = h.admit(h.paciente(), 11, 1, admitted, h.unimed);
+    const int other = h.admit(h.patient(), 11, 1, admitted, h.unimed);
     charge(h, 503, other);
 
     // The clerk who transfers is the attendance's employee.
@@ -181,7 +181,7 @@ void tst_EmergencyCare::transferWithoutStockMovements()
     TestDatabase db;
     Hospital h(db);
     const QDateTime admitted = diasAtras(1);
-    const int admission = h.admit(h.paciente(), 10, 1, admitted, h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, admitted, h.unimed);
     // The transfer moment may equal the admission moment.
     const EmergencyTransferResult r = EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(admission, admitted));
     QCOMPARE(r.stockMovements, 0);
@@ -252,7 +252,7 @@ void tst_EmergencyCare::transferChecksInOrder()
     TestDatabase db;
     Hospital h(db);
     const QDateTime admitted = diasAtras(3);
-    const int admission = h.admit(h.paciente(), 10, 1, admitted, h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, admitted, h.unimed);
     if (situation == u"transferred")
         EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(admission, admitted.addSecs(3600)));
     if (situation == u"billed")
@@ -303,8 +303,8 @@ void tst_EmergencyCare::loadingAsksAndRefuses()
 {
     TestDatabase db;
     Hospital h(db);
-    const int open = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
-    const int closed = h.admit(h.paciente(), 10, 2, diasAtras(3), h.unimed);
+    const int open = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
+    const int closed = h.admit(h.patient(), 10, 2, diasAtras(3), h.unimed);
     h.f.discharge(closed, diasAtras(2));
     EmergencyCareTransfer op(*h.conecta, 1);
 
@@ -328,7 +328,7 @@ void tst_EmergencyCare::billedAtConfirmationWritesNothing()
     TestDatabase db;
     Hospital h(db);
     const QDateTime admitted = diasAtras(3);
-    const int admission = h.admit(h.paciente(), 10, 1, admitted, h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, admitted, h.unimed);
     EmergencyCareTransfer op(*h.conecta, 1);
     QVERIFY(!op.load(admission).refusal);
     const EmergencyTransferRequest request = transfer(admission, diasAtras(1));
@@ -349,7 +349,7 @@ void tst_EmergencyCare::failureInTheMiddleOfATransferLeavesNothing()
 {
     TestDatabase db;
     Hospital h(db);
-    const int admission = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     charge(h, 601, admission);
     // The stock side fails after the discharge, the attendance and the link.
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
@@ -371,7 +371,7 @@ void tst_EmergencyCare::roundTripKeepsTheHistory()
 {
     TestDatabase db;
     Hospital h(db);
-    const int admission = h.admit(h.paciente(), 10, 1, diasAtras(4), h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, diasAtras(4), h.unimed);
     charge(h, 701, admission);
     // A discharge and a return after it, then the move to emergency care.
     const int first = DischargePatient(*h.conecta, 1).confirm(h.alta(admission, diasAtras(3))).cdAlta;
@@ -458,7 +458,7 @@ void tst_EmergencyCare::returnChecksInOrder()
     QFETCH(QString, message);
     TestDatabase db;
     Hospital h(db);
-    const int patient = h.paciente(QStringLiteral("ANA O'NEIL"));
+    const int patient = h.patient(QStringLiteral("ANA O'NEIL"));
     const QDateTime admitted = diasAtras(2);
     const int admission = h.admit(patient, 10, 1, admitted, h.unimed);
     const QDateTime moved = admitted.addSecs(3600);
@@ -520,12 +520,12 @@ void tst_EmergencyCare::returnIntoABedTakenMeanwhileIsRefused()
 {
     TestDatabase db;
     Hospital h(db);
-    const int admission = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     const QDateTime moved = diasAtras(1);
     EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(admission, moved));
     // The freed bed is given to someone else; a discharge after that would
     // have kept the first patient in it.
-    h.admit(h.paciente(), 10, 1, moved.addSecs(3600), h.unimed);
+    h.admit(h.patient(), 10, 1, moved.addSecs(3600), h.unimed);
     EmergencyCareReturn op(*h.conecta, 1);
     const EmergencyReturnRow late = returnRow(op, admission, moved, moved.addSecs(7200));
     EmergencyReturnResult r = op.confirm({late});
@@ -544,8 +544,8 @@ void tst_EmergencyCare::returnsRowByRowUntilOneIsRefused()
     TestDatabase db;
     Hospital h(db);
     // Two admissions returned together, in grid order, each on its own.
-    const int a = h.admit(h.paciente(QStringLiteral("A PRIMEIRA")), 10, 1, diasAtras(3), h.unimed);
-    const int b = h.admit(h.paciente(QStringLiteral("B SEGUNDA")), 10, 2, diasAtras(3, 11), h.unimed);
+    const int a = h.admit(h.patient(QStringLiteral("A PRIMEIRA")), 10, 1, diasAtras(3), h.unimed);
+    const int b = h.admit(h.patient(QStringLiteral("B SEGUNDA")), 10, 2, diasAtras(3, 11), h.unimed);
     const QDateTime moved = diasAtras(1);
     EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(a, moved));
     EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(b, moved));
@@ -573,7 +573,7 @@ void tst_EmergencyCare::billedAttendanceCannotBeMarked()
 {
     TestDatabase db;
     Hospital h(db);
-    const int admission = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     const QDateTime moved = diasAtras(1);
     EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(admission, moved));
     EmergencyCareReturn op(*h.conecta, 1);
@@ -593,8 +593,8 @@ void tst_EmergencyCare::filterListsTheMonth()
     Hospital h(db);
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime lastMonth(QDate(now.date().year(), now.date().month(), 1).addMonths(-1), QTime(9, 0));
-    const int earlier = h.admit(h.paciente(QStringLiteral("ZÉ")), 10, 1, lastMonth.addDays(-1), h.unimed);
-    const int later = h.admit(h.paciente(QStringLiteral("ANA")), 10, 2, lastMonth.addDays(-1), h.unimed);
+    const int earlier = h.admit(h.patient(QStringLiteral("ZÉ")), 10, 1, lastMonth.addDays(-1), h.unimed);
+    const int later = h.admit(h.patient(QStringLiteral("ANA")), 10, 2, lastMonth.addDays(-1), h.unimed);
     EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(earlier, lastMonth));
     EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(later, lastMonth.addDays(1)));
     EmergencyCareReturn op(*h.conecta, 1);
@@ -617,7 +617,7 @@ void tst_EmergencyCare::theFeedHearsBothMoves()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
-    const int admission = h.admit(h.paciente(), 10, 1, diasAtras(4), h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, diasAtras(4), h.unimed);
     const QDateTime moved = diasAtras(1);
     const EmergencyTransferResult t = EmergencyCareTransfer(*h.conecta, 1).confirm(transfer(admission, moved));
     QVERIFY(t.attendanceCode > 0);

@@ -33,7 +33,7 @@ struct Desk
     }
     int admit(const QString &sexo)
     {
-        const int paciente = h.paciente();
+        const int paciente = h.patient();
         h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = ? WHERE REGISTRO = ?"), {sexo, paciente});
         return h.admit(paciente, 10, 1 + (beds++ % 2), diasAtras(2));
     }

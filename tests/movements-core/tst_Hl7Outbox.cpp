@@ -245,7 +245,7 @@ void tst_Hl7Outbox::transfersByWhatChanged()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
-    const int adm = h.admit(h.paciente(), 10, 1, minutosAtras(300));
+    const int adm = h.admit(h.patient(), 10, 1, minutosAtras(300));
     AdmissionMovements(h.c, 1).TransfereInternacao(adm,
                                                    {.insurer = insurer ? h.unimed : 1,
                                                     .specialty = h.especialidade,
@@ -395,7 +395,7 @@ void tst_Hl7Outbox::offByDefault()
 {
     TestDatabase db;
     Hospital h(db);
-    h.admit(h.paciente(), 10, 1, minutosAtras(300));
+    h.admit(h.patient(), 10, 1, minutosAtras(300));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_HL7_SAIDA"), 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS"), 1);
 }
@@ -408,7 +408,7 @@ void tst_Hl7Outbox::aMessageThatCannotBeWrittenUndoesTheMovement()
     // The row the next message would take is already there.
     h.c.execute(QStringLiteral("INSERT INTO INT_HL7_SAIDA (ID, EVENTO, CD_CONTROLE, MENSAGEM) "
                                "VALUES (1, 'A01', 'X', 'MSH|')"));
-    const int p = h.paciente();
+    const int p = h.patient();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, h.admit(p, 10, 1, minutosAtras(300)));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS"), 0);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), 0);
@@ -420,8 +420,8 @@ void tst_Hl7Outbox::controlIdsFollowTheOrder()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
-    h.admit(h.paciente(), 10, 1, minutosAtras(300));
-    h.admit(h.paciente(), 10, 2, minutosAtras(200));
+    h.admit(h.patient(), 10, 1, minutosAtras(300));
+    h.admit(h.patient(), 10, 2, minutosAtras(200));
     const RowSet rows = h.c.select(QStringLiteral("SELECT ID, CD_CONTROLE, MENSAGEM FROM INT_HL7_SAIDA ORDER BY ID"));
     QCOMPARE(rows.size(), 2);
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -442,8 +442,8 @@ void tst_Hl7Outbox::twoWorkstationsAdmitAtOnce()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_HL7_ATIVO"), QStringLiteral("T"));
-    const int first = h.paciente();
-    const int second = h.paciente();
+    const int first = h.patient();
+    const int second = h.patient();
     const DatabaseTarget target = db.mainTarget();
     int otherAdmission = 0;
     QString otherFailure;

@@ -58,7 +58,7 @@ void tst_ReturnAfterDischarge::returnReopensTheAdmission()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4));
     const ResultadoAlta alta = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     ReturnAfterDischarge ret(*h.conecta, 1);
     const QDateTime momento = diasAtras(1, 14, 30);
@@ -99,7 +99,7 @@ void tst_ReturnAfterDischarge::loadingPrefillsTheFormerBedWhenFree()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     ReturnAfterDischarge ret(*h.conecta, 1);
     const QDateTime momento = minutosAtras(1);
@@ -113,7 +113,7 @@ void tst_ReturnAfterDischarge::loadingPrefillsTheFormerBedWhenFree()
 
     // Someone else is in the former bed now: room and bed are left empty,
     // and choosing it is refused.
-    h.admit(h.paciente(), 10, 1, diasAtras(1));
+    h.admit(h.patient(), 10, 1, diasAtras(1));
     d = ret.load(internacao, momento);
     QCOMPARE(d.quarto, 0);
     QCOMPARE(d.leito, 0);
@@ -177,7 +177,7 @@ void tst_ReturnAfterDischarge::checksInOrder()
     QFETCH(Recusa::Campo, campo);
     TestDatabase db;
     Hospital h(db);
-    const int paciente = h.paciente();
+    const int paciente = h.patient();
     const int internacao = h.admit(paciente, 10, 1, diasAtras(4));
     const QDateTime saida = diasAtras(2, 9, 0);
     if (caso != u"aberta")
@@ -205,7 +205,7 @@ void tst_ReturnAfterDischarge::checksInOrder()
     else if (caso == u"inexistente")
         p.quarto = 99;
     else if (caso == u"ocupado")
-        h.admit(h.paciente(), 20, 1, diasAtras(1));
+        h.admit(h.patient(), 20, 1, diasAtras(1));
     else if (caso == u"interditado")
         h.f.interdict('Q', 20, 0, diasAtras(1));
     else if (caso == u"data")
@@ -247,7 +247,7 @@ void tst_ReturnAfterDischarge::susAccountRemovedWhateverTheSetting()
     Hospital h(db);
     h.config(QStringLiteral("FL_EXPORTA_SUS"), exporta);
     const int convenioSus = h.f.insurer(QStringLiteral("SUS MUNICIPAL"), true);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4), sus ? convenioSus : h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4), sus ? convenioSus : h.unimed);
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     if (!sus) // a private admission exported by hand
         SusExportOperations(*h.conecta).ExportaSus(internacao);
@@ -300,9 +300,9 @@ void tst_ReturnAfterDischarge::bedMapShowsTheDaysAtHome()
 {
     TestDatabase db;
     Hospital h(db);
-    const int a = h.admit(h.paciente(), 10, 1, diasAtras(4, 8, 0));
+    const int a = h.admit(h.patient(), 10, 1, diasAtras(4, 8, 0));
     DischargePatient(*h.conecta, 1).confirm(h.alta(a, diasAtras(3, 8, 0)));
-    const int b = h.admit(h.paciente(), 10, 1, diasAtras(3, 12, 0));
+    const int b = h.admit(h.patient(), 10, 1, diasAtras(3, 12, 0));
     DischargePatient(*h.conecta, 1).confirm(h.alta(b, diasAtras(2, 12, 0)));
     ReturnAfterDischarge(*h.conecta, 1).confirm(retorno(h, a, 20, 1, diasAtras(1, 8, 0)));
 
@@ -331,7 +331,7 @@ void tst_ReturnAfterDischarge::failedWriteLeavesTheDischarge()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_EXPORTA_SUS"), QStringLiteral("T"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     // The last write of the return fails.
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
@@ -352,11 +352,11 @@ void tst_ReturnAfterDischarge::billedAdmissionCannotReturn()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET IS_FATURADO = 'G'"));
     ReturnAfterDischarge ret(*h.conecta, 1);
-    const Recusa faturado = Recusa::informacao(
+    const Recusa faturado = Recusa::information(
         QStringLiteral("Este atendimento encontra-se FATURADO, portanto não pode ser retornado, verifique!"),
         Recusa::Campo::Internacao, QStringLiteral("Atendimento já faturado!"));
     const DadosRetorno d = ret.load(internacao, minutosAtras(1));
@@ -389,7 +389,7 @@ void tst_ReturnAfterDischarge::unreachableBillingDatabase()
     QFETCH(bool, refused);
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4), sus ? 1 : h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4), sus ? 1 : h.unimed);
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     const auto ledger = [&h] {
         return h.c.select(QStringLiteral("SELECT FL_EXPORTADO, NR_VERSAO, TP_PENDENCIA FROM INT_EXPORTACAO_SUS"))
@@ -401,7 +401,7 @@ void tst_ReturnAfterDischarge::unreachableBillingDatabase()
     // This workstation cannot reach the SUS billing database.
     const std::unique_ptr<TFrmConecta> semSus = conectaSemSus(db, QStringLiteral("retorno-sem-sus"));
     ReturnAfterDischarge ret(*semSus, 1);
-    const Recusa indisponivel = Recusa::informacao(
+    const Recusa indisponivel = Recusa::information(
         QStringLiteral("Não foi possível consultar o faturamento SUS para saber se a conta deste atendimento já foi "
                        "assumida. Tente novamente quando o banco do faturamento estiver disponível."),
         Recusa::Campo::Internacao, QStringLiteral("Faturamento SUS indisponível"));
@@ -435,14 +435,14 @@ void tst_ReturnAfterDischarge::reservedLogIsUsedOrDiscarded()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(4));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(4));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
     ReturnAfterDischarge ret(*h.conecta, 1);
-    const int cancelado = ret.reservarLog();
-    ret.descartarLog(cancelado);
+    const int cancelado = ret.reserveLog();
+    ret.discardLog(cancelado);
     QCOMPARE(h.count("SELECT COUNT(*) FROM LOG_SISTEMA WHERE CD_LOG = ?", {cancelado}), 0);
     PedidoRetorno p = retorno(h, internacao, 10, 1, minutosAtras(1));
-    p.cdLog = ret.reservarLog();
+    p.cdLog = ret.reserveLog();
     ret.confirm(p);
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE CD_LOG = ?", {p.cdLog}), 3);
 }

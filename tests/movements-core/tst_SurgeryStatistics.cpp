@@ -138,7 +138,7 @@ void tst_SurgeryStatistics::storesAndReadsBack()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     SurgeryStatistics stats(h.c);
     const S::Attendance a = stats.load(internacao, S::Kind::Admission);
     QVERIFY(a.encontrado);
@@ -169,7 +169,7 @@ void tst_SurgeryStatistics::storesUnderTheKindLoaded()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     SurgeryStatistics stats(h.c);
     const S::Attendance a = stats.load(internacao, S::Kind::Admission);
     S::Request r = complete(a, 0, {});

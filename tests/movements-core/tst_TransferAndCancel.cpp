@@ -86,7 +86,7 @@ void tst_TransferAndCancel::transferChecksInOrder()
     QFETCH(Recusa::Campo, campo);
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     PedidoTransferencia p = atual(h, internacao, 20, 1);
     if (caso == u"internacao")
         p.internacao = 0;
@@ -105,7 +105,7 @@ void tst_TransferAndCancel::transferChecksInOrder()
     else if (caso == u"leito")
         p.leito = 0;
     else if (caso == u"ocupado")
-        h.admit(h.paciente(), 20, 1, diasAtras(1));
+        h.admit(h.patient(), 20, 1, diasAtras(1));
     else if (caso == u"interditado")
         h.f.interdict('S', h.outro, 0, diasAtras(1));
     else if (caso == u"inativo")
@@ -121,7 +121,7 @@ void tst_TransferAndCancel::transferIsDatedAtTheBedCheck()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     TransferPatient t(h.c, 1);
     PedidoTransferencia p = atual(h, internacao, 20, 1);
     p.convenio = h.unimed;
@@ -154,7 +154,7 @@ void tst_TransferAndCancel::onlyThePhysicianChanges()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     PedidoTransferencia p = atual(h, internacao, 10, 1);
     p.medico = h.medico2;
     // Same room and bed, which this patient occupies: no bed check.
@@ -169,7 +169,7 @@ void tst_TransferAndCancel::nothingChangesNothingIsWritten()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     const int logs = h.count("SELECT COUNT(*) FROM LOG_SISTEMA");
     TransferPatient(h.c, 1).confirm(atual(h, internacao, 10, 1));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"), 3);
@@ -180,7 +180,7 @@ void tst_TransferAndCancel::unknownAdmissionOnLoading()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(5)));
     TransferPatient t(h.c, 1);
     QVERIFY(!t.load(0));
@@ -197,7 +197,7 @@ void tst_TransferAndCancel::cancelWritesItsRows()
     TestDatabase db;
     Hospital h(db);
     const QDateTime entrada = diasAtras(1, 8, 0);
-    const int internacao = h.admit(h.paciente(), 10, 1, entrada);
+    const int internacao = h.admit(h.patient(), 10, 1, entrada);
     CancelOpenAdmission cancela(*h.conecta, 1);
     QVERIFY(!cancela.load(internacao));
     QVERIFY(!cancela.validate(internacao));
@@ -264,7 +264,7 @@ void tst_TransferAndCancel::cancelRefusals()
     QFETCH(QString, titulo);
     TestDatabase db;
     Hospital h(db);
-    int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     h.c.execute(QStringLiteral("INSERT INTO INT_TAXAS_INTERNAMENTO (CD_TAXA, NM_TAXA, VL_TAXA, CD_CONVENIO) "
                                "VALUES (1, 'Diária de acompanhante', 45.5, 1)"));
     if (caso == u"branco")
@@ -293,7 +293,7 @@ void tst_TransferAndCancel::aFeeBlocksUntilRemoved()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     h.c.execute(QStringLiteral("INSERT INTO INT_TAXAS_INTERNAMENTO (CD_TAXA, NM_TAXA, VL_TAXA, CD_CONVENIO) "
                                "VALUES (1, 'Taxa de sala', 10, 1)"));
     h.c.execute(QStringLiteral("INSERT INTO INT_INTERNAMENTO_TAXA (CD_INTERNAMENTO, CD_TAXA) VALUES (?, 1)"),
@@ -312,7 +312,7 @@ void tst_TransferAndCancel::cancelFailureLeavesTheAdmissionOpen()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_INTERNAMENTOS BEFORE UPDATE AS "
                                          "BEGIN IF (NEW.DT_ALTA IS NOT NULL) THEN EXCEPTION E_TESTE; END"));

@@ -38,9 +38,9 @@ template<typename T = QLineEdit> T *campo(QWidget &w, const char *name)
 }
 
 // Types the code into the admission field and leaves it.
-template<typename Screen> void carregarInternacao(Screen &w, int internacao)
+template<typename Screen> void loadAdmission(Screen &w, int internacao)
 {
-    campo<AdmissionLookup>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCodigo(internacao);
+    campo<AdmissionLookup>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCode(internacao);
     w.QXDBEdtBtnCD_INTERNAMENTOExit();
 }
 
@@ -56,7 +56,7 @@ inline bool escolherLeito(QWidget &w, int quarto, int leito)
             if (grid->value(row, QStringLiteral("CD_QUARTO")).toInt() == quarto
                 && grid->value(row, QStringLiteral("LEITO")).toInt() == leito) {
                 listado = true;
-                search->escolher(row);
+                search->choose(row);
                 return;
             }
         }

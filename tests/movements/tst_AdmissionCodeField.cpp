@@ -37,9 +37,9 @@ void tst_AdmissionCodeField::searchGivesTheAdmission()
     TestSession s;
     Hospital h(s.db());
     // Two patients of the same name: one discharged, one in hospital.
-    const int antiga = h.admit(h.paciente(QStringLiteral("MARIA JOSÉ")), 11, 1, diasAtras(6));
+    const int antiga = h.admit(h.patient(QStringLiteral("MARIA JOSÉ")), 11, 1, diasAtras(6));
     DischargePatient(*h.conecta, 1).confirm(h.alta(antiga, diasAtras(5)));
-    const int internacao = h.admit(h.paciente(QStringLiteral("MARIA JOSEFA")), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(QStringLiteral("MARIA JOSEFA")), 10, 1, diasAtras(2));
     DialogRecorder recorder;
     std::unique_ptr<QWidget> w;
     if (tela == u"TfrmTransferenciaPacientesInternados")
@@ -57,14 +57,14 @@ void tst_AdmissionCodeField::searchGivesTheAdmission()
     onNextModal([&](QWidget *modal) {
         auto *search = qobject_cast<TfrmPesquisaClientesNovo *>(modal);
         QVERIFY(search);
-        QTest::keyClicks(search->texto(), QStringLiteral("MARIA"));
-        QTest::keyClick(search->texto(), Qt::Key_Return);
+        QTest::keyClicks(search->text(), QStringLiteral("MARIA"));
+        QTest::keyClick(search->text(), Qt::Key_Return);
         listados = search->grid()->rowCountShown();
         QTest::keyClick(search->grid(), Qt::Key_Return);
     });
     QTest::keyClick(field->codeEdit(), Qt::Key_F6);
     QCOMPARE(listados, 1);
-    QCOMPARE(field->codigoInt(), internacao);
+    QCOMPARE(field->intCode(), internacao);
     QCOMPARE(campo(*w, "edtCliente")->text(), QStringLiteral("MARIA JOSEFA"));
     QCOMPARE(w->focusWidget(), field->codeEdit());
     QVERIFY(recorder.messages().isEmpty());

@@ -92,24 +92,24 @@ struct Desk
     static void lookup(QWidget &w, const char *name, const QVariant &code)
     {
         auto *l = campo<TQXLockup>(w, name);
-        l->setCodigo(code);
+        l->setCode(code);
         l->FindRecord();
     }
 
-    static void momento(QWidget &w, const QDateTime &m)
+    static void moment(QWidget &w, const QDateTime &m)
     {
         campo<TQXMaskEdit>(w, "QXMaskEdtDT_ALTA")->setText(data(m));
         campo<TQXMaskEdit>(w, "QXMaskEdtHR_ALTA")->setText(hora(m));
     }
 
     // Every field of a valid discharge of the type.
-    static void preencher(TfrmAltaPacientes &w, int internacao, const QDateTime &m, int tipo = 11)
+    static void fill(TfrmAltaPacientes &w, int internacao, const QDateTime &m, int tipo = 11)
     {
         campo(w, "QXDBEdtBtnCD_INTERNAMENTO")->setText(QString::number(internacao));
-        w.internacaoExit();
+        w.admissionExit();
         lookup(w, "QXLkpCD_CID1", QStringLiteral("A09"));
         lookup(w, "QXLkpCD_TIPO_ALTA", tipo);
-        momento(w, m);
+        moment(w, m);
         if (tipo >= 41 && tipo <= 43) {
             campo(w, "QXDBEditDocObito")->setText(QStringLiteral("DO-123"));
             lookup(w, "QXLkpCID10_OBITO", QStringLiteral("I10"));
@@ -179,7 +179,7 @@ void tst_AltaPacientes::refusesToOpenWithNobodyInHospital()
     Desk desk;
     DialogRecorder recorder;
     QPointer<TfrmAltaPacientes> w = new TfrmAltaPacientes(desk.s.session());
-    QVERIFY(w->recusadaAoAbrir());
+    QVERIFY(w->refusedOnOpening());
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.lastText(), QStringLiteral("Não existem clientes internados nesse momento"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
@@ -191,17 +191,17 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
     Desk desk;
     Hospital &h = desk.h;
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-    const int internacao = h.admit(h.paciente(QStringLiteral("MARIA DAS DORES")), 10, 1, diasAtras(3), h.unimed);
+    const int internacao = h.admit(h.patient(QStringLiteral("MARIA DAS DORES")), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(5));
+    Desk::fill(*w, internacao, minutosAtras(5));
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("MARIA DAS DORES"));
     QCOMPARE(Desk::campo(*w, "edtQuarto")->text(), QStringLiteral("10"));
     QCOMPARE(Desk::campo(*w, "edtConvenio")->text(), QStringLiteral("UNIMED"));
     QCOMPARE(Desk::campo<QGroupBox>(*w, "grpProcedimento")->title(), QStringLiteral("Procedimento CIH"));
-    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->codigoInt(), h.medico);
+    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->intCode(), h.medico);
     QVERIFY(!Desk::campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->isReadOnly());
-    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_PROCEDIMENTO")->descricao(),
+    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_PROCEDIMENTO")->description(),
              QStringLiteral("TRATAMENTO DE OUTRAS DOENCAS BACTERIANAS"));
     Desk::lookup(*w, "QXLkpCD_MEDICO", h.medico2); // the physician changes at the discharge
     recorder.clear();
@@ -226,7 +226,7 @@ void tst_AltaPacientes::privateDischargeEndToEnd()
     // Cleared for the next discharge.
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QVERIFY(Desk::campo(*w, "edtCliente")->text().isEmpty());
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
 }
@@ -235,10 +235,10 @@ void tst_AltaPacientes::susDischargeBecomesAnAccount()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(QStringLiteral("JOANA D'ARC")), 11, 1, diasAtras(4));
+    const int internacao = h.admit(h.patient(QStringLiteral("JOANA D'ARC")), 11, 1, diasAtras(4));
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(1));
+    Desk::fill(*w, internacao, minutosAtras(1));
     QVERIFY(w->isSus());
     QCOMPARE(Desk::campo<QGroupBox>(*w, "grpProcedimento")->title(), QStringLiteral("Procedimento SUS"));
     // The physician stays as it is unless the configuration lets it change.
@@ -341,7 +341,7 @@ void tst_AltaPacientes::checksInTheirOrder()
     Hospital &h = desk.h;
     h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     const QDateTime entrada = diasAtras(3, 8, 30);
-    const int internacao = h.admit(h.paciente(), 10, 1, entrada, caso == u"procSus" ? 1 : h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, entrada, caso == u"procSus" ? 1 : h.unimed);
     if (caso == u"retorno") {
         DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2, 9, 0)));
         PedidoRetorno r;
@@ -362,44 +362,44 @@ void tst_AltaPacientes::checksInTheirOrder()
         tipo = 31;
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(2), tipo);
-    auto limpar = [&w](const char *name) { Desk::campo<TQXLockup>(*w, name)->clear(); };
+    Desk::fill(*w, internacao, minutosAtras(2), tipo);
+    auto clear = [&w](const char *name) { Desk::campo<TQXLockup>(*w, name)->clear(); };
     if (caso == u"internacao")
         Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->clear();
     else if (caso == u"concluida")
         DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(30)));
     else if (caso == u"medico")
-        limpar("QXLkpCD_MEDICO");
+        clear("QXLkpCD_MEDICO");
     else if (caso == u"cid1")
-        limpar("QXLkpCD_CID1");
+        clear("QXLkpCD_CID1");
     else if (caso == u"cid2")
         Desk::lookup(*w, "QXLkpCD_CID1", QStringLiteral("S72"));
     else if (caso == u"tipo")
-        limpar("QXLkpCD_TIPO_ALTA");
+        clear("QXLkpCD_TIPO_ALTA");
     else if (caso == u"tipoInexistente")
-        Desk::campo<TQXLockup>(*w, "QXLkpCD_TIPO_ALTA")->setCodigo(77);
+        Desk::campo<TQXLockup>(*w, "QXLkpCD_TIPO_ALTA")->setCode(77);
     else if (caso == u"data")
         Desk::campo<TQXMaskEdit>(*w, "QXMaskEdtDT_ALTA")->setText(QStringLiteral("31/02/2026"));
     else if (caso == u"hora")
         Desk::campo<TQXMaskEdit>(*w, "QXMaskEdtHR_ALTA")->setText(QStringLiteral("25:10"));
     else if (caso == u"antes")
-        Desk::momento(*w, entrada);
+        Desk::moment(*w, entrada);
     else if (caso == u"futuro")
-        Desk::momento(*w, QDateTime::currentDateTime().addSecs(120));
+        Desk::moment(*w, QDateTime::currentDateTime().addSecs(120));
     else if (caso == u"obito1")
-        limpar("QXLkpCID10_OBITO");
+        clear("QXLkpCID10_OBITO");
     else if (caso == u"obito2")
-        limpar("QXLkpCID10_OBITO_MORTE");
+        clear("QXLkpCID10_OBITO_MORTE");
     else if (caso == u"estado")
-        limpar("QXLockupEstado");
+        clear("QXLockupEstado");
     else if (caso == u"cidade")
-        limpar("QXLockupCidade");
+        clear("QXLockupCidade");
     else if (caso == u"instituicao")
         Desk::campo(*w, "QXDBEditInstituicao")->setText(QStringLiteral("  "));
     else if (caso == u"procCih" || caso == u"procSus")
-        limpar("QXLkpCD_PROCEDIMENTO");
+        clear("QXLkpCD_PROCEDIMENTO");
     else if (caso == u"retorno")
-        Desk::momento(*w, diasAtras(1, 8, 59));
+        Desk::moment(*w, diasAtras(1, 8, 59));
     QCoreApplication::processEvents();
     const int antes = desk.altas();
     recorder.clear();
@@ -418,7 +418,7 @@ void tst_AltaPacientes::typeRulesTheDeathAndTransferFields()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
     auto *doc = Desk::campo(*w, "QXDBEditDocObito");
@@ -427,7 +427,7 @@ void tst_AltaPacientes::typeRulesTheDeathAndTransferFields()
     auto *estado = Desk::campo<TQXLockup>(*w, "QXLockupEstado");
     QVERIFY(!doc->isEnabled() && !associada->isEnabled() && !morte->isEnabled() && !estado->isEnabled());
 
-    Desk::preencher(*w, internacao, minutosAtras(3), 41);
+    Desk::fill(*w, internacao, minutosAtras(3), 41);
     QVERIFY(doc->isEnabled() && associada->isEnabled() && morte->isEnabled());
     QVERIFY(!estado->isEnabled());
     Desk::lookup(*w, "QXLkpCD_TIPO_ALTA", 31);
@@ -448,8 +448,8 @@ void tst_AltaPacientes::typeRulesTheDeathAndTransferFields()
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTA_TRANSFERENCIA"), 0);
 
     // A death stores its certificate and causes; the focus goes to the certificate.
-    const int segunda = h.admit(h.paciente(), 10, 2, diasAtras(3), h.unimed);
-    Desk::preencher(*w, segunda, minutosAtras(2), 43);
+    const int segunda = h.admit(h.patient(), 10, 2, diasAtras(3), h.unimed);
+    Desk::fill(*w, segunda, minutosAtras(2), 43);
     QCOMPARE(focusName(), QStringLiteral("QXDBEditDocObito"));
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Alta realizada com sucesso!"));
@@ -464,8 +464,8 @@ void tst_AltaPacientes::typeRulesTheDeathAndTransferFields()
              (QVariantList {QStringLiteral("I10"), QStringLiteral("I21")}));
 
     // A transfer to another institution stores where the patient went.
-    const int terceira = h.admit(h.paciente(), 20, 1, diasAtras(3), h.unimed);
-    Desk::preencher(*w, terceira, minutosAtras(1), 31);
+    const int terceira = h.admit(h.patient(), 20, 1, diasAtras(3), h.unimed);
+    Desk::fill(*w, terceira, minutosAtras(1), 31);
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Alta realizada com sucesso!"));
     QCOMPARE(h.c.select(QStringLiteral("SELECT NM_ENTIDADE_REMOCAO, CD_CIDADE, MOTIVO FROM INT_ALTA_TRANSFERENCIA"))
@@ -480,15 +480,15 @@ void tst_AltaPacientes::withoutPrimaryCidDeathFieldsStayClosed()
     Hospital &h = desk.h;
     h.config(QStringLiteral("FL_ALTA_CID1"), QStringLiteral("F"));
     h.config(QStringLiteral("FL_ALTA_PROC_CIH"), QStringLiteral("F"));
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
     QVERIFY(!Desk::campo<TQXLockup>(*w, "QXLkpCD_CID1")->isEnabled());
     QVERIFY(!Desk::campo<TQXLockup>(*w, "QXLkpCD_PROCEDIMENTO")->isEnabled());
     Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->setText(QString::number(internacao));
-    w->internacaoExit();
+    w->admissionExit();
     Desk::lookup(*w, "QXLkpCD_TIPO_ALTA", 41);
-    Desk::momento(*w, minutosAtras(2));
+    Desk::moment(*w, minutosAtras(2));
     QCoreApplication::processEvents();
     QVERIFY(!Desk::campo(*w, "QXDBEditDocObito")->isEnabled());
     QVERIFY(!Desk::campo<TQXLockup>(*w, "QXLkpCID10_OBITO")->isEnabled());
@@ -552,10 +552,10 @@ void tst_AltaPacientes::lookupsRefuseWhatDoesNotFitThePatient()
     QFETCH(QString, foco);
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(2));
+    Desk::fill(*w, internacao, minutosAtras(2));
     if (campo == u"QXLkpCD_CID2") {
         Desk::lookup(*w, "QXLkpCD_CID1", QStringLiteral("S72"));
         QCoreApplication::processEvents();
@@ -574,18 +574,18 @@ void tst_AltaPacientes::concludedAdmissionIsRefusedWhenChosen()
 {
     Desk desk;
     Hospital &h = desk.h;
-    h.admit(h.paciente(), 10, 2, diasAtras(3)); // somebody is in hospital
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    h.admit(h.patient(), 10, 2, diasAtras(3)); // somebody is in hospital
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, minutosAtras(10)));
     DialogRecorder recorder;
     auto w = desk.tela();
     Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->setText(QString::number(internacao));
-    w->internacaoExit();
+    w->admissionExit();
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.lastText(), QStringLiteral("Esta internação já foi concluída"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QVERIFY(Desk::campo(*w, "edtCliente")->text().isEmpty());
 }
 
@@ -593,15 +593,15 @@ void tst_AltaPacientes::birthProcedureOpensTheBirthsScreenFirst()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(2));
+    Desk::fill(*w, internacao, minutosAtras(2));
     Desk::lookup(*w, "QXLkpCD_PROCEDIMENTO", QStringLiteral("0411010034"));
     Desk::campo<TQXLockup>(*w, "QXLkpCD_TIPO_ALTA")->clear(); // the checks refuse after the births screen
 
     QList<int> abertas;
-    TfrmAltaPacientes::setRegistroDeParto([&abertas](QWidget *, int codigo) { abertas << codigo; });
+    TfrmAltaPacientes::setBirthRecord([&abertas](QWidget *, int codigo) { abertas << codigo; });
     recorder.clear();
     w->btnConfirmarClick();
     w->btnConfirmarClick();
@@ -610,7 +610,7 @@ void tst_AltaPacientes::birthProcedureOpensTheBirthsScreenFirst()
 
     // Without a births screen in the program the clerk is told, and the
     // discharge goes on as it would after closing it.
-    TfrmAltaPacientes::setRegistroDeParto(nullptr);
+    TfrmAltaPacientes::setBirthRecord(nullptr);
     Desk::lookup(*w, "QXLkpCD_TIPO_ALTA", 11);
     recorder.clear();
     w->btnConfirmarClick();
@@ -621,32 +621,32 @@ void tst_AltaPacientes::birthProcedureOpensTheBirthsScreenFirst()
     QCOMPARE(recorder.lastText(), QStringLiteral("Alta realizada com sucesso!"));
 
     // With a birth recorded nothing is asked.
-    const int outra = h.admit(h.paciente(), 20, 1, diasAtras(1), h.unimed);
+    const int outra = h.admit(h.patient(), 20, 1, diasAtras(1), h.unimed);
     h.c.execute(QStringLiteral("INSERT INTO INT_PARTOS (ID, CD_INTERNAMENTO, DT_NASCIMENTO, SEXO, TP_PARTO) "
                                "VALUES (1, ?, ?, 'F', 'N')"),
                 {outra, minutosAtras(30)});
-    TfrmAltaPacientes::setRegistroDeParto([&abertas](QWidget *, int codigo) { abertas << codigo; });
-    Desk::preencher(*w, outra, minutosAtras(2));
+    TfrmAltaPacientes::setBirthRecord([&abertas](QWidget *, int codigo) { abertas << codigo; });
+    Desk::fill(*w, outra, minutosAtras(2));
     Desk::lookup(*w, "QXLkpCD_PROCEDIMENTO", QStringLiteral("0411010034"));
     abertas.clear();
     recorder.clear();
     w->btnConfirmarClick();
     QVERIFY(abertas.isEmpty());
     QCOMPARE(recorder.lastText(), QStringLiteral("Alta realizada com sucesso!"));
-    TfrmAltaPacientes::setRegistroDeParto(nullptr);
+    TfrmAltaPacientes::setBirthRecord(nullptr);
 }
 
 void tst_AltaPacientes::failedWriteNeverReportsSuccess()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     h.c.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha provocada'"));
     h.c.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR INT_ALTA_TRANSFERENCIA BEFORE INSERT AS "
                                          "BEGIN EXCEPTION E_TESTE; END"));
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(1), 31);
+    Desk::fill(*w, internacao, minutosAtras(1), 31);
     recorder.clear();
     w->btnConfirmarClick();
     QVERIFY(!disse(recorder, QStringLiteral("Alta realizada com sucesso!")));
@@ -657,7 +657,7 @@ void tst_AltaPacientes::failedWriteNeverReportsSuccess()
     QVERIFY(h.c.scalar(QStringLiteral("SELECT DT_ALTA FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?"), {internacao})
                 .isNull());
     // Nothing was written: the screen keeps what the clerk typed.
-    QCOMPARE(w->internacao(), internacao);
+    QCOMPARE(w->admission(), internacao);
     QCOMPARE(Desk::campo(*w, "QXDBEditInstituicao")->text(), QStringLiteral("Hospital de Clínicas"));
     QVERIFY(Desk::campo<QWidget>(*w, "btnConfirmar")->isEnabled());
 }
@@ -666,14 +666,14 @@ void tst_AltaPacientes::owedSusExportIsTold()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2));
     Connection &sus = desk.s.db().sus();
     sus.executeDefinition(QStringLiteral("CREATE EXCEPTION E_TESTE 'faturamento fora do ar'"));
     sus.executeDefinition(QStringLiteral("CREATE TRIGGER TR_TESTE FOR CONTAS_INTERNACAO BEFORE INSERT AS "
                                          "BEGIN EXCEPTION E_TESTE; END"));
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(1));
+    Desk::fill(*w, internacao, minutosAtras(1));
     recorder.clear();
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 2);
@@ -691,21 +691,21 @@ void tst_AltaPacientes::cancelAsksFirst()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::preencher(*w, internacao, minutosAtras(1));
+    Desk::fill(*w, internacao, minutosAtras(1));
     recorder.clear();
     recorder.answer({Dialogs::Answer::No});
     w->btnCancelarClick();
     QCOMPARE(recorder.messages().size(), 1);
     QVERIFY(recorder.messages().last().question);
     QCOMPARE(recorder.lastText(), QStringLiteral("Confirma o cancelamento da alta?"));
-    QCOMPARE(w->internacao(), internacao);
+    QCOMPARE(w->admission(), internacao);
 
     recorder.answer({Dialogs::Answer::Yes});
     w->btnCancelarClick();
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QVERIFY(Desk::campo<TQXLockup>(*w, "QXLkpCD_TIPO_ALTA")->codeEdit()->text().isEmpty());
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
@@ -719,7 +719,7 @@ void tst_AltaPacientes::openedBeforeAnotherDesksDischargeAndReturn()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
 
@@ -734,7 +734,7 @@ void tst_AltaPacientes::openedBeforeAnotherDesksDischargeAndReturn()
     volta.momento.readTime(hora(minutosAtras(20)));
     ReturnAfterDischarge(*h.conecta, 1).confirm(volta);
 
-    Desk::preencher(*w, internacao, minutosAtras(5));
+    Desk::fill(*w, internacao, minutosAtras(5));
     recorder.clear();
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Alta realizada com sucesso!"));
@@ -748,7 +748,7 @@ void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
 {
     Desk desk;
     Hospital &h = desk.h;
-    const int internacao = h.admit(h.paciente(QStringLiteral("MARIA DAS DORES")), 10, 1, diasAtras(2), h.unimed);
+    const int internacao = h.admit(h.patient(QStringLiteral("MARIA DAS DORES")), 10, 1, diasAtras(2), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
     QLineEdit *codigo = Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO");
@@ -761,13 +761,13 @@ void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
             return;
         }
         // By the patient's name, whichever column of the list holds it.
-        for (int i = 0; i < search->campo()->count() && search->grid()->isEmpty(); ++i) {
-            search->campo()->setCurrentIndex(i);
-            search->texto()->setText(QStringLiteral("MARIA"));
-            search->pesquisar();
+        for (int i = 0; i < search->searchFieldBox()->count() && search->grid()->isEmpty(); ++i) {
+            search->searchFieldBox()->setCurrentIndex(i);
+            search->text()->setText(QStringLiteral("MARIA"));
+            search->search();
         }
         search->grid()->setCurrentRowIndex(0);
-        picked = search->escolher();
+        picked = search->choose();
         if (!picked)
             search->close();
     });
@@ -776,7 +776,7 @@ void tst_AltaPacientes::admissionPickedInTheSearchShowsAtOnce()
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     // Shown without leaving the field first.
-    QCOMPARE(w->internacao(), internacao);
+    QCOMPARE(w->admission(), internacao);
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("MARIA DAS DORES"));
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(recorder.messages().isEmpty());
@@ -786,7 +786,7 @@ void tst_AltaPacientes::buttonsAnswerTheirAltLetters()
 {
     Desk desk;
     Hospital &h = desk.h;
-    h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
     QCOMPARE(QKeySequence::mnemonic(Desk::campo<QPushButton>(*w, "btnConfirmar")->text()),

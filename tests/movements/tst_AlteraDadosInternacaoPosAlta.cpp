@@ -32,7 +32,7 @@ struct Desk
         : h(s.db())
     {
         h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
-        paciente = h.paciente(QStringLiteral("ROSA MARIA"));
+        paciente = h.patient(QStringLiteral("ROSA MARIA"));
         internacao = h.admit(paciente, 10, 1, diasAtras(4));
         DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, saida));
     }
@@ -52,24 +52,24 @@ struct Desk
 
     static TQXLockup *lookup(QWidget &w, const char *name) { return campo<TQXLockup>(w, name); }
 
-    static void escolher(QWidget &w, const char *name, const QVariant &code)
+    static void choose(QWidget &w, const char *name, const QVariant &code)
     {
-        lookup(w, name)->setCodigo(code);
+        lookup(w, name)->setCode(code);
         lookup(w, name)->FindRecord();
     }
 
-    static void carregar(TfrmAlteraDadosInternacaoPosAlta &w, int internacao)
+    static void load(TfrmAlteraDadosInternacaoPosAlta &w, int internacao)
     {
         campo(w, "QXDBEdtBtnCD_INTERNAMENTO")->setText(QString::number(internacao));
-        w.internacaoExit();
+        w.admissionExit();
     }
 
     // The discharge turned into a transfer to another institution.
     static void remocao(QWidget &w)
     {
-        escolher(w, "QXLkpCD_TIPO_ALTA", 31);
-        escolher(w, "QXLockupEstado", QStringLiteral("PR"));
-        escolher(w, "QXLockupCidade", 7);
+        choose(w, "QXLkpCD_TIPO_ALTA", 31);
+        choose(w, "QXLockupEstado", QStringLiteral("PR"));
+        choose(w, "QXLockupCidade", 7);
         campo(w, "QXDBEditInstituicao")->setText(QStringLiteral("Santa Casa"));
         campo(w, "QXDBEditMotivoTransf")->setText(QStringLiteral("Hemodiálise"));
         QCoreApplication::processEvents();
@@ -116,7 +116,7 @@ void tst_AlteraDadosInternacaoPosAlta::closedUnlessTheConfigurationAllows()
         desk.h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), valor);
         DialogRecorder recorder;
         QPointer<TfrmAlteraDadosInternacaoPosAlta> w = new TfrmAlteraDadosInternacaoPosAlta(desk.s.session());
-        QVERIFY(w->recusadaAoAbrir());
+        QVERIFY(w->refusedOnOpening());
         QCOMPARE(recorder.messages().size(), 1);
         QCOMPARE(recorder.lastText(),
                  QStringLiteral("As configurações do sistema não permitem efetuar este movimento."
@@ -136,19 +136,19 @@ void tst_AlteraDadosInternacaoPosAlta::correctsInPlaceAndExportsAgain()
     const int movimentos = h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV");
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::carregar(*w, desk.internacao);
+    Desk::load(*w, desk.internacao);
     QVERIFY(recorder.messages().isEmpty());
-    QCOMPARE(w->internacao(), desk.internacao);
+    QCOMPARE(w->admission(), desk.internacao);
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("ROSA MARIA"));
-    QCOMPARE(Desk::lookup(*w, "QXLkpCD_CONVENIO")->codigoInt(), 1);
-    QCOMPARE(Desk::lookup(*w, "QXLkpCD_MEDICO")->codigoInt(), h.medico);
-    QCOMPARE(Desk::lookup(*w, "QXLkpCD_TIPO_ALTA")->codigoInt(), 11);
+    QCOMPARE(Desk::lookup(*w, "QXLkpCD_CONVENIO")->intCode(), 1);
+    QCOMPARE(Desk::lookup(*w, "QXLkpCD_MEDICO")->intCode(), h.medico);
+    QCOMPARE(Desk::lookup(*w, "QXLkpCD_TIPO_ALTA")->intCode(), 11);
     QCOMPARE(Desk::campo(*w, "QXMaskEdtDT_ALTA")->text(), data(desk.saida));
     QCOMPARE(Desk::campo(*w, "QXMaskEdtHR_ALTA")->text(), hora(desk.saida));
     QVERIFY(!Desk::lookup(*w, "QXLockupEstado")->isEnabled());
 
-    Desk::escolher(*w, "QXLkpCD_MEDICO", h.medico2);
-    Desk::escolher(*w, "QXLkpCD_ESPECIALIDADE", h.especialidade2);
+    Desk::choose(*w, "QXLkpCD_MEDICO", h.medico2);
+    Desk::choose(*w, "QXLkpCD_ESPECIALIDADE", h.especialidade2);
     Desk::remocao(*w);
     QCOMPARE(focusName(), QStringLiteral("QXLockupEstado")); // a removal asks where to
     const QDateTime corrigida = minutosAtras(90);
@@ -175,16 +175,16 @@ void tst_AlteraDadosInternacaoPosAlta::correctsInPlaceAndExportsAgain()
     QCOMPARE(sus.select(QStringLiteral("SELECT CD_TIPO_ALTA, NM_MEDICO FROM CONTAS_INTERNACAO")).rows(),
              (QList<QVariantList> {{31, QStringLiteral("Dra. Segunda")}}));
     // Ready for the next one.
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
 
     // Back to a plain discharge: the destination goes.
-    Desk::carregar(*w, desk.internacao);
+    Desk::load(*w, desk.internacao);
     QVERIFY(Desk::lookup(*w, "QXLockupEstado")->isEnabled());
     QCOMPARE(Desk::campo(*w, "QXDBEditInstituicao")->text(), QStringLiteral("Santa Casa"));
     QCOMPARE(Desk::lookup(*w, "QXLockupEstado")->codeEdit()->text(), QStringLiteral("PR"));
-    Desk::escolher(*w, "QXLkpCD_TIPO_ALTA", 11);
+    Desk::choose(*w, "QXLkpCD_TIPO_ALTA", 11);
     QVERIFY(!Desk::lookup(*w, "QXLockupEstado")->isEnabled());
     recorder.clear();
     w->btnConfirmarClick();
@@ -241,10 +241,10 @@ void tst_AlteraDadosInternacaoPosAlta::checksInTheirOrder()
     QFETCH(QString, foco);
     Desk desk;
     Hospital &h = desk.h;
-    const int aberta = h.admit(h.paciente(), 20, 1, diasAtras(2));
+    const int aberta = h.admit(h.patient(), 20, 1, diasAtras(2));
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::carregar(*w, caso == u"aberta" ? aberta : desk.internacao);
+    Desk::load(*w, caso == u"aberta" ? aberta : desk.internacao);
     if (caso == u"estado" || caso == u"cidade" || caso == u"instituicao")
         Desk::remocao(*w);
     if (caso == u"internacao")
@@ -280,7 +280,7 @@ void tst_AlteraDadosInternacaoPosAlta::checksInTheirOrder()
     QCOMPARE(focusName(), foco);
     QCOMPARE(h.c.select(QStringLiteral("SELECT * FROM INT_ALTAS")).rows(), antes.rows());
     if (caso == u"internacao" || caso == u"aberta")
-        QCOMPARE(w->internacao(), caso == u"aberta" ? aberta : 0);
+        QCOMPARE(w->admission(), caso == u"aberta" ? aberta : 0);
 }
 
 void tst_AlteraDadosInternacaoPosAlta::loadingRefusals_data()
@@ -306,12 +306,12 @@ void tst_AlteraDadosInternacaoPosAlta::loadingRefusals()
         desk.h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET IS_FATURADO = 'G'"));
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::carregar(*w, caso == u"inexistente" ? desk.internacao + 100 : desk.internacao);
+    Desk::load(*w, caso == u"inexistente" ? desk.internacao + 100 : desk.internacao);
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.lastText(), mensagem);
     QCOMPARE(recorder.messages().last().title, titulo);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QVERIFY(Desk::campo(*w, "edtCliente")->text().isEmpty());
     recorder.clear();
     w->btnConfirmarClick(); // nothing to correct
@@ -327,8 +327,8 @@ void tst_AlteraDadosInternacaoPosAlta::admissionSearchOffersEveryPatient()
         auto *pesquisa = qobject_cast<TfrmPesquisaInternacao *>(modal);
         QVERIFY(pesquisa);
         todos = pesquisa->findChild<QRadioButton *>(QStringLiteral("rbTodosClientes"))->isChecked();
-        pesquisa->carregarCliente(desk.paciente);
-        pesquisa->escolher();
+        pesquisa->loadPatient(desk.paciente);
+        pesquisa->choose();
     });
     QTest::keyClick(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO"), Qt::Key_F6);
     QVERIFY(todos);
@@ -347,8 +347,8 @@ void tst_AlteraDadosInternacaoPosAlta::failedWriteNeverReportsSuccess()
                                          "BEGIN EXCEPTION E_TESTE; END"));
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::carregar(*w, desk.internacao);
-    Desk::escolher(*w, "QXLkpCD_MEDICO", h.medico2);
+    Desk::load(*w, desk.internacao);
+    Desk::choose(*w, "QXLkpCD_MEDICO", h.medico2);
     recorder.clear();
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 1);
@@ -358,8 +358,8 @@ void tst_AlteraDadosInternacaoPosAlta::failedWriteNeverReportsSuccess()
     QCOMPARE(
         h.count("SELECT VALOR1 FROM INT_INTERNAMENTOS_MOV WHERE CD_INTERNAMENTO = ? AND TIPO = 'M'", {desk.internacao}),
         h.medico);
-    QCOMPARE(w->internacao(), desk.internacao);
-    QCOMPARE(Desk::lookup(*w, "QXLkpCD_MEDICO")->codigoInt(), h.medico2);
+    QCOMPARE(w->admission(), desk.internacao);
+    QCOMPARE(Desk::lookup(*w, "QXLkpCD_MEDICO")->intCode(), h.medico2);
 }
 
 void tst_AlteraDadosInternacaoPosAlta::cancelClosesWithoutAsking()
@@ -367,7 +367,7 @@ void tst_AlteraDadosInternacaoPosAlta::cancelClosesWithoutAsking()
     Desk desk;
     DialogRecorder recorder;
     auto w = desk.tela();
-    Desk::carregar(*w, desk.internacao);
+    Desk::load(*w, desk.internacao);
     QTest::mouseClick(Desk::campo<QWidget>(*w, "btnCancelar"), Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QVERIFY(recorder.messages().isEmpty());

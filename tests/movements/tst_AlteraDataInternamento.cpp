@@ -25,7 +25,7 @@ struct Data
         : h(s.db())
         , inicio(diasAtras(4))
     {
-        internacao = h.admit(h.paciente(QStringLiteral("BENEDITO")), 10, 1, inicio);
+        internacao = h.admit(h.patient(QStringLiteral("BENEDITO")), 10, 1, inicio);
         AdmissionMovements(h.c, 1).TransfereInternacao(internacao,
                                                        {.insurer = 1,
                                                         .specialty = h.especialidade,
@@ -39,7 +39,7 @@ struct Data
     std::unique_ptr<Tela> tela()
     {
         auto w = abrirTela<Tela>(s);
-        carregarInternacao(*w, internacao);
+        loadAdmission(*w, internacao);
         return w;
     }
 
@@ -95,7 +95,7 @@ void tst_AlteraDataInternamento::movesTheStartEndToEnd()
     QVERIFY(campo(*w, "edtDataAtual")->isReadOnly());
     QVERIFY(!campo(*w, "QXMaskEdtDT_INTERNAMENTO")->isReadOnly());
     QVERIFY(campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->isReadOnly());
-    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->codigoInt(), d.h.medico2);
+    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->intCode(), d.h.medico2);
     QVERIFY(campo(*w, "QXDBEdtBtnCD_QUARTO")->isReadOnly());
 
     const QDateTime novo = diasAtras(3, 7, 45);
@@ -122,7 +122,7 @@ void tst_AlteraDataInternamento::movesTheStartEndToEnd()
                         {novo.addSecs(-60)})
                 .isNull());
 
-    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
     QVERIFY(campo<TQXMaskEdit>(*w, "QXMaskEdtDT_INTERNAMENTO")->isBlank());
     QCOMPARE(campo(*w, "edtDataAtual")->text(), data(QDateTime::currentDateTime()));
@@ -207,7 +207,7 @@ void tst_AlteraDataInternamento::cancelAsksFirst()
     QCOMPARE(campo(*w, "QXMaskEdtHR_INTERNAMENTO")->text(), QStringLiteral("09:00"));
     recorder.answer({Dialogs::Answer::Yes});
     w->btnCancelarClick();
-    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QVERIFY(campo<TQXMaskEdit>(*w, "QXMaskEdtHR_INTERNAMENTO")->isBlank());
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QCOMPARE(d.dtInternacao(), d.inicio);

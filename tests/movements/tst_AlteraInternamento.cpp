@@ -23,18 +23,18 @@ struct Correcao
         : h(s.db())
         , inicio(diasAtras(3))
     {
-        internacao = h.admit(h.paciente(QStringLiteral("ANA MARIA")), 10, 1, inicio);
+        internacao = h.admit(h.patient(QStringLiteral("ANA MARIA")), 10, 1, inicio);
     }
 
     std::unique_ptr<Tela> tela()
     {
         auto w = abrirTela<Tela>(s);
-        carregarInternacao(*w, internacao);
+        loadAdmission(*w, internacao);
         return w;
     }
 
     // The admission's movements: kind, values and moment.
-    QList<QVariantList> movimentos()
+    QList<QVariantList> movements()
     {
         return h.c
             .select(QStringLiteral("SELECT TIPO, VALOR1, VALOR2, DT_MOVIMENTO FROM INT_INTERNAMENTOS_MOV "
@@ -86,8 +86,8 @@ void tst_AlteraInternamento::correctsInPlaceEndToEnd()
     QVERIFY(!lookup(*w, "QXLkpCD_CONVENIO")->definition().search.startOpen);
     QVERIFY(lookup(*w, "QXLkpCD_MEDICO")->definition().search.startOpen);
 
-    lookup(*w, "QXLkpCD_MEDICO")->setCodigo(c.h.medico2);
-    lookup(*w, "QXLkpCD_CONVENIO")->setCodigo(c.h.unimed);
+    lookup(*w, "QXLkpCD_MEDICO")->setCode(c.h.medico2);
+    lookup(*w, "QXLkpCD_CONVENIO")->setCode(c.h.unimed);
     QVERIFY(escolherLeito(*w, 11, 1));
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_QUARTO"));
     w->btnConfirmarClick();
@@ -96,7 +96,7 @@ void tst_AlteraInternamento::correctsInPlaceEndToEnd()
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Information);
 
     // Overwritten in place, keeping their moments: no history added.
-    const QList<QVariantList> movs = c.movimentos();
+    const QList<QVariantList> movs = c.movements();
     QCOMPARE(movs.size(), 3);
     QCOMPARE(movs.at(0),
              (QVariantList {QStringLiteral("M"), c.h.medico2, QVariant(QMetaType(QMetaType::Int)), c.inicio}));
@@ -110,7 +110,7 @@ void tst_AlteraInternamento::correctsInPlaceEndToEnd()
     QVERIFY(c.h.c.scalar(QStringLiteral("SELECT CD_INTERNAMENTO FROM PP_INT_GET_OCUPANTE_LEITO(10, 1, ?)"), {depois})
                 .isNull());
 
-    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
     QCOMPARE(campo(*w, "QXMaskEdtDT_INTERNAMENTO")->text(), data(QDateTime::currentDateTime()));
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
@@ -123,12 +123,12 @@ void tst_AlteraInternamento::aRoomOfAnotherSectorBringsItsSector()
     Correcao c;
     DialogRecorder recorder;
     auto w = c.tela();
-    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), c.h.setor);
+    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->intCode(), c.h.setor);
     QVERIFY(escolherLeito(*w, 20, 1));
-    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), c.h.outro);
+    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->intCode(), c.h.outro);
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Alteração concluída!"));
-    const QList<QVariantList> movs = c.movimentos();
+    const QList<QVariantList> movs = c.movements();
     QCOMPARE(movs.at(1).at(1).toInt(), c.h.outro);
     QCOMPARE(movs.at(2).at(1).toInt(), 20);
 }
@@ -186,7 +186,7 @@ void tst_AlteraInternamento::checksInTheirOrder()
     if (caso == u"alta")
         DischargePatient(*c.h.conecta, 1).confirm(c.h.alta(c.internacao, minutosAtras(5)));
     else if (caso == u"ocupado") {
-        const int outro = c.h.admit(c.h.paciente(), 10, 2, diasAtras(4));
+        const int outro = c.h.admit(c.h.patient(), 10, 2, diasAtras(4));
         DischargePatient(*c.h.conecta, 1).confirm(c.h.alta(outro, diasAtras(1)));
     }
     DialogRecorder recorder;
@@ -210,8 +210,8 @@ void tst_AlteraInternamento::checksInTheirOrder()
     else if (caso == u"hora")
         campo(*w, "QXMaskEdtHR_INTERNAMENTO")->setText(QStringLiteral("25:10"));
     else if (caso == u"setor inexistente")
-        lookup(*w, "QXLkpCD_SETOR")->setCodigo(999);
-    const QList<QVariantList> antes = c.movimentos();
+        lookup(*w, "QXLkpCD_SETOR")->setCode(999);
+    const QList<QVariantList> antes = c.movements();
     recorder.clear();
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 1);
@@ -221,7 +221,7 @@ void tst_AlteraInternamento::checksInTheirOrder()
              titulo == u"Atenção" ? Dialogs::Icon::Warning : Dialogs::Icon::Information);
     if (!foco.isEmpty())
         QCOMPARE(nomeDoFoco(), foco);
-    QCOMPARE(c.movimentos(), antes);
+    QCOMPARE(c.movements(), antes);
     QCOMPARE(c.h.count("SELECT CD_CONVENIO FROM INT_INTERNAMENTOS WHERE CD_INTERNAMENTO = ?", {c.internacao}), 1);
     QVERIFY(campo<QPushButton>(*w, "btnConfirmar")->isEnabled());
 }
@@ -233,11 +233,11 @@ void tst_AlteraInternamento::dischargedNeedsTheConfiguration()
     c.h.config(QStringLiteral("FL_ALTERA_MEDICO_INT_APOS_ALTA"), QStringLiteral("T"));
     DialogRecorder recorder;
     auto w = c.tela();
-    lookup(*w, "QXLkpCD_MEDICO")->setCodigo(c.h.medico2);
+    lookup(*w, "QXLkpCD_MEDICO")->setCode(c.h.medico2);
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), CorrectAdmission::MensagemSucesso);
-    QCOMPARE(c.movimentos().at(0).at(1).toInt(), c.h.medico2);
-    QCOMPARE(c.movimentos().size(), 3);
+    QCOMPARE(c.movements().at(0).at(1).toInt(), c.h.medico2);
+    QCOMPARE(c.movements().size(), 3);
 }
 
 // The bed was free when the clerk chose it; another desk put a patient in
@@ -249,14 +249,14 @@ void tst_AlteraInternamento::bedTakenAfterItWasChosen()
     DialogRecorder recorder;
     auto w = c.tela();
     QVERIFY(escolherLeito(*w, 11, 1));
-    c.h.admit(c.h.paciente(), 11, 1, minutosAtras(0));
-    const QList<QVariantList> antes = c.movimentos();
+    c.h.admit(c.h.patient(), 11, 1, minutosAtras(0));
+    const QList<QVariantList> antes = c.movements();
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.lastText(), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_QUARTO"));
-    QCOMPARE(c.movimentos(), antes);
+    QCOMPARE(c.movements(), antes);
     QCOMPARE(campo(*w, "edtCliente")->text(), QStringLiteral("ANA MARIA"));
 }
 
@@ -265,18 +265,18 @@ void tst_AlteraInternamento::cancelAsksFirst()
     Correcao c;
     DialogRecorder recorder;
     auto w = c.tela();
-    lookup(*w, "QXLkpCD_MEDICO")->setCodigo(c.h.medico2);
+    lookup(*w, "QXLkpCD_MEDICO")->setCode(c.h.medico2);
     recorder.answer({Dialogs::Answer::No});
     w->btnCancelarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Confirma o cancelamento da alteração?"));
     QVERIFY(recorder.messages().last().question);
-    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->codigoInt(), c.h.medico2);
+    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->intCode(), c.h.medico2);
     recorder.answer({Dialogs::Answer::Yes});
     w->btnCancelarClick();
-    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->codigoInt(), 0);
-    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->intCode(), 0);
+    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
-    QCOMPARE(c.movimentos().at(0).at(1).toInt(), c.h.medico);
+    QCOMPARE(c.movements().at(0).at(1).toInt(), c.h.medico);
 }
 
 CORVALIS_TEST_MAIN(tst_AlteraInternamento)

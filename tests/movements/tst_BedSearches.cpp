@@ -59,13 +59,13 @@ void tst_BedSearches::freeBedsAtAMoment()
     Ward w(s);
     QLineEdit room, bed, roomName, bedName;
     TfrmPesquisaQuartoLeitoInternamento search(s.session(), nullptr, &bedName, &roomName, &bed, &room, at(2, 8));
-    search.abrir();
+    search.loadList();
     QCOMPARE(search.windowTitle(), QStringLiteral("Pesquisa de leitos"));
     QCOMPARE(search.grid()->rowCountShown(), 2); // 10/2 and 21/1
     QCOMPARE(search.findChild<QLabel *>(QStringLiteral("lblTotal"))->text(),
              QStringLiteral("Total de registros localizados: 2."));
     QCOMPARE(search.grid()->value(0, QStringLiteral("CD_QUARTO")).toInt(), 10);
-    QVERIFY(search.escolher(1));
+    QVERIFY(search.choose(1));
     QCOMPARE(room.text(), QStringLiteral("21"));
     QCOMPARE(bed.text(), QStringLiteral("1"));
     QCOMPARE(roomName.text(), QStringLiteral("Quarto 21"));
@@ -74,7 +74,7 @@ void tst_BedSearches::freeBedsAtAMoment()
 
     // Before the patient arrived, bed 10/1 was free too.
     TfrmPesquisaQuartoLeitoInternamento earlier(s.session(), nullptr, nullptr, nullptr, &bed, &room, at(1, 7));
-    earlier.abrir();
+    earlier.loadList();
     QCOMPARE(earlier.grid()->rowCountShown(), 3);
 }
 
@@ -121,20 +121,20 @@ void tst_BedSearches::roomAndBedQueryByMode()
     QLineEdit room, bed;
     TfrmPesquisaQuartoLeito query(s.session(), nullptr, TQuartoLeitoPesquisa(mode), at(2, 8), nullptr, nullptr, &bed,
                                   &room);
-    query.abrir();
+    query.loadList();
     QCOMPARE(query.windowTitle(), caption);
     QList<int> totals;
-    for (int r = 0; r < query.setores()->rowCountShown(); ++r)
-        totals << query.setores()->value(r, QStringLiteral("NUM_TOTAL")).toInt();
+    for (int r = 0; r < query.sectors()->rowCountShown(); ++r)
+        totals << query.sectors()->value(r, QStringLiteral("NUM_TOTAL")).toInt();
     QCOMPARE(totals, sectorTotals);
     QStringList beds;
-    for (int r = 0; r < query.leitos()->rowCountShown(); ++r)
+    for (int r = 0; r < query.beds()->rowCountShown(); ++r)
         beds << QStringLiteral("%1/%2 %3")
-                    .arg(query.leitos()->value(r, QStringLiteral("CD_QUARTO")).toInt())
-                    .arg(query.leitos()->value(r, QStringLiteral("LEITO")).toInt())
-                    .arg(query.leitos()->value(r, QStringLiteral("STATUS")).toString().trimmed());
+                    .arg(query.beds()->value(r, QStringLiteral("CD_QUARTO")).toInt())
+                    .arg(query.beds()->value(r, QStringLiteral("LEITO")).toInt())
+                    .arg(query.beds()->value(r, QStringLiteral("STATUS")).toString().trimmed());
     QCOMPARE(beds, bedsOfFirstSector);
-    QVERIFY(query.escolher(0));
+    QVERIFY(query.choose(0));
     QCOMPARE(room.text() + u'/' + bed.text(), bedsOfFirstSector.first().section(u' ', 0, 0));
 }
 

@@ -19,9 +19,9 @@ namespace {
 using Tela = TfrmComplementaDadosInternacao;
 
 // Types the admission code into its field and leaves it.
-void carregar(Tela &w, int internacao)
+void load(Tela &w, int internacao)
 {
-    campo<TQXLockup>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCodigo(internacao);
+    campo<TQXLockup>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCode(internacao);
     w.QXDBEdtBtnCD_INTERNAMENTOExit();
 }
 
@@ -32,7 +32,7 @@ struct Complemento
     Complemento()
         : h(s.db())
     {
-        const int paciente = h.paciente(QStringLiteral("JOSÉ DAS COUVES"));
+        const int paciente = h.patient(QStringLiteral("JOSÉ DAS COUVES"));
         h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = 'MASCULINO' WHERE REGISTRO = ?"), {paciente});
         internacao = h.admit(paciente, 10, 1, diasAtras(1, 8, 0));
         const char *cids[][2] = {{"A09", "I"}, {"S72", "I"}, {"O80", "F"}, {"W19", "I"}};
@@ -46,13 +46,13 @@ struct Complemento
     std::unique_ptr<Tela> tela()
     {
         auto w = abrirTela<Tela>(s);
-        carregar(*w, internacao);
+        load(*w, internacao);
         return w;
     }
     void cid(Tela &w, const char *field, const QString &code)
     {
         auto *l = campo<TQXLockup>(w, field);
-        l->setCodigo(code);
+        l->setCode(code);
         l->FindRecord(false); // leaving the field runs its check
     }
     TestSession s;
@@ -84,7 +84,7 @@ void tst_ComplementaDadosInternacao::completesAnAdmission()
     QVERIFY(!campo<QComboBox>(*w, "cbxObitoMulher")->isEnabled());
     c.cid(*w, "QXLkpCID10_1", QStringLiteral("A09"));
     auto *proc = campo<TQXLockup>(*w, "QXLkpCD_PROCEDIMENTO");
-    proc->setCodigo(QStringLiteral("0303010037"));
+    proc->setCode(QStringLiteral("0303010037"));
     proc->FindRecord(false);
     campo<QComboBox>(*w, "cbxRegimeInternacao")->setCurrentIndex(1);
     campo<QComboBox>(*w, "cbxCaraterInternacao")->setCurrentIndex(2);
@@ -98,12 +98,12 @@ void tst_ComplementaDadosInternacao::completesAnAdmission()
     QCOMPARE(aux.value(0, 2).toString(), QStringLiteral("E"));
     QCOMPARE(c.h.count("SELECT COUNT(*) FROM FAT_FATURAMENTO_ITENS_SUS WHERE CD_PROCEDIMENTO = '0303010037'"), 1);
     // The screen is blank again.
-    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     // Loading it again shows what was stored.
-    carregar(*w, c.internacao);
+    load(*w, c.internacao);
     QCOMPARE(campo<QComboBox>(*w, "cbxCaraterInternacao")->currentIndex(), 2);
-    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCD_PROCEDIMENTO")->codigo().toString(), QStringLiteral("0303010037"));
+    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCD_PROCEDIMENTO")->code().toString(), QStringLiteral("0303010037"));
 }
 
 void tst_ComplementaDadosInternacao::requiredListsInOrder()
@@ -135,7 +135,7 @@ void tst_ComplementaDadosInternacao::requiredListsInOrder()
     QCOMPARE(recorder.messages().last().title, QStringLiteral("Sexo inválido!"));
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXLkpCID10_1"));
     QCOMPARE(c.h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_AUX"), 0);
-    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCID10_1")->codigo().toString(), QStringLiteral("O80"));
+    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCID10_1")->code().toString(), QStringLiteral("O80"));
     QCOMPARE(campo<QComboBox>(*w, "cbxRegimeInternacao")->currentIndex(), 1);
 }
 
@@ -152,7 +152,7 @@ void tst_ComplementaDadosInternacao::diagnosisRulesOnTheScreen()
     c.cid(*w, "QXLkpCID10_2", QStringLiteral("W19"));
     c.cid(*w, "QXLkpCID10_1", QStringLiteral("A09"));
     QVERIFY(!campo<TQXLockup>(*w, "QXLkpCID10_2")->isEnabled());
-    QVERIFY(campo<TQXLockup>(*w, "QXLkpCID10_2")->codigo().toString().isEmpty());
+    QVERIFY(campo<TQXLockup>(*w, "QXLkpCID10_2")->code().toString().isEmpty());
 }
 
 void tst_ComplementaDadosInternacao::unknownAdmission()
@@ -160,11 +160,11 @@ void tst_ComplementaDadosInternacao::unknownAdmission()
     Complemento c;
     DialogRecorder recorder;
     auto w = abrirTela<Tela>(c.s);
-    carregar(*w, c.internacao + 40);
+    load(*w, c.internacao + 40);
     QCOMPARE(recorder.lastText(), QStringLiteral("Internamento não localizado, verifique!"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
-    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     // Confirming the blank screen writes nothing.
     campo<QComboBox>(*w, "cbxRegimeInternacao")->setCurrentIndex(1);
     campo<QComboBox>(*w, "cbxCaraterInternacao")->setCurrentIndex(1);

@@ -22,7 +22,7 @@ struct Estatistica
     Estatistica()
         : h(s.db())
     {
-        internacao = h.admit(h.paciente(QStringLiteral("BEATRIZ")), 10, 1, diasAtras(3, 8, 0));
+        internacao = h.admit(h.patient(QStringLiteral("BEATRIZ")), 10, 1, diasAtras(3, 8, 0));
     }
     std::unique_ptr<Tela> tela()
     {
@@ -54,7 +54,7 @@ void tst_ComplementaEstatisticaAnestesiologia::noSurgeryStoresEverythingOff()
     auto w = e.tela();
     QCOMPARE(w->windowTitle(), QStringLiteral("Estatística - Anestesiologia"));
     QVERIFY(campo(*w, "edtCliente")->text().endsWith(QStringLiteral("BEATRIZ")));
-    w->setPorte(0);
+    w->setSurgerySize(0);
     QVERIFY(!campo<TQXMaskEdit>(*w, "edtDataCirurgia")->isEnabled());
     for (int g = 0; g < S::GroupCount; ++g)
         QVERIFY(!w->findChild<QGroupBox *>(QStringLiteral("rg%1").arg(g))->isEnabled());
@@ -71,7 +71,7 @@ void tst_ComplementaEstatisticaAnestesiologia::surgeryNeedsEveryAnswer()
     Estatistica e;
     DialogRecorder recorder;
     auto w = e.tela();
-    w->setPorte(2);
+    w->setSurgerySize(2);
     QVERIFY(w->findChild<QGroupBox *>(QStringLiteral("rg%1").arg(int(S::Cesarea)))->isEnabled());
     campo<TQXMaskEdit>(*w, "edtDataCirurgia")->setDate(QDate::currentDate().addDays(1));
     w->btnGravarClick();
@@ -82,7 +82,7 @@ void tst_ComplementaEstatisticaAnestesiologia::surgeryNeedsEveryAnswer()
     w->btnGravarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("É necessário informar todos os dados, verifique!"));
     for (int g = 0; g < S::GroupCount; ++g)
-        w->setResposta(S::Group(g), g == S::Cesarea);
+        w->setAnswer(S::Group(g), g == S::Cesarea);
     w->btnGravarClick();
     QCOMPARE(recorder.messages().size(), 2);
     const TEstatCirurgia stored = S(e.h.c).getEstatCirurgia(e.internacao, S::Kind::Admission);

@@ -89,15 +89,15 @@ void tst_EmergencyCareScreens::transferLoadsAsksAndWrites()
     TestSession s;
     Hospital h(s.db());
     const QDateTime admitted = diasAtras(2);
-    const int open_ = h.admit(h.paciente(QStringLiteral("MARIA")), 10, 1, admitted, h.unimed);
-    const int closed = h.admit(h.paciente(), 10, 2, admitted, h.unimed);
+    const int open_ = h.admit(h.patient(QStringLiteral("MARIA")), 10, 1, admitted, h.unimed);
+    const int closed = h.admit(h.patient(), 10, 2, admitted, h.unimed);
     h.f.discharge(closed, diasAtras(1));
     DialogRecorder recorder;
     auto w = openScreen<TfrmTransfereInternaProntoAtendimento>(s);
 
     // Not found: told, and the screen is blank again.
     field(*w, "QXDBEdtBtnCD_INTERNACAO")->setText(QStringLiteral("999"));
-    w->internacaoExit();
+    w->admissionExit();
     QCOMPARE(recorder.lastText(), QStringLiteral("Internação não localizada, verifique!"));
     QCOMPARE(field(*w, "QXDBEdtBtnCD_INTERNACAO")->text(), QString());
 
@@ -105,17 +105,17 @@ void tst_EmergencyCareScreens::transferLoadsAsksAndWrites()
     recorder.clear();
     recorder.answer({Dialogs::Answer::No});
     field(*w, "QXDBEdtBtnCD_INTERNACAO")->setText(QString::number(closed));
-    w->internacaoExit();
+    w->admissionExit();
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.messages().first().text, EmergencyCareTransfer::DischargedQuestion);
     QCOMPARE(recorder.messages().first().title, QStringLiteral("Internamento com alta!"));
-    QCOMPARE(w->internacao(), closed);
+    QCOMPARE(w->admission(), closed);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNACAO"));
 
     // An open admission: its moment goes into the transfer fields.
     recorder.clear();
     field(*w, "QXDBEdtBtnCD_INTERNACAO")->setText(QString::number(open_));
-    w->internacaoExit();
+    w->admissionExit();
     QVERIFY(recorder.messages().isEmpty());
     QCOMPARE(field(*w, "edtNM_PACIENTE")->text().contains(u"MARIA"), true);
     QCOMPARE(field<TQXMaskEdit>(*w, "QXMaskEdtDT_TRANSFERENCIA")->text(), data(admitted));
@@ -145,7 +145,7 @@ void tst_EmergencyCareScreens::transferLoadsAsksAndWrites()
     QVERIFY(reports.last().text.contains(QStringLiteral("Internação de origem: %1").arg(open_)));
     QVERIFY(reports.last().text.contains(u"MARIA"));
     // Blank again.
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QCOMPARE(field(*w, "QXDBEdtBtnCD_INTERNACAO")->text(), QString());
     QCOMPARE(field<QComboBox>(*w, "cbxTipoAtendimento")->currentIndex(), -1);
 }
@@ -154,11 +154,11 @@ void tst_EmergencyCareScreens::refusedTransferKeepsWhatWasTyped()
 {
     TestSession s;
     Hospital h(s.db());
-    const int admission = h.admit(h.paciente(), 10, 1, diasAtras(2), h.unimed);
+    const int admission = h.admit(h.patient(), 10, 1, diasAtras(2), h.unimed);
     DialogRecorder recorder;
     auto w = openScreen<TfrmTransfereInternaProntoAtendimento>(s);
     field(*w, "QXDBEdtBtnCD_INTERNACAO")->setText(QString::number(admission));
-    w->internacaoExit();
+    w->admissionExit();
     field<QComboBox>(*w, "cbxTipoAtendimento")->setCurrentIndex(2);
     field<TQXMaskEdit>(*w, "QXMaskEdtHR_TRANSFERENCIA")->setText(QStringLiteral("11:30"));
     // Billed by another desk after loading.
@@ -166,7 +166,7 @@ void tst_EmergencyCareScreens::refusedTransferKeepsWhatWasTyped()
     w->btnGravarClick();
     QCOMPARE(recorder.messages().last().title, QStringLiteral("Atendimento já faturado!"));
     QCOMPARE(h.count("SELECT COUNT(*) FROM INT_ALTAS"), 0);
-    QCOMPARE(w->internacao(), admission);
+    QCOMPARE(w->admission(), admission);
     QCOMPARE(field<QComboBox>(*w, "cbxTipoAtendimento")->currentIndex(), 2);
     QCOMPARE(field<TQXMaskEdit>(*w, "QXMaskEdtHR_TRANSFERENCIA")->text(), QStringLiteral("11:30"));
 }
@@ -177,7 +177,7 @@ void tst_EmergencyCareScreens::returnScreenMarksAndReturns()
     Hospital h(s.db());
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime moved(QDate(now.date().year(), now.date().month(), 1), QTime(0, 30));
-    const int patient = h.paciente(QStringLiteral("ANA"));
+    const int patient = h.patient(QStringLiteral("ANA"));
     const int admission = h.admit(patient, 10, 1, moved.addDays(-2), h.unimed);
     EmergencyTransferRequest request;
     request.admission = admission;
@@ -211,7 +211,7 @@ void tst_EmergencyCareScreens::returnScreenMarksAndReturns()
     QVERIFY(w->rows().first().marked);
 
     auto *tipo = field<TQXLockup>(*w, "QXLkpCD_TIPO_ALTA");
-    tipo->setCodigo(11);
+    tipo->setCode(11);
     tipo->FindRecord();
     QCOMPARE(w->rows().first().dischargeType, 11);
     const QDateTime at = moved.addSecs(600);
@@ -233,7 +233,7 @@ void tst_EmergencyCareScreens::birthsScreenFromTheDischarge()
 {
     TestSession s;
     Hospital h(s.db());
-    const int patient = h.paciente();
+    const int patient = h.patient();
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = 'FEMININO' WHERE REGISTRO = ?"), {patient});
     const int admission = h.admit(patient, 10, 1, diasAtras(1), h.unimed);
     DialogRecorder recorder;
@@ -269,7 +269,7 @@ void tst_EmergencyCareScreens::birthsFinishedByInsurer()
     QFETCH(int, infectionControlRows);
     TestSession s;
     Hospital h(s.db());
-    const int patient = h.paciente();
+    const int patient = h.patient();
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = 'FEMININO' WHERE REGISTRO = ?"), {patient});
     const int admission = h.admit(patient, 10, 1, diasAtras(1), sus ? 1 : h.unimed);
     DialogRecorder recorder;
@@ -288,7 +288,7 @@ void tst_EmergencyCareScreens::birthsScreenChecksAndKeepsTyping()
 {
     TestSession s;
     Hospital h(s.db());
-    const int patient = h.paciente();
+    const int patient = h.patient();
     const QDateTime admitted = diasAtras(1);
     const int admission = h.admit(patient, 10, 1, admitted, h.unimed);
     DialogRecorder recorder;
@@ -296,14 +296,14 @@ void tst_EmergencyCareScreens::birthsScreenChecksAndKeepsTyping()
     // A male patient cannot receive births.
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = 'MASCULINO' WHERE REGISTRO = ?"), {patient});
     field(*w, "QXDBEdtBtnCD_INTERNAMENTO")->setText(QString::number(admission));
-    w->internacaoExit();
+    w->admissionExit();
     QCOMPARE(recorder.lastText(),
              QStringLiteral("Este cliente está cadastrado como sendo do sexo MASCULINO, "
                             "impossível continuar, verifique!"));
     QVERIFY(!field<QGroupBox>(*w, "pnlEntrada")->isEnabled());
 
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET SEXO = 'FEMININO' WHERE REGISTRO = ?"), {patient});
-    w->internacaoExit();
+    w->admissionExit();
     QVERIFY(field<QGroupBox>(*w, "pnlEntrada")->isEnabled());
     const QDateTime born = admitted.addSecs(3600);
     field<TQXMaskEdit>(*w, "edtDT_NASCIMENTO")->setText(data(born));

@@ -23,7 +23,7 @@ struct Cancelamento
     Cancelamento()
         : h(s.db())
     {
-        internacao = h.admit(h.paciente(QStringLiteral("JOÃO D'ÁVILA")), 10, 1, diasAtras(1, 8, 0));
+        internacao = h.admit(h.patient(QStringLiteral("JOÃO D'ÁVILA")), 10, 1, diasAtras(1, 8, 0));
         h.c.execute(QStringLiteral("INSERT INTO INT_TAXAS_INTERNAMENTO (CD_TAXA, NM_TAXA, VL_TAXA, CD_CONVENIO) "
                                    "VALUES (1, 'Diária de acompanhante', 45.5, 1)"));
     }
@@ -31,7 +31,7 @@ struct Cancelamento
     std::unique_ptr<Tela> tela(int codigo = -1)
     {
         auto w = abrirTela<Tela>(s);
-        carregarInternacao(*w, codigo < 0 ? internacao : codigo);
+        loadAdmission(*w, codigo < 0 ? internacao : codigo);
         return w;
     }
 
@@ -110,7 +110,7 @@ void tst_ExcluirInternamentoEmAberto::cancelsEndToEnd()
                 .isNull());
 
     // A blank screen waits for the next one.
-    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
     QVERIFY(campo(*w, "edtDtInternacao")->text().isEmpty());
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
@@ -207,9 +207,9 @@ void tst_ExcluirInternamentoEmAberto::billedAdmissionIsRefusedOnLoading()
     QCOMPARE(campo(*w, "edtCliente")->text(), QStringLiteral("JOÃO D'ÁVILA"));
 
     recorder.clear();
-    carregarInternacao(*w, c.internacao + 7);
+    loadAdmission(*w, c.internacao + 7);
     QCOMPARE(recorder.lastText(), QStringLiteral("Internação não encontrada !"));
-    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), c.internacao + 7);
+    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), c.internacao + 7);
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
 }
 
@@ -226,7 +226,7 @@ void tst_ExcluirInternamentoEmAberto::abandonAsksFirst()
     recorder.answer({Dialogs::Answer::Yes});
     w->btnCancelarClick();
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
-    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(campo<TQXLockup>(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QCOMPARE(c.altas(), 0);
 }

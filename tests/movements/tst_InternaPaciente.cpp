@@ -53,7 +53,7 @@ struct Desk
         lookup(*w, "QXLkpCD_CONVENIO", 1);
         lookup(*w, "QXLkpCD_ESPECIALIDADE", specialty);
         lookup(*w, "QXLkpCD_MEDICO", doctor);
-        onNextModal([](QWidget *modal) { static_cast<TfrmPesquisaQuartoLeitoInternamento *>(modal)->escolher(0); });
+        onNextModal([](QWidget *modal) { static_cast<TfrmPesquisaQuartoLeitoInternamento *>(modal)->choose(0); });
         QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("btnPesquisaQuarto")), Qt::LeftButton);
         // A moment of the past, so that the clock never makes it "future".
         edit<TQXMaskEdit>(*w, "QXMaskEdtDT_INTERNAMENTO")->setDate(QDate::currentDate().addDays(-1));
@@ -67,10 +67,10 @@ struct Desk
     static void lookup(TfrmInternaPaciente &w, const char *name, int code)
     {
         auto *l = w.findChild<TQXLockup *>(QString::fromLatin1(name));
-        l->setCodigo(code);
+        l->setCode(code);
         l->FindRecord(false);
         if (QString::fromLatin1(name) == u"QXLkpCD_CONVENIO")
-            emit l->encontrado(code);
+            emit l->found(code);
     }
 
     template<typename T = QLineEdit> static T *edit(TfrmInternaPaciente &w, const char *name)
@@ -125,7 +125,7 @@ void tst_InternaPaciente::admitsAPatientEndToEnd()
     QCOMPARE(Desk::edit(*w, "QXEditProntuario")->text(), QStringLiteral("00000001")); // made on opening
     QCOMPARE(Desk::edit(*w, "QXDBEdtBtnCD_QUARTO")->text(), QStringLiteral("10"));
     QCOMPARE(Desk::edit(*w, "QXDBEdtBtnLEITO")->text(), QStringLiteral("1"));
-    QCOMPARE(w->findChild<TQXLockup *>(QStringLiteral("QXLkpCD_SETOR"))->codigoInt(), desk.sector);
+    QCOMPARE(w->findChild<TQXLockup *>(QStringLiteral("QXLkpCD_SETOR"))->intCode(), desk.sector);
     auto *naoGerar = w->findChild<QCheckBox *>(QStringLiteral("CheckBoxImpressos"));
     QVERIFY(naoGerar->isEnabled());
     QVERIFY(!naoGerar->isChecked());

@@ -30,7 +30,7 @@ struct Desk
     explicit Desk(int convenio = 0)
         : h(s.db())
     {
-        paciente = h.paciente(QStringLiteral("JOÃO DE DEUS"));
+        paciente = h.patient(QStringLiteral("JOÃO DE DEUS"));
         internacao = h.admit(paciente, 10, 1, diasAtras(4), convenio > 0 ? convenio : 1);
         DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, saida));
     }
@@ -48,16 +48,16 @@ struct Desk
 
     template<typename T = QLineEdit> static T *campo(QWidget &w, const char *name) { return child<T>(&w, name); }
 
-    static void momento(QWidget &w, const QDateTime &m)
+    static void moment(QWidget &w, const QDateTime &m)
     {
         campo<TQXMaskEdit>(w, "QXMaskEdtDT_RETORNO")->setText(data(m));
         campo<TQXMaskEdit>(w, "QXMaskEdtHR_RETORNO")->setText(hora(m));
     }
 
-    void carregar(TfrmRetornoAltaPacientes &w)
+    void load(TfrmRetornoAltaPacientes &w)
     {
         campo(w, "QXDBEdtBtnCD_INTERNAMENTO")->setText(QString::number(internacao));
-        w.internacaoExit();
+        w.admissionExit();
     }
 
     int retornos() { return h.count("SELECT COUNT(*) FROM INT_ALTAS WHERE TIPO_ALTA = 'R'"); }
@@ -112,17 +112,17 @@ void tst_RetornoAltaPacientes::returnOfASusAdmissionRemovesItsAccount()
     QVERIFY(cdLog > 0);
     // The return's key is drawn when it is written, after the discharge's.
     const int cdAlta = h.count("SELECT GEN_ID(GEN_INT_ALTAS_ID, 0) FROM RDB$DATABASE") + 1;
-    desk.carregar(*w);
+    desk.load(*w);
     QVERIFY(recorder.messages().isEmpty());
     QCOMPARE(Desk::campo(*w, "edtCliente")->text(), QStringLiteral("JOÃO DE DEUS"));
     QCOMPARE(Desk::campo(*w, "edtDtAlta")->text(), desk.saida.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
     // Prefilled where the patient left, the bed being free.
-    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->codigoInt(), h.medico);
-    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->codigoInt(), h.setor);
+    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->intCode(), h.medico);
+    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->intCode(), h.setor);
     QCOMPARE(Desk::campo(*w, "QXDBEdtBtnCD_QUARTO")->text(), QStringLiteral("10"));
     QCOMPARE(Desk::campo(*w, "QXDBEdtBtnLEITO")->text(), QStringLiteral("1"));
     const QDateTime momento = minutosAtras(1);
-    Desk::momento(*w, momento);
+    Desk::moment(*w, momento);
 
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 1);
@@ -150,24 +150,24 @@ void tst_RetornoAltaPacientes::occupiedFormerBedIsNotOfferedAndTheSearchGivesAno
 {
     Desk desk(-1);
     Hospital &h = desk.h;
-    desk.h.admit(h.paciente(), 10, 1, diasAtras(1), h.unimed);
-    desk.h.admit(h.paciente(), 10, 2, diasAtras(1), h.unimed);
-    desk.h.admit(h.paciente(), 11, 1, diasAtras(1), h.unimed);
+    desk.h.admit(h.patient(), 10, 1, diasAtras(1), h.unimed);
+    desk.h.admit(h.patient(), 10, 2, diasAtras(1), h.unimed);
+    desk.h.admit(h.patient(), 11, 1, diasAtras(1), h.unimed);
     DialogRecorder recorder;
     auto w = desk.tela();
-    desk.carregar(*w);
+    desk.load(*w);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_QUARTO")->text().isEmpty());
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnLEITO")->text().isEmpty());
 
     // The only free bed is in the other sector: the sector follows the room.
-    onNextModal([](QWidget *modal) { static_cast<TfrmPesquisaQuartoLeitoInternamento *>(modal)->escolher(0); });
+    onNextModal([](QWidget *modal) { static_cast<TfrmPesquisaQuartoLeitoInternamento *>(modal)->choose(0); });
     QTest::mouseClick(Desk::campo<QToolButton>(*w, "btnPesquisaQuarto"), Qt::LeftButton);
     QCOMPARE(Desk::campo(*w, "QXDBEdtBtnCD_QUARTO")->text(), QStringLiteral("20"));
     QCOMPARE(Desk::campo(*w, "QXDBEdtBtnLEITO")->text(), QStringLiteral("1"));
-    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->codigoInt(), h.outro);
+    QCOMPARE(Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->intCode(), h.outro);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    Desk::momento(*w, minutosAtras(1));
+    Desk::moment(*w, minutosAtras(1));
     recorder.clear();
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Retorno de alta, realizado com sucesso!"));
@@ -245,8 +245,8 @@ void tst_RetornoAltaPacientes::checksInTheirOrder()
         h.f.admit(11, 1, diasAtras(5), desk.paciente);
     DialogRecorder recorder;
     auto w = desk.tela();
-    desk.carregar(*w);
-    Desk::momento(*w, minutosAtras(1));
+    desk.load(*w);
+    Desk::moment(*w, minutosAtras(1));
     auto *quarto = Desk::campo(*w, "QXDBEdtBtnCD_QUARTO");
     auto *leito = Desk::campo(*w, "QXDBEdtBtnLEITO");
     if (caso == u"internacao")
@@ -264,20 +264,20 @@ void tst_RetornoAltaPacientes::checksInTheirOrder()
     else if (caso == u"inexistente")
         quarto->setText(QStringLiteral("99"));
     else if (caso == u"ocupado")
-        h.admit(h.paciente(), 10, 1, diasAtras(1), h.unimed);
+        h.admit(h.patient(), 10, 1, diasAtras(1), h.unimed);
     else if (caso == u"data")
         Desk::campo<TQXMaskEdit>(*w, "QXMaskEdtDT_RETORNO")->setText(QStringLiteral("30/02/2026"));
     else if (caso == u"hora")
         Desk::campo<TQXMaskEdit>(*w, "QXMaskEdtHR_RETORNO")->setText(QStringLiteral("24:00"));
     else if (caso == u"alta")
-        Desk::momento(*w, desk.saida);
+        Desk::moment(*w, desk.saida);
     else if (caso == u"futuro")
-        Desk::momento(*w, QDateTime::currentDateTime().addSecs(180));
+        Desk::moment(*w, QDateTime::currentDateTime().addSecs(180));
     else if (caso == u"datavazia") {
         h.c.execute(QStringLiteral("UPDATE INT_LEITO SET DT_CADASTRO = ?"), {diasAtras(400)});
         Desk::campo<TQXMaskEdit>(*w, "QXMaskEdtDT_RETORNO")->clear();
     } else if (caso == u"outrosetor") {
-        Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->setCodigo(h.outro);
+        Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->setCode(h.outro);
         Desk::campo<TQXLockup>(*w, "QXLkpCD_SETOR")->FindRecord();
     }
     recorder.clear();
@@ -317,13 +317,13 @@ void tst_RetornoAltaPacientes::loadingRefusals()
         desk.h.c.execute(QStringLiteral("UPDATE INT_INTERNAMENTOS SET IS_FATURADO = 'G'"));
     DialogRecorder recorder;
     auto w = desk.tela();
-    desk.carregar(*w);
+    desk.load(*w);
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.lastText(), mensagem);
     QCOMPARE(recorder.messages().last().title, titulo);
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     // Nothing is loaded.
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QVERIFY(Desk::campo(*w, "edtCliente")->text().isEmpty());
     QVERIFY(Desk::campo<TQXLockup>(*w, "QXLkpCD_MEDICO")->codeEdit()->text().isEmpty());
 }
@@ -340,8 +340,8 @@ void tst_RetornoAltaPacientes::admissionSearchListsRecentDischarges()
             if (label->text().startsWith(u"Pesquisando altas"))
                 mensagem = label->text();
         auto *search = static_cast<TfrmPesquisaClientesNovo *>(modal);
-        search->pesquisar();
-        linhas = search->escolher() ? 1 : 0;
+        search->search();
+        linhas = search->choose() ? 1 : 0;
     });
     QTest::mouseClick(Desk::campo<QToolButton>(*w, "btnPesquisaInternacao"), Qt::LeftButton);
     QCOMPARE(mensagem, QStringLiteral("Pesquisando altas de até 30 dias, podendo retornar altas de até 10 dias."));
@@ -364,8 +364,8 @@ void tst_RetornoAltaPacientes::failedWriteNeverReportsSuccess()
     DialogRecorder recorder;
     auto w = desk.tela();
     const int cdLog = w->cdLog();
-    desk.carregar(*w);
-    Desk::momento(*w, minutosAtras(1));
+    desk.load(*w);
+    Desk::moment(*w, minutosAtras(1));
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.messages().first().icon, Dialogs::Icon::Error);
@@ -373,7 +373,7 @@ void tst_RetornoAltaPacientes::failedWriteNeverReportsSuccess()
     QCOMPARE(desk.retornos(), 0);
     QCOMPARE(desk.s.db().sus().scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO")).toInt(), 1);
     // The screen keeps the return being prepared, and its log entry.
-    QCOMPARE(w->internacao(), desk.internacao);
+    QCOMPARE(w->admission(), desk.internacao);
     QCOMPARE(w->cdLog(), cdLog);
     QCOMPARE(desk.logs(cdLog), 1);
 }
@@ -383,14 +383,14 @@ void tst_RetornoAltaPacientes::cancelAsksAndDropsTheHeldLog()
     Desk desk;
     DialogRecorder recorder;
     auto w = desk.tela();
-    desk.carregar(*w);
+    desk.load(*w);
     const int cdLog = w->cdLog();
     recorder.answer({Dialogs::Answer::No});
     w->btnCancelarClick();
     QCOMPARE(recorder.messages().size(), 1);
     QVERIFY(recorder.messages().last().question);
     QCOMPARE(recorder.lastText(), QStringLiteral("Confirma o cancelamento do retorno de alta?"));
-    QCOMPARE(w->internacao(), desk.internacao);
+    QCOMPARE(w->admission(), desk.internacao);
     QCOMPARE(desk.logs(cdLog), 1);
 
     recorder.answer({Dialogs::Answer::Yes});
@@ -398,7 +398,7 @@ void tst_RetornoAltaPacientes::cancelAsksAndDropsTheHeldLog()
     QCOMPARE(desk.logs(cdLog), 0);
     QVERIFY(w->cdLog() > cdLog);
     QCOMPARE(desk.logs(w->cdLog()), 1);
-    QCOMPARE(w->internacao(), 0);
+    QCOMPARE(w->admission(), 0);
     QVERIFY(Desk::campo(*w, "QXDBEdtBtnCD_INTERNAMENTO")->text().isEmpty());
     QCOMPARE(focusName(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QCOMPARE(desk.retornos(), 0);
@@ -434,8 +434,8 @@ void tst_RetornoAltaPacientes::openedBeforeAnotherDesksReturnAndDischarge()
     ReturnAfterDischarge(*h.conecta, 1).confirm(volta);
     DischargePatient(*h.conecta, 1).confirm(h.alta(desk.internacao, diasAtras(1, 15, 0)));
 
-    desk.carregar(*w);
-    Desk::momento(*w, minutosAtras(1));
+    desk.load(*w);
+    Desk::moment(*w, minutosAtras(1));
     recorder.clear();
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Retorno de alta, realizado com sucesso!"));

@@ -34,7 +34,7 @@ struct Exames
     Exames()
         : h(s.db())
     {
-        internacao = h.admit(h.paciente(QStringLiteral("ANA")), 10, 1, diasAtras(1, 8, 0));
+        internacao = h.admit(h.patient(QStringLiteral("ANA")), 10, 1, diasAtras(1, 8, 0));
         const char *exames[][3] = {{"501", "0202010015", "I"}, {"503", "0202010031", "M"}};
         for (const auto &e : exames)
             h.c.execute(QStringLiteral("INSERT INTO SUN_TB_PROCEDIMENTO (CO_PROCEDIMENTO, NO_PROCEDIMENTO, TP_SEXO, "
@@ -59,7 +59,7 @@ struct Exames
     void exame(Tela &w, int codigo, const QString &obs)
     {
         auto *l = campo<TQXLockup>(w, "QXLkpCD_PROC_INTERNO");
-        l->setCodigo(codigo);
+        l->setCode(codigo);
         l->FindRecord(false); // leaving the field runs its checks
         campo<QPlainTextEdit>(w, "memObservacao")->setPlainText(obs);
     }

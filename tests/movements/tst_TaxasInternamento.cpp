@@ -19,9 +19,9 @@ namespace {
 using Tela = TfrmTaxasInternamento;
 
 // Types the admission code into its field and leaves it.
-void carregar(Tela &w, int internacao)
+void load(Tela &w, int internacao)
 {
-    campo<TQXLockup>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCodigo(internacao);
+    campo<TQXLockup>(w, "QXDBEdtBtnCD_INTERNAMENTO")->setCode(internacao);
     w.QXDBEdtBtnCD_INTERNAMENTOExit();
 }
 
@@ -31,7 +31,7 @@ struct Taxas
     Taxas()
         : h(s.db())
     {
-        internacao = h.admit(h.paciente(QStringLiteral("MARIA DA GLÓRIA")), 10, 1, diasAtras(1, 8, 0), h.unimed);
+        internacao = h.admit(h.patient(QStringLiteral("MARIA DA GLÓRIA")), 10, 1, diasAtras(1, 8, 0), h.unimed);
         h.c.execute(QStringLiteral("INSERT INTO INT_TAXAS_INTERNAMENTO (CD_TAXA, NM_TAXA, VL_TAXA, CD_CONVENIO) "
                                    "VALUES (10, 'TAXA DE SALA', 40, ?)"),
                     {h.unimed});
@@ -41,13 +41,13 @@ struct Taxas
     std::unique_ptr<Tela> tela()
     {
         auto w = abrirTela<Tela>(s);
-        carregar(*w, internacao);
+        load(*w, internacao);
         return w;
     }
     void taxa(Tela &w, int codigo, const QString &quantidade)
     {
         auto *lkp = campo<TQXLockup>(w, "QXLkpCD_TAXA");
-        lkp->setCodigo(codigo);
+        lkp->setCode(codigo);
         lkp->FindRecord(false); // leaving the field runs its check
         campo(w, "edtQuantidade")->setText(quantidade);
         w.edtQuantidadeExit();
@@ -125,7 +125,7 @@ void tst_TaxasInternamento::refusalsKeepWhatWasTyped()
     QVERIFY(recorder.lastText().startsWith(QStringLiteral("A cobrança deste internamento já foi gerada")));
     QCOMPARE(t.h.count("SELECT COUNT(*) FROM INT_INTERNAMENTO_TAXA"), 0);
     QCOMPARE(campo(*w, "edtQuantidade")->text(), QStringLiteral("2"));
-    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCD_TAXA")->codigoInt(), 10);
+    QCOMPARE(campo<TQXLockup>(*w, "QXLkpCD_TAXA")->intCode(), 10);
 }
 
 void tst_TaxasInternamento::billedAdmissionIsReadOnly()
@@ -151,7 +151,7 @@ void tst_TaxasInternamento::unknownAdmission()
     DialogRecorder recorder;
     auto w = abrirTela<Tela>(t.s);
     QCOMPARE(campo<QLabel>(*w, "lblStatus")->text(), QStringLiteral("Status da fatura: Sem dados para visualizar."));
-    carregar(*w, t.internacao + 50);
+    load(*w, t.internacao + 50);
     QCOMPARE(recorder.lastText(), QStringLiteral("Código de internamento inválido, verifique!"));
     QCOMPARE(recorder.messages().last().title, QStringLiteral("Internamento!"));
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));

@@ -25,18 +25,18 @@ struct Transferencia
     Transferencia()
         : h(s.db())
     {
-        paciente = h.paciente(QStringLiteral("MARIA DA GLÓRIA"));
+        paciente = h.patient(QStringLiteral("MARIA DA GLÓRIA"));
         internacao = h.admit(paciente, 10, 1, diasAtras(2));
     }
 
     std::unique_ptr<Tela> tela()
     {
         auto w = abrirTela<Tela>(s);
-        carregarInternacao(*w, internacao);
+        loadAdmission(*w, internacao);
         return w;
     }
 
-    int movimentos() { return h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"); }
+    int movements() { return h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV"); }
 
     // Who is in the bed at a moment, by the bed map.
     QVariantList mapa(int quarto, int leito, const QDateTime &momento)
@@ -88,11 +88,11 @@ void tst_TransferenciaPacientesInternados::loadsTheAdmission()
                             "hospital - Gera o Histórico da Internação"));
     QCOMPARE(campo(*w, "edtCliente")->text(), QStringLiteral("MARIA DA GLÓRIA"));
     QCOMPARE(campo(*w, "edtNascimento")->text(), QStringLiteral("17/05/1980"));
-    QCOMPARE(lookup(*w, "QXLkpCD_CONVENIO")->codigoInt(), 1);
-    QCOMPARE(lookup(*w, "QXLkpCD_ESPECIALIDADE")->codigoInt(), t.h.especialidade);
-    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->codigoInt(), t.h.medico);
-    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->descricao(), QStringLiteral("Dr. Álvaro D'Ávila"));
-    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), t.h.setor);
+    QCOMPARE(lookup(*w, "QXLkpCD_CONVENIO")->intCode(), 1);
+    QCOMPARE(lookup(*w, "QXLkpCD_ESPECIALIDADE")->intCode(), t.h.especialidade);
+    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->intCode(), t.h.medico);
+    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->description(), QStringLiteral("Dr. Álvaro D'Ávila"));
+    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->intCode(), t.h.setor);
     QCOMPARE(campo(*w, "QXDBEdtBtnCD_QUARTO")->text(), QStringLiteral("10"));
     QCOMPARE(campo(*w, "QXDBEdtBtnLEITO")->text(), QStringLiteral("1"));
     QVERIFY(!campo(*w, "qxEdtDescQuarto")->text().isEmpty());
@@ -109,15 +109,15 @@ void tst_TransferenciaPacientesInternados::unknownAdmissionKeepsItsCode()
     Transferencia t;
     DialogRecorder recorder;
     auto w = t.tela();
-    carregarInternacao(*w, t.internacao + 40);
+    loadAdmission(*w, t.internacao + 40);
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.lastText(), QStringLiteral("Internação não encontrada !"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
-    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), t.internacao + 40);
+    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), t.internacao + 40);
     // Nothing of the admission loaded before stays on the screen.
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
-    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->codigoInt(), 0);
+    QCOMPARE(lookup(*w, "QXLkpCD_MEDICO")->intCode(), 0);
     QVERIFY(campo(*w, "QXDBEdtBtnCD_QUARTO")->text().isEmpty());
 }
 
@@ -130,8 +130,8 @@ void tst_TransferenciaPacientesInternados::transfersEndToEnd()
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_QUARTO"));
     QCOMPARE(campo(*w, "QXDBEdtBtnLEITO")->text(), QStringLiteral("1"));
     // The sector in force is the room's: choosing the bed fills it.
-    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->codigoInt(), t.h.outro);
-    lookup(*w, "QXLkpCD_MEDICO")->setCodigo(t.h.medico2);
+    QCOMPARE(lookup(*w, "QXLkpCD_SETOR")->intCode(), t.h.outro);
+    lookup(*w, "QXLkpCD_MEDICO")->setCode(t.h.medico2);
     const QDateTime antes = AdmissionMovements::toMinute(QDateTime::currentDateTime());
     w->btnConfirmarClick();
     const QDateTime depois = QDateTime::currentDateTime();
@@ -174,7 +174,7 @@ void tst_TransferenciaPacientesInternados::transfersEndToEnd()
              t.internacao);
 
     // The screen is blank, waiting for the next admission.
-    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QVERIFY(campo(*w, "edtCliente")->text().isEmpty());
     QVERIFY(campo(*w, "QXDBEdtBtnCD_QUARTO")->text().isEmpty());
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
@@ -186,17 +186,17 @@ void tst_TransferenciaPacientesInternados::onlyThePhysicianChanges()
     DialogRecorder recorder;
     // Staying in the bed this patient occupies needs no bed check.
     auto w = t.tela();
-    lookup(*w, "QXLkpCD_MEDICO")->setCodigo(t.h.medico2);
+    lookup(*w, "QXLkpCD_MEDICO")->setCode(t.h.medico2);
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), TransferPatient::MensagemSucesso);
-    QCOMPARE(t.movimentos(), 4);
+    QCOMPARE(t.movements(), 4);
     QCOMPARE(t.h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV WHERE TIPO = 'M'"), 2);
 
     // Nothing changed: the same text, nothing written.
-    carregarInternacao(*w, t.internacao);
+    loadAdmission(*w, t.internacao);
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), TransferPatient::MensagemSucesso);
-    QCOMPARE(t.movimentos(), 4);
+    QCOMPARE(t.movements(), 4);
 }
 
 void tst_TransferenciaPacientesInternados::checksInTheirOrder_data()
@@ -265,14 +265,14 @@ void tst_TransferenciaPacientesInternados::checksInTheirOrder()
     else if (caso == u"leito")
         campo(*w, "QXDBEdtBtnLEITO")->clear();
     else if (caso == u"ocupado")
-        t.h.admit(t.h.paciente(), 20, 1, minutosAtras(1));
+        t.h.admit(t.h.patient(), 20, 1, minutosAtras(1));
     else if (caso == u"interditado")
         t.h.f.interdict('S', t.h.outro, 0, diasAtras(1));
     else if (caso == u"inativo")
         t.h.c.execute(QStringLiteral("UPDATE INT_LEITO SET FL_ATIVO = 'F' WHERE CD_QUARTO = 20"));
     else if (caso == u"medico inexistente")
-        lookup(*w, "QXLkpCD_MEDICO")->setCodigo(999);
-    const int movimentos = t.movimentos();
+        lookup(*w, "QXLkpCD_MEDICO")->setCode(999);
+    const int movimentos = t.movements();
     recorder.clear();
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 1);
@@ -280,7 +280,7 @@ void tst_TransferenciaPacientesInternados::checksInTheirOrder()
     QCOMPARE(recorder.messages().last().title, QStringLiteral("Atenção"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
     QCOMPARE(nomeDoFoco(), foco);
-    QCOMPARE(t.movimentos(), movimentos);
+    QCOMPARE(t.movements(), movimentos);
     QVERIFY(campo<QPushButton>(*w, "btnConfirmar")->isEnabled());
 }
 
@@ -292,7 +292,7 @@ void tst_TransferenciaPacientesInternados::bedTakenAfterItWasChosen()
     DialogRecorder recorder;
     auto w = t.tela();
     QVERIFY(escolherLeito(*w, 11, 1));
-    const int outro = t.h.admit(t.h.paciente(), 11, 1, minutosAtras(0));
+    const int outro = t.h.admit(t.h.patient(), 11, 1, minutosAtras(0));
     const int logs = t.h.count("SELECT COUNT(*) FROM LOG_SISTEMA");
     w->btnConfirmarClick();
     QCOMPARE(recorder.lastText(), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro"));
@@ -319,13 +319,13 @@ void tst_TransferenciaPacientesInternados::bedTakenFromLaterWhileWriting()
     auto w = t.tela();
     QVERIFY(escolherLeito(*w, 11, 1));
     t.h.f.admit(11, 1, QDateTime::currentDateTime().addSecs(3600));
-    const int movimentos = t.movimentos();
+    const int movimentos = t.movements();
     w->btnConfirmarClick();
     QCOMPARE(recorder.messages().size(), 1);
     QCOMPARE(recorder.lastText(), QStringLiteral("Este leito encontra-se OCUPADO, escolha outro"));
     QCOMPARE(recorder.messages().last().icon, Dialogs::Icon::Warning);
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_QUARTO"));
-    QCOMPARE(t.movimentos(), movimentos);
+    QCOMPARE(t.movements(), movimentos);
     QCOMPARE(t.h.count("SELECT COUNT(*) FROM INT_INTERNAMENTOS_MOV_DUP WHERE CD_INTERNAMENTO = ?", {t.internacao}), 1);
 }
 
@@ -343,11 +343,11 @@ void tst_TransferenciaPacientesInternados::cancelAsksFirst()
     QCOMPARE(campo(*w, "QXDBEdtBtnCD_QUARTO")->text(), QStringLiteral("20")); // kept
     recorder.answer({Dialogs::Answer::Yes});
     w->btnCancelarClick();
-    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->codigoInt(), 0);
+    QCOMPARE(lookup(*w, "QXDBEdtBtnCD_INTERNAMENTO")->intCode(), 0);
     QVERIFY(campo(*w, "QXDBEdtBtnCD_QUARTO")->text().isEmpty());
     QCOMPARE(nomeDoFoco(), QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
     QVERIFY(w->isVisible());
-    QCOMPARE(t.movimentos(), 3);
+    QCOMPARE(t.movements(), 3);
 }
 
 void tst_TransferenciaPacientesInternados::buttonsAnswerTheirAltLetters()

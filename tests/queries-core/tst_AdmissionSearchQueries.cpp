@@ -26,21 +26,21 @@ void tst_AdmissionSearchQueries::admissionSearchFilters()
 {
     QCOMPARE(AdmissionSearchQuery::itemRadio(TPesquisaInternadoTF::tpiInternado), 0);
     QCOMPARE(AdmissionSearchQuery::itemRadio(TPesquisaInternadoTF::tpiTodos), 1);
-    QCOMPARE(AdmissionSearchQuery::filtroPesquisaClientes(0), 2);
-    QCOMPARE(AdmissionSearchQuery::filtroPesquisaClientes(1), 0);
+    QCOMPARE(AdmissionSearchQuery::patientSearchFilter(0), 2);
+    QCOMPARE(AdmissionSearchQuery::patientSearchFilter(1), 0);
 }
 
 void tst_AdmissionSearchQueries::admissionSearchListsEveryInpatientAdmission()
 {
     TestDatabase db;
     Hospital h(db);
-    const int paciente = h.paciente(QStringLiteral("ANA D'ÁVILA"));
+    const int paciente = h.patient(QStringLiteral("ANA D'ÁVILA"));
     const int primeira = h.admit(paciente, 10, 1, diasAtras(20), h.unimed);
     DischargePatient(*h.conecta, 1).confirm(h.alta(primeira, diasAtras(18)));
     const int cancelada = h.admit(paciente, 10, 1, diasAtras(10));
     CancelOpenAdmission(*h.conecta, 1).confirm(cancelada, diasAtras(10, 11, 0));
     const int atual = h.admit(paciente, 11, 1, diasAtras(2));
-    h.admit(h.paciente(), 10, 1, diasAtras(1)); // someone else's
+    h.admit(h.patient(), 10, 1, diasAtras(1)); // someone else's
 
     AdmissionSearchQuery busca(h.c);
     const RowSet lista = busca.admissions(paciente);
@@ -56,7 +56,7 @@ void tst_AdmissionSearchQueries::admissionSearchListsEveryInpatientAdmission()
     QCOMPARE(lista.value(1, 0).toInt(), primeira);
     QCOMPARE(lista.value(1, 2).toString(), QStringLiteral("UNIMED"));
     QCOMPARE(lista.value(1, 4).toDateTime(), diasAtras(18));
-    QCOMPARE(busca.admissions(h.paciente()).size(), 0);
+    QCOMPARE(busca.admissions(h.patient()).size(), 0);
     const RowSet cliente = busca.patient(paciente);
     QCOMPARE(cliente.value(0, u"MAE"_qs).toString(), QStringLiteral("MÃE DE TESTE"));
 }
@@ -65,8 +65,8 @@ void tst_AdmissionSearchQueries::admissionDetailsJoinCodesAndNames()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 2, diasAtras(2));
-    const AdmissionSearchQuery::Detalhes d = AdmissionSearchQuery(h.c).detalhes(internacao);
+    const int internacao = h.admit(h.patient(), 10, 2, diasAtras(2));
+    const AdmissionSearchQuery::Detalhes d = AdmissionSearchQuery(h.c).details(internacao);
     QVERIFY(d.encontrada);
     QCOMPARE(d.medico, QStringLiteral("%1 - Dr. Álvaro D'Ávila").arg(h.medico));
     QCOMPARE(d.setor, QStringLiteral("%1 - Ala S").arg(h.setor));
@@ -75,15 +75,15 @@ void tst_AdmissionSearchQueries::admissionDetailsJoinCodesAndNames()
     QCOMPARE(d.nmQuarto, QStringLiteral("Quarto 10"));
     QCOMPARE(d.nmLeito, QStringLiteral("Leito 2"));
     QVERIFY(d.tipoAposento.endsWith(u" - Enfermaria"));
-    QVERIFY(!AdmissionSearchQuery(h.c).detalhes(internacao + 1).encontrada);
+    QVERIFY(!AdmissionSearchQuery(h.c).details(internacao + 1).encontrada);
 }
 
 void tst_AdmissionSearchQueries::patientLookup()
 {
     TestDatabase db;
     Hospital h(db);
-    const int ativo = h.paciente(QStringLiteral("ATIVO"));
-    const int inativo = h.paciente(QStringLiteral("INATIVO"));
+    const int ativo = h.patient(QStringLiteral("ATIVO"));
+    const int inativo = h.patient(QStringLiteral("INATIVO"));
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = 'F' WHERE REGISTRO = ?"), {inativo});
     AdmissionSearchQuery busca(h.c);
     QString nome;
@@ -102,8 +102,8 @@ void tst_AdmissionSearchQueries::emergencyCareByPeriodOrPatient()
 {
     TestDatabase db;
     Hospital h(db);
-    const int comCartao = h.paciente(QStringLiteral("COM CARTÃO"));
-    const int semCartao = h.paciente(QStringLiteral("SEM CARTÃO"));
+    const int comCartao = h.patient(QStringLiteral("COM CARTÃO"));
+    const int semCartao = h.patient(QStringLiteral("SEM CARTÃO"));
     h.c.execute(QStringLiteral("INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) "
                                "VALUES (?, 1, '700000000000001')"),
                 {comCartao});

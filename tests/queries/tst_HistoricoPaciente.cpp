@@ -260,7 +260,7 @@ void tst_HistoricoPaciente::susExportOnlyForSusAdmissions()
     DialogRecorder dialogs;
     TestSession s;
     Hospital h(s.db());
-    const int paciente = h.paciente(u"ROSA"_qs);
+    const int paciente = h.patient(u"ROSA"_qs);
     const int sus = h.admit(paciente, 10, 1, diasAtras(6));
     DischargePatient(*h.conecta, 1).confirm(h.alta(sus, diasAtras(4)));
     h.admit(paciente, 10, 1, diasAtras(2), h.unimed);

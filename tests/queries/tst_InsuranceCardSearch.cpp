@@ -63,14 +63,14 @@ private slots:
         QCOMPARE(search->results()->rowCountShown(), 1);
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.lastText()));
         QTRY_COMPARE(QApplication::focusWidget(), search->results());
-        QVERIFY(!m_window->janelaDaClasse(TfrmPesquisaClienteCarteiraConvenio::RegisterClass));
+        QVERIFY(!m_window->windowOfClass(TfrmPesquisaClienteCarteiraConvenio::RegisterClass));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         TfrmModeloCadastro *form = openRegister();
         QVERIFY(form);
-        QCOMPARE(form->valor(u"REGISTRO"_qs).toInt(), m_holder);
-        QCOMPARE(form->valor(u"NOME"_qs).toString(), u"TITULAR DA CARTEIRA"_qs);
-        QVERIFY(!form->isNovoRegistro());
+        QCOMPARE(form->value(u"REGISTRO"_qs).toInt(), m_holder);
+        QCOMPARE(form->value(u"NOME"_qs).toString(), u"TITULAR DA CARTEIRA"_qs);
+        QVERIFY(!form->isNewRecord());
         QCOMPARE(m_window->mdiArea()->activeSubWindow()->widget(), form);
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.lastText()));
     }
@@ -84,7 +84,7 @@ private slots:
         QTest::keyClick(search->cardField(), Qt::Key_Return);
         QCOMPARE(dialogs.lastText(), u"Nenhum cliente com esta carteira de convênio, verifique!"_qs);
         QTest::keyClick(search->results(), Qt::Key_Return);
-        QVERIFY(!m_window->janelaDaClasse(TfrmPesquisaClienteCarteiraConvenio::RegisterClass));
+        QVERIFY(!m_window->windowOfClass(TfrmPesquisaClienteCarteiraConvenio::RegisterClass));
     }
 
     // The register already open at another patient, its name changed and not
@@ -103,9 +103,9 @@ private slots:
         auto *open = qobject_cast<TfrmModeloCadastro *>(
             m_window->ExibeForm(TfrmPesquisaClienteCarteiraConvenio::RegisterClass, u"Clientes"_qs));
         QVERIFY(open);
-        QVERIFY(open->carregarRegistro({m_other}));
-        open->setValor(u"NOME"_qs, u"OUTRA PACIENTE ALTERADA"_qs);
-        QVERIFY(open->houveAlteracao());
+        QVERIFY(open->loadRecord({m_other}));
+        open->setValue(u"NOME"_qs, u"OUTRA PACIENTE ALTERADA"_qs);
+        QVERIFY(open->hasChanges());
 
         TfrmPesquisaClienteCarteiraConvenio *search = openSearch();
         QTest::keyClicks(search->cardField(), u"AB1234"_qs);
@@ -114,8 +114,8 @@ private slots:
         QTest::keyClick(search->results(), Qt::Key_Return);
         QCOMPARE(openRegister(), open);
         QVERIFY(dialogs.lastText().contains(u"Deseja descartá-las?"_qs));
-        QCOMPARE(open->valor(u"REGISTRO"_qs).toInt(), discard ? m_holder : m_other);
-        QCOMPARE(open->valor(u"NOME"_qs).toString(),
+        QCOMPARE(open->value(u"REGISTRO"_qs).toInt(), discard ? m_holder : m_other);
+        QCOMPARE(open->value(u"NOME"_qs).toString(),
                  discard ? u"TITULAR DA CARTEIRA"_qs : u"OUTRA PACIENTE ALTERADA"_qs);
     }
 
@@ -131,7 +131,7 @@ private:
 
     TfrmModeloCadastro *openRegister() const
     {
-        QMdiSubWindow *w = m_window->janelaDaClasse(TfrmPesquisaClienteCarteiraConvenio::RegisterClass);
+        QMdiSubWindow *w = m_window->windowOfClass(TfrmPesquisaClienteCarteiraConvenio::RegisterClass);
         return w ? qobject_cast<TfrmModeloCadastro *>(w->widget()) : nullptr;
     }
 

@@ -61,7 +61,7 @@ struct Desk
     int setor = 0, carla = 0, ana = 0, bruno = 0, admCarla = 0, admAna = 0, altaPrimeira = 0, altaSegunda = 0;
 };
 
-QStringList coluna(TQXGrid *g, const char *campo)
+QStringList column(TQXGrid *g, const char *campo)
 {
     QStringList out;
     for (int i = 0; i < g->rowCountShown(); ++i)
@@ -92,7 +92,7 @@ void tst_Listas::inpatientsInAlphabeticalOrderWithTheirCards()
     tela.setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(tela.windowTitle(), QStringLiteral("Relação de clientes internados"));
     QVERIFY(!tela.grouped());
-    QCOMPARE(coluna(tela.admissions(), "NM_PACIENTE"),
+    QCOMPARE(column(tela.admissions(), "NM_PACIENTE"),
              QStringList({QStringLiteral("Ana Souza"), QStringLiteral("Carla Dias")}));
     // Ana's city is unknown: listed, but without a card.
     QCOMPARE(tela.card()->text(QStringLiteral("NM_CIDADE")), QString());

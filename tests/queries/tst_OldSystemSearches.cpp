@@ -62,7 +62,7 @@ private slots:
         ReportOutputRecorder outputs;
         TfrmPesqAntInternacoes screen(m_db->session());
         QVERIFY(!screen.printAdmissionsButton()->isEnabled());
-        screen.patientField()->setCodigo(m_patient);
+        screen.patientField()->setCode(m_patient);
         screen.patientField()->FindRecord();
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.lastText()));
         QCOMPARE(screen.headerField(u"CIDADE"_qs)->text(), u"CURITIBA"_qs);
@@ -102,12 +102,12 @@ private slots:
     {
         DialogRecorder dialogs;
         TfrmPesqAntInternacoes screen(m_db->session());
-        screen.patientField()->setCodigo(m_bare);
+        screen.patientField()->setCode(m_bare);
         screen.patientField()->FindRecord();
         QCOMPARE(dialogs.lastText(), u"Registro não localizado, verifique!"_qs);
         QVERIFY(screen.headerField(u"ENDERECO"_qs)->text().isEmpty());
         dialogs.clear();
-        screen.patientField()->setCodigo(m_new);
+        screen.patientField()->setCode(m_new);
         screen.patientField()->FindRecord();
         QVERIFY(dialogs.messages().isEmpty());
         QCOMPARE(screen.admissions()->rowCountShown(), 0);

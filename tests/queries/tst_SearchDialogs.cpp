@@ -56,7 +56,7 @@ int atendimento(Connection &c, int paciente, const QDateTime &quando, const QDat
         .toInt();
 }
 
-QList<int> codigos(const TQXGrid *lista, const QString &campo)
+QList<int> codes(const TQXGrid *lista, const QString &campo)
 {
     QList<int> c;
     for (int i = 0; i < lista->rowCountShown(); ++i)
@@ -107,16 +107,16 @@ void tst_SearchDialogs::admissionSearchRadioSteersThePatientSearch()
         oferecido = modal->findChild<QLabel *>(u"lblFiltro"_qs)->text();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    pesquisa.campoCliente()->openSearch();
+    pesquisa.patientField()->openSearch();
     QCOMPARE(oferecido, listaDaPesquisa);
-    QCOMPARE(pesquisa.clienteCarregado(), 0);
+    QCOMPARE(pesquisa.patientLoaded(), 0);
 }
 
 void tst_SearchDialogs::admissionSearchPicksIntoALookup()
 {
     TestSession s;
     Hospital h(s.db());
-    const int paciente = h.paciente(u"ANA PEREIRA"_qs);
+    const int paciente = h.patient(u"ANA PEREIRA"_qs);
     const int antiga = h.admit(paciente, 10, 1, diasAtras(20), h.unimed);
     DischargePatient(*h.conecta, 1).confirm(h.alta(antiga, diasAtras(18)));
     const int atual = h.admit(paciente, 20, 1, diasAtras(2));
@@ -127,25 +127,25 @@ void tst_SearchDialogs::admissionSearchPicksIntoALookup()
     pesquisa.show();
     pesquisa.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&pesquisa));
-    digitarCliente(pesquisa.campoCliente(), paciente);
+    digitarCliente(pesquisa.patientField(), paciente);
 
     // Every admission of the patient, the discharged one too, newest first;
     // the details follow the cursor.
-    QCOMPARE(pesquisa.clienteCarregado(), paciente);
+    QCOMPARE(pesquisa.patientLoaded(), paciente);
     QCOMPARE(pesquisa.findChild<QLineEdit *>(u"edtMAE"_qs)->text(), u"MÃE DE TESTE"_qs);
-    QCOMPARE(codigos(pesquisa.lista(), u"CD_INTERNAMENTO"_qs), (QList<int> {atual, antiga}));
-    QTRY_VERIFY(pesquisa.lista()->hasFocus());
+    QCOMPARE(codes(pesquisa.list(), u"CD_INTERNAMENTO"_qs), (QList<int> {atual, antiga}));
+    QTRY_VERIFY(pesquisa.list()->hasFocus());
     QCOMPARE(pesquisa.findChild<QLineEdit *>(u"edtCD_QUARTO"_qs)->text(), u"20"_qs);
-    pesquisa.lista()->setCurrentRowIndex(1);
+    pesquisa.list()->setCurrentRowIndex(1);
     QCOMPARE(pesquisa.findChild<QLineEdit *>(u"edtCD_QUARTO"_qs)->text(), u"10"_qs);
     QVERIFY(pesquisa.findChild<QLineEdit *>(u"edtSETOR"_qs)->text().contains(u" - "_qs));
 
-    enter(pesquisa.lista());
+    enter(pesquisa.list());
     QVERIFY(!pesquisa.isVisible());
     QCOMPARE(pesquisa.result(), int(QDialog::Accepted));
-    QCOMPARE(pesquisa.internacaoEscolhida(), antiga);
-    QCOMPARE(alvo.codigoInt(), antiga);
-    QCOMPARE(alvo.descricao(), u"ANA PEREIRA"_qs);
+    QCOMPARE(pesquisa.chosenAdmission(), antiga);
+    QCOMPARE(alvo.intCode(), antiga);
+    QCOMPARE(alvo.description(), u"ANA PEREIRA"_qs);
 }
 
 void tst_SearchDialogs::admissionSearchWithoutAdmissionsClosesWritingNothing_data()
@@ -160,7 +160,7 @@ void tst_SearchDialogs::admissionSearchWithoutAdmissionsClosesWritingNothing()
     QFETCH(bool, duploClique);
     TestSession s;
     Hospital h(s.db());
-    const int paciente = h.paciente();
+    const int paciente = h.patient();
     // A cancelled admission is no in-patient admission.
     const int cancelada = h.admit(paciente, 10, 1, diasAtras(3));
     CancelOpenAdmission(*h.conecta, 1).confirm(cancelada, diasAtras(3, 11));
@@ -169,16 +169,16 @@ void tst_SearchDialogs::admissionSearchWithoutAdmissionsClosesWritingNothing()
     TfrmPesquisaInternacao pesquisa(s.session(), nullptr, TTipoResult::trInternacao, &alvo,
                                     TPesquisaInternadoTF::tpiTodos);
     pesquisa.show();
-    digitarCliente(pesquisa.campoCliente(), paciente);
-    QCOMPARE(pesquisa.clienteCarregado(), paciente);
-    QVERIFY(pesquisa.lista()->isEmpty());
+    digitarCliente(pesquisa.patientField(), paciente);
+    QCOMPARE(pesquisa.patientLoaded(), paciente);
+    QVERIFY(pesquisa.list()->isEmpty());
 
     if (duploClique)
-        QTest::mouseDClick(pesquisa.lista()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseDClick(pesquisa.list()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     else
-        enter(pesquisa.lista());
+        enter(pesquisa.list());
     QVERIFY(!pesquisa.isVisible());
-    QCOMPARE(pesquisa.internacaoEscolhida(), 0);
+    QCOMPARE(pesquisa.chosenAdmission(), 0);
     QCOMPARE(alvo.text(), u"antes"_qs);
 }
 
@@ -201,7 +201,7 @@ void tst_SearchDialogs::admissionSearchPatientRefusals()
     Hospital h(s.db());
     int paciente = 987654;
     if (existe) {
-        paciente = h.paciente();
+        paciente = h.patient();
         h.admit(paciente, 10, 1, diasAtras(2));
         h.c.execute(u"UPDATE CLIENTES SET FL_ATIVO = 'F' WHERE REGISTRO = ?"_qs, {paciente});
     }
@@ -209,12 +209,12 @@ void tst_SearchDialogs::admissionSearchPatientRefusals()
     TfrmPesquisaInternacao pesquisa(s.session(), nullptr, TTipoResult::trInternacao, nullptr,
                                     TPesquisaInternadoTF::tpiInternado);
     pesquisa.show();
-    digitarCliente(pesquisa.campoCliente(), paciente);
+    digitarCliente(pesquisa.patientField(), paciente);
     QCOMPARE(dialogos.messages().size(), 1);
     QCOMPARE(dialogos.lastText(), mensagem);
     QCOMPARE(int(dialogos.messages().first().icon), icone);
-    QCOMPARE(pesquisa.clienteCarregado(), 0);
-    QVERIFY(pesquisa.lista()->isEmpty());
+    QCOMPARE(pesquisa.patientLoaded(), 0);
+    QVERIFY(pesquisa.list()->isEmpty());
     QVERIFY(pesquisa.isVisible());
 }
 
@@ -222,7 +222,7 @@ void tst_SearchDialogs::admissionSearchPatientFromThePatientSearch()
 {
     TestSession s;
     Hospital h(s.db());
-    const int paciente = h.paciente(u"BRUNO INTERNADO"_qs);
+    const int paciente = h.patient(u"BRUNO INTERNADO"_qs);
     const int internacao = h.admit(paciente, 11, 1, diasAtras(1));
 
     TfrmPesquisaInternacao pesquisa(s.session(), nullptr, TTipoResult::trInternacao, nullptr,
@@ -230,18 +230,18 @@ void tst_SearchDialogs::admissionSearchPatientFromThePatientSearch()
     pesquisa.show();
     // The patient search lists those in hospital at once: take the first.
     onNextModal([](QWidget *modal) { enter(modal->findChild<TQXGrid *>(u"grdClientes"_qs)); });
-    QTest::keyClick(pesquisa.campoCliente()->codeEdit(), Qt::Key_F6);
-    QCOMPARE(pesquisa.campoCliente()->codigoInt(), paciente);
-    QCOMPARE(pesquisa.clienteCarregado(), paciente);
-    QCOMPARE(codigos(pesquisa.lista(), u"CD_INTERNAMENTO"_qs), QList<int> {internacao});
+    QTest::keyClick(pesquisa.patientField()->codeEdit(), Qt::Key_F6);
+    QCOMPARE(pesquisa.patientField()->intCode(), paciente);
+    QCOMPARE(pesquisa.patientLoaded(), paciente);
+    QCOMPARE(codes(pesquisa.list(), u"CD_INTERNAMENTO"_qs), QList<int> {internacao});
 }
 
 void tst_SearchDialogs::emergencySearchByPeriodOrPatient()
 {
     TestSession s;
     Hospital h(s.db());
-    const int comCartao = h.paciente(u"COM CARTÃO"_qs);
-    const int outro = h.paciente(u"SEM CARTÃO"_qs);
+    const int comCartao = h.patient(u"COM CARTÃO"_qs);
+    const int outro = h.patient(u"SEM CARTÃO"_qs);
     h.c.execute(u"INSERT INTO INT_CONVENIOS_CLIENTE (CD_CLIENTE, CD_CONVENIO, MATRICULA) VALUES (?, 1, ?)"_qs,
                 {comCartao, u"700000000000001"_qs});
     const QDate hoje = QDate::currentDate();
@@ -253,37 +253,37 @@ void tst_SearchDialogs::emergencySearchByPeriodOrPatient()
     TfrmPesquisaProntoAtendimento pesquisa(s.session(), nullptr, nullptr);
     pesquisa.show();
     QCOMPARE(pesquisa.windowTitle(), u"Pesquisa movimentos do Pronto Atendimento"_qs);
-    QCOMPARE(pesquisa.dataInicial()->date(), hoje.addDays(-7));
-    QCOMPARE(pesquisa.dataFinal()->date(), hoje);
-    QVERIFY(!pesquisa.somenteNaoFinalizados()->isChecked());
+    QCOMPARE(pesquisa.startDate()->date(), hoje.addDays(-7));
+    QCOMPARE(pesquisa.endDate()->date(), hoje);
+    QVERIFY(!pesquisa.onlyUnfinished()->isChecked());
     // The last week, newest first; no card for the patient without one.
-    QCOMPARE(codigos(pesquisa.lista(), u"COD_ID"_qs), (QList<int> {semCartao, finalizado}));
-    QCOMPARE(pesquisa.lista()->value(0, u"NR_CARTAO_SUS"_qs).toString(), QString());
-    QCOMPARE(pesquisa.lista()->value(1, u"NR_CARTAO_SUS"_qs).toString(), u"700000000000001"_qs);
-    QCOMPARE(pesquisa.lista()->rowModel()->data(pesquisa.lista()->rowModel()->index(1, 0)).toString(),
+    QCOMPARE(codes(pesquisa.list(), u"COD_ID"_qs), (QList<int> {semCartao, finalizado}));
+    QCOMPARE(pesquisa.list()->value(0, u"NR_CARTAO_SUS"_qs).toString(), QString());
+    QCOMPARE(pesquisa.list()->value(1, u"NR_CARTAO_SUS"_qs).toString(), u"700000000000001"_qs);
+    QCOMPARE(pesquisa.list()->rowModel()->data(pesquisa.list()->rowModel()->index(1, 0)).toString(),
              QDateTime(hoje.addDays(-2), QTime(14, 5)).toString(u"dd/MM/yyyy HH:mm"_qs));
 
     // The box refreshes the list by itself.
-    pesquisa.somenteNaoFinalizados()->setChecked(true);
-    QCOMPARE(codigos(pesquisa.lista(), u"COD_ID"_qs), QList<int> {semCartao});
-    pesquisa.somenteNaoFinalizados()->setChecked(false);
+    pesquisa.onlyUnfinished()->setChecked(true);
+    QCOMPARE(codes(pesquisa.list(), u"COD_ID"_qs), QList<int> {semCartao});
+    pesquisa.onlyUnfinished()->setChecked(false);
 
     // A patient: every attendance of that patient, whatever the dates.
-    digitarCliente(pesquisa.campoCliente(), comCartao);
-    QCOMPARE(codigos(pesquisa.lista(), u"COD_ID"_qs), (QList<int> {finalizado, antigo}));
+    digitarCliente(pesquisa.patientField(), comCartao);
+    QCOMPARE(codes(pesquisa.list(), u"COD_ID"_qs), (QList<int> {finalizado, antigo}));
 
     // Leaving a date field refreshes the period listing.
-    pesquisa.campoCliente()->clear();
-    pesquisa.dataInicial()->setDate(hoje.addDays(-40));
-    emit pesquisa.dataInicial()->editingFinished();
-    QCOMPARE(codigos(pesquisa.lista(), u"COD_ID"_qs), (QList<int> {semCartao, finalizado, antigo}));
+    pesquisa.patientField()->clear();
+    pesquisa.startDate()->setDate(hoje.addDays(-40));
+    emit pesquisa.startDate()->editingFinished();
+    QCOMPARE(codes(pesquisa.list(), u"COD_ID"_qs), (QList<int> {semCartao, finalizado, antigo}));
     // Sorting by a column title sorts the dates as dates.
-    pesquisa.lista()->sortByColumn(0, Qt::AscendingOrder);
-    QCOMPARE(codigos(pesquisa.lista(), u"COD_ID"_qs), (QList<int> {antigo, finalizado, semCartao}));
+    pesquisa.list()->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(codes(pesquisa.list(), u"COD_ID"_qs), (QList<int> {antigo, finalizado, semCartao}));
 
     // An unknown patient is told, and the focus goes back to the field.
     DialogRecorder dialogos;
-    digitarCliente(pesquisa.campoCliente(), 987654);
+    digitarCliente(pesquisa.patientField(), 987654);
     QCOMPARE(dialogos.lastText(), u"Cliente não localizado, verifique!"_qs);
     QCOMPARE(dialogos.messages().first().icon, Dialogs::Icon::Information);
 }
@@ -292,7 +292,7 @@ void tst_SearchDialogs::emergencySearchPicksOrStaysOpen()
 {
     TestSession s;
     Hospital h(s.db());
-    const int paciente = h.paciente();
+    const int paciente = h.patient();
     TQXLockup alvo(s.connection(), [] {
         LookupDefinition d;
         d.sql = u"SELECT C.NOME FROM ALMAVERDE_ENTIQUETAS A JOIN CLIENTES C ON C.REGISTRO = A.COD_PACIENTE "
@@ -304,23 +304,23 @@ void tst_SearchDialogs::emergencySearchPicksOrStaysOpen()
         // Nothing in the period: Enter does nothing and the window stays.
         TfrmPesquisaProntoAtendimento vazia(s.session(), nullptr, &alvo);
         vazia.show();
-        QVERIFY(vazia.lista()->isEmpty());
-        enter(vazia.lista());
-        QTest::mouseDClick(vazia.lista()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(vazia.list()->isEmpty());
+        enter(vazia.list());
+        QTest::mouseDClick(vazia.list()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(vazia.isVisible());
-        QCOMPARE(alvo.codigoInt(), 0);
+        QCOMPARE(alvo.intCode(), 0);
     }
 
     const int codigo = atendimento(h.c, paciente, QDateTime(QDate::currentDate(), QTime(0, 0)));
     TfrmPesquisaProntoAtendimento pesquisa(s.session(), nullptr, &alvo);
     pesquisa.show();
-    pesquisa.botaoPesquisar()->click();
-    QVERIFY(pesquisa.botaoPesquisar()->isEnabled());
-    enter(pesquisa.lista());
+    pesquisa.searchButton()->click();
+    QVERIFY(pesquisa.searchButton()->isEnabled());
+    enter(pesquisa.list());
     QVERIFY(!pesquisa.isVisible());
-    QCOMPARE(pesquisa.atendimentoEscolhido(), codigo);
-    QCOMPARE(alvo.codigoInt(), codigo);
-    QCOMPARE(alvo.descricao(), h.c.scalar(u"SELECT NOME FROM CLIENTES WHERE REGISTRO = ?"_qs, {paciente}).toString());
+    QCOMPARE(pesquisa.chosenAttendance(), codigo);
+    QCOMPARE(alvo.intCode(), codigo);
+    QCOMPARE(alvo.description(), h.c.scalar(u"SELECT NOME FROM CLIENTES WHERE REGISTRO = ?"_qs, {paciente}).toString());
 }
 
 CORVALIS_TEST_MAIN(tst_SearchDialogs)

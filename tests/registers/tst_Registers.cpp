@@ -169,7 +169,7 @@ void tst_Registers::menuOpensEveryRegister()
         {"actCadastraRestricoes", "TfrmCadParametroSistema"},
     };
     for (const auto &entry : entries) {
-        window.acao(QString::fromLatin1(entry.action))->trigger();
+        window.actionNamed(QString::fromLatin1(entry.action))->trigger();
         QMdiSubWindow *active = window.mdiArea()->activeSubWindow();
         QVERIFY2(active, entry.action);
         const QString className = QString::fromLatin1(active->widget()->metaObject()->className());
@@ -237,37 +237,38 @@ void tst_Registers::patientFromEmptyFieldsToSavedRecord()
         int page;
     } steps[] = {
         {[] {}, u"O campo \"Nome\" é obrigatório, verifique!", "QXDBEdtNOME", 0},
-        {[&] { type(screen.campo(QStringLiteral("NOME")), QStringLiteral("joana d'arc sant'anna")); },
+        {[&] { type(screen.fieldWidget(QStringLiteral("NOME")), QStringLiteral("joana d'arc sant'anna")); },
          u"O campo \"Nascimento\" é obrigatório, verifique!", "QXMaskEdtNASCIMENTO", 0},
-        {[&] { type(screen.campo(QStringLiteral("NASCIMENTO")), QStringLiteral("31021980")); },
+        {[&] { type(screen.fieldWidget(QStringLiteral("NASCIMENTO")), QStringLiteral("31021980")); },
          u"A data informada no campo \"Nascimento\" é inválida, verifique!", "QXMaskEdtNASCIMENTO", 0},
         {[&] {
-             type(screen.campo(QStringLiteral("NASCIMENTO")), QDate::currentDate().addDays(1).toString(u"ddMMyyyy"));
+             type(screen.fieldWidget(QStringLiteral("NASCIMENTO")),
+                  QDate::currentDate().addDays(1).toString(u"ddMMyyyy"));
          },
          u"A data de nascimento não pode ser maior que a data de hoje, verifique!", "QXMaskEdtNASCIMENTO", 0},
-        {[&] { type(screen.campo(QStringLiteral("NASCIMENTO")), QStringLiteral("17051980")); },
+        {[&] { type(screen.fieldWidget(QStringLiteral("NASCIMENTO")), QStringLiteral("17051980")); },
          u"O campo \"Sexo\" é obrigatório, verifique!", "QXDBCmbSEXO", 0},
         {[&] {
              auto *sexo = child<QComboBox>(&screen, "QXDBCmbSEXO");
              sexo->setFocus();
              QTest::keyClick(sexo, Qt::Key_Down); // Masculino
              QTest::keyClick(sexo, Qt::Key_Down); // Feminino
-             type(screen.campo(QStringLiteral("TELEFONE")), QStringLiteral("4133"));
+             type(screen.fieldWidget(QStringLiteral("TELEFONE")), QStringLiteral("4133"));
          },
          u"O campo \"Telefone\" não foi preenchido por completo, verifique!", "QXMaskEdtTELEFONE", 1},
         {[&] {
-             type(screen.campo(QStringLiteral("TELEFONE")), QStringLiteral("4133334444"));
-             type(screen.campo(QStringLiteral("CODCIDADE")), QStringLiteral("999"));
+             type(screen.fieldWidget(QStringLiteral("TELEFONE")), QStringLiteral("4133334444"));
+             type(screen.fieldWidget(QStringLiteral("CODCIDADE")), QStringLiteral("999"));
          },
          u"Cidade não cadastrada, verifique!", "QXLkpCODCIDADE", 1},
         {[&] {
-             type(screen.campo(QStringLiteral("CODCIDADE")), QString::number(city));
-             type(screen.campo(QStringLiteral("EMAIL")), QStringLiteral("joana@"));
+             type(screen.fieldWidget(QStringLiteral("CODCIDADE")), QString::number(city));
+             type(screen.fieldWidget(QStringLiteral("EMAIL")), QStringLiteral("joana@"));
          },
          u"O e-mail informado é inválido, verifique!", "QXDBEdtEMAIL", 1},
         {[&] {
-             type(screen.campo(QStringLiteral("EMAIL")), QStringLiteral("joana@exemplo.com.br"));
-             type(screen.campo(QStringLiteral("CPF_CLI")), QStringLiteral("11111111111"));
+             type(screen.fieldWidget(QStringLiteral("EMAIL")), QStringLiteral("joana@exemplo.com.br"));
+             type(screen.fieldWidget(QStringLiteral("CPF_CLI")), QStringLiteral("11111111111"));
          },
          u"O CPF informado é inválido, verifique!", "QXMaskEdtCPF_CLI", 2},
     };
@@ -283,9 +284,9 @@ void tst_Registers::patientFromEmptyFieldsToSavedRecord()
         QVERIFY(child<QPushButton>(&screen, "btnGravar")->isEnabled()); // restored after the step
     }
 
-    type(screen.campo(QStringLiteral("CPF_CLI")), QStringLiteral("52998224725"));
+    type(screen.fieldWidget(QStringLiteral("CPF_CLI")), QStringLiteral("52998224725"));
     QVariantList saved;
-    connect(&screen, &TfrmModeloCadastro::registroGravado, this, [&](const QVariantList &key) { saved = key; });
+    connect(&screen, &TfrmModeloCadastro::recordSaved, this, [&](const QVariantList &key) { saved = key; });
     recorder.clear();
     click(&screen, "btnGravar");
     QCOMPARE(saved.size(), 1);
@@ -309,15 +310,15 @@ void tst_Registers::patientFromEmptyFieldsToSavedRecord()
              QStringLiteral("Inclusão em CLIENTES (REGISTRO=%1)").arg(code));
     // Ready for the next patient; the one just saved is remembered for the
     // steps that follow a save.
-    QVERIFY(screen.isNovoRegistro());
-    QCOMPARE(screen.codigoCliente(), code);
+    QVERIFY(screen.isNewRecord());
+    QCOMPARE(screen.patientCode(), code);
     QCOMPARE(focused(), QStringLiteral("QXDBEdtREGISTRO"));
 
     // A second patient with the same CPF is refused.
-    type(screen.campo(QStringLiteral("NOME")), QStringLiteral("Outra Pessoa"));
-    type(screen.campo(QStringLiteral("NASCIMENTO")), QStringLiteral("01012000"));
+    type(screen.fieldWidget(QStringLiteral("NOME")), QStringLiteral("Outra Pessoa"));
+    type(screen.fieldWidget(QStringLiteral("NASCIMENTO")), QStringLiteral("01012000"));
     child<QComboBox>(&screen, "QXDBCmbSEXO")->setCurrentIndex(1);
-    type(screen.campo(QStringLiteral("CPF_CLI")), QStringLiteral("52998224725"));
+    type(screen.fieldWidget(QStringLiteral("CPF_CLI")), QStringLiteral("52998224725"));
     recorder.clear();
     click(&screen, "btnGravar");
     QCOMPARE(
@@ -338,53 +339,53 @@ void tst_Registers::patientRecordLoadEditCancelDelete()
     showActive(&screen);
 
     // An unknown code.
-    type(screen.campo(QStringLiteral("REGISTRO")), QStringLiteral("9999"));
+    type(screen.fieldWidget(QStringLiteral("REGISTRO")), QStringLiteral("9999"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(recorder.lastText(), QStringLiteral("Registro não localizado, verifique!"));
     QCOMPARE(focused(), QStringLiteral("QXDBEdtREGISTRO"));
-    QVERIFY(screen.isNovoRegistro());
+    QVERIFY(screen.isNewRecord());
 
     // A code typed over a new record already filled in asks before loading
     // another one; No (the default) keeps what was typed.
-    type(screen.campo(QStringLiteral("NOME")), QStringLiteral("quase gravado"));
+    type(screen.fieldWidget(QStringLiteral("NOME")), QStringLiteral("quase gravado"));
     recorder.clear();
-    type(screen.campo(QStringLiteral("REGISTRO")), QString::number(bia));
+    type(screen.fieldWidget(QStringLiteral("REGISTRO")), QString::number(bia));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(recorder.lastText(),
              QStringLiteral("As alterações deste registro ainda não foram gravadas.\r\n"
                             "Deseja descartá-las?"));
-    QVERIFY(screen.isNovoRegistro());
-    QCOMPARE(screen.valor(QStringLiteral("NOME")).toString(), QStringLiteral("QUASE GRAVADO"));
-    QVERIFY(screen.valor(QStringLiteral("REGISTRO")).isNull());
+    QVERIFY(screen.isNewRecord());
+    QCOMPARE(screen.value(QStringLiteral("NOME")).toString(), QStringLiteral("QUASE GRAVADO"));
+    QVERIFY(screen.value(QStringLiteral("REGISTRO")).isNull());
     recorder.answer({Dialogs::Answer::Yes});
     click(&screen, "btnNovo");
 
     // A known one loads for editing; its status shows.
-    type(screen.campo(QStringLiteral("REGISTRO")), QString::number(ana));
+    type(screen.fieldWidget(QStringLiteral("REGISTRO")), QString::number(ana));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(!screen.isNovoRegistro());
-    QCOMPARE(screen.valor(QStringLiteral("NOME")).toString(), QStringLiteral("ANA"));
+    QVERIFY(!screen.isNewRecord());
+    QCOMPARE(screen.value(QStringLiteral("NOME")).toString(), QStringLiteral("ANA"));
     QCOMPARE(focused(), QStringLiteral("QXDBEdtNOME")); // Enter went on to the next field
     QCOMPARE(screen.getStatusCliente(), int(StatusCliente::Liberado));
     QVERIFY(screen.lblStatus()->text().startsWith(u"Status: LIBERADO"));
 
     // Cancel asks first; No (the default) keeps the change on screen.
-    type(screen.campo(QStringLiteral("MAE")), QStringLiteral("MARIA"));
+    type(screen.fieldWidget(QStringLiteral("MAE")), QStringLiteral("MARIA"));
     recorder.clear();
     click(&screen, "btnCancelar");
     QCOMPARE(recorder.messages().size(), 1);
     QVERIFY(recorder.messages().first().question);
     QCOMPARE(recorder.lastText(), QStringLiteral("Tem certeza que deseja cancelar as alterações?"));
-    QCOMPARE(screen.valor(QStringLiteral("MAE")).toString(), QStringLiteral("MARIA"));
+    QCOMPARE(screen.value(QStringLiteral("MAE")).toString(), QStringLiteral("MARIA"));
     recorder.answer({Dialogs::Answer::Yes});
     click(&screen, "btnCancelar");
-    QVERIFY(screen.isNovoRegistro());
+    QVERIFY(screen.isNewRecord());
     QCOMPARE(s.connection().scalar(QStringLiteral("SELECT MAE FROM CLIENTES WHERE REGISTRO = ?"), {ana}).toString(),
              QStringLiteral("MÃE DE TESTE"));
 
     // An edit keeps what others changed in other columns and logs the write.
-    screen.carregarRegistro({bia});
-    type(screen.campo(QStringLiteral("MAE")), QStringLiteral("Conceição D'Ávila"));
+    screen.loadRecord({bia});
+    type(screen.fieldWidget(QStringLiteral("MAE")), QStringLiteral("Conceição D'Ávila"));
     click(&screen, "btnGravar");
     QCOMPARE(s.connection().scalar(QStringLiteral("SELECT MAE FROM CLIENTES WHERE REGISTRO = ?"), {bia}).toString(),
              QStringLiteral("CONCEIÇÃO D'ÁVILA"));
@@ -392,7 +393,7 @@ void tst_Registers::patientRecordLoadEditCancelDelete()
     // A patient in hospital: status 1, and deleting is refused in plain words.
     const int room = f.room(10, 0, 1);
     f.admit(room, 1, QDateTime::currentDateTime().addDays(-1), ana);
-    screen.carregarRegistro({ana});
+    screen.loadRecord({ana});
     QCOMPARE(screen.getStatusCliente(), int(StatusCliente::Internado));
     QVERIFY(screen.lblStatus()->text().startsWith(u"Status: INTERNADO"));
     recorder.clear();
@@ -406,7 +407,7 @@ void tst_Registers::patientRecordLoadEditCancelDelete()
 
     // An inactive patient.
     s.connection().execute(QStringLiteral("UPDATE CLIENTES SET FL_ATIVO = 'F' WHERE REGISTRO = ?"), {bia});
-    screen.carregarRegistro({bia});
+    screen.loadRecord({bia});
     QCOMPARE(screen.getStatusCliente(), int(StatusCliente::Inativo));
     QVERIFY(!child<QCheckBox>(&screen, "QXDBChkFL_ATIVO")->isEnabled()); // changed on its own screen only
 }
@@ -429,28 +430,28 @@ void tst_Registers::bedEndToEnd()
     onNextModal([&](QWidget *modal) {
         auto *search = qobject_cast<TQXSearch *>(modal);
         caption = search->windowTitle();
-        QTest::keyClicks(search->texto(), QStringLiteral("Quarto 10"));
-        QTest::keyClick(search->texto(), Qt::Key_Return);
+        QTest::keyClicks(search->text(), QStringLiteral("Quarto 10"));
+        QTest::keyClick(search->text(), Qt::Key_Return);
     });
     QTest::keyClick(roomLookup->codeEdit(), Qt::Key_F6);
     QCOMPARE(caption, QStringLiteral("Pesquisando quartos"));
     showActive(&screen); // the search list has closed: the screen is the active window again
     QCOMPARE(focused(), QStringLiteral("QXLkpCD_QUARTO"));
-    QCOMPARE(roomLookup->codigoInt(), room);
-    QCOMPARE(roomLookup->descricao(), QStringLiteral("Quarto 10"));
+    QCOMPARE(roomLookup->intCode(), room);
+    QCOMPARE(roomLookup->description(), QStringLiteral("Quarto 10"));
 
     QTest::keyClick(roomLookup->codeEdit(), Qt::Key_Tab);
     QCOMPARE(focused(), QStringLiteral("QXDBEdtCD_LEITO"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // a new bed of that room
-    QVERIFY(screen.isNovoRegistro());
+    QVERIFY(screen.isNewRecord());
     QCOMPARE(focused(), QStringLiteral("QXDBEdtNM_LEITO"));
     click(&screen, "btnGravar");
     QCOMPARE(recorder.lastText(), QStringLiteral("O campo \"Descrição\" é obrigatório, verifique!"));
     QCOMPARE(focused(), QStringLiteral("QXDBEdtNM_LEITO"));
 
     typeText(QApplication::focusWidget(), QStringLiteral("Leito da janela — D'Ávila"));
-    type(screen.campo(QStringLiteral("TP_LEITO")), QStringLiteral("Adulto"));
+    type(screen.fieldWidget(QStringLiteral("TP_LEITO")), QStringLiteral("Adulto"));
     recorder.clear();
     click(&screen, "btnGravar");
     QCOMPARE(recorder.lastText(), QStringLiteral("Registro gravado com sucesso!"));
@@ -465,10 +466,10 @@ void tst_Registers::bedEndToEnd()
     QVERIFY(bed.value(0, 4).toInt() > 0);
 
     // Another desk saves bed 2 of the room while this one prepares it.
-    type(screen.campo(QStringLiteral("CD_QUARTO")), QString::number(room));
-    type(screen.campo(QStringLiteral("CD_LEITO")), QStringLiteral("2"));
+    type(screen.fieldWidget(QStringLiteral("CD_QUARTO")), QString::number(room));
+    type(screen.fieldWidget(QStringLiteral("CD_LEITO")), QStringLiteral("2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    type(screen.campo(QStringLiteral("NM_LEITO")), QStringLiteral("Leito 2"));
+    type(screen.fieldWidget(QStringLiteral("NM_LEITO")), QStringLiteral("Leito 2"));
     f.bed(room, 2);
     recorder.clear();
     click(&screen, "btnGravar");
@@ -477,13 +478,13 @@ void tst_Registers::bedEndToEnd()
 
     // An inactive room is refused by its own message.
     recorder.clear();
-    type(screen.campo(QStringLiteral("CD_QUARTO")), QString::number(closed));
+    type(screen.fieldWidget(QStringLiteral("CD_QUARTO")), QString::number(closed));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(recorder.lastText(), QStringLiteral("Este quarto encontra-se desativado, verifique!"));
     QCOMPARE(focused(), QStringLiteral("QXLkpCD_QUARTO"));
-    type(screen.campo(QStringLiteral("CD_LEITO")), QStringLiteral("1"));
+    type(screen.fieldWidget(QStringLiteral("CD_LEITO")), QStringLiteral("1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    type(screen.campo(QStringLiteral("NM_LEITO")), QStringLiteral("Leito 1"));
+    type(screen.fieldWidget(QStringLiteral("NM_LEITO")), QStringLiteral("Leito 1"));
     recorder.clear();
     click(&screen, "btnGravar");
     QCOMPARE(recorder.lastText(), QStringLiteral("Este quarto encontra-se desativado, verifique!"));
@@ -491,8 +492,8 @@ void tst_Registers::bedEndToEnd()
 
     // A bed with a patient in it can be neither deactivated nor deleted.
     f.admit(room, 1, QDateTime::currentDateTime().addDays(-1));
-    screen.carregarRegistro({room, 1});
-    QCOMPARE(screen.valor(QStringLiteral("NM_LEITO")).toString(), QStringLiteral("Leito da janela — D'Ávila"));
+    screen.loadRecord({room, 1});
+    QCOMPARE(screen.value(QStringLiteral("NM_LEITO")).toString(), QStringLiteral("Leito da janela — D'Ávila"));
     auto *ativo = child<QCheckBox>(&screen, "QXDBChkFL_ATIVO");
     ativo->setFocus();
     QTest::keyClick(ativo, Qt::Key_Space);
@@ -510,7 +511,7 @@ void tst_Registers::bedEndToEnd()
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM INT_LEITO WHERE CD_QUARTO = ? AND CD_LEITO = 1"), {room}), 1);
 
     // An unused bed goes, and its deletion is logged.
-    screen.carregarRegistro({room, 2});
+    screen.loadRecord({room, 2});
     recorder.clear();
     recorder.answer({Dialogs::Answer::Yes});
     click(&screen, "btnExcluir");
@@ -573,7 +574,7 @@ void tst_Registers::badInputInOtherRegisters()
     showActive(form);
     for (const QString &pair : typed) {
         const QString column = pair.section(u'=', 0, 0);
-        type(form->campo(column), pair.section(u'=', 1));
+        type(form->fieldWidget(column), pair.section(u'=', 1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     const QString table = form->definition().table;
@@ -591,7 +592,7 @@ void tst_Registers::insurerRulesAreTheConvenioInfo()
     DialogRecorder recorder;
     TfrmCadConvenios screen(s.session());
     showActive(&screen);
-    type(screen.campo(QStringLiteral("CONVENIO")), QStringLiteral("Unimed"));
+    type(screen.fieldWidget(QStringLiteral("CONVENIO")), QStringLiteral("Unimed"));
     auto *tipo = child<QComboBox>(&screen, "QXDBCmbTP_CONVENIO");
     tipo->setCurrentIndex(tipo->findData(QStringLiteral("1"))); // a second SUS
     click(&screen, "btnGravar");
@@ -601,7 +602,7 @@ void tst_Registers::insurerRulesAreTheConvenioInfo()
     QCOMPARE(focused(), QStringLiteral("QXDBCmbTP_CONVENIO"));
 
     tipo->setCurrentIndex(tipo->findData(QStringLiteral("2")));
-    auto *digitos = screen.campo(QStringLiteral("NR_DIGITOS_CARTAO"));
+    auto *digitos = screen.fieldWidget(QStringLiteral("NR_DIGITOS_CARTAO"));
     QVERIFY(!digitos->isEnabled()); // no card, no digits
     child<QCheckBox>(&screen, "QXDBChkFL_EXIGE_CARTAO")->click();
     QVERIFY(digitos->isEnabled());
@@ -611,7 +612,7 @@ void tst_Registers::insurerRulesAreTheConvenioInfo()
         child<QLabel>(&screen, "lblRegras")->text(),
         QStringLiteral("Exige o número do cartão: sim.   Exige guia de autorização: sim.   Convênio particular: sim."));
     QVariantList key;
-    connect(&screen, &TfrmModeloCadastro::registroGravado, this, [&](const QVariantList &k) { key = k; });
+    connect(&screen, &TfrmModeloCadastro::recordSaved, this, [&](const QVariantList &k) { key = k; });
     click(&screen, "btnGravar");
     QCOMPARE(key.size(), 1);
     const TConvenioInfo info = s.services().cadastros.GetConvenioInfo(key.first().toInt());
@@ -619,8 +620,8 @@ void tst_Registers::insurerRulesAreTheConvenioInfo()
     QCOMPARE(info.nome, QStringLiteral("UNIMED"));
 
     // The SUS of the system stays SUS, requires its card and cannot be deleted.
-    screen.carregarRegistro({CadastroDefinicoes::ConvenioSus});
-    QCOMPARE(screen.convenioInfo().convenioParticular, false);
+    screen.loadRecord({CadastroDefinicoes::ConvenioSus});
+    QCOMPARE(screen.insurerInfo().convenioParticular, false);
     child<QCheckBox>(&screen, "QXDBChkFL_EXIGE_CARTAO")->click();
     recorder.clear();
     click(&screen, "btnGravar");
@@ -629,7 +630,7 @@ void tst_Registers::insurerRulesAreTheConvenioInfo()
                             "número do cartão\", verifique!"));
     recorder.answer({Dialogs::Answer::Yes, Dialogs::Answer::Yes});
     click(&screen, "btnCancelar");
-    screen.carregarRegistro({CadastroDefinicoes::ConvenioSus});
+    screen.loadRecord({CadastroDefinicoes::ConvenioSus});
     recorder.clear();
     click(&screen, "btnExcluir");
     QCOMPARE(recorder.lastText(), QStringLiteral("O convênio SUS do sistema não pode ser excluído, verifique!"));
@@ -642,7 +643,7 @@ void tst_Registers::userPasswordsAreStoredHashed()
     DialogRecorder recorder;
     TfrmCadUsuarios screen(s.session());
     showActive(&screen);
-    type(screen.campo(QStringLiteral("NOME")), QStringLiteral("recepcao"));
+    type(screen.fieldWidget(QStringLiteral("NOME")), QStringLiteral("recepcao"));
     click(&screen, "btnGravar");
     QCOMPARE(recorder.lastText(), QStringLiteral("Informe a senha do novo usuário, verifique!"));
     QCOMPARE(focused(), QStringLiteral("edtSenha"));
@@ -657,7 +658,7 @@ void tst_Registers::userPasswordsAreStoredHashed()
     type(screen.edtSenha(), QStringLiteral("s3nh@'Ç!"));
     type(screen.edtConfirmaSenha(), QStringLiteral("s3nh@'Ç!"));
     QVariantList key;
-    connect(&screen, &TfrmModeloCadastro::registroGravado, this, [&](const QVariantList &k) { key = k; });
+    connect(&screen, &TfrmModeloCadastro::recordSaved, this, [&](const QVariantList &k) { key = k; });
     click(&screen, "btnGravar");
     QCOMPARE(key.size(), 1);
     const QString stored
@@ -668,7 +669,7 @@ void tst_Registers::userPasswordsAreStoredHashed()
     QCOMPARE(users.authenticate(QStringLiteral("RECEPCAO"), QStringLiteral("s3nh@'Ç!")).code, key.first().toInt());
 
     // A reset by the administrator: only the password changes, and it is logged.
-    screen.carregarRegistro(key);
+    screen.loadRecord(key);
     type(screen.edtSenha(), QStringLiteral("nova-senha"));
     type(screen.edtConfirmaSenha(), QStringLiteral("nova-senha"));
     click(&screen, "btnGravar");
@@ -677,7 +678,7 @@ void tst_Registers::userPasswordsAreStoredHashed()
     QVERIFY(s.connection().scalar(QStringLiteral("SELECT CD_LOG FROM USUARIO WHERE COD = ?"), key).toInt() > 0);
 
     // The connected user cannot lock himself out.
-    screen.carregarRegistro({s.session().GetUserConnected()});
+    screen.loadRecord({s.session().GetUserConnected()});
     child<QCheckBox>(&screen, "QXDBChkFL_ATIVO")->click();
     recorder.clear();
     click(&screen, "btnGravar");
@@ -733,22 +734,22 @@ void tst_Registers::hospitalRecordAndReportHeader()
     DialogRecorder recorder;
     TfrmCadHospital screen(s.session());
     showActive(&screen);
-    QCOMPARE(screen.valor(QStringLiteral("NM_EMPRESA")).toString(), QStringLiteral("HOSPITAL"));
+    QCOMPARE(screen.value(QStringLiteral("NM_EMPRESA")).toString(), QStringLiteral("HOSPITAL"));
     QVERIFY(!child<QPushButton>(&screen, "btnExcluir")->isVisible());
     QVERIFY(!child<QPushButton>(&screen, "btnNovo")->isVisible());
-    type(screen.campo(QStringLiteral("NM_EMPRESA")), QStringLiteral("Hospital São José D'Ávila"));
-    type(screen.campo(QStringLiteral("NM_ENDERECO")), QStringLiteral("Rua XV de Novembro, 100"));
-    type(screen.campo(QStringLiteral("NM_CIDADE")), QStringLiteral("Curitiba"));
-    type(screen.campo(QStringLiteral("UF")), QStringLiteral("pr"));
-    type(screen.campo(QStringLiteral("CNPJ")), QStringLiteral("11222333000182"));
+    type(screen.fieldWidget(QStringLiteral("NM_EMPRESA")), QStringLiteral("Hospital São José D'Ávila"));
+    type(screen.fieldWidget(QStringLiteral("NM_ENDERECO")), QStringLiteral("Rua XV de Novembro, 100"));
+    type(screen.fieldWidget(QStringLiteral("NM_CIDADE")), QStringLiteral("Curitiba"));
+    type(screen.fieldWidget(QStringLiteral("UF")), QStringLiteral("pr"));
+    type(screen.fieldWidget(QStringLiteral("CNPJ")), QStringLiteral("11222333000182"));
     click(&screen, "btnGravar");
     QCOMPARE(recorder.lastText(), QStringLiteral("O CNPJ informado é inválido, verifique!"));
-    type(screen.campo(QStringLiteral("CNPJ")), QStringLiteral("11222333000181"));
+    type(screen.fieldWidget(QStringLiteral("CNPJ")), QStringLiteral("11222333000181"));
     child<QPushButton>(&screen, "btnMontarCabecalho")->click();
-    QCOMPARE(screen.valor(QStringLiteral("CABECALHO1")).toString(), QStringLiteral("Hospital São José D'Ávila"));
-    QCOMPARE(screen.valor(QStringLiteral("CABECALHO2")).toString(),
+    QCOMPARE(screen.value(QStringLiteral("CABECALHO1")).toString(), QStringLiteral("Hospital São José D'Ávila"));
+    QCOMPARE(screen.value(QStringLiteral("CABECALHO2")).toString(),
              QStringLiteral("Rua XV de Novembro, 100, Curitiba - PR"));
-    QCOMPARE(screen.valor(QStringLiteral("CABECALHO3")).toString(), QStringLiteral("CNPJ: 11.222.333/0001-81"));
+    QCOMPARE(screen.value(QStringLiteral("CABECALHO3")).toString(), QStringLiteral("CNPJ: 11.222.333/0001-81"));
     recorder.clear();
     click(&screen, "btnGravar");
     QCOMPARE(recorder.lastText(), QStringLiteral("Registro gravado com sucesso!"));
@@ -832,7 +833,7 @@ void tst_Registers::closingWithUnsavedChangesAsks()
     QVERIFY(frame);
     QApplication::setActiveWindow(&window);
     recorder.clear();
-    type(form->campo(column), typed);
+    type(form->fieldWidget(column), typed);
 
     const QString question
         = QStringLiteral("Existem alterações que não foram gravadas.\r\nDeseja fechar a tela assim mesmo?");
@@ -871,33 +872,33 @@ void tst_Registers::deleteIsOffOnABlankNewRecord()
     QVERIFY(!excluir->isEnabled());
 
     const QString nameColumn = QStringLiteral("NM_PROFISSAO");
-    type(form->campo(nameColumn), QStringLiteral("Enfermeira"));
+    type(form->fieldWidget(nameColumn), QStringLiteral("Enfermeira"));
     click(form, "btnGravar");
     QVERIFY2(recorder.lastText().startsWith(u"Registro gravado com sucesso!"), qPrintable(recorder.lastText()));
-    QVERIFY(form->isNovoRegistro());
+    QVERIFY(form->isNewRecord());
     QVERIFY(!excluir->isEnabled());
 
     const QString keyColumn = form->definition().keyColumns().first();
     const QVariant key
         = s.connection().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, form->definition().table));
-    form->carregarRegistro({key});
-    QVERIFY(!form->isNovoRegistro());
+    form->loadRecord({key});
+    QVERIFY(!form->isNewRecord());
     QVERIFY(excluir->isEnabled());
 
     // Saved while loaded: the screen goes on to a blank record.
-    type(form->campo(nameColumn), QStringLiteral("Enfermeira chefe"));
+    type(form->fieldWidget(nameColumn), QStringLiteral("Enfermeira chefe"));
     recorder.clear();
     click(form, "btnGravar");
     QVERIFY2(recorder.lastText().startsWith(u"Registro gravado com sucesso!"), qPrintable(recorder.lastText()));
-    QVERIFY(form->isNovoRegistro());
+    QVERIFY(form->isNewRecord());
     QVERIFY(!excluir->isEnabled());
 
-    form->carregarRegistro({key});
+    form->loadRecord({key});
     QVERIFY(excluir->isEnabled());
     recorder.answer({Dialogs::Answer::Yes});
     click(form, "btnExcluir");
     QCOMPARE(recorder.lastText(), QStringLiteral("Registro excluído com sucesso!"));
-    QVERIFY(form->isNovoRegistro());
+    QVERIFY(form->isNewRecord());
     QVERIFY(!excluir->isEnabled());
 }
 

@@ -124,13 +124,13 @@ private slots:
         RecordingFormPrinter printer;
         PrinterInstalled installed(&printer);
         TfrmImpressos screen(m_db->session());
-        screen.internacao()->setCodigo(m_admission);
-        QVERIFY(screen.internacao()->FindRecord());
-        emit screen.internacao()->encontrado(m_admission);
-        QCOMPARE(screen.codigoInternacao(), m_admission);
-        screen.laudoSus()->setChecked(true);
-        screen.laudoSus()->setQuantidade(2);
-        screen.mudancaProcedimento()->setChecked(true);
+        screen.admission()->setCode(m_admission);
+        QVERIFY(screen.admission()->FindRecord());
+        emit screen.admission()->found(m_admission);
+        QCOMPARE(screen.admissionCode(), m_admission);
+        screen.susReport()->setChecked(true);
+        screen.susReport()->setQuantidade(2);
+        screen.procedureChange()->setChecked(true);
         frameOf(screen, QStringLiteral("Prescrição médica"))->setChecked(true);
         frameOf(screen, QStringLiteral("Prescrição médica"))->setQuantidade(3);
         frameOf(screen, QStringLiteral("Evolução médica"))->setChecked(true);
@@ -145,16 +145,16 @@ private slots:
     void quickSelection()
     {
         TfrmImpressos screen(m_db->session());
-        screen.marcarTodos();
+        screen.selectAll();
         QVERIFY(std::all_of(screen.formFrames().cbegin(), screen.formFrames().cend(),
                             [](TFrameCheckBox *f) { return f->Checked(); }));
-        QVERIFY(!screen.laudoSus()->Checked()); // the SUS frames are not touched
+        QVERIFY(!screen.susReport()->Checked()); // the SUS frames are not touched
         frameOf(screen, QStringLiteral("Anamnese"))->setChecked(false);
-        screen.inverterSelecao();
+        screen.invertSelection();
         QCOMPARE(std::count_if(screen.formFrames().cbegin(), screen.formFrames().cend(),
                                [](TFrameCheckBox *f) { return f->Checked(); }),
                  1);
-        screen.desmarcarTodos();
+        screen.selectNone();
         QVERIFY(std::none_of(screen.formFrames().cbegin(), screen.formFrames().cend(),
                              [](TFrameCheckBox *f) { return f->Checked(); }));
     }
@@ -163,15 +163,15 @@ private slots:
     {
         DialogRecorder dialogs;
         TfrmImpressos screen(m_db->session());
-        screen.internacao()->setCodigo(m_admission);
-        screen.internacao()->FindRecord();
-        emit screen.internacao()->encontrado(m_admission);
+        screen.admission()->setCode(m_admission);
+        screen.admission()->FindRecord();
+        emit screen.admission()->found(m_admission);
         QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("edtMedico"))->text(), QStringLiteral("Dr. Teste"));
         QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("edtQuarto"))->text(), QStringLiteral("701"));
-        QVERIFY(screen.internacao()->nameEdit()->text().contains(QStringLiteral("MARIA IMPRESSOS")));
-        emit screen.internacao()->naoEncontrado();
+        QVERIFY(screen.admission()->nameEdit()->text().contains(QStringLiteral("MARIA IMPRESSOS")));
+        emit screen.admission()->notFound();
         QCOMPARE(dialogs.lastText(), QStringLiteral("Internamento não localizado, verifique!"));
-        QCOMPARE(screen.codigoInternacao(), 0);
+        QCOMPARE(screen.admissionCode(), 0);
         QVERIFY(screen.findChild<QLineEdit *>(QStringLiteral("edtMedico"))->text().isEmpty());
     }
 
@@ -267,16 +267,16 @@ private slots:
         const int specialty = m_db->fixtures().specialty(QStringLiteral("Obstetrícia"));
         const int inactive = m_db->fixtures().specialty(QStringLiteral("Antiga"), false);
         TfrmConfigRelsEmitdosNaInternacaoByEspcialidade screen(m_db->session());
-        QVERIFY(!screen.porTipoInternamento());
+        QVERIFY(!screen.byAdmissionType());
         QPushButton *save = screen.findChild<QPushButton *>(QStringLiteral("btnGravar"));
 
         save->click();
         QCOMPARE(dialogs.lastText(), QStringLiteral("Você deve informar o código!"));
-        screen.codigo()->setCodigo(inactive);
+        screen.code()->setCode(inactive);
         save->click();
         QCOMPARE(dialogs.lastText(), QStringLiteral("Este item esta desativado, verifique!"));
 
-        screen.codigo()->setCodigo(specialty);
+        screen.code()->setCode(specialty);
         screen.frames().at(0)->setChecked(true); // "Avaliação da Maternidade", 77
         screen.frames().at(0)->setCopias(3);
         screen.frames().at(3)->setChecked(true); // "Condições de alta", 60
@@ -287,9 +287,9 @@ private slots:
         QCOMPARE(stored.copias, (QList<int> {3, 1}));
 
         TfrmConfigRelsEmitdosNaInternacaoByEspcialidade again(m_db->session());
-        again.codigo()->setCodigo(specialty);
-        QVERIFY(again.codigo()->FindRecord());
-        emit again.codigo()->encontrado(specialty);
+        again.code()->setCode(specialty);
+        QVERIFY(again.code()->FindRecord());
+        emit again.code()->found(specialty);
         QVERIFY(again.frames().at(0)->Checked());
         QCOMPARE(again.frames().at(0)->Copias(), 3);
         QVERIFY(again.frames().at(3)->Checked());
@@ -309,8 +309,8 @@ private slots:
         old.copias = {1};
         FormSetStore(c).SetRelsPosInternacaoByEspecialidade(specialty, old);
         TfrmConfigRelsEmitdosNaInternacaoByEspcialidade screen(m_db->session());
-        screen.marcarTodos();
-        screen.codigo()->setCodigo(specialty);
+        screen.selectAll();
+        screen.code()->setCode(specialty);
         screen.findChild<QPushButton *>(QStringLiteral("btnGravar"))->click();
         const auto &messages = dialogs.messages();
         QCOMPARE(
@@ -332,8 +332,8 @@ private slots:
         c.execute(QStringLiteral("INSERT INTO INT_TIPO_INTERNAMENTO (CD_TIPO_INTERNAMENTO, NM_TIPO_INTERNAMENTO) "
                                  "VALUES (90, 'ELETIVO')"));
         TfrmConfigRelsEmitdosNaInternacaoByEspcialidade screen(m_db->session());
-        QVERIFY(screen.porTipoInternamento());
-        screen.codigo()->setCodigo(90);
+        QVERIFY(screen.byAdmissionType());
+        screen.code()->setCode(90);
         screen.frames().last()->setChecked(true); // "Prescrição Médica ao RN", 170
         screen.findChild<QPushButton *>(QStringLiteral("btnGravar"))->click();
         QCOMPARE(FormSetStore(c).GetRelsPosInternacaoByTPInternamento(90).impressos, QList<int> {170});

@@ -172,7 +172,7 @@ private slots:
         if (auto *first = widget->findChild<TQXMaskEdit *>(QStringLiteral("edtDataInicial")))
             first->setDate(Today.addDays(-1));
         if (auto *admission = widget->findChild<TQXLockup *>(QStringLiteral("QXLkpCD_INTERNAMENTO")))
-            admission->setCodigo(m_inpatient);
+            admission->setCode(m_inpatient);
         QPushButton *preview = widget->findChild<QPushButton *>(QStringLiteral("btnVisualizar"));
         if (widget->testAttribute(Qt::WA_DontShowOnScreen)) {
             // A screen that runs itself, then a printing of the same screen.

@@ -62,7 +62,7 @@ void tst_BrasindiceImport::numbers()
     QFETCH(double, value);
     QFETCH(bool, isNumber);
     bool ok = !isNumber;
-    QCOMPARE(TImportaBrasindice::numero(text, &ok), value);
+    QCOMPARE(TImportaBrasindice::number(text, &ok), value);
     QCOMPARE(ok, isNumber);
 }
 

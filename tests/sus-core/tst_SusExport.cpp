@@ -86,7 +86,7 @@ void tst_SusExport::exportAgainOverwritesNeverDuplicates()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(QStringLiteral("MARIA")), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(QStringLiteral("MARIA")), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     const int versao = sus.scalar(QStringLiteral("SELECT NR_VERSAO FROM CONTAS_INTERNACAO")).toInt();
@@ -105,7 +105,7 @@ void tst_SusExport::exportAgainOverwritesNeverDuplicates()
     // patient is one more there, the repeated export adds none.
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM PACIENTES")).toInt(), 2);
     QVERIFY(concordam(h, sus, internacao));
-    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).situacao();
+    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).state();
     QVERIFY(s.exportada);
     QVERIFY(!s.pendente);
 }
@@ -114,7 +114,7 @@ void tst_SusExport::removalLeavesTheVersionBehind()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     TExportacaoSUS(h.c, sus, internacao).Excluir();
@@ -122,7 +122,7 @@ void tst_SusExport::removalLeavesTheVersionBehind()
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM CONTAS_INTERNACAO_DIAGNOSTICOS")).toInt(), 0);
     QCOMPARE(sus.scalar(QStringLiteral("SELECT FL_ATIVA FROM EXPORTACOES_INTERNACAO")).toString(), QStringLiteral("F"));
     QVERIFY(concordam(h, sus, internacao));
-    QVERIFY(!TExportacaoSUS(h.c, sus, internacao).situacao().exportada);
+    QVERIFY(!TExportacaoSUS(h.c, sus, internacao).state().exportada);
     // Removing what is not there changes nothing.
     TExportacaoSUS(h.c, sus, internacao).Excluir();
     QVERIFY(concordam(h, sus, internacao));
@@ -132,7 +132,7 @@ void tst_SusExport::failureOnTheSusSideChangesNeither()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     Connection &sus = db.sus();
     falhar(sus, QStringLiteral("CONTAS_INTERNACAO_PROCEDIMENTOS"), QStringLiteral("BEFORE INSERT"));
     const ResultadoAlta r = DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
@@ -145,7 +145,7 @@ void tst_SusExport::failureOnTheSusSideChangesNeither()
     QCOMPARE(sus.scalar(QStringLiteral("SELECT COUNT(*) FROM EXPORTACOES_INTERNACAO")).toInt(), 0);
     QVERIFY(
         h.c.scalar(QStringLiteral("SELECT DS_FALHA FROM INT_EXPORTACAO_SUS")).toString().contains(u"falha provocada"));
-    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).situacao();
+    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).state();
     QVERIFY(!s.exportada);
     QVERIFY(s.pendente);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, SusExportOperations(*h.conecta).ExportaSus(internacao));
@@ -164,7 +164,7 @@ void tst_SusExport::failureOnTheMainSideAfterTheSusCommitIsSettled()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     // The main database refuses to confirm: the SUS database has committed
     // the account, the main database does not know it yet (as after a crash
     // between the two commits).
@@ -180,7 +180,7 @@ void tst_SusExport::failureOnTheMainSideAfterTheSusCommitIsSettled()
     QCOMPARE(l.pendencia, QStringLiteral("E")); // owed: whoever looks asks the SUS database first
 
     h.c.executeDefinition(QStringLiteral("DROP TRIGGER TR_TESTE"));
-    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).situacao();
+    const TExportacaoSUS::Situacao s = TExportacaoSUS(h.c, sus, internacao).state();
     QVERIFY(s.exportada);
     QVERIFY(!s.pendente);
     l = lados(h, sus, internacao);
@@ -194,7 +194,7 @@ void tst_SusExport::failureWhenRemovingKeepsTheAccount()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     falhar(sus, QStringLiteral("CONTAS_INTERNACAO"), QStringLiteral("BEFORE DELETE"));
@@ -224,7 +224,7 @@ void tst_SusExport::accountTakenUpIsNeverRemoved()
     QFETCH(bool, removida);
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     sus.execute(QStringLiteral("UPDATE CONTAS_INTERNACAO SET FL_SITUACAO = ?, NR_AIH = '4126100012345'"), {situacao});
@@ -265,7 +265,7 @@ void tst_SusExport::olderChangeArrivingLateIsIgnored()
 {
     TestDatabase db;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     const int exportada = h.c.scalar(QStringLiteral("SELECT NR_VERSAO FROM INT_EXPORTACAO_SUS")).toInt();
@@ -285,7 +285,7 @@ void tst_SusExport::unreachableSusDatabaseLeavesTheChangeOwed()
     const std::unique_ptr<TFrmConecta> semSus = conectaSemSus(db, QStringLiteral("sem-sus"));
     TFrmConecta &conecta = *semSus;
     Hospital h(db);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3));
     const ResultadoAlta r = DischargePatient(conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     QVERIFY(r.cdAlta > 0);
     QVERIFY(r.exportacaoPendente);
@@ -319,7 +319,7 @@ void tst_SusExport::removalForSusWhateverTheSetting()
     TestDatabase db;
     Hospital h(db);
     h.config(QStringLiteral("FL_EXPORTA_SUS"), exporta);
-    const int internacao = h.admit(h.paciente(), 10, 1, diasAtras(3), sus ? 1 : h.unimed);
+    const int internacao = h.admit(h.patient(), 10, 1, diasAtras(3), sus ? 1 : h.unimed);
     SusExportOperations ops(*h.conecta);
     ops.ExportaSus(internacao);
     ops.ExcluiExportacaoSUS(internacao, sus ? 1 : h.unimed);
@@ -332,14 +332,14 @@ void tst_SusExport::exportScreenList()
     TestDatabase db;
     Hospital h(db);
     const int susInsurer = h.f.insurer(QStringLiteral("SUS ESTADUAL"), true);
-    const int zeca = h.admit(h.paciente(QStringLiteral("ZECA")), 10, 1, diasAtras(6));
-    const int ana = h.admit(h.paciente(QStringLiteral("ANA")), 10, 2, diasAtras(6));
-    const int privado = h.admit(h.paciente(QStringLiteral("BIA")), 11, 1, diasAtras(6), h.unimed);
-    const int outroSus = h.admit(h.paciente(QStringLiteral("CAIO")), 20, 1, diasAtras(6), susInsurer);
+    const int zeca = h.admit(h.patient(QStringLiteral("ZECA")), 10, 1, diasAtras(6));
+    const int ana = h.admit(h.patient(QStringLiteral("ANA")), 10, 2, diasAtras(6));
+    const int privado = h.admit(h.patient(QStringLiteral("BIA")), 11, 1, diasAtras(6), h.unimed);
+    const int outroSus = h.admit(h.patient(QStringLiteral("CAIO")), 20, 1, diasAtras(6), susInsurer);
     DischargePatient alta(*h.conecta, 1);
     for (int i : {zeca, ana, privado, outroSus})
         alta.confirm(h.alta(i, diasAtras(2)));
-    const int aberta = h.admit(h.paciente(QStringLiteral("DÉBORA")), 10, 1, diasAtras(1));
+    const int aberta = h.admit(h.patient(QStringLiteral("DÉBORA")), 10, 1, diasAtras(1));
     Q_UNUSED(aberta);
 
     SusExportList lista(*h.conecta);
@@ -417,7 +417,7 @@ void tst_SusExport::accountsNameTheCodesInForce()
     h.c.execute(procedimento, {QStringLiteral("NOME VIGENTE"), QStringLiteral("202005"), QStringLiteral("T")});
     h.c.execute(procedimento, {QStringLiteral("NOME AVULSO"), QStringLiteral("202112"), QStringLiteral("F")});
     h.c.execute(QStringLiteral("INSERT INTO SUN_TB_CID (CO_CID, NO_CID, FL_STATUS) VALUES ('A09', 'DIARREIA', 'T')"));
-    const int internacao = h.admit(h.paciente(QStringLiteral("JOANA")), 10, 1, diasAtras(3));
+    const int internacao = h.admit(h.patient(QStringLiteral("JOANA")), 10, 1, diasAtras(3));
     DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(1)));
     Connection &sus = db.sus();
     QCOMPARE(sus.scalar(QStringLiteral("SELECT NM_PROCEDIMENTO FROM CONTAS_INTERNACAO_PROCEDIMENTOS")).toString(),
@@ -432,7 +432,7 @@ void tst_SusExport::wholeAccountRow()
 {
     TestDatabase db;
     Hospital h(db);
-    const int paciente = h.paciente(QStringLiteral("MARIA DA GLÓRIA"));
+    const int paciente = h.patient(QStringLiteral("MARIA DA GLÓRIA"));
     h.c.execute(QStringLiteral("UPDATE CLIENTES SET NASCIMENTO = '1950-03-04', SEXO = 'F', MAE = 'JOANA DARC', "
                                "CPF_CLI = '123.456.789-09', CGC = 'RG 445566', PRONTUARIO = '00001234', "
                                "ENDERECO = 'RUA DAS FLORES', NUMERO = '45B', BAIRRO = 'CENTRO', CEP = '80010-000', "

@@ -41,11 +41,11 @@ void tst_UnifiedTableCodes::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     Connection &c = m_db->connection();
     QTemporaryDir dir;
-    TQXImportaTabelaUnificada(c).importar(SigtapArchive(u"202004"_qs).write(dir.filePath(u"abril.zip"_qs)));
+    TQXImportaTabelaUnificada(c).importArchive(SigtapArchive(u"202004"_qs).write(dir.filePath(u"abril.zip"_qs)));
     SigtapArchive maio(u"202005"_qs);
     maio.lines(u"tb_procedimento"_qs).removeAt(1);
     maio.lines(u"rl_procedimento_cid"_qs).removeAt(1);
-    TQXImportaTabelaUnificada(c).importar(maio.write(dir.filePath(u"maio.zip"_qs)));
+    TQXImportaTabelaUnificada(c).importArchive(maio.write(dir.filePath(u"maio.zip"_qs)));
     c.execute(u"INSERT INTO SUN_TB_CID (CO_CID, NO_CID, TP_SEXO) VALUES ('Z999', 'DE OUTRA ORIGEM', 'I')"_qs);
 }
 

@@ -168,10 +168,10 @@ void tst_UnifiedTableFiles::competenceOfTheRegistro()
     const QString path = writeFile(dir, u"tb_registro.txt"_qs, firstLine + "\r\nsegunda\r\n");
     if (competence.isEmpty()) {
         QVERIFY(refusal([&] {
-                    SigtapCompetence::fromRegistro(path, u"tb_registro.txt"_qs);
+                    SigtapCompetence::fromRegistry(path, u"tb_registro.txt"_qs);
                 }).startsWith(u"tb_registro.txt, linha 1: a competência"));
     } else {
-        QCOMPARE(SigtapCompetence::fromRegistro(path, u"tb_registro.txt"_qs), competence);
+        QCOMPARE(SigtapCompetence::fromRegistry(path, u"tb_registro.txt"_qs), competence);
     }
 }
 

@@ -120,7 +120,7 @@ TQXImportaTabelaUnificada::Resultado tst_UnifiedTableImport::import(Connection &
 {
     static int n = 0;
     const QString path = archive.write(m_files.filePath(u"arquivo%1.zip"_qs.arg(++n)));
-    return TQXImportaTabelaUnificada(c, std::move(progress)).importar(path);
+    return TQXImportaTabelaUnificada(c, std::move(progress)).importArchive(path);
 }
 
 void tst_UnifiedTableImport::importsTheRealArchive()
@@ -133,7 +133,7 @@ void tst_UnifiedTableImport::importsTheRealArchive()
     ImportProgress progress;
     progress.status = [&](const QString &s) { statuses << s; };
 
-    TQXImportaTabelaUnificada::Resultado r = TQXImportaTabelaUnificada(c, progress).importar(realArchive());
+    TQXImportaTabelaUnificada::Resultado r = TQXImportaTabelaUnificada(c, progress).importArchive(realArchive());
     QCOMPARE(r.competencia, u"202012"_qs);
     QCOMPARE(r.limite, u"202006"_qs);
     QCOMPARE(r.tabelas, 41);
@@ -179,7 +179,7 @@ void tst_UnifiedTableImport::importsTheRealArchive()
 
     // Twice: one copy, nothing more to create.
     const QStringList before = snapshot(c);
-    r = TQXImportaTabelaUnificada(c).importar(realArchive());
+    r = TQXImportaTabelaUnificada(c).importArchive(realArchive());
     QCOMPARE(r.registros, 176606);
     QCOMPARE(r.tabelasCriadas, QStringList());
     QCOMPARE(r.colunasIncluidas, QStringList());
@@ -380,7 +380,7 @@ void tst_UnifiedTableImport::refusesUnsoundArchives()
     }
 
     try {
-        TQXImportaTabelaUnificada(c).importar(path);
+        TQXImportaTabelaUnificada(c).importArchive(path);
         QFAIL("the archive was accepted");
     } catch (const ImportRefused &e) {
         QCOMPARE(e.message(), message);

@@ -26,11 +26,11 @@ struct Altas
     {
         for (const char *nome : {"BEATRIZ SUS", "ALICE SUS"}) {
             const int internacao
-                = h.admit(h.paciente(QString::fromUtf8(nome)), nome[0] == 'A' ? 10 : 11, 1, diasAtras(5));
+                = h.admit(h.patient(QString::fromUtf8(nome)), nome[0] == 'A' ? 10 : 11, 1, diasAtras(5));
             sus << internacao;
             DischargePatient(*h.conecta, 1).confirm(h.alta(internacao, diasAtras(2)));
         }
-        particular = h.admit(h.paciente(), 20, 1, diasAtras(5), h.unimed);
+        particular = h.admit(h.patient(), 20, 1, diasAtras(5), h.unimed);
         DischargePatient(*h.conecta, 1).confirm(h.alta(particular, diasAtras(2)));
         // The discharges exported them; the screen exports them again.
         s.db().sus().execute(u"DELETE FROM CONTAS_INTERNACAO"_qs);
@@ -43,15 +43,15 @@ struct Altas
 
 void periodo(TfrmExportaInternamentosSus &tela, const QString &inicial, const QString &final)
 {
-    tela.dataInicial()->setText(inicial);
-    tela.dataFinal()->setText(final);
+    tela.startDate()->setText(inicial);
+    tela.endDate()->setText(final);
 }
 
 QList<int> listadas(const TfrmExportaInternamentosSus &tela)
 {
     QList<int> l;
-    for (int i = 0; i < tela.lista()->rowCountShown(); ++i)
-        l << tela.lista()->value(i, u"CD_INTERNAMENTO"_qs).toInt();
+    for (int i = 0; i < tela.list()->rowCountShown(); ++i)
+        l << tela.list()->value(i, u"CD_INTERNAMENTO"_qs).toInt();
     return l;
 }
 
@@ -103,18 +103,18 @@ void tst_TfrmExportaInternamentosSus::periodChecks()
     tela.show();
     tela.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&tela));
-    QCOMPARE(tela.dataInicial()->date(), QDate::currentDate());
-    QVERIFY(!tela.botaoExportar()->isEnabled());
+    QCOMPARE(tela.startDate()->date(), QDate::currentDate());
+    QVERIFY(!tela.exportButton()->isEnabled());
 
     DialogRecorder dialogos;
     periodo(tela, inicial, final);
-    tela.botaoPesquisar()->click();
+    tela.searchButton()->click();
     QCOMPARE(dialogos.messages().size(), 1);
     QCOMPARE(dialogos.lastText(), mensagem);
     QCOMPARE(dialogos.messages().first().title, u"Informação inválida!"_qs);
     QCOMPARE(dialogos.messages().first().icon, Dialogs::Icon::Information);
     QCOMPARE(QApplication::focusWidget()->objectName(), foco);
-    QVERIFY(tela.botaoPesquisar()->isEnabled());
+    QVERIFY(tela.searchButton()->isEnabled());
 }
 
 void tst_TfrmExportaInternamentosSus::listsTheSusDischargesOfThePeriod()
@@ -125,16 +125,16 @@ void tst_TfrmExportaInternamentosSus::listsTheSusDischargesOfThePeriod()
 
     // Only the SUS insurer's, by name.
     periodo(tela, data(diasAtras(2)), data(diasAtras(2)));
-    tela.botaoPesquisar()->click();
+    tela.searchButton()->click();
     QCOMPARE(listadas(tela), (QList<int> {altas.sus.at(1), altas.sus.at(0)}));
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Total de registros localizados: 2."_qs);
-    QVERIFY(tela.botaoExportar()->isEnabled());
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Total de registros localizados: 2."_qs);
+    QVERIFY(tela.exportButton()->isEnabled());
 
     periodo(tela, data(diasAtras(1)), data(diasAtras(0)));
-    tela.botaoPesquisar()->click();
+    tela.searchButton()->click();
     QVERIFY(listadas(tela).isEmpty());
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Total de registros localizados: 0."_qs);
-    QVERIFY(!tela.botaoExportar()->isEnabled());
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Total de registros localizados: 0."_qs);
+    QVERIFY(!tela.exportButton()->isEnabled());
 }
 
 void tst_TfrmExportaInternamentosSus::exportsAfterBothQuestions_data()
@@ -157,12 +157,12 @@ void tst_TfrmExportaInternamentosSus::exportsAfterBothQuestions()
     Altas altas(s);
     TfrmExportaInternamentosSus tela(s.session());
     periodo(tela, data(diasAtras(3)), data(diasAtras(0)));
-    tela.botaoPesquisar()->click();
+    tela.searchButton()->click();
 
     DialogRecorder dialogos;
     for (Dialogs::Answer r : respostas)
         dialogos.answer({r});
-    tela.botaoExportar()->click();
+    tela.exportButton()->click();
     QCOMPARE(dialogos.messages().size(), perguntas);
     QCOMPARE(dialogos.messages().first().text, u"Tem certeza que deseja efetuar a exportação?"_qs);
     QCOMPARE(dialogos.messages().first().title, u"Exportação!"_qs);
@@ -177,11 +177,11 @@ void tst_TfrmExportaInternamentosSus::exportsAfterBothQuestions()
     if (exportadas) {
         // Again: the accounts are overwritten, never doubled.
         dialogos.answer({Dialogs::Answer::Yes, Dialogs::Answer::Yes});
-        tela.botaoExportar()->click();
+        tela.exportButton()->click();
         for (int internacao : altas.sus)
             QCOMPARE(contas(s, internacao), 1);
-        QCOMPARE(tela.lista()->currentRowIndex(), 0);
-        QVERIFY(tela.lista()->isEnabled());
+        QCOMPARE(tela.list()->currentRowIndex(), 0);
+        QVERIFY(tela.list()->isEnabled());
     }
 }
 
@@ -196,20 +196,20 @@ void tst_TfrmExportaInternamentosSus::aFailingExportStopsThereAndKeepsTheEarlier
                               .arg(altas.sus.at(0)));
     TfrmExportaInternamentosSus tela(s.session());
     periodo(tela, data(diasAtras(3)), data(diasAtras(0)));
-    tela.botaoPesquisar()->click();
+    tela.searchButton()->click();
     QCOMPARE(listadas(tela), (QList<int> {altas.sus.at(1), altas.sus.at(0)}));
 
     DialogRecorder dialogos;
     dialogos.answer({Dialogs::Answer::Yes, Dialogs::Answer::Yes});
-    tela.botaoExportar()->click();
+    tela.exportButton()->click();
     QCOMPARE(dialogos.messages().size(), 3);
     QCOMPARE(dialogos.messages().last().icon, Dialogs::Icon::Error);
     QVERIFY(dialogos.lastText().contains(u"conta recusada"_qs));
     QCOMPARE(contas(s, altas.sus.at(1)), 1);
     QCOMPARE(contas(s, altas.sus.at(0)), 0);
-    QCOMPARE(tela.lista()->currentRowIndex(), 0);
-    QVERIFY(tela.lista()->isEnabled());
-    QVERIFY(tela.botaoExportar()->isEnabled());
+    QCOMPARE(tela.list()->currentRowIndex(), 0);
+    QVERIFY(tela.list()->isEnabled());
+    QVERIFY(tela.exportButton()->isEnabled());
 }
 
 CORVALIS_TEST_MAIN(tst_TfrmExportaInternamentosSus)

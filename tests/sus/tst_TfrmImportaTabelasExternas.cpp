@@ -71,12 +71,12 @@ void tst_TfrmImportaTabelasExternas::opensWithNothingToImport()
     TestSession s;
     TfrmImportaTabelasExternas tela(s.session());
     QCOMPARE(tela.windowTitle(), u"Importação de tabelas externas"_qs);
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Status: Sem informação."_qs);
-    QVERIFY(!tela.botaoImportarSigtap()->isEnabled());
-    QVERIFY(!tela.botaoImportarBrasindice()->isEnabled());
-    QVERIFY(!tela.botaoCancelar()->isEnabled());
-    QVERIFY(tela.arquivoSigtap()->isReadOnly());
-    QVERIFY(tela.arquivoBrasindice()->isReadOnly());
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Status: Sem informação."_qs);
+    QVERIFY(!tela.importSigtapButton()->isEnabled());
+    QVERIFY(!tela.importBrasindiceButton()->isEnabled());
+    QVERIFY(!tela.cancelButton()->isEnabled());
+    QVERIFY(tela.sigtapFile()->isReadOnly());
+    QVERIFY(tela.brasindiceFile()->isReadOnly());
 }
 
 void tst_TfrmImportaTabelasExternas::choosingFiles_data()
@@ -91,18 +91,18 @@ void tst_TfrmImportaTabelasExternas::choosingFiles()
     QFETCH(bool, exists);
     TestSession s;
     TfrmImportaTabelasExternas tela(s.session());
-    tela.arquivoSigtapEscolhido(m_archive);
-    tela.arquivoBrasindiceEscolhido(priceSample());
+    tela.sigtapFileChosen(m_archive);
+    tela.brasindiceFileChosen(priceSample());
     const QString missing = m_files.filePath(u"sumiu.zip"_qs);
     if (!exists) {
-        tela.arquivoSigtapEscolhido(missing);
-        tela.arquivoBrasindiceEscolhido(missing);
+        tela.sigtapFileChosen(missing);
+        tela.brasindiceFileChosen(missing);
     }
     // The field keeps the last file that existed.
-    QCOMPARE(tela.arquivoSigtap()->text(), m_archive);
-    QCOMPARE(tela.arquivoBrasindice()->text(), priceSample());
-    QCOMPARE(tela.botaoImportarSigtap()->isEnabled(), exists);
-    QCOMPARE(tela.botaoImportarBrasindice()->isEnabled(), exists);
+    QCOMPARE(tela.sigtapFile()->text(), m_archive);
+    QCOMPARE(tela.brasindiceFile()->text(), priceSample());
+    QCOMPARE(tela.importSigtapButton()->isEnabled(), exists);
+    QCOMPARE(tela.importBrasindiceButton()->isEnabled(), exists);
 }
 
 void tst_TfrmImportaTabelasExternas::statusTexts_data()
@@ -120,7 +120,7 @@ void tst_TfrmImportaTabelasExternas::statusTexts()
 {
     QFETCH(QString, step);
     QFETCH(QString, shown);
-    QCOMPARE(TfrmImportaTabelasExternas::textoStatus(step), shown);
+    QCOMPARE(TfrmImportaTabelasExternas::statusText(step), shown);
 }
 
 void tst_TfrmImportaTabelasExternas::importsAnArchive()
@@ -129,25 +129,25 @@ void tst_TfrmImportaTabelasExternas::importsAnArchive()
     TfrmImportaTabelasExternas tela(s.session());
     showActive(tela);
     DialogRecorder dialogs;
-    tela.arquivoSigtapEscolhido(m_archive);
-    tela.botaoImportarSigtap()->click();
+    tela.sigtapFileChosen(m_archive);
+    tela.importSigtapButton()->click();
     QCOMPARE(dialogs.messages().size(), 0);
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Status: Importação finalizada."_qs);
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Status: Importação finalizada."_qs);
     QCOMPARE(procedures(s), 3);
-    QCOMPARE(tela.progressoPrincipal()->value(), 100);
-    QVERIFY(tela.botaoImportarSigtap()->isEnabled());
-    QVERIFY(tela.arquivoSigtap()->isEnabled());
-    QVERIFY(!tela.botaoCancelar()->isEnabled());
-    QVERIFY(!tela.importando());
+    QCOMPARE(tela.mainProgress()->value(), 100);
+    QVERIFY(tela.importSigtapButton()->isEnabled());
+    QVERIFY(tela.sigtapFile()->isEnabled());
+    QVERIFY(!tela.cancelButton()->isEnabled());
+    QVERIFY(!tela.isImporting());
 
     // A file that went away meanwhile: nothing happens, nothing is said.
     const QString gone = m_files.filePath(u"copia.zip"_qs);
     QVERIFY(QFile::copy(m_archive, gone));
-    tela.arquivoSigtapEscolhido(gone);
+    tela.sigtapFileChosen(gone);
     QVERIFY(QFile::remove(gone));
-    tela.botaoImportarSigtap()->click();
+    tela.importSigtapButton()->click();
     QCOMPARE(dialogs.messages().size(), 0);
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Status: Importação finalizada."_qs);
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Status: Importação finalizada."_qs);
 }
 
 void tst_TfrmImportaTabelasExternas::aRefusedArchiveIsToldAndChangesNothing()
@@ -158,15 +158,15 @@ void tst_TfrmImportaTabelasExternas::aRefusedArchiveIsToldAndChangesNothing()
     DialogRecorder dialogs;
     SigtapArchive broken(u"202006"_qs);
     broken.lines(u"tb_cid"_qs) << "A1";
-    tela.arquivoSigtapEscolhido(broken.write(m_files.filePath(u"quebrado.zip"_qs)));
-    tela.botaoImportarSigtap()->click();
+    tela.sigtapFileChosen(broken.write(m_files.filePath(u"quebrado.zip"_qs)));
+    tela.importSigtapButton()->click();
     QCOMPARE(dialogs.messages().size(), 1);
     QCOMPARE(dialogs.lastText(), u"tb_cid.txt, linha 4: a linha tem 2 caracteres e o layout pede 35."_qs);
     QCOMPARE(dialogs.messages().first().title, u"Importação de tabelas externas"_qs);
     QCOMPARE(dialogs.messages().first().icon, Dialogs::Icon::Warning);
     QCOMPARE(procedures(s), 0);
-    QVERIFY(tela.botaoImportarSigtap()->isEnabled());
-    QVERIFY(!tela.botaoCancelar()->isEnabled());
+    QVERIFY(tela.importSigtapButton()->isEnabled());
+    QVERIFY(!tela.cancelButton()->isEnabled());
 }
 
 void tst_TfrmImportaTabelasExternas::aCancelledImportChangesNothing()
@@ -175,18 +175,18 @@ void tst_TfrmImportaTabelasExternas::aCancelledImportChangesNothing()
     TfrmImportaTabelasExternas tela(s.session());
     showActive(tela);
     DialogRecorder dialogs;
-    tela.arquivoSigtapEscolhido(m_archive);
+    tela.sigtapFileChosen(m_archive);
     // The clerk presses "Cancelar" as soon as the window takes events.
     QTimer::singleShot(0, &tela, [&tela] {
-        QVERIFY(tela.botaoCancelar()->isEnabled());
-        tela.botaoCancelar()->click();
+        QVERIFY(tela.cancelButton()->isEnabled());
+        tela.cancelButton()->click();
     });
-    tela.botaoImportarSigtap()->click();
+    tela.importSigtapButton()->click();
     QCOMPARE(dialogs.lastText(), u"Importação cancelada; nada foi alterado."_qs);
     QCOMPARE(dialogs.messages().first().icon, Dialogs::Icon::Information);
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Status: Importação cancelada."_qs);
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Status: Importação cancelada."_qs);
     QCOMPARE(procedures(s), 0);
-    QVERIFY(tela.botaoImportarSigtap()->isEnabled());
+    QVERIFY(tela.importSigtapButton()->isEnabled());
 }
 
 void tst_TfrmImportaTabelasExternas::theScreenStaysOpenWhileImporting()
@@ -195,13 +195,13 @@ void tst_TfrmImportaTabelasExternas::theScreenStaysOpenWhileImporting()
     TfrmImportaTabelasExternas tela(s.session());
     showActive(tela);
     DialogRecorder dialogs;
-    tela.arquivoSigtapEscolhido(m_archive);
+    tela.sigtapFileChosen(m_archive);
     bool closed = true;
     QTimer::singleShot(0, &tela, [&] { closed = tela.close(); });
-    tela.botaoImportarSigtap()->click();
+    tela.importSigtapButton()->click();
     QVERIFY(!closed);
     QCOMPARE(dialogs.messages().first().text, u"Há uma importação em andamento: cancele-a antes de fechar a tela."_qs);
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Status: Importação finalizada."_qs);
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Status: Importação finalizada."_qs);
     QCOMPARE(procedures(s), 3);
 }
 
@@ -211,15 +211,15 @@ void tst_TfrmImportaTabelasExternas::importsThePriceListAndTellsOddLines()
     TfrmImportaTabelasExternas tela(s.session());
     showActive(tela);
     DialogRecorder dialogs;
-    tela.arquivoBrasindiceEscolhido(priceSample());
-    tela.botaoImportarBrasindice()->click();
+    tela.brasindiceFileChosen(priceSample());
+    tela.importBrasindiceButton()->click();
     QCOMPARE(dialogs.messages().size(), 1);
     QCOMPARE(dialogs.lastText(),
              u"Códigos repetidos no arquivo com outros valores (ficou o primeiro):\r\n"
              "Linha 5: o laboratório 002 já veio diferente na linha 3; ficou o da linha 3."_qs);
-    QCOMPARE(tela.barraStatus()->currentMessage(), u"Status: Processo concluído!"_qs);
+    QCOMPARE(tela.statusLine()->currentMessage(), u"Status: Processo concluído!"_qs);
     QCOMPARE(s.count(u"SELECT COUNT(*) FROM FAT_BR_LAB_ITEM_APR"_qs), 4);
-    QVERIFY(tela.botaoImportarBrasindice()->isEnabled());
+    QVERIFY(tela.importBrasindiceButton()->isEnabled());
 }
 
 CORVALIS_TEST_MAIN(tst_TfrmImportaTabelasExternas)

@@ -38,18 +38,18 @@ void showActive(QWidget &screen)
 QStringList gridRows(const TfrmRelacionaEspHospEspSus &tela)
 {
     QStringList rows;
-    for (int i = 0; i < tela.grade()->rowCountShown(); ++i) {
-        rows << tela.grade()->value(i, u"ESPECIALIDADE_HOSPITAL"_qs).toString() + u" | "
-                + tela.grade()->value(i, u"ESPECIALIDADE_SUS"_qs).toString();
+    for (int i = 0; i < tela.grid()->rowCountShown(); ++i) {
+        rows << tela.grid()->value(i, u"ESPECIALIDADE_HOSPITAL"_qs).toString() + u" | "
+                + tela.grid()->value(i, u"ESPECIALIDADE_SUS"_qs).toString();
     }
     return rows;
 }
 
 void relate(TfrmRelacionaEspHospEspSus &tela, int hospital, const QString &sus)
 {
-    tela.especialidadeHospital()->setCodigo(hospital);
-    tela.especialidadeSus()->setCodigo(sus);
-    tela.botaoSalvar()->click();
+    tela.hospitalSpecialty()->setCode(hospital);
+    tela.susSpecialty()->setCode(sus);
+    tela.saveButton()->click();
 }
 
 } // namespace
@@ -74,9 +74,9 @@ void tst_TfrmRelacionaEspHospEspSus::opensEmpty()
     TfrmRelacionaEspHospEspSus tela(s.session());
     showActive(tela);
     QCOMPARE(tela.windowTitle(), u"Relacionamento entre as especialidades sus e hospitalares"_qs);
-    QVERIFY(tela.grade()->isEmpty());
-    QVERIFY(!tela.acaoExcluir()->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), tela.especialidadeHospital()->codeEdit());
+    QVERIFY(tela.grid()->isEmpty());
+    QVERIFY(!tela.deleteAction()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), tela.hospitalSpecialty()->codeEdit());
 }
 
 void tst_TfrmRelacionaEspHospEspSus::lookups_data()
@@ -111,13 +111,13 @@ void tst_TfrmRelacionaEspHospEspSus::lookups()
     TfrmRelacionaEspHospEspSus tela(s.session());
     showActive(tela);
     DialogRecorder dialogs;
-    TQXLockup *field = sus ? tela.especialidadeSus() : tela.especialidadeHospital();
-    field->setCodigo(code);
+    TQXLockup *field = sus ? tela.susSpecialty() : tela.hospitalSpecialty();
+    field->setCode(code);
     field->FindRecord();
     QCOMPARE(dialogs.lastText(), message);
     if (!message.isEmpty())
         QCOMPARE(dialogs.messages().first().icon, Dialogs::Icon::Information);
-    QCOMPARE(field->descricao(), name);
+    QCOMPARE(field->description(), name);
 }
 
 void tst_TfrmRelacionaEspHospEspSus::savesAPairAndOffersNeitherSideAgain()
@@ -130,14 +130,14 @@ void tst_TfrmRelacionaEspHospEspSus::savesAPairAndOffersNeitherSideAgain()
     relate(tela, 901, u"03"_qs);
     QCOMPARE(dialogs.messages().size(), 0);
     QCOMPARE(gridRows(tela), QStringList {u"901 - CLÍNICA MÉDICA | 03 - CLÍNICO"_qs});
-    QVERIFY(tela.acaoExcluir()->isEnabled());
+    QVERIFY(tela.deleteAction()->isEnabled());
     // A new pair starts, at the first field.
-    QVERIFY(tela.especialidadeHospital()->codeEdit()->text().isEmpty());
-    QVERIFY(tela.especialidadeSus()->codeEdit()->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), tela.especialidadeHospital()->codeEdit());
+    QVERIFY(tela.hospitalSpecialty()->codeEdit()->text().isEmpty());
+    QVERIFY(tela.susSpecialty()->codeEdit()->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), tela.hospitalSpecialty()->codeEdit());
 
-    for (TQXLockup *field : {tela.especialidadeHospital(), tela.especialidadeSus()}) {
-        field->setCodigo(field == tela.especialidadeSus() ? QVariant(u"03"_qs) : QVariant(901));
+    for (TQXLockup *field : {tela.hospitalSpecialty(), tela.susSpecialty()}) {
+        field->setCode(field == tela.susSpecialty() ? QVariant(u"03"_qs) : QVariant(901));
         QVERIFY(!field->FindRecord(false));
     }
     relate(tela, 902, u"03"_qs);
@@ -171,11 +171,10 @@ void tst_TfrmRelacionaEspHospEspSus::refusedPairsStayAsTyped()
     relate(tela, hospital, sus);
     QCOMPARE(dialogs.messages().size(), 1);
     QCOMPARE(dialogs.lastText(), message);
-    QCOMPARE(QApplication::focusWidget(),
-             (susFocused ? tela.especialidadeSus() : tela.especialidadeHospital())->codeEdit());
-    QCOMPARE(tela.especialidadeSus()->codigo().toString(), sus);
+    QCOMPARE(QApplication::focusWidget(), (susFocused ? tela.susSpecialty() : tela.hospitalSpecialty())->codeEdit());
+    QCOMPARE(tela.susSpecialty()->code().toString(), sus);
     QCOMPARE(s.count(u"SELECT COUNT(*) FROM GLO_ESPH_ESPS"_qs), 0);
-    QVERIFY(tela.botaoSalvar()->isEnabled());
+    QVERIFY(tela.saveButton()->isEnabled());
 }
 
 void tst_TfrmRelacionaEspHospEspSus::anotherWorkstationTookTheSusSpecialty()
@@ -185,14 +184,14 @@ void tst_TfrmRelacionaEspHospEspSus::anotherWorkstationTookTheSusSpecialty()
     TfrmRelacionaEspHospEspSus tela(s.session());
     showActive(tela);
     DialogRecorder dialogs;
-    tela.especialidadeHospital()->setCodigo(901);
-    tela.especialidadeSus()->setCodigo(u"03"_qs);
-    QVERIFY(tela.especialidadeSus()->FindRecord(false));
+    tela.hospitalSpecialty()->setCode(901);
+    tela.susSpecialty()->setCode(u"03"_qs);
+    QVERIFY(tela.susSpecialty()->FindRecord(false));
     // Meanwhile another workstation relates the same SUS specialty.
     s.connection().execute(u"INSERT INTO GLO_ESPH_ESPS VALUES (902, '03')"_qs);
-    tela.botaoSalvar()->click();
+    tela.saveButton()->click();
     QCOMPARE(dialogs.lastText(), u"Especialidade não localizada, verifique!"_qs);
-    QCOMPARE(QApplication::focusWidget(), tela.especialidadeSus()->codeEdit());
+    QCOMPARE(QApplication::focusWidget(), tela.susSpecialty()->codeEdit());
     QCOMPARE(s.count(u"SELECT COUNT(*) FROM GLO_ESPH_ESPS WHERE CD_ESPECIALIDADE_S = '03'"_qs), 1);
 }
 
@@ -206,28 +205,28 @@ void tst_TfrmRelacionaEspHospEspSus::removesFromTheGrid()
     relate(tela, 901, u"03"_qs);
     relate(tela, 902, u"01"_qs);
     QCOMPARE(gridRows(tela).size(), 2);
-    tela.grade()->setCurrentRowIndex(1);
+    tela.grid()->setCurrentRowIndex(1);
 
     dialogs.answer({Dialogs::Answer::No});
-    tela.acaoExcluir()->trigger();
+    tela.deleteAction()->trigger();
     QCOMPARE(dialogs.lastText(), u"Você confirma a exclusão do registro ?"_qs);
     QCOMPARE(dialogs.messages().last().title, u"Exluir este registro"_qs);
     QCOMPARE(gridRows(tela).size(), 2);
 
     dialogs.answer({Dialogs::Answer::Yes});
-    tela.acaoExcluir()->trigger();
+    tela.deleteAction()->trigger();
     QCOMPARE(gridRows(tela), QStringList {u"901 - CLÍNICA MÉDICA | 03 - CLÍNICO"_qs});
     // Both sides are free again at once.
-    tela.especialidadeHospital()->setCodigo(902);
-    QVERIFY(tela.especialidadeHospital()->FindRecord(false));
-    tela.especialidadeSus()->setCodigo(u"01"_qs);
-    QVERIFY(tela.especialidadeSus()->FindRecord(false));
+    tela.hospitalSpecialty()->setCode(902);
+    QVERIFY(tela.hospitalSpecialty()->FindRecord(false));
+    tela.susSpecialty()->setCode(u"01"_qs);
+    QVERIFY(tela.susSpecialty()->FindRecord(false));
 
     dialogs.answer({Dialogs::Answer::Yes});
-    tela.grade()->setCurrentRowIndex(0);
-    tela.acaoExcluir()->trigger();
-    QVERIFY(tela.grade()->isEmpty());
-    QVERIFY(!tela.acaoExcluir()->isEnabled());
+    tela.grid()->setCurrentRowIndex(0);
+    tela.deleteAction()->trigger();
+    QVERIFY(tela.grid()->isEmpty());
+    QVERIFY(!tela.deleteAction()->isEnabled());
 }
 
 CORVALIS_TEST_MAIN(tst_TfrmRelacionaEspHospEspSus)

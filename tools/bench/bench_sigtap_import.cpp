@@ -165,14 +165,14 @@ int main(int argc, char *argv[])
             before = peakMegabytes();
         clock.restart();
         cpu = cpuMs();
-        TQXImportaTabelaUnificada(importing, progress).importar(archive);
+        TQXImportaTabelaUnificada(importing, progress).importArchive(archive);
         news << double(clock.nsecsElapsed()) / 1e6;
         newsCpu << cpuMs() - cpu;
         if (round == 0)
             firstRunMs = news.last();
         clock.restart();
         cpu = cpuMs();
-        TQXImportaTabelaUnificada(importing).importar(archive);
+        TQXImportaTabelaUnificada(importing).importArchive(archive);
         agains << double(clock.nsecsElapsed()) / 1e6;
         againsCpu << cpuMs() - cpu;
         if (round == 0) {

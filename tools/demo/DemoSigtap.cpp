@@ -12,7 +12,7 @@ QString DemoSigtap::archive()
 
 QString DemoSigtap::import(Connection &connection, const ImportProgress &progress)
 {
-    return TQXImportaTabelaUnificada(connection, progress).importar(archive()).competencia;
+    return TQXImportaTabelaUnificada(connection, progress).importArchive(archive()).competencia;
 }
 
 } // namespace corvalis

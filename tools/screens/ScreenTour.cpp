@@ -85,16 +85,16 @@ int main(int argc, char *argv[])
         window.QXAfterConnect();
         QTest::qWait(200);
 
-        window.acao(QStringLiteral("ActionLeito"))->trigger();
+        window.actionNamed(QStringLiteral("ActionLeito"))->trigger();
         auto *leito = qobject_cast<TfrmCadLeito *>(window.mdiArea()->activeSubWindow()->widget());
-        leito->carregarRegistro({101, 2});
+        leito->loadRecord({101, 2});
         window.mdiArea()->activeSubWindow()->move(20, 20);
         save(leito, out, "cadastro-leito");
 
-        window.acao(QStringLiteral("ActionCadClientes"))->trigger();
+        window.actionNamed(QStringLiteral("ActionCadClientes"))->trigger();
         QMdiSubWindow *clientesWindow = window.mdiArea()->activeSubWindow();
         auto *clientes = qobject_cast<TfrmCadClientes *>(clientesWindow->widget());
-        clientes->carregarRegistro({3});
+        clientes->loadRecord({3});
         clientesWindow->move(380, 60);
         save(clientes, out, "cadastro-clientes");
         save(&window, out, "principal-cadastros");
@@ -109,8 +109,8 @@ int main(int argc, char *argv[])
         opcoes.filtro = TFiltroPesquisaCliente::Todos;
         TfrmPesquisaClientesNovo pacientes(session, &window, opcoes);
         pacientes.show();
-        pacientes.texto()->setText(QStringLiteral("MARIA"));
-        pacientes.pesquisar();
+        pacientes.text()->setText(QStringLiteral("MARIA"));
+        pacientes.search();
         QTest::qWait(200);
         save(&pacientes, out, "pesquisa-clientes");
 
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
                "actCadTipoInternamento", "ActionTiposDeAltas", "ActionCidades",         "actCadTaxasInternamento",
                "actInformacoesEmpresa",  "actCadUsuario",      "actCadastraRestricoes", "ActionCadClientes"};
         for (const char *action : registers) {
-            window.acao(QString::fromLatin1(action))->trigger();
+            window.actionNamed(QString::fromLatin1(action))->trigger();
             QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
             sub->move(10, 10);
             const QList<QTabWidget *> pages = sub->widget()->findChildren<QTabWidget *>();
@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
         }
 
         // The system configuration, one picture per tab.
-        window.acao(QStringLiteral("actConfigSistema"))->trigger();
+        window.actionNamed(QStringLiteral("actConfigSistema"))->trigger();
         QMdiSubWindow *configWindow = window.mdiArea()->activeSubWindow();
         configWindow->move(10, 10);
         auto *config = qobject_cast<TfrmConfiguraInternacao *>(configWindow->widget());
@@ -149,31 +149,31 @@ int main(int argc, char *argv[])
         const char *campos[] = {"QXLkpCD_MEDICO1", "QXLkpCD_MEDICO2"};
         for (qsizetype i = 0; i < medicos.size() && i < 2; ++i) {
             auto *medico = config->findChild<TQXLockup *>(QString::fromLatin1(campos[i]));
-            medico->setCodigo(medicos.value(i, 0));
+            medico->setCode(medicos.value(i, 0));
             medico->FindRecord();
         }
         auto *psiquiatria = config->findChild<TQXLockup *>(QStringLiteral("QXLkpCD_PSIQUIATRIA"));
-        psiquiatria->setCodigo(especialidade);
+        psiquiatria->setCode(especialidade);
         psiquiatria->FindRecord();
-        for (int i = 0; i < config->paginas()->count(); ++i) {
-            config->paginas()->setCurrentIndex(i);
+        for (int i = 0; i < config->pages()->count(); ++i) {
+            config->pages()->setCurrentIndex(i);
             save(configWindow, out, QByteArray("configuracoes-" + QByteArray::number(i)).constData());
         }
 
         // Activating and deactivating a patient, with one loaded and its box clicked.
-        window.acao(QStringLiteral("ActionAtivaDesativaCliente"))->trigger();
+        window.actionNamed(QStringLiteral("ActionAtivaDesativaCliente"))->trigger();
         QMdiSubWindow *statusWindow = window.mdiArea()->activeSubWindow();
         statusWindow->move(10, 10);
         auto *lookup = statusWindow->widget()->findChild<TQXLockup *>(QStringLiteral("QXLkpREGISTRO"));
-        lookup->setCodigo(3);
+        lookup->setCode(3);
         lookup->FindRecord();
         save(statusWindow, out, "status-cliente");
 
         // The patient register as "Interna cliente" opens it (anew: one window per screen).
-        if (QMdiSubWindow *open = window.janelaDaClasse(QStringLiteral("TfrmCadClientesInternacao")))
+        if (QMdiSubWindow *open = window.windowOfClass(QStringLiteral("TfrmCadClientesInternacao")))
             open->close();
         QApplication::processEvents();
-        window.acao(QStringLiteral("actInternaCliente"))->trigger();
+        window.actionNamed(QStringLiteral("actInternaCliente"))->trigger();
         QMdiSubWindow *internaWindow = window.mdiArea()->activeSubWindow();
         internaWindow->move(10, 10);
         save(internaWindow, out, "interna-cliente");
@@ -202,17 +202,17 @@ int main(int argc, char *argv[])
         const char *movimentos[]
             = {"actTransfClientesHist", "actCancelarInternacao", "actAlteraDadosInternacao", "actAlteraDataInternacao"};
         for (const char *action : movimentos) {
-            window.acao(QString::fromLatin1(action))->trigger();
+            window.actionNamed(QString::fromLatin1(action))->trigger();
             QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
             sub->move(10, 10);
             auto *internacao = sub->widget()->findChild<TQXLockup *>(QStringLiteral("QXDBEdtBtnCD_INTERNAMENTO"));
-            internacao->setCodigo(aberta);
+            internacao->setCode(aberta);
             internacao->FindRecord();
             save(sub, out, QByteArray(QByteArray("movimento-") + action).constData());
         }
         Connection &c = conecta.SQLCnPrincipal();
         const auto telaComInternacao = [&](const char *acao, const char *nome, const QVariant &internacao) {
-            window.acao(QString::fromLatin1(acao))->trigger();
+            window.actionNamed(QString::fromLatin1(acao))->trigger();
             QMdiSubWindow *sub = window.mdiArea()->activeSubWindow();
             if (!sub)
                 return;

@@ -655,7 +655,7 @@ int AdminCli::importSigtap(const QStringList &args)
     return runImport(args, QStringLiteral("Informe o arquivo da tabela unificada (.zip)."),
                      [this](Connection &connection, const QString &file, bool quiet) {
                          const TQXImportaTabelaUnificada::Resultado r
-                             = TQXImportaTabelaUnificada(connection, terminalProgress(quiet)).importar(file);
+                             = TQXImportaTabelaUnificada(connection, terminalProgress(quiet)).importArchive(file);
                          if (quiet)
                              return;
                          m_out << QStringLiteral("Competência %1: %2 tabelas, %3 registros (%4 tabelas criadas, "

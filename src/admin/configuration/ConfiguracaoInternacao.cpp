@@ -74,7 +74,7 @@ void write(ConfigStore &config, const Binding &b, const C &c)
 
 } // namespace
 
-int ConfiguracaoInternacao::numero(const QString &text, int padrao)
+int ConfiguracaoInternacao::number(const QString &text, int padrao)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -91,7 +91,7 @@ ConfiguracaoInternacao ConfiguracaoInternacao::load(Connection &connection)
         else if (b.key->type == SettingType::Code)
             c.*b.number = config.code(*b.key);
         else // numbers show what the screen has always shown for an unset key
-            c.*b.number = numero(config.stored(*b.key), b.key->unsetOnScreenText().toInt());
+            c.*b.number = number(config.stored(*b.key), b.key->unsetOnScreenText().toInt());
     }
     c.destinosHl7 = config.text(S::Hl7Peers);
     c.sequenciaInicial = MedicalRecordNumbers::FormataNR_PRONTUARIO(
@@ -129,7 +129,7 @@ void ConfiguracaoInternacao::saveValues(Connection &connection, int userCode) co
 {
     AccessRights(connection, userCode).require(AccessRights::Right::SystemSettings);
     if (const QString problema = problemaDestinosHl7(destinosHl7); !problema.isEmpty())
-        throw OperacaoRecusada(Recusa::aviso(problema, Recusa::Campo::Nenhum));
+        throw OperacaoRecusada(Recusa::warning(problema, Recusa::Campo::Nenhum));
     ConfigStore config(connection);
     Transaction transaction(connection);
     config.set(S::Hl7Peers, destinosHl7.trimmed());

@@ -56,7 +56,7 @@ struct ConfiguracaoInternacao
     static QString problemaDestinosHl7(const QString &destinos);
 
     // Number fields: the text read as a whole number, or the default.
-    static int numero(const QString &text, int padrao);
+    static int number(const QString &text, int padrao);
 };
 
 } // namespace corvalis

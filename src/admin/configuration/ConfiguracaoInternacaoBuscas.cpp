@@ -35,7 +35,7 @@ SearchDefinition ConfiguracaoInternacaoBuscas::physicianSearch(const QList<int> 
     return s;
 }
 
-LookupDefinition ConfiguracaoInternacaoBuscas::especialidadePsiquiatria()
+LookupDefinition ConfiguracaoInternacaoBuscas::psychiatrySpecialty()
 {
     LookupDefinition d;
     d.sql = QStringLiteral("SELECT NM_ESPECIALIDADE FROM GLO_ESPECIALIDADES WHERE CD_ESPECIALIDADE = :CD_PSIQUIATRIA");

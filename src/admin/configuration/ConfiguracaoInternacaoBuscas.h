@@ -17,7 +17,7 @@ public:
     // or less are no choice).
     static SearchDefinition physicianSearch(const QList<int> &jaEscolhidos);
     // The specialty whose patients the duty announcements leave out.
-    static LookupDefinition especialidadePsiquiatria();
+    static LookupDefinition psychiatrySpecialty();
 };
 
 } // namespace corvalis

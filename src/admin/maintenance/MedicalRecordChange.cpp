@@ -17,7 +17,7 @@ MedicalRecordChange::MedicalRecordChange(TFrmConecta &conecta, int userCode)
     , m_userCode(userCode)
 { }
 
-LookupDefinition MedicalRecordChange::lookupCliente()
+LookupDefinition MedicalRecordChange::patientLookup()
 {
     LookupDefinition d;
     d.sql = QStringLiteral("SELECT NOME, FL_ATIVO FROM CLIENTES WHERE REGISTRO = :REGISTRO");
@@ -73,15 +73,15 @@ void MedicalRecordChange::confirm(int code, const QString &newNumber)
     AccessRights(m_conecta.SQLCnPrincipal(), m_userCode).require(AccessRights::Right::MedicalRecords);
     const Patient current = patient(code);
     if (!current.found)
-        throw OperacaoRecusada(
-            Recusa::aviso(QStringLiteral("Cliente não localizado, deve ser informado o código do cliente, verifique!"),
-                          Recusa::Campo::Cliente));
+        throw OperacaoRecusada(Recusa::warning(
+            QStringLiteral("Cliente não localizado, deve ser informado o código do cliente, verifique!"),
+            Recusa::Campo::Cliente));
     const QString formatted = MedicalRecordNumbers::FormataNR_PRONTUARIO(newNumber);
     if (formatted == MedicalRecordNumbers::FormataNR_PRONTUARIO(current.number))
-        throw OperacaoRecusada(Recusa::informacao(SameNumber, Recusa::Campo::Nenhum));
+        throw OperacaoRecusada(Recusa::information(SameNumber, Recusa::Campo::Nenhum));
     const Patient other = holder(formatted, code);
     if (other.found)
-        throw OperacaoRecusada(Recusa::aviso(heldBy(other), Recusa::Campo::Nenhum));
+        throw OperacaoRecusada(Recusa::warning(heldBy(other), Recusa::Campo::Nenhum));
 
     MedicalRecordOperations operations(m_conecta);
     operations.UpdateProntuarioCliente(formatted, code);

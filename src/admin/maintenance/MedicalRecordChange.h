@@ -33,7 +33,7 @@ public:
     MedicalRecordChange(TFrmConecta &conecta, int userCode);
 
     // The screen's "Cliente:" lookup: active patients only.
-    static LookupDefinition lookupCliente();
+    static LookupDefinition patientLookup();
 
     Patient patient(int code);
     // Another patient than `except` who holds the number, or an unfound one.

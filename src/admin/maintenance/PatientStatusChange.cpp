@@ -37,11 +37,11 @@ std::optional<Recusa> PatientStatusChange::refusal(int registro, bool ativo)
         return std::nullopt;
     const TStatusPaciente status = AdmissionStatus(m_c).GetStatusPacienteComLimiteRetorno(registro);
     if (status == TStatusPaciente::Internado || status == TStatusPaciente::RetornoRecente)
-        return Recusa::informacao(QStringLiteral("Não é possível desativar um cliente internado, verifique!"),
-                                  Recusa::Campo::Nenhum, Title);
+        return Recusa::information(QStringLiteral("Não é possível desativar um cliente internado, verifique!"),
+                                   Recusa::Campo::Nenhum, Title);
     if (status == TStatusPaciente::Falecido)
-        return Recusa::informacao(QStringLiteral("Não é possível desativar um cliente falecido, verifique!"),
-                                  Recusa::Campo::Nenhum, Title);
+        return Recusa::information(QStringLiteral("Não é possível desativar um cliente falecido, verifique!"),
+                                   Recusa::Campo::Nenhum, Title);
     return std::nullopt;
 }
 

@@ -53,7 +53,7 @@ TFrameConfiguraBancoDados::TFrameConfiguraBancoDados(const QString &caption, QWi
 {
     auto *grade = new QGridLayout(this);
     int row = 0;
-    const auto campo = [&](const QString &rotulo, QWidget *editor, int span = 1) {
+    const auto addRow = [&](const QString &rotulo, QWidget *editor, int span = 1) {
         auto *label = new QLabel(rotulo, this);
         label->setBuddy(editor);
         grade->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -64,27 +64,27 @@ TFrameConfiguraBancoDados::TFrameConfiguraBancoDados(const QString &caption, QWi
     m_tipo = new QComboBox(this);
     m_tipo->setObjectName(QStringLiteral("cbTipoServidor"));
     m_tipo->addItems({QStringLiteral("Local"), QStringLiteral("Remoto"), QStringLiteral("Embarcado")});
-    campo(QStringLiteral("Tipo do servidor:"), m_tipo);
+    addRow(QStringLiteral("Tipo do servidor:"), m_tipo);
 
     m_servidor = linha("edtServidor", this);
     m_servidor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
-    campo(QStringLiteral("Nome/IP do servidor:"), m_servidor);
+    addRow(QStringLiteral("Nome/IP do servidor:"), m_servidor);
 
     m_porta = linha("edtPorta", this);
     m_porta->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this));
-    campo(QStringLiteral("Porta:"), m_porta);
+    addRow(QStringLiteral("Porta:"), m_porta);
 
     m_protocolo = new QComboBox(this);
     m_protocolo->setObjectName(QStringLiteral("cbProtocolo"));
     m_protocolo->addItems({QStringLiteral("TCP/IP"), QStringLiteral("NetBEUI"), QStringLiteral("SPX")});
     m_protocolo->setEnabled(false);
-    campo(QStringLiteral("Protocolo:"), m_protocolo);
+    addRow(QStringLiteral("Protocolo:"), m_protocolo);
 
     m_versao = new QComboBox(this);
     m_versao->setObjectName(QStringLiteral("cbVersao"));
     m_versao->addItems(
         {QString(), QStringLiteral("Firebird 1.5"), QStringLiteral("Firebird 2.5"), QStringLiteral("Firebird 3.0")});
-    campo(QStringLiteral("Versão do Firebird:"), m_versao);
+    addRow(QStringLiteral("Versão do Firebird:"), m_versao);
 
     auto *arquivo = new QWidget(this);
     auto *linhaArquivo = new QHBoxLayout(arquivo);
@@ -96,19 +96,19 @@ TFrameConfiguraBancoDados::TFrameConfiguraBancoDados(const QString &caption, QWi
     m_btnArquivo->setText(QStringLiteral("..."));
     linhaArquivo->addWidget(m_arquivo, 1);
     linhaArquivo->addWidget(m_btnArquivo);
-    campo(QStringLiteral("Arquivo do banco de dados:"), arquivo);
+    addRow(QStringLiteral("Arquivo do banco de dados:"), arquivo);
 
     m_usuario = linha("edtUsuario", this);
-    campo(QStringLiteral("Usuário:"), m_usuario);
+    addRow(QStringLiteral("Usuário:"), m_usuario);
     m_senha = linha("edtSenha", this);
     m_senha->setEchoMode(QLineEdit::Password);
     m_senha->setStyleSheet(QStringLiteral("lineedit-password-character: 35;")); // "#"
-    campo(QStringLiteral("Senha:"), m_senha);
+    addRow(QStringLiteral("Senha:"), m_senha);
 
     m_charset = new QComboBox(this);
     m_charset->setObjectName(QStringLiteral("cbCharSet"));
     m_charset->addItems(CharSets);
-    campo(QStringLiteral("CharSet:"), m_charset);
+    addRow(QStringLiteral("CharSet:"), m_charset);
 
     m_testar = ScreenParts::button(QStringLiteral("Testar Conexão"), "btnTestarConexao", this);
     m_status = new QLabel(StatusAguardando, this);
@@ -119,11 +119,11 @@ TFrameConfiguraBancoDados::TFrameConfiguraBancoDados(const QString &caption, QWi
     grade->setColumnStretch(1, 1);
 
     m_arquivo->installEventFilter(this);
-    ErrorBoundary::connect(m_tipo, &QComboBox::currentIndexChanged, this, &TFrameConfiguraBancoDados::tipoAlterado);
+    ErrorBoundary::connect(m_tipo, &QComboBox::currentIndexChanged, this, &TFrameConfiguraBancoDados::typeChanged);
     ErrorBoundary::connect(m_btnArquivo, &QToolButton::clicked, this, &TFrameConfiguraBancoDados::btnArquivoClick);
     ErrorBoundary::connect(m_testar, &QPushButton::clicked, this, &TFrameConfiguraBancoDados::btnTestarConexaoClick);
 
-    preencher(DatabaseTarget {}, ConnectionSettings::Details {});
+    fill(DatabaseTarget {}, ConnectionSettings::Details {});
     m_tipo->setCurrentIndex(Local);
     m_servidor->setText(LocalHost);
     m_porta->setText(QStringLiteral("3050"));
@@ -131,7 +131,7 @@ TFrameConfiguraBancoDados::TFrameConfiguraBancoDados(const QString &caption, QWi
     m_charset->setCurrentText(QStringLiteral("WIN1252"));
 }
 
-void TFrameConfiguraBancoDados::preencher(const DatabaseTarget &target, const ConnectionSettings::Details &details)
+void TFrameConfiguraBancoDados::fill(const DatabaseTarget &target, const ConnectionSettings::Details &details)
 {
     if (target.isEmbedded() && target.isValid()) {
         m_tipo->setCurrentIndex(Embarcado);
@@ -141,7 +141,7 @@ void TFrameConfiguraBancoDados::preencher(const DatabaseTarget &target, const Co
         m_tipo->setCurrentIndex(host == LocalHost || host == u"localhost" ? Local : Remoto);
         m_servidor->setText(host);
     }
-    tipoAlterado(m_tipo->currentIndex());
+    typeChanged(m_tipo->currentIndex());
     m_porta->setText(QString::number(target.port));
     m_arquivo->setText(target.path);
     m_usuario->setText(target.user.trimmed().isEmpty() ? QStringLiteral("SYSDBA") : target.user);
@@ -154,7 +154,7 @@ void TFrameConfiguraBancoDados::preencher(const DatabaseTarget &target, const Co
     m_testar->setStyleSheet(QString());
 }
 
-DatabaseTarget TFrameConfiguraBancoDados::alvo() const
+DatabaseTarget TFrameConfiguraBancoDados::target() const
 {
     DatabaseTarget target;
     if (m_tipo->currentIndex() != Embarcado)
@@ -168,7 +168,7 @@ DatabaseTarget TFrameConfiguraBancoDados::alvo() const
     return target;
 }
 
-ConnectionSettings::Details TFrameConfiguraBancoDados::detalhes() const
+ConnectionSettings::Details TFrameConfiguraBancoDados::details() const
 {
     ConnectionSettings::Details details;
     details.firebirdVersion = m_versao->currentIndex() > 0 ? m_versao->currentIndex() : 3;
@@ -176,7 +176,7 @@ ConnectionSettings::Details TFrameConfiguraBancoDados::detalhes() const
     return details;
 }
 
-void TFrameConfiguraBancoDados::habilitar(bool enabled)
+void TFrameConfiguraBancoDados::setFieldsEnabled(bool enabled)
 {
     m_habilitado = enabled;
     for (QWidget *w : findChildren<QWidget *>())
@@ -184,10 +184,10 @@ void TFrameConfiguraBancoDados::habilitar(bool enabled)
     // The protocol is fixed on TCP/IP.
     m_protocolo->setEnabled(false);
     if (enabled)
-        tipoAlterado(m_tipo->currentIndex());
+        typeChanged(m_tipo->currentIndex());
 }
 
-void TFrameConfiguraBancoDados::tipoAlterado(int index)
+void TFrameConfiguraBancoDados::typeChanged(int index)
 {
     const bool servidor = index != Embarcado;
     if (index == Local)
@@ -198,7 +198,7 @@ void TFrameConfiguraBancoDados::tipoAlterado(int index)
     m_porta->setEnabled(servidor && m_habilitado);
 }
 
-bool TFrameConfiguraBancoDados::validar()
+bool TFrameConfiguraBancoDados::validate()
 {
     const QString invalidos = QStringLiteral("Dados inválidos!");
     const bool embarcado = m_tipo->currentIndex() == Embarcado;
@@ -211,7 +211,7 @@ bool TFrameConfiguraBancoDados::validar()
                 Dialogs::information(
                     QStringLiteral("É necessário informar a versão do Firebird para a conexão, verifique!"),
                     QStringLiteral("Dados inválidos."), this);
-                CheckSequence::focar(m_versao);
+                CheckSequence::focus(m_versao);
                 m_versao->showPopup();
                 return false;
             },
@@ -230,20 +230,20 @@ bool TFrameConfiguraBancoDados::validar()
     return checks.run();
 }
 
-bool TFrameConfiguraBancoDados::testar()
+bool TFrameConfiguraBancoDados::test()
 {
-    if (!validar())
+    if (!validate())
         return false;
-    const QString error = ConnectionCheck::test(alvo());
+    const QString error = ConnectionCheck::test(target());
     if (error.isEmpty()) {
-        mostrarStatus(StatusSucesso, true);
+        showStatus(StatusSucesso, true);
         return true;
     }
-    mostrarStatus(QStringLiteral("Ocorreu o seguinte erro no teste de conexão: %1").arg(error), false);
+    showStatus(QStringLiteral("Ocorreu o seguinte erro no teste de conexão: %1").arg(error), false);
     return false;
 }
 
-void TFrameConfiguraBancoDados::mostrarStatus(const QString &text, bool ok)
+void TFrameConfiguraBancoDados::showStatus(const QString &text, bool ok)
 {
     m_status->setText(text);
     m_status->setStyleSheet(ok ? QStringLiteral("color: green;") : QStringLiteral("color: red;"));
@@ -253,7 +253,7 @@ void TFrameConfiguraBancoDados::mostrarStatus(const QString &text, bool ok)
 void TFrameConfiguraBancoDados::btnTestarConexaoClick()
 {
     ButtonsBusy busy({m_testar});
-    testar();
+    test();
 }
 
 void TFrameConfiguraBancoDados::btnArquivoClick()

@@ -29,18 +29,18 @@ public:
     explicit TFrameConfiguraBancoDados(const QString &caption, QWidget *parent = nullptr);
 
     // Fill from a parameter set, and read it back.
-    void preencher(const DatabaseTarget &target, const ConnectionSettings::Details &details);
-    DatabaseTarget alvo() const;
-    ConnectionSettings::Details detalhes() const;
+    void fill(const DatabaseTarget &target, const ConnectionSettings::Details &details);
+    DatabaseTarget target() const;
+    ConnectionSettings::Details details() const;
 
-    void habilitar(bool enabled);
-    bool habilitado() const { return m_habilitado; }
+    void setFieldsEnabled(bool enabled);
+    bool fieldsEnabled() const { return m_habilitado; }
 
     // The checks in their order; the first failure is told and focused.
-    bool validar();
+    bool validate();
     // Validates, then opens a temporary connection and tells the outcome in
     // the status line. True when it opened.
-    bool testar();
+    bool test();
 
     QComboBox *cbTipoServidor() const { return m_tipo; }
     QLineEdit *edtServidor() const { return m_servidor; }
@@ -61,8 +61,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void tipoAlterado(int index);
-    void mostrarStatus(const QString &text, bool ok);
+    void typeChanged(int index);
+    void showStatus(const QString &text, bool ok);
 
     QComboBox *m_tipo = nullptr;
     QLineEdit *m_servidor = nullptr;

@@ -47,34 +47,34 @@ TfrmAlteraProntuarioCliente::TfrmAlteraProntuarioCliente(Session &session, QWidg
     auto *layout = new QVBoxLayout(this);
     auto *grade = new QGridLayout;
     int row = 0;
-    const auto campo = [&](const QString &rotulo, QWidget *editor) {
+    const auto addRow = [&](const QString &rotulo, QWidget *editor) {
         auto *label = new QLabel(rotulo, this);
         label->setBuddy(editor);
         grade->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         grade->addWidget(editor, row, 1);
         ++row;
     };
-    m_cliente = new TQXLockup(session.conecta().SQLCnPrincipal(), MedicalRecordChange::lookupCliente(), this);
+    m_cliente = new TQXLockup(session.conecta().SQLCnPrincipal(), MedicalRecordChange::patientLookup(), this);
     m_cliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
-    m_cliente->setSearchHandler([this] { pesquisarCliente(); });
+    m_cliente->setSearchHandler([this] { searchPatient(); });
     m_cliente->setSearchOnEmptyEnter(true);
-    campo(QStringLiteral("Cliente:"), m_cliente);
+    addRow(QStringLiteral("Cliente:"), m_cliente);
     m_atual = somenteLeitura("edtProntuarioAtual", this);
-    campo(QStringLiteral("Prontuário atual:"), m_atual);
+    addRow(QStringLiteral("Prontuário atual:"), m_atual);
     m_nascimento = somenteLeitura("edtNascimento", this);
-    campo(QStringLiteral("Dt. nasc.:"), m_nascimento);
+    addRow(QStringLiteral("Dt. nasc.:"), m_nascimento);
     m_pai = somenteLeitura("edtPai", this);
-    campo(QStringLiteral("Pai:"), m_pai);
+    addRow(QStringLiteral("Pai:"), m_pai);
     m_mae = somenteLeitura("edtMae", this);
-    campo(QStringLiteral("Mãe:"), m_mae);
+    addRow(QStringLiteral("Mãe:"), m_mae);
     m_documento = somenteLeitura("edtDocumento", this);
-    campo(QStringLiteral("Documento:"), m_documento);
+    addRow(QStringLiteral("Documento:"), m_documento);
     m_cpf = somenteLeitura("edtCpf", this);
-    campo(QStringLiteral("CPF:"), m_cpf);
+    addRow(QStringLiteral("CPF:"), m_cpf);
     m_novo = new QLineEdit(this);
     m_novo->setObjectName(QStringLiteral("edtProntuarioNovo"));
     m_novo->installEventFilter(this);
-    campo(QStringLiteral("Prontuário novo:"), m_novo);
+    addRow(QStringLiteral("Prontuário novo:"), m_novo);
     grade->setColumnStretch(1, 1);
     layout->addLayout(grade);
     layout->addStretch(1);
@@ -86,24 +86,24 @@ TfrmAlteraProntuarioCliente::TfrmAlteraProntuarioCliente(Session &session, QWidg
     setTabOrder(m_novo, m_gravar);
     setTabOrder(m_gravar, m_cancelar);
 
-    ErrorBoundary::connect(m_cliente, &TQXLockup::encontrado, this, &TfrmAlteraProntuarioCliente::clienteLocalizado);
-    ErrorBoundary::connect(m_cliente, &TQXLockup::naoEncontrado, this, [this] { mostrar({}); });
-    ErrorBoundary::connect(m_cliente, &TQXLockup::inativo, this, [this] { mostrar({}); });
-    ErrorBoundary::connect(m_cliente, &TQXLockup::limpo, this, [this] { mostrar({}); });
-    ErrorBoundary::connect(m_novo, &QLineEdit::textEdited, this, &TfrmAlteraProntuarioCliente::novoAlterado);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::found, this, &TfrmAlteraProntuarioCliente::patientFound);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::notFound, this, [this] { display({}); });
+    ErrorBoundary::connect(m_cliente, &TQXLockup::inactive, this, [this] { display({}); });
+    ErrorBoundary::connect(m_cliente, &TQXLockup::cleared, this, [this] { display({}); });
+    ErrorBoundary::connect(m_novo, &QLineEdit::textEdited, this, &TfrmAlteraProntuarioCliente::newChanged);
     ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmAlteraProntuarioCliente::btnGravarClick);
     ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraProntuarioCliente::btnCancelarClick);
-    limpar();
+    clear();
 }
 
-void TfrmAlteraProntuarioCliente::limpar()
+void TfrmAlteraProntuarioCliente::clear()
 {
     m_cliente->clear();
-    mostrar({});
-    CheckSequence::focar(m_cliente->codeEdit());
+    display({});
+    CheckSequence::focus(m_cliente->codeEdit());
 }
 
-void TfrmAlteraProntuarioCliente::mostrar(const MedicalRecordChange::Patient &patient)
+void TfrmAlteraProntuarioCliente::display(const MedicalRecordChange::Patient &patient)
 {
     m_codigo = patient.found && patient.active ? patient.code : 0;
     m_atual->setText(patient.number);
@@ -115,24 +115,24 @@ void TfrmAlteraProntuarioCliente::mostrar(const MedicalRecordChange::Patient &pa
     m_novo->setText(MedicalRecordNumbers::FormataNR_PRONTUARIO(QString()));
 }
 
-void TfrmAlteraProntuarioCliente::clienteLocalizado()
+void TfrmAlteraProntuarioCliente::patientFound()
 {
     if (!m_cliente->ActiveRecord()) {
-        mostrar({});
+        display({});
         return;
     }
-    mostrar(m_alteracao.patient(m_cliente->codigoInt()));
+    display(m_alteracao.patient(m_cliente->intCode()));
 }
 
-void TfrmAlteraProntuarioCliente::pesquisarCliente()
+void TfrmAlteraProntuarioCliente::searchPatient()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoCliente = m_cliente;
     opcoes.status = TStatusClientePesquisa::Ativos;
-    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
+    TfrmPesquisaClientesNovo::search(session(), this, opcoes);
 }
 
-void TfrmAlteraProntuarioCliente::novoAlterado()
+void TfrmAlteraProntuarioCliente::newChanged()
 {
     if (m_formatando)
         return;
@@ -143,13 +143,13 @@ void TfrmAlteraProntuarioCliente::novoAlterado()
     m_formatando = false;
 }
 
-bool TfrmAlteraProntuarioCliente::verificarNovo()
+bool TfrmAlteraProntuarioCliente::checkNew()
 {
     const MedicalRecordChange::Patient outro = m_alteracao.holder(m_novo->text(), m_codigo);
     if (!outro.found)
         return true;
     Dialogs::warning(MedicalRecordChange::heldBy(outro), {}, this);
-    CheckSequence::focar(m_novo);
+    CheckSequence::focus(m_novo);
     return false;
 }
 
@@ -157,23 +157,23 @@ void TfrmAlteraProntuarioCliente::btnGravarClick()
 {
     ButtonsBusy busy({m_gravar});
     if (m_codigo <= 0) {
-        Dialogs::warning(MedicalRecordChange::lookupCliente().notFoundMessage, {}, this);
-        CheckSequence::focar(m_cliente->codeEdit());
+        Dialogs::warning(MedicalRecordChange::patientLookup().notFoundMessage, {}, this);
+        CheckSequence::focus(m_cliente->codeEdit());
         return;
     }
     try {
         m_alteracao.confirm(m_codigo, m_novo->text());
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
-        CheckSequence::focar(recusada.recusa().campo == Recusa::Campo::Cliente ? m_cliente->codeEdit() : m_novo);
+        CheckSequence::focus(recusada.recusa().campo == Recusa::Campo::Cliente ? m_cliente->codeEdit() : m_novo);
         return;
     }
-    limpar();
+    clear();
 }
 
 void TfrmAlteraProntuarioCliente::btnCancelarClick()
 {
-    limpar();
+    clear();
 }
 
 bool TfrmAlteraProntuarioCliente::eventFilter(QObject *watched, QEvent *event)
@@ -182,7 +182,7 @@ bool TfrmAlteraProntuarioCliente::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_novo && event->type() == QEvent::FocusOut && m_codigo > 0) {
         QWidget *destino = QApplication::focusWidget();
         if (destino != m_cancelar && destino != m_cliente->codeEdit() && destino != m_cliente->searchButton())
-            verificarNovo();
+            checkNew();
     }
     return TfrmModeloMdiChild::eventFilter(watched, event);
 }

@@ -31,13 +31,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void limpar();
-    void mostrar(const MedicalRecordChange::Patient &patient);
-    void clienteLocalizado();
-    void pesquisarCliente();
-    void novoAlterado();
+    void clear();
+    void display(const MedicalRecordChange::Patient &patient);
+    void patientFound();
+    void searchPatient();
+    void newChanged();
     // Tells who holds the typed number, when someone does; false then.
-    bool verificarNovo();
+    bool checkNew();
 
     MedicalRecordChange m_alteracao;
     int m_codigo = 0;

@@ -72,25 +72,25 @@ TfrmAlteraSenhaUsuario::TfrmAlteraSenhaUsuario(Session &session, QWidget *parent
     m_cancelar = ScreenParts::button(QStringLiteral("&Cancelar"), "btnCancelar", this);
     ScreenParts::buttonRow(layout, {m_alterar, m_cancelar});
     ErrorBoundary::connect(m_alterar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::btnAlterarClick);
-    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::fecharTela);
+    ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmAlteraSenhaUsuario::closeScreen);
 
     const QString nome = m_troca.userName();
     if (!nome.isEmpty())
         m_banner->setText(nome);
     m_temSenha = m_troca.hasPassword();
     m_atual->setEnabled(m_temSenha);
-    liberarNovas(!m_temSenha);
+    allowNew(!m_temSenha);
     m_atual->installEventFilter(this);
-    CheckSequence::focar(m_temSenha ? m_atual : m_nova);
+    CheckSequence::focus(m_temSenha ? m_atual : m_nova);
 }
 
-void TfrmAlteraSenhaUsuario::liberarNovas(bool liberar)
+void TfrmAlteraSenhaUsuario::allowNew(bool liberar)
 {
     m_nova->setEnabled(liberar);
     m_repetida->setEnabled(liberar);
 }
 
-QLineEdit *TfrmAlteraSenhaUsuario::campo(PasswordChange::Field field) const
+QLineEdit *TfrmAlteraSenhaUsuario::fieldEdit(PasswordChange::Field field) const
 {
     switch (field) {
     case PasswordChange::Field::Current:
@@ -112,10 +112,10 @@ void TfrmAlteraSenhaUsuario::btnAlterarClick()
             m_nova->clear();
             m_repetida->clear();
         }
-        QLineEdit *foco = campo(recusa->field);
+        QLineEdit *foco = fieldEdit(recusa->field);
         if (foco == m_atual)
-            liberarNovas(false);
-        CheckSequence::focar(foco);
+            allowNew(false);
+        CheckSequence::focus(foco);
         return;
     }
     try {
@@ -125,7 +125,7 @@ void TfrmAlteraSenhaUsuario::btnAlterarClick()
         return;
     }
     Dialogs::information(QStringLiteral("Senha alterada com sucesso!"), {}, this);
-    fecharTela();
+    closeScreen();
 }
 
 bool TfrmAlteraSenhaUsuario::eventFilter(QObject *watched, QEvent *event)
@@ -135,12 +135,12 @@ bool TfrmAlteraSenhaUsuario::eventFilter(QObject *watched, QEvent *event)
         QWidget *destino = QApplication::focusWidget();
         if (destino == m_nova || destino == m_repetida || destino == m_alterar) {
             if (m_troca.isCurrent(m_atual->text())) {
-                liberarNovas(true);
-                CheckSequence::focar(m_nova);
+                allowNew(true);
+                CheckSequence::focus(m_nova);
             } else {
-                liberarNovas(false);
+                allowNew(false);
                 Dialogs::information(PasswordChange::WrongCurrent, {}, this);
-                CheckSequence::focar(m_atual);
+                CheckSequence::focus(m_atual);
             }
         }
     }

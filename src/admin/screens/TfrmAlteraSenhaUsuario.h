@@ -29,8 +29,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void liberarNovas(bool liberar);
-    QLineEdit *campo(PasswordChange::Field field) const;
+    void allowNew(bool liberar);
+    QLineEdit *fieldEdit(PasswordChange::Field field) const;
 
     PasswordChange m_troca;
     bool m_temSenha = false;

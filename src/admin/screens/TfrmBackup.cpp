@@ -71,7 +71,7 @@ TfrmBackup::TfrmBackup(Session &session, QWidget *parent)
     m_sus = new QCheckBox(QStringLiteral("Banco faturamento SUS"), this);
     m_sus->setObjectName(QStringLiteral("chkSus"));
     m_sus->setEnabled(false);
-    auto *enderecoPrincipal = new QLabel(endereco(alvoPrincipal()), this);
+    auto *enderecoPrincipal = new QLabel(endereco(mainTarget()), this);
     enderecoPrincipal->setObjectName(QStringLiteral("lblEnderecoPrincipal"));
     auto *enderecoSus = new QLabel(endereco(session.conecta().settings().sus), this);
     enderecoSus->setObjectName(QStringLiteral("lblEnderecoSus"));
@@ -163,13 +163,13 @@ TfrmBackup::TfrmBackup(Session &session, QWidget *parent)
     m_destino->setText(pasta);
 }
 
-DatabaseTarget TfrmBackup::alvoPrincipal() const
+DatabaseTarget TfrmBackup::mainTarget() const
 {
     // The connection in use carries the password it was opened with.
     return session().conecta().SQLCnPrincipal().target();
 }
 
-DatabaseTarget TfrmBackup::alvoSus() const
+DatabaseTarget TfrmBackup::susTarget() const
 {
     DatabaseTarget target = session().conecta().settings().sus;
     if (!target.isEmbedded())
@@ -177,7 +177,7 @@ DatabaseTarget TfrmBackup::alvoSus() const
     return target;
 }
 
-void TfrmBackup::registrar(const QString &line)
+void TfrmBackup::appendLog(const QString &line)
 {
     m_log->appendPlainText(line);
     m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
@@ -239,12 +239,12 @@ void TfrmBackup::btnBackupClick()
     // never hidden by a second one that worked.
     m_log->clear();
     QStringList falhas;
-    const auto sink = [this](const QString &line) { registrar(line); };
-    if (m_principal->isChecked() && !job.backup(alvoPrincipal(), pasta.filePath(ArquivoPrincipal), sink))
+    const auto sink = [this](const QString &line) { appendLog(line); };
+    if (m_principal->isChecked() && !job.backup(mainTarget(), pasta.filePath(ArquivoPrincipal), sink))
         falhas << m_principal->text();
     if (m_sus->isChecked()) {
-        registrar(QString());
-        if (!job.backup(alvoSus(), pasta.filePath(ArquivoSus), sink))
+        appendLog(QString());
+        if (!job.backup(susTarget(), pasta.filePath(ArquivoSus), sink))
             falhas << m_sus->text();
     }
     if (!falhas.isEmpty())
@@ -289,7 +289,7 @@ void TfrmBackup::btnRestaurarClick()
         destino.path = QFileInfo(destino.path).absoluteFilePath();
     } else {
         // The account of the main database's server when it is the same one.
-        const DatabaseTarget principal = alvoPrincipal();
+        const DatabaseTarget principal = mainTarget();
         if (destino.host == principal.host) {
             destino.user = principal.user;
             destino.password = principal.password;
@@ -306,7 +306,7 @@ void TfrmBackup::btnRestaurarClick()
     DatabaseBackup::Result resultado;
     try {
         resultado
-            = job.restore(m_arquivoBackup->text().trimmed(), destino, [this](const QString &line) { registrar(line); });
+            = job.restore(m_arquivoBackup->text().trimmed(), destino, [this](const QString &line) { appendLog(line); });
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
         return;

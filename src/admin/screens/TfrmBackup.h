@@ -33,7 +33,7 @@ public:
     QPlainTextEdit *memLog() const { return m_log; }
     QLineEdit *edtArquivoBackup() const { return m_arquivoBackup; }
     QLineEdit *edtNovoBanco() const { return m_novoBanco; }
-    bool emExecucao() const { return m_rodando; }
+    bool isRunning() const { return m_rodando; }
 
 public slots:
     void btnBackupClick();
@@ -46,9 +46,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    DatabaseTarget alvoPrincipal() const;
-    DatabaseTarget alvoSus() const;
-    void registrar(const QString &line);
+    DatabaseTarget mainTarget() const;
+    DatabaseTarget susTarget() const;
+    void appendLog(const QString &line);
 
     QCheckBox *m_principal = nullptr;
     QCheckBox *m_sus = nullptr;

@@ -35,7 +35,7 @@ TfrmCadClientesInternacao::TfrmCadClientesInternacao(Session &session, QWidget *
     layout->addWidget(m_cadastro);
     layout->addWidget(m_internamento);
     layout->addStretch(1);
-    adicionarPainel(m_acao);
+    addPanel(m_acao);
 
     // The choice comes after the fields and before the buttons.
     QWidget *anterior = btnGravar()->previousInFocusChain();
@@ -50,16 +50,16 @@ TfrmCadClientesInternacao::TfrmCadClientesInternacao(Session &session, QWidget *
 
     // What the menu entry that opened the register asked for, per user.
     const QString usuario = QString::number(session.GetUserConnected());
-    setAcao(services().config.number(SystemSettings::PatientRegisterAction, usuario));
-    aplicarStatus();
+    setChosenAction(services().config.number(SystemSettings::PatientRegisterAction, usuario));
+    applyStatus();
 }
 
-int TfrmCadClientesInternacao::acao() const
+int TfrmCadClientesInternacao::chosenAction() const
 {
     return m_internamento->isChecked() ? Internamento : Cadastro;
 }
 
-void TfrmCadClientesInternacao::setAcao(int acao)
+void TfrmCadClientesInternacao::setChosenAction(int acao)
 {
     if (acao == Internamento)
         m_internamento->setChecked(true);
@@ -67,13 +67,13 @@ void TfrmCadClientesInternacao::setAcao(int acao)
         m_cadastro->setChecked(true);
 }
 
-void TfrmCadClientesInternacao::aplicarStatus()
+void TfrmCadClientesInternacao::applyStatus()
 {
     switch (getStatusCliente()) {
     case StatusCliente::Internado:
     case StatusCliente::Falecido:
     case StatusCliente::Inativo:
-        setAcao(Cadastro);
+        setChosenAction(Cadastro);
         m_acao->setEnabled(false);
         break;
     default:
@@ -82,23 +82,23 @@ void TfrmCadClientesInternacao::aplicarStatus()
     }
 }
 
-void TfrmCadClientesInternacao::registroEmEdicao()
+void TfrmCadClientesInternacao::recordLoaded()
 {
-    TfrmCadClientes::registroEmEdicao();
+    TfrmCadClientes::recordLoaded();
     if (m_acao)
-        aplicarStatus();
+        applyStatus();
 }
 
-void TfrmCadClientesInternacao::registroNovo()
+void TfrmCadClientesInternacao::newRecordPrepared()
 {
-    TfrmCadClientes::registroNovo();
+    TfrmCadClientes::newRecordPrepared();
     if (m_acao)
-        aplicarStatus();
+        applyStatus();
 }
 
-void TfrmCadClientesInternacao::aposGravar()
+void TfrmCadClientesInternacao::afterSave()
 {
-    TfrmCadClientes::aposGravar();
+    TfrmCadClientes::afterSave();
     m_prosseguir = true;
 }
 
@@ -110,17 +110,17 @@ void TfrmCadClientesInternacao::btnCancelarClick()
 
 void TfrmCadClientesInternacao::btnGravarClick()
 {
-    const int acaoEscolhida = acao();
+    const int acaoEscolhida = chosenAction();
     m_prosseguir = false;
     TfrmCadClientes::btnGravarClick();
     QApplication::processEvents();
     if (!m_prosseguir)
         return;
     // The record just written: a new patient's code is drawn as it is saved.
-    prosseguir(store().lastSavedKey().value(0).toInt(), acaoEscolhida);
+    proceed(store().lastSavedKey().value(0).toInt(), acaoEscolhida);
 }
 
-void TfrmCadClientesInternacao::prosseguir(int cdPaciente, int acaoEscolhida)
+void TfrmCadClientesInternacao::proceed(int cdPaciente, int acaoEscolhida)
 {
     m_prosseguir = false;
     if (acaoEscolhida != Internamento || cdPaciente <= 0)
@@ -134,20 +134,20 @@ void TfrmCadClientesInternacao::prosseguir(int cdPaciente, int acaoEscolhida)
     if (eligibility.verdict == AdmissionEligibility::Verdict::RecentDischarge) {
         if (Dialogs::question(eligibility.recentDischargeQuestion(), AdmissionEligibility::RecentDischargeTitle, this,
                               Dialogs::Answer::No, Dialogs::Icon::Question)) {
-            abrirInternacao(cdPaciente);
+            openAdmission(cdPaciente);
             return;
         }
         // Back to the patient, for a return of the discharge instead.
-        setValor(QStringLiteral("REGISTRO"), cdPaciente);
-        codigoExit();
-        setAcao(Cadastro);
-        CheckSequence::focar(btnGravar());
+        setValue(QStringLiteral("REGISTRO"), cdPaciente);
+        codeExit();
+        setChosenAction(Cadastro);
+        CheckSequence::focus(btnGravar());
         return;
     }
-    abrirInternacao(cdPaciente);
+    openAdmission(cdPaciente);
 }
 
-void TfrmCadClientesInternacao::abrirInternacao(int cdPaciente)
+void TfrmCadClientesInternacao::openAdmission(int cdPaciente)
 {
     QPointer<TfrmInternaPaciente> tela = new TfrmInternaPaciente(session(), this);
     // An ordinary window of its own over the desktop, not a child of the

@@ -19,27 +19,27 @@ public:
 
     explicit TfrmCadClientesInternacao(Session &session, QWidget *parent = nullptr);
 
-    int acao() const;
-    void setAcao(int acao);
+    int chosenAction() const;
+    void setChosenAction(int acao);
     QGroupBox *rgAcao() const { return m_acao; }
     // The patient last handed to the admission screen (0 when none yet).
-    int pacienteEncaminhado() const { return m_encaminhado; }
+    int referredPatient() const { return m_encaminhado; }
 
 public slots:
     void btnGravarClick() override;
     void btnCancelarClick() override;
 
 protected:
-    void registroEmEdicao() override;
-    void registroNovo() override;
-    void aposGravar() override;
+    void recordLoaded() override;
+    void newRecordPrepared() override;
+    void afterSave() override;
 
 private:
-    void aplicarStatus();
-    void prosseguir(int cdPaciente, int acao);
+    void applyStatus();
+    void proceed(int cdPaciente, int acao);
     // Opens the admission screen for the patient, modally, and frees it
     // when it closes.
-    void abrirInternacao(int cdPaciente);
+    void openAdmission(int cdPaciente);
 
     QGroupBox *m_acao = nullptr;
     QRadioButton *m_cadastro = nullptr;

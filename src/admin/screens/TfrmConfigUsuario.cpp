@@ -42,7 +42,7 @@ TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
 
     auto *topo = new QHBoxLayout;
     auto *rotulo = new QLabel(QStringLiteral("Usuário:"), this);
-    m_usuario = new TQXLockup(session.conecta().SQLCnPrincipal(), UserPermissions::lookupUsuario(), this);
+    m_usuario = new TQXLockup(session.conecta().SQLCnPrincipal(), UserPermissions::userLookup(), this);
     m_usuario->setObjectName(QStringLiteral("QXLkpCOD"));
     m_usuario->setSearchOnEmptyEnter(true);
     rotulo->setBuddy(m_usuario->codeEdit());
@@ -86,7 +86,7 @@ TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
     botoes->addWidget(m_cancelar);
     layout->addLayout(botoes);
 
-    ErrorBoundary::connect(m_usuario, &TQXLockup::encontrado, this, &TfrmConfigUsuario::usuarioLocalizado);
+    ErrorBoundary::connect(m_usuario, &TQXLockup::found, this, &TfrmConfigUsuario::userFound);
     ErrorBoundary::connect(m_ok, &QPushButton::clicked, this, &TfrmConfigUsuario::btnOKClick);
     ErrorBoundary::connect(m_importar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnImportarClick);
     ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmConfigUsuario::btnGravarClick);
@@ -98,36 +98,36 @@ TfrmConfigUsuario::TfrmConfigUsuario(Session &session, QWidget *parent)
         = AccessRights(session.conecta().SQLCnPrincipal(), session.GetUserConnected()).superUserRefusal()) {
         m_recusada = true;
         Dialogs::recusa(*recusa, this);
-        QTimer::singleShot(0, this, [this] { fecharTela(); });
+        QTimer::singleShot(0, this, [this] { closeScreen(); });
         return;
     }
-    limpar();
+    clear();
 }
 
-void TfrmConfigUsuario::limpar()
+void TfrmConfigUsuario::clear()
 {
     m_grade->setRowCount(0);
     m_usuarios->clear();
     m_usuario->clear();
     m_carregado = 0;
-    CheckSequence::focar(m_usuario->codeEdit());
+    CheckSequence::focus(m_usuario->codeEdit());
 }
 
-void TfrmConfigUsuario::usuarioLocalizado()
+void TfrmConfigUsuario::userFound()
 {
     if (!m_usuario->ActiveRecord())
         return;
     const int padrao = m_permissoes.defaultUser();
-    if (padrao > 0 && m_usuario->codigoInt() == padrao) {
+    if (padrao > 0 && m_usuario->intCode() == padrao) {
         Dialogs::information(QStringLiteral("Não é possível efetuar alterações para as permissões do Usuário Padrão "
                                             "da QX Informática, verifique!"),
                              {}, this);
         m_usuario->clear();
-        CheckSequence::focar(m_usuario->codeEdit());
+        CheckSequence::focus(m_usuario->codeEdit());
     }
 }
 
-void TfrmConfigUsuario::carregarGrade(const QList<UserPermissions::Permission> &permissions)
+void TfrmConfigUsuario::loadGrid(const QList<UserPermissions::Permission> &permissions)
 {
     m_grade->setRowCount(int(permissions.size()));
     for (int row = 0; row < permissions.size(); ++row) {
@@ -143,17 +143,17 @@ void TfrmConfigUsuario::carregarGrade(const QList<UserPermissions::Permission> &
 
 void TfrmConfigUsuario::btnOKClick()
 {
-    const int codigo = m_usuario->ActiveRecord() ? m_usuario->codigoInt() : 0;
+    const int codigo = m_usuario->ActiveRecord() ? m_usuario->intCode() : 0;
     if (codigo <= 0) {
         Dialogs::warning(QStringLiteral("É necessário escolher um usuário para configurar os parâmetros, verifique!"),
                          {}, this);
-        CheckSequence::focar(m_usuario->codeEdit());
+        CheckSequence::focus(m_usuario->codeEdit());
         return;
     }
     ButtonsBusy busy({m_ok});
     m_usuarios->clear();
     m_usuarios->addItems(m_permissoes.otherUsersWithPermissions(codigo));
-    carregarGrade(m_permissoes.load(codigo));
+    loadGrid(m_permissoes.load(codigo));
     m_carregado = codigo;
 }
 
@@ -165,7 +165,7 @@ void TfrmConfigUsuario::btnImportarClick()
     const int outro = m_permissoes.userByName(escolhido->text());
     if (outro > 0) {
         // Only the screen changes; nothing is stored until "Gravar Alterações".
-        carregarGrade(m_permissoes.load(outro));
+        loadGrid(m_permissoes.load(outro));
     }
     m_usuarios->setCurrentItem(nullptr);
     m_usuarios->clearSelection();
@@ -190,15 +190,15 @@ void TfrmConfigUsuario::btnGravarClick()
         Dialogs::recusa(recusada.recusa(), this);
         return;
     }
-    limpar();
+    clear();
 }
 
 void TfrmConfigUsuario::btnCancelarClick()
 {
-    limpar();
+    clear();
 }
 
-void TfrmConfigUsuario::marcarTodas(bool marcada)
+void TfrmConfigUsuario::setAllSelected(bool marcada)
 {
     for (int row = 0; row < m_grade->rowCount(); ++row)
         m_grade->item(row, ColunaStatus)->setCheckState(marcada ? Qt::Checked : Qt::Unchecked);
@@ -206,12 +206,12 @@ void TfrmConfigUsuario::marcarTodas(bool marcada)
 
 void TfrmConfigUsuario::btnMarcarTodasClick()
 {
-    marcarTodas(true);
+    setAllSelected(true);
 }
 
 void TfrmConfigUsuario::btnDesmarcarTodasClick()
 {
-    marcarTodas(false);
+    setAllSelected(false);
 }
 
 } // namespace corvalis

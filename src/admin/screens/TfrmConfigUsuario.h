@@ -23,7 +23,7 @@ public:
     TQXLockup *QXLkpCOD() const { return m_usuario; }
     QListWidget *lstUsuarios() const { return m_usuarios; }
     QTableWidget *grdPermissoes() const { return m_grade; }
-    bool recusadaAoAbrir() const { return m_recusada; }
+    bool refusedOnOpening() const { return m_recusada; }
 
 public slots:
     void btnOKClick();
@@ -34,10 +34,10 @@ public slots:
     void btnDesmarcarTodasClick();
 
 private:
-    void limpar();
-    void usuarioLocalizado();
-    void carregarGrade(const QList<UserPermissions::Permission> &permissions);
-    void marcarTodas(bool marcada);
+    void clear();
+    void userFound();
+    void loadGrid(const QList<UserPermissions::Permission> &permissions);
+    void setAllSelected(bool marcada);
 
     UserPermissions m_permissoes;
     int m_carregado = 0; // the user whose permissions the grid holds

@@ -49,12 +49,12 @@ TfrmConfiguraConexao::TfrmConfiguraConexao(Session &session, QWidget *parent, in
     layout->addWidget(m_principal);
     layout->addLayout(outros);
 
-    m_principal->preencher(m_settings.main, m_settings.mainDetails);
-    m_sus->preencher(m_settings.sus, m_settings.susDetails);
-    m_cih->preencher(m_settings.cih, m_settings.cihDetails);
+    m_principal->fill(m_settings.main, m_settings.mainDetails);
+    m_sus->fill(m_settings.sus, m_settings.susDetails);
+    m_cih->fill(m_settings.cih, m_settings.cihDetails);
     const bool faturamento = sistema == SistemaFaturamento;
-    m_sus->habilitar(faturamento);
-    m_cih->habilitar(faturamento);
+    m_sus->setFieldsEnabled(faturamento);
+    m_cih->setFieldsEnabled(faturamento);
 
     m_gravar = ScreenParts::button(QStringLiteral("Gravar Configuração"), "btnGravar", this);
     auto *fechar = ScreenParts::button(QStringLiteral("Fechar"), "btnFechar", this);
@@ -69,10 +69,10 @@ void TfrmConfiguraConexao::btnGravarClick()
     ButtonsBusy busy({m_gravar});
     bool conectou = false;
     try {
-        conectou = m_principal->testar();
+        conectou = m_principal->test();
         for (TFrameConfiguraBancoDados *frame : {m_sus, m_cih}) {
-            if (conectou && frame->habilitado())
-                conectou = frame->testar();
+            if (conectou && frame->fieldsEnabled())
+                conectou = frame->test();
         }
     } catch (const std::exception &error) {
         Dialogs::warning(QStringLiteral("Ocorreu o seguinte erro durante a tentativa de conexão:\r\n'%1'")
@@ -86,15 +86,15 @@ void TfrmConfiguraConexao::btnGravarClick()
     }
 
     ConnectionSettings settings = m_settings;
-    settings.main = m_principal->alvo();
-    settings.mainDetails = m_principal->detalhes();
-    if (m_sus->habilitado()) {
-        settings.sus = m_sus->alvo();
-        settings.susDetails = m_sus->detalhes();
+    settings.main = m_principal->target();
+    settings.mainDetails = m_principal->details();
+    if (m_sus->fieldsEnabled()) {
+        settings.sus = m_sus->target();
+        settings.susDetails = m_sus->details();
     }
-    if (m_cih->habilitado()) {
-        settings.cih = m_cih->alvo();
-        settings.cihDetails = m_cih->detalhes();
+    if (m_cih->fieldsEnabled()) {
+        settings.cih = m_cih->target();
+        settings.cihDetails = m_cih->details();
     }
     QStringList problemas;
     try {

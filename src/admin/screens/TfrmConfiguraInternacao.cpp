@@ -47,7 +47,7 @@ QCheckBox *caixa(const QString &texto, const char *nome, QWidget *parent)
     return box;
 }
 
-TQXNumberEdit *numero(const char *nome, int digitos, QWidget *parent)
+TQXNumberEdit *number(const char *nome, int digitos, QWidget *parent)
 {
     auto *edit = new TQXNumberEdit(parent, digitos);
     edit->setObjectName(QString::fromLatin1(nome));
@@ -63,7 +63,7 @@ struct Pagina
     int linha = 0;
 
     void caixa(QWidget *box) { grade->addWidget(box, linha++, 0, 1, 2); }
-    void campo(const QString &rotulo, QWidget *editor, Qt::Alignment alinhamento = Qt::AlignLeft)
+    void addRow(const QString &rotulo, QWidget *editor, Qt::Alignment alinhamento = Qt::AlignLeft)
     {
         auto *label = new QLabel(rotulo, widget);
         label->setBuddy(editor->focusProxy() ? editor->focusProxy() : editor);
@@ -78,8 +78,7 @@ struct Pagina
     }
 };
 
-Pagina pagina(QTabWidget *tabs, const QString &titulo, const char *nome, const QString &textoFaixa,
-              const char *nomeFaixa)
+Pagina page(QTabWidget *tabs, const QString &titulo, const char *nome, const QString &textoFaixa, const char *nomeFaixa)
 {
     Pagina p;
     p.widget = new QWidget(tabs);
@@ -101,13 +100,13 @@ TfrmConfiguraInternacao::TfrmConfiguraInternacao(Session &session, QWidget *pare
 {
     setObjectName(QStringLiteral("frmConfiguraInternacao"));
     setWindowTitle(QStringLiteral("Configurações do sistema"));
-    montarTela();
+    buildScreen();
     m_paginas->setCurrentIndex(0);
-    carregar();
-    CheckSequence::focar(m_exigeCartao);
+    load();
+    CheckSequence::focus(m_exigeCartao);
 }
 
-void TfrmConfiguraInternacao::montarTela()
+void TfrmConfiguraInternacao::buildScreen()
 {
     Connection &connection = services().connection;
     auto *layout = new QVBoxLayout(this);
@@ -121,21 +120,21 @@ void TfrmConfiguraInternacao::montarTela()
     auto vinculada = [&connection](const QString &texto, const char *campo, QWidget *parent) {
         auto *box = new TQXParamCheckBox(texto, parent);
         box->setObjectName(QStringLiteral("QXParamChk") + QString::fromLatin1(campo));
-        box->vincular(connection, Empresa, QString::fromLatin1(campo), RegistroEmpresa);
+        box->bindTo(connection, Empresa, QString::fromLatin1(campo), RegistroEmpresa);
         return box;
     };
 
     // "Internamentos"
-    Pagina internamentos = pagina(m_paginas, QStringLiteral("Internamentos"), "tsInternamentos",
-                                  QStringLiteral("CONFIGURAÇÕES DE INTERNAMENTOS"), "lblFaixaInternamentos");
+    Pagina internamentos = page(m_paginas, QStringLiteral("Internamentos"), "tsInternamentos",
+                                QStringLiteral("CONFIGURAÇÕES DE INTERNAMENTOS"), "lblFaixaInternamentos");
     m_exigeCartao = vinculada(QStringLiteral("Exige cartão do convênio para todos os convênios"),
                               "FL_EXIGE_NR_CARTAO_TODOS_CONVENIOS", internamentos.widget);
     internamentos.caixa(m_exigeCartao);
     internamentos.fechar();
 
     // "Impressos"
-    Pagina impressos = pagina(m_paginas, QStringLiteral("Impressos"), "tsImpressos",
-                              QStringLiteral("CONFIGURAÇÕES DE IMPRESSOS"), "lblFaixaImpressos");
+    Pagina impressos = page(m_paginas, QStringLiteral("Impressos"), "tsImpressos",
+                            QStringLiteral("CONFIGURAÇÕES DE IMPRESSOS"), "lblFaixaImpressos");
     QWidget *pi = impressos.widget;
     m_gerarImpressos
         = caixa(QStringLiteral("Gerar impressos pós-internação."), "chkFL_GERAR_IMPRESSOS_POS_INTERNACAO", pi);
@@ -145,7 +144,7 @@ void TfrmConfiguraInternacao::montarTela()
                                         "chkFL_IMPRESSOS_TIPO_INTERNAMENTO", pi);
     m_imprimeLaudoSus
         = caixa(QStringLiteral("Imprimir laudo SUS pós-internação."), "chkFL_IMPRIME_LAUDO_SUS_POS_INTERNACAO", pi);
-    m_copiasLaudoSus = numero("edtFL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO", 2, pi);
+    m_copiasLaudoSus = number("edtFL_NR_COPIA_LAUDO_SUS_POS_INTERNACAO", 2, pi);
     m_imprimeLaudoMudProc = caixa(QStringLiteral("Imprimir laudo acomp./mud procedimento - SUS"),
                                   "chkFL_IMPRIME_LAUDO_SUS_MUD_PROC_POS_INTERNACAO", pi);
     m_suprimirMedicoLaudo
@@ -154,16 +153,16 @@ void TfrmConfiguraInternacao::montarTela()
     impressos.caixa(m_ignoraDataRetroativo);
     impressos.caixa(m_impressosTipoInternamento);
     impressos.caixa(m_imprimeLaudoSus);
-    impressos.campo(QStringLiteral("Quantidade de cópias do laudo SUS:"), m_copiasLaudoSus);
+    impressos.addRow(QStringLiteral("Quantidade de cópias do laudo SUS:"), m_copiasLaudoSus);
     impressos.caixa(m_imprimeLaudoMudProc);
     impressos.caixa(m_suprimirMedicoLaudo);
     impressos.fechar();
 
     // "Altas"
-    Pagina altas = pagina(m_paginas, QStringLiteral("Altas"), "tsAltas", QStringLiteral("CONFIGURAÇÕES DAS ALTAS"),
-                          "lblFaixaAltas");
+    Pagina altas = page(m_paginas, QStringLiteral("Altas"), "tsAltas", QStringLiteral("CONFIGURAÇÕES DAS ALTAS"),
+                        "lblFaixaAltas");
     QWidget *pa = altas.widget;
-    m_diasRetornoAlta = numero("edtFL_QT_DIAS_RETORNO_ALTA", 3, pa);
+    m_diasRetornoAlta = number("edtFL_QT_DIAS_RETORNO_ALTA", 3, pa);
     m_procedimentoAlta
         = caixa(QStringLiteral("Lançar o procedimento no momento da alta do cliente"), "chkFL_PROCEDIMENTO_ALTA", pa);
     m_partosAlta = caixa(QStringLiteral("Lançar partos no momento da alta do paciente."), "chkFL_PARTOS_ALTA", pa);
@@ -180,7 +179,7 @@ void TfrmConfiguraInternacao::montarTela()
     m_declaracaoObito
         = caixa(QStringLiteral("Lançar número declaração de óbito na alta"), "chkDeclaracaoObitoAlta", pa);
     m_declaracaoObito->hide();
-    altas.campo(QStringLiteral("Qtde. de dias para retorno de alta:"), m_diasRetornoAlta);
+    altas.addRow(QStringLiteral("Qtde. de dias para retorno de alta:"), m_diasRetornoAlta);
     altas.caixa(m_procedimentoAlta);
     altas.caixa(m_partosAlta);
     altas.caixa(m_partosPosAlta);
@@ -193,14 +192,14 @@ void TfrmConfiguraInternacao::montarTela()
     altas.fechar();
 
     // "Gerais"
-    Pagina gerais = pagina(m_paginas, QStringLiteral("Gerais"), "tsGerais",
-                           QStringLiteral("CONFIGURAÇÕES GERAIS DO SISTEMA DE INTERNAMENTOS"), "lblFaixaGerais");
+    Pagina gerais = page(m_paginas, QStringLiteral("Gerais"), "tsGerais",
+                         QStringLiteral("CONFIGURAÇÕES GERAIS DO SISTEMA DE INTERNAMENTOS"), "lblFaixaGerais");
     QWidget *pg = gerais.widget;
     m_medico1 = new TQXLockup(connection, ConfiguracaoInternacaoBuscas::medico(QStringLiteral("CD_MEDICO1")), pg);
     m_medico1->setObjectName(QStringLiteral("QXLkpCD_MEDICO1"));
     m_medico2 = new TQXLockup(connection, ConfiguracaoInternacaoBuscas::medico(QStringLiteral("CD_MEDICO2")), pg);
     m_medico2->setObjectName(QStringLiteral("QXLkpCD_MEDICO2"));
-    m_psiquiatria = new TQXLockup(connection, ConfiguracaoInternacaoBuscas::especialidadePsiquiatria(), pg);
+    m_psiquiatria = new TQXLockup(connection, ConfiguracaoInternacaoBuscas::psychiatrySpecialty(), pg);
     m_psiquiatria->setObjectName(QStringLiteral("QXLkpCD_PSIQUIATRIA"));
     for (TQXLockup *lookup : {m_medico1, m_medico2, m_psiquiatria}) {
         // Room for a doctor's full name and CRM.
@@ -211,11 +210,11 @@ void TfrmConfiguraInternacao::montarTela()
         // The screen tells these itself: the doctor already chosen in the
         // other field is checked between "not found" and "inactive".
         medico->setMessagesEnabled(false);
-        medico->setSearchHandler([this, medico] { pesquisarMedico(medico); });
+        medico->setSearchHandler([this, medico] { searchPhysician(medico); });
     }
-    gerais.campo(QStringLiteral("Médico principal:"), m_medico1, {});
-    gerais.campo(QStringLiteral("Médico secundário:"), m_medico2, {});
-    gerais.campo(QStringLiteral("Esp. Psiquiatria:"), m_psiquiatria, {});
+    gerais.addRow(QStringLiteral("Médico principal:"), m_medico1, {});
+    gerais.addRow(QStringLiteral("Médico secundário:"), m_medico2, {});
+    gerais.addRow(QStringLiteral("Esp. Psiquiatria:"), m_psiquiatria, {});
 
     auto *prontuario = new QGroupBox(QStringLiteral("PRONTUÁRIO"), pg);
     prontuario->setObjectName(QStringLiteral("grpProntuario"));
@@ -243,15 +242,15 @@ void TfrmConfiguraInternacao::montarTela()
     gerais.fechar();
 
     // "CNES"
-    Pagina cnes = pagina(m_paginas, QStringLiteral("CNES"), "tsCNES", QStringLiteral("INFORMAÇÕES A RESPEITO DO CNES"),
-                         "lblFaixaCNES");
-    m_leitosSus = numero("edtFL_NR_LEITOS_CONTRATADOS_SUS", 5, cnes.widget);
-    cnes.campo(QStringLiteral("Leitos SUS contratados:"), m_leitosSus);
+    Pagina cnes = page(m_paginas, QStringLiteral("CNES"), "tsCNES", QStringLiteral("INFORMAÇÕES A RESPEITO DO CNES"),
+                       "lblFaixaCNES");
+    m_leitosSus = number("edtFL_NR_LEITOS_CONTRATADOS_SUS", 5, cnes.widget);
+    cnes.addRow(QStringLiteral("Leitos SUS contratados:"), m_leitosSus);
     cnes.fechar();
 
     // "Integração"
-    Pagina integracao = pagina(m_paginas, QStringLiteral("Integração"), "tsIntegracao",
-                               QStringLiteral("CONFIGURAÇÃO DE INTEGRAÇÕES COM OUTROS SISTEMAS"), "lblFaixaIntegracao");
+    Pagina integracao = page(m_paginas, QStringLiteral("Integração"), "tsIntegracao",
+                             QStringLiteral("CONFIGURAÇÃO DE INTEGRAÇÕES COM OUTROS SISTEMAS"), "lblFaixaIntegracao");
     m_exportaSus = caixa(QStringLiteral("Acumular dados para exportar para o faturamento SUS."), "chkFL_EXPORTA_SUS",
                          integracao.widget);
     m_exportaCih
@@ -267,7 +266,7 @@ void TfrmConfiguraInternacao::montarTela()
     integracao.caixa(m_exportaSus);
     integracao.caixa(m_exportaCih);
     integracao.caixa(m_enviaHl7);
-    integracao.campo(QStringLiteral("Destinos HL7:"), m_destinosHl7, {});
+    integracao.addRow(QStringLiteral("Destinos HL7:"), m_destinosHl7, {});
     integracao.fechar();
 
     auto *botoes = new QHBoxLayout;
@@ -313,39 +312,38 @@ void TfrmConfiguraInternacao::montarTela()
     ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmConfiguraInternacao::btnGravarClick);
     ErrorBoundary::connect(m_gravarSequencia, &QPushButton::clicked, this,
                            &TfrmConfiguraInternacao::btnGravarSequenciaClick);
-    ErrorBoundary::connect(m_sequencia, &QLineEdit::textChanged, this, &TfrmConfiguraInternacao::sequenciaAlterada);
-    ErrorBoundary::connect(m_imprimeLaudoSus, &QCheckBox::toggled, this, &TfrmConfiguraInternacao::aplicarCopiasLaudo);
-    ErrorBoundary::connect(m_procedimentoAlta, &QCheckBox::toggled, this, &TfrmConfiguraInternacao::aplicarPartosAlta);
-    ErrorBoundary::connect(m_medico1, &TQXLockup::encontrado, this,
-                           [this] { medicoLocalizado(m_medico1, m_medico2, true); });
-    ErrorBoundary::connect(m_medico1, &TQXLockup::inativo, this,
-                           [this] { medicoLocalizado(m_medico1, m_medico2, false); });
-    ErrorBoundary::connect(m_medico1, &TQXLockup::naoEncontrado, this, [this] { medicoNaoLocalizado(m_medico1); });
-    ErrorBoundary::connect(m_medico2, &TQXLockup::encontrado, this,
-                           [this] { medicoLocalizado(m_medico2, m_medico1, true); });
-    ErrorBoundary::connect(m_medico2, &TQXLockup::inativo, this,
-                           [this] { medicoLocalizado(m_medico2, m_medico1, false); });
-    ErrorBoundary::connect(m_medico2, &TQXLockup::naoEncontrado, this, [this] { medicoNaoLocalizado(m_medico2); });
+    ErrorBoundary::connect(m_sequencia, &QLineEdit::textChanged, this, &TfrmConfiguraInternacao::sequenceChanged);
+    ErrorBoundary::connect(m_imprimeLaudoSus, &QCheckBox::toggled, this, &TfrmConfiguraInternacao::applyReportCopies);
+    ErrorBoundary::connect(m_procedimentoAlta, &QCheckBox::toggled, this,
+                           &TfrmConfiguraInternacao::applyBirthsAtDischarge);
+    ErrorBoundary::connect(m_medico1, &TQXLockup::found, this, [this] { physicianFound(m_medico1, m_medico2, true); });
+    ErrorBoundary::connect(m_medico1, &TQXLockup::inactive, this,
+                           [this] { physicianFound(m_medico1, m_medico2, false); });
+    ErrorBoundary::connect(m_medico1, &TQXLockup::notFound, this, [this] { physicianNotFound(m_medico1); });
+    ErrorBoundary::connect(m_medico2, &TQXLockup::found, this, [this] { physicianFound(m_medico2, m_medico1, true); });
+    ErrorBoundary::connect(m_medico2, &TQXLockup::inactive, this,
+                           [this] { physicianFound(m_medico2, m_medico1, false); });
+    ErrorBoundary::connect(m_medico2, &TQXLockup::notFound, this, [this] { physicianNotFound(m_medico2); });
 }
 
-QList<TQXParamCheckBox *> TfrmConfiguraInternacao::caixasVinculadas() const
+QList<TQXParamCheckBox *> TfrmConfiguraInternacao::linkedBoxes() const
 {
     return {m_altaCid1, m_altaProcCih, m_exigeCartao, m_agrupaF11, m_estatisticaAlta};
 }
 
-void TfrmConfiguraInternacao::carregar()
+void TfrmConfiguraInternacao::load()
 {
     m_carregando = true;
     const ConfiguracaoInternacao c = ConfiguracaoInternacao::load(services().connection);
-    auto codigo = [](TQXLockup *lookup, int valor) {
+    auto setLookupCode = [](TQXLockup *lookup, int valor) {
         if (valor > 0)
-            lookup->setCodigo(valor);
+            lookup->setCode(valor);
         else
             lookup->clear();
     };
-    codigo(m_medico1, c.medicoPrincipal);
-    codigo(m_medico2, c.medicoSecundario);
-    codigo(m_psiquiatria, c.especialidadePsiquiatria);
+    setLookupCode(m_medico1, c.medicoPrincipal);
+    setLookupCode(m_medico2, c.medicoSecundario);
+    setLookupCode(m_psiquiatria, c.especialidadePsiquiatria);
     m_sequencia->setText(c.sequenciaInicial);
     m_editaProntuario->setChecked(c.editaProntuario);
     m_exportaSus->setChecked(c.exportaSus);
@@ -366,20 +364,20 @@ void TfrmConfiguraInternacao::carregar()
     m_suprimirMedicoLaudo->setChecked(c.suprimirMedicoLaudoSus);
     m_leitosSus->setText(QString::number(c.leitosSusContratados));
     m_copiasLaudoSus->setText(QString::number(c.copiasLaudoSus));
-    for (TQXParamCheckBox *box : caixasVinculadas())
+    for (TQXParamCheckBox *box : linkedBoxes())
         box->Ler();
     ProcuraRegistrosLockups();
-    aplicarCopiasLaudo();
-    aplicarPartosAlta();
+    applyReportCopies();
+    applyBirthsAtDischarge();
     m_carregando = false;
 }
 
-ConfiguracaoInternacao TfrmConfiguraInternacao::doFormulario() const
+ConfiguracaoInternacao TfrmConfiguraInternacao::fromForm() const
 {
     ConfiguracaoInternacao c;
-    c.medicoPrincipal = std::max(0, m_medico1->codigoInt());
-    c.medicoSecundario = std::max(0, m_medico2->codigoInt());
-    c.especialidadePsiquiatria = std::max(0, m_psiquiatria->codigoInt());
+    c.medicoPrincipal = std::max(0, m_medico1->intCode());
+    c.medicoSecundario = std::max(0, m_medico2->intCode());
+    c.especialidadePsiquiatria = std::max(0, m_psiquiatria->intCode());
     c.sequenciaInicial = m_sequencia->text();
     c.editaProntuario = m_editaProntuario->isChecked();
     c.exportaSus = m_exportaSus->isChecked();
@@ -389,7 +387,7 @@ ConfiguracaoInternacao TfrmConfiguraInternacao::doFormulario() const
     c.procedimentoAlta = m_procedimentoAlta->isChecked();
     c.partosAlta = m_partosAlta->isChecked();
     c.gerarImpressosPosInternacao = m_gerarImpressos->isChecked();
-    c.qtDiasRetornoAlta = ConfiguracaoInternacao::numero(m_diasRetornoAlta->text(), 4);
+    c.qtDiasRetornoAlta = ConfiguracaoInternacao::number(m_diasRetornoAlta->text(), 4);
     c.imprimeLaudoSus = m_imprimeLaudoSus->isChecked();
     c.imprimeLaudoSusMudancaProcedimento = m_imprimeLaudoMudProc->isChecked();
     c.partosPosAlta = m_partosPosAlta->isChecked();
@@ -398,8 +396,8 @@ ConfiguracaoInternacao TfrmConfiguraInternacao::doFormulario() const
     c.ignoraDataInternaRetroativo = m_ignoraDataRetroativo->isChecked();
     c.impressosTipoInternamento = m_impressosTipoInternamento->isChecked();
     c.suprimirMedicoLaudoSus = m_suprimirMedicoLaudo->isChecked();
-    c.leitosSusContratados = ConfiguracaoInternacao::numero(m_leitosSus->text(), 0);
-    c.copiasLaudoSus = ConfiguracaoInternacao::numero(m_copiasLaudoSus->text(), 2);
+    c.leitosSusContratados = ConfiguracaoInternacao::number(m_leitosSus->text(), 0);
+    c.copiasLaudoSus = ConfiguracaoInternacao::number(m_copiasLaudoSus->text(), 2);
     c.altaCid1 = m_altaCid1->isChecked();
     c.altaProcCih = m_altaProcCih->isChecked();
     c.exigeCartaoTodosConvenios = m_exigeCartao->isChecked();
@@ -411,14 +409,14 @@ ConfiguracaoInternacao TfrmConfiguraInternacao::doFormulario() const
 void TfrmConfiguraInternacao::btnGravarClick()
 {
     ButtonsBusy busy({m_gravar});
-    const ConfiguracaoInternacao c = doFormulario();
+    const ConfiguracaoInternacao c = fromForm();
     // Every key in one transaction, the bound boxes' flags last: a failure
     // leaves the configuration as it was, never half saved.
     Connection &connection = services().connection;
     try {
         Transaction transaction(connection);
         c.saveValues(connection, session().GetUserConnected());
-        for (TQXParamCheckBox *box : caixasVinculadas())
+        for (TQXParamCheckBox *box : linkedBoxes())
             box->Gravar();
         transaction.commit();
     } catch (const OperacaoRecusada &recusada) {
@@ -434,44 +432,44 @@ void TfrmConfiguraInternacao::btnGravarSequenciaClick()
         Dialogs::recusa(*recusa, this);
         return;
     }
-    prontuarios().SetProntuarioValue(m_sequencia->text());
+    medicalRecords().SetProntuarioValue(m_sequencia->text());
 }
 
-void TfrmConfiguraInternacao::medicoLocalizado(TQXLockup *campo, TQXLockup *outro, bool ativo)
+void TfrmConfiguraInternacao::physicianFound(TQXLockup *campo, TQXLockup *outro, bool ativo)
 {
     if (m_carregando)
         return;
-    const int codigo = campo->codigoInt();
-    if (codigo > 0 && codigo == outro->codigoInt()) {
+    const int codigo = campo->intCode();
+    if (codigo > 0 && codigo == outro->intCode()) {
         campo->clear();
         Dialogs::warning(QStringLiteral("Este registro já está sendo utilizado, verifique!"), {}, this);
-        CheckSequence::focar(campo->codeEdit());
+        CheckSequence::focus(campo->codeEdit());
         return;
     }
     if (!ativo) {
         Dialogs::warning(campo->definition().inactiveMessage, {}, this);
-        CheckSequence::focar(campo->codeEdit());
+        CheckSequence::focus(campo->codeEdit());
     }
 }
 
-void TfrmConfiguraInternacao::medicoNaoLocalizado(TQXLockup *campo)
+void TfrmConfiguraInternacao::physicianNotFound(TQXLockup *campo)
 {
     if (m_carregando)
         return;
     Dialogs::warning(campo->definition().notFoundMessage, {}, this);
-    CheckSequence::focar(campo->codeEdit());
+    CheckSequence::focus(campo->codeEdit());
 }
 
-void TfrmConfiguraInternacao::pesquisarMedico(TQXLockup *campo)
+void TfrmConfiguraInternacao::searchPhysician(TQXLockup *campo)
 {
     const SearchDefinition pesquisa
-        = ConfiguracaoInternacaoBuscas::physicianSearch({m_medico1->codigoInt(), m_medico2->codigoInt()});
-    const QVariant escolhido = TQXSearch::pesquisar(services().connection, pesquisa, this);
+        = ConfiguracaoInternacaoBuscas::physicianSearch({m_medico1->intCode(), m_medico2->intCode()});
+    const QVariant escolhido = TQXSearch::search(services().connection, pesquisa, this);
     if (escolhido.isValid() && !escolhido.isNull())
         SearchTarget::write(campo, escolhido);
 }
 
-void TfrmConfiguraInternacao::sequenciaAlterada()
+void TfrmConfiguraInternacao::sequenceChanged()
 {
     if (m_formatando)
         return;
@@ -493,12 +491,12 @@ void TfrmConfiguraInternacao::sequenciaAlterada()
     m_sequencia->end(false);
 }
 
-void TfrmConfiguraInternacao::aplicarCopiasLaudo()
+void TfrmConfiguraInternacao::applyReportCopies()
 {
     m_copiasLaudoSus->setEnabled(m_imprimeLaudoSus->isChecked());
 }
 
-void TfrmConfiguraInternacao::aplicarPartosAlta()
+void TfrmConfiguraInternacao::applyBirthsAtDischarge()
 {
     const bool liberado = m_procedimentoAlta->isChecked();
     m_partosAlta->setEnabled(liberado);

@@ -26,27 +26,27 @@ public:
 
     // The page control and its tabs, in order: "Internamentos", "Impressos",
     // "Altas", "Gerais", "CNES", "Integração".
-    QTabWidget *paginas() const { return m_paginas; }
+    QTabWidget *pages() const { return m_paginas; }
     // The boxes bound to their flags, in the order they are stored.
-    QList<TQXParamCheckBox *> caixasVinculadas() const;
+    QList<TQXParamCheckBox *> linkedBoxes() const;
 
 public slots:
     void btnGravarClick();
     void btnGravarSequenciaClick();
 
 private:
-    void montarTela();
-    void carregar();
-    ConfiguracaoInternacao doFormulario() const;
+    void buildScreen();
+    void load();
+    ConfiguracaoInternacao fromForm() const;
 
     // Doctor lookups: the other doctor may not be chosen twice.
-    void medicoLocalizado(TQXLockup *campo, TQXLockup *outro, bool ativo);
-    void medicoNaoLocalizado(TQXLockup *campo);
-    void pesquisarMedico(TQXLockup *campo);
+    void physicianFound(TQXLockup *campo, TQXLockup *outro, bool ativo);
+    void physicianNotFound(TQXLockup *campo);
+    void searchPhysician(TQXLockup *campo);
 
-    void sequenciaAlterada();
-    void aplicarCopiasLaudo();
-    void aplicarPartosAlta();
+    void sequenceChanged();
+    void applyReportCopies();
+    void applyBirthsAtDischarge();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

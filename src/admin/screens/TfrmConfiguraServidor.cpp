@@ -74,15 +74,14 @@ TfrmConfiguraServidor::TfrmConfiguraServidor(Session &session, QWidget *parent)
             linha.caixa->setObjectName(QStringLiteral("chk") + alias.flag);
             grade->addWidget(linha.caixa, i, 0);
             ErrorBoundary::connect(linha.caixa, &QCheckBox::clicked, this, [this, i] {
-                aplicarCaixa(i);
-                atualizarVisao();
+                applyBox(i);
+                updateView();
             });
         }
         grade->addWidget(linha.caminho, i, 1);
         grade->addWidget(linha.botao, i, 2);
-        ErrorBoundary::connect(linha.botao, &QToolButton::clicked, this, [this, i] { procurar(i); });
-        ErrorBoundary::connect(linha.caminho, &QLineEdit::editingFinished, this,
-                               &TfrmConfiguraServidor::atualizarVisao);
+        ErrorBoundary::connect(linha.botao, &QToolButton::clicked, this, [this, i] { browse(i); });
+        ErrorBoundary::connect(linha.caminho, &QLineEdit::editingFinished, this, &TfrmConfiguraServidor::updateView);
         m_linhas << linha;
     }
     grade->setColumnStretch(1, 1);
@@ -122,7 +121,7 @@ TfrmConfiguraServidor::TfrmConfiguraServidor(Session &session, QWidget *parent)
         m_linhas.at(i).caminho->setText(valor);
         if (m_linhas.at(i).caixa)
             m_linhas.at(i).caixa->setChecked(!valor.isEmpty());
-        aplicarCaixa(i);
+        applyBox(i);
     }
 }
 
@@ -134,7 +133,7 @@ TfrmConfiguraServidor::~TfrmConfiguraServidor()
         disconnect(linha.caminho, nullptr, this, nullptr);
 }
 
-void TfrmConfiguraServidor::aplicarCaixa(int alias)
+void TfrmConfiguraServidor::applyBox(int alias)
 {
     const Linha &linha = m_linhas.at(alias);
     const bool editavel = !linha.caixa || linha.caixa->isChecked();
@@ -144,7 +143,7 @@ void TfrmConfiguraServidor::aplicarCaixa(int alias)
     linha.botao->setVisible(editavel);
 }
 
-QList<ServerAliases::Choice> TfrmConfiguraServidor::escolhas() const
+QList<ServerAliases::Choice> TfrmConfiguraServidor::choices() const
 {
     QList<ServerAliases::Choice> choices;
     for (const Linha &linha : m_linhas)
@@ -152,16 +151,16 @@ QList<ServerAliases::Choice> TfrmConfiguraServidor::escolhas() const
     return choices;
 }
 
-void TfrmConfiguraServidor::atualizarVisao()
+void TfrmConfiguraServidor::updateView()
 {
     if (!m_view->isEnabled())
         return;
     AliasFile previa = m_arquivo;
-    ServerAliases::apply(previa, escolhas());
+    ServerAliases::apply(previa, choices());
     m_view->setPlainText(previa.text());
 }
 
-void TfrmConfiguraServidor::procurar(int alias)
+void TfrmConfiguraServidor::browse(int alias)
 {
     const Linha &linha = m_linhas.at(alias);
     if (linha.caminho->isReadOnly())
@@ -177,11 +176,11 @@ void TfrmConfiguraServidor::procurar(int alias)
         return;
     if (QFileInfo(escolhido).isFile()) {
         linha.caminho->setText(escolhido);
-        atualizarVisao();
+        updateView();
         return;
     }
     Dialogs::warning(QStringLiteral("Não foi possível encontrar o arquivo, verifique!"), {}, this);
-    CheckSequence::focar(linha.caminho);
+    CheckSequence::focus(linha.caminho);
 }
 
 void TfrmConfiguraServidor::btnGravarAliasClick()
@@ -190,7 +189,7 @@ void TfrmConfiguraServidor::btnGravarAliasClick()
     std::optional<ServerAliases::Refusal> recusa;
     try {
         recusa = ServerAliases(m_session.conecta().SQLCnPrincipal(), m_session.GetUserConnected())
-                     .save(m_arquivo, m_caminho, escolhas());
+                     .save(m_arquivo, m_caminho, choices());
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
         return;
@@ -201,7 +200,7 @@ void TfrmConfiguraServidor::btnGravarAliasClick()
             return;
         }
         Dialogs::warning(recusa->message, {}, this);
-        CheckSequence::focar(m_linhas.at(recusa->alias).caminho);
+        CheckSequence::focus(m_linhas.at(recusa->alias).caminho);
         return;
     }
     m_view->setPlainText(m_arquivo.text());
@@ -213,7 +212,7 @@ bool TfrmConfiguraServidor::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F6) {
         for (int i = 0; i < m_linhas.size(); ++i) {
             if (watched == m_linhas.at(i).caminho) {
-                procurar(i);
+                browse(i);
                 return true;
             }
         }

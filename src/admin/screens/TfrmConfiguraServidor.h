@@ -26,16 +26,16 @@ public:
     explicit TfrmConfiguraServidor(Session &session, QWidget *parent = nullptr);
     ~TfrmConfiguraServidor() override;
 
-    QString caminhoArquivo() const { return m_caminho; }
-    QLineEdit *caminho(int alias) const { return m_linhas.at(alias).caminho; }
-    QCheckBox *caixa(int alias) const { return m_linhas.at(alias).caixa; }
-    QToolButton *botao(int alias) const { return m_linhas.at(alias).botao; }
+    QString filePath() const { return m_caminho; }
+    QLineEdit *path(int alias) const { return m_linhas.at(alias).caminho; }
+    QCheckBox *checkBox(int alias) const { return m_linhas.at(alias).caixa; }
+    QToolButton *button(int alias) const { return m_linhas.at(alias).botao; }
     QPlainTextEdit *memAliases() const { return m_view; }
     QPushButton *btnGravarAlias() const { return m_gravar; }
 
 public slots:
     void btnGravarAliasClick();
-    void procurar(int alias);
+    void browse(int alias);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,9 +48,9 @@ private:
         QToolButton *botao = nullptr;
     };
 
-    QList<ServerAliases::Choice> escolhas() const;
-    void aplicarCaixa(int alias);
-    void atualizarVisao();
+    QList<ServerAliases::Choice> choices() const;
+    void applyBox(int alias);
+    void updateView();
 
     Session &m_session;
     QString m_caminho;

@@ -36,16 +36,16 @@ TfrmCorrigeProntuariosAntigos::TfrmCorrigeProntuariosAntigos(Session &session, Q
     ErrorBoundary::connect(m_acertar, &QPushButton::clicked, this, &TfrmCorrigeProntuariosAntigos::btnAcertarClick);
 }
 
-void TfrmCorrigeProntuariosAntigos::operacao(const QString &texto)
+void TfrmCorrigeProntuariosAntigos::operation(const QString &texto)
 {
     m_operacao->setText(QStringLiteral("Operação: ") + texto);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool TfrmCorrigeProntuariosAntigos::reformatar()
+bool TfrmCorrigeProntuariosAntigos::reformat()
 {
     MedicalRecordCorrection correcao(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
-    operacao(QStringLiteral("Acertando máscara... aguarde..."));
+    operation(QStringLiteral("Acertando máscara... aguarde..."));
     MedicalRecordCorrection::Outcome resultado;
     try {
         resultado = correcao.reformat([this](const QString &nome, const QString &numero) {
@@ -64,34 +64,34 @@ bool TfrmCorrigeProntuariosAntigos::reformatar()
 void TfrmCorrigeProntuariosAntigos::btnAcertarClick()
 {
     ButtonsBusy busy({m_acertar});
-    operacao(QStringLiteral("Aguarde..."));
+    operation(QStringLiteral("Aguarde..."));
     MedicalRecordCorrection correcao(session().conecta().SQLCnPrincipal(), session().GetUserConnected());
     const int linhas = correcao.problemRows();
     bool seguir = true;
     if (linhas > 0) {
         const int duplicados = linhas / 2;
-        operacao(QStringLiteral("Total de prontuarios duplicados: %1.").arg(duplicados));
+        operation(QStringLiteral("Total de prontuarios duplicados: %1.").arg(duplicados));
         if (Dialogs::question(
                 QStringLiteral("Existem %1 registros problemáticos, deseja acertar agora?").arg(duplicados), {},
                 this)) {
-            operacao(QStringLiteral("Acertando prontuários..."));
-            seguir = reformatar();
+            operation(QStringLiteral("Acertando prontuários..."));
+            seguir = reformat();
             if (seguir)
-                operacao(QStringLiteral("Checando exportações..."));
+                operation(QStringLiteral("Checando exportações..."));
         }
         if (seguir)
-            operacao(QStringLiteral("Processo concluído!"));
+            operation(QStringLiteral("Processo concluído!"));
     } else {
-        operacao(QStringLiteral("Não são necessárias alterações!"));
+        operation(QStringLiteral("Não são necessárias alterações!"));
     }
     if (seguir) {
         const QString final = m_operacao->text().mid(QStringLiteral("Operação: ").size());
-        if (reformatar()) {
+        if (reformat()) {
             // A number that would become another patient's is left for a person.
-            operacao(m_mantidos > 0 ? QStringLiteral("Processo concluído! %1 prontuário(s) duplicado(s) mantido(s) "
-                                                     "como estava(m).")
-                                          .arg(m_mantidos)
-                                    : final);
+            operation(m_mantidos > 0 ? QStringLiteral("Processo concluído! %1 prontuário(s) duplicado(s) mantido(s) "
+                                                      "como estava(m).")
+                                           .arg(m_mantidos)
+                                     : final);
         }
     }
     m_cliente->setText(QStringLiteral("Cliente:"));

@@ -24,8 +24,8 @@ public slots:
     void btnAcertarClick();
 
 private:
-    void operacao(const QString &texto);
-    bool reformatar();
+    void operation(const QString &texto);
+    bool reformat();
 
     QLabel *m_operacao = nullptr;
     QLabel *m_cliente = nullptr;

@@ -47,12 +47,12 @@ TfrmManutencaoSistema::TfrmManutencaoSistema(Session &session, QWidget *parent)
     m_status->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(m_progresso);
     layout->addWidget(m_status);
-    mostrarStatus(QStringLiteral("Aguardando indicação"));
+    showStatus(QStringLiteral("Aguardando indicação"));
 
     ErrorBoundary::connect(m_corrigir, &QPushButton::clicked, this, &TfrmManutencaoSistema::btnCorrigirClick);
 }
 
-void TfrmManutencaoSistema::mostrarStatus(const QString &status)
+void TfrmManutencaoSistema::showStatus(const QString &status)
 {
     m_status->setText(QStringLiteral("Status: %1.").arg(status));
 }
@@ -70,17 +70,17 @@ void TfrmManutencaoSistema::btnCorrigirClick()
         resultado = correcao.run([this](int feito, int total, int codigo, const QString &nome) {
             m_progresso->setMaximum(total);
             m_progresso->setValue(feito);
-            mostrarStatus(feito < total ? QStringLiteral("Atualizando %1-%2").arg(codigo).arg(nome)
-                                        : QStringLiteral("Atualizando o banco de dados"));
+            showStatus(feito < total ? QStringLiteral("Atualizando %1-%2").arg(codigo).arg(nome)
+                                     : QStringLiteral("Atualizando o banco de dados"));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     } catch (const OperacaoRecusada &recusada) {
         Dialogs::recusa(recusada.recusa(), this);
         return;
     }
-    mostrarStatus(QStringLiteral("Concluído, %1 de %2 clientes com telefones corrigidos")
-                      .arg(resultado.changed)
-                      .arg(resultado.patients));
+    showStatus(QStringLiteral("Concluído, %1 de %2 clientes com telefones corrigidos")
+                   .arg(resultado.changed)
+                   .arg(resultado.patients));
 }
 
 bool TfrmManutencaoSistema::FormCloseQuery()

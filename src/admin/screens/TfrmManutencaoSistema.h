@@ -18,7 +18,7 @@ public:
     explicit TfrmManutencaoSistema(Session &session, QWidget *parent = nullptr);
 
     QLabel *lblStatus() const { return m_status; }
-    QProgressBar *progresso() const { return m_progresso; }
+    QProgressBar *progress() const { return m_progresso; }
 
 public slots:
     void btnCorrigirClick();
@@ -27,7 +27,7 @@ protected:
     bool FormCloseQuery() override;
 
 private:
-    void mostrarStatus(const QString &status);
+    void showStatus(const QString &status);
 
     QCheckBox *m_telefone = nullptr;
     QPushButton *m_corrigir = nullptr;

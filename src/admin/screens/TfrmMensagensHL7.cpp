@@ -17,7 +17,7 @@ namespace corvalis {
 
 namespace {
 
-QTableWidget *grade(const char *name, const QStringList &columns, QWidget *parent)
+QTableWidget *grid(const char *name, const QStringList &columns, QWidget *parent)
 {
     auto *table = new QTableWidget(0, int(columns.size()), parent);
     table->setObjectName(QString::fromLatin1(name));
@@ -34,7 +34,7 @@ void celula(QTableWidget *table, int row, int column, const QString &text)
     table->setItem(row, column, new QTableWidgetItem(text));
 }
 
-QString momento(const QDateTime &moment)
+QString moment(const QDateTime &moment)
 {
     return moment.isValid() ? DateTimeText::formatDateTime(moment) : QString();
 }
@@ -50,22 +50,22 @@ TfrmMensagensHL7::TfrmMensagensHL7(Session &session, QWidget *parent)
     m_situacao = ScreenParts::banner(QString(), QStringLiteral("lblSituacao"), this);
     layout->addWidget(m_situacao);
     layout->addWidget(new QLabel(QStringLiteral("Destinos:"), this));
-    m_destinos = grade("grdDestinos",
-                       {QStringLiteral("Destino"), QStringLiteral("Pendentes"), QStringLiteral("Última entrega"),
-                        QStringLiteral("Tentativas"), QStringLiteral("Último erro")},
-                       this);
+    m_destinos = grid("grdDestinos",
+                      {QStringLiteral("Destino"), QStringLiteral("Pendentes"), QStringLiteral("Última entrega"),
+                       QStringLiteral("Tentativas"), QStringLiteral("Último erro")},
+                      this);
     layout->addWidget(m_destinos, 1);
     layout->addWidget(new QLabel(QStringLiteral("Mensagens pendentes:"), this));
-    m_pendentes = grade("grdPendentes",
-                        {QStringLiteral("Nº"), QStringLiteral("Controle"), QStringLiteral("Evento"),
-                         QStringLiteral("Internação"), QStringLiteral("Registrada em")},
-                        this);
+    m_pendentes = grid("grdPendentes",
+                       {QStringLiteral("Nº"), QStringLiteral("Controle"), QStringLiteral("Evento"),
+                        QStringLiteral("Internação"), QStringLiteral("Registrada em")},
+                       this);
     layout->addWidget(m_pendentes, 2);
     m_atualizar = ScreenParts::button(QStringLiteral("&Atualizar"), "btnAtualizar", this);
     m_fechar = ScreenParts::button(QStringLiteral("&Fechar"), "btnFechar", this);
     ScreenParts::buttonRow(layout, {m_atualizar, m_fechar});
     ErrorBoundary::connect(m_atualizar, &QPushButton::clicked, this, &TfrmMensagensHL7::btnAtualizarClick);
-    ErrorBoundary::connect(m_fechar, &QPushButton::clicked, this, &TfrmMensagensHL7::fecharTela);
+    ErrorBoundary::connect(m_fechar, &QPushButton::clicked, this, &TfrmMensagensHL7::closeScreen);
     resize(720, 480);
     btnAtualizarClick();
 }
@@ -83,7 +83,7 @@ void TfrmMensagensHL7::btnAtualizarClick()
         const Hl7OutboxStatus::Peer &p = peers.at(i);
         celula(m_destinos, i, 0, p.key);
         celula(m_destinos, i, 1, QString::number(p.pending));
-        celula(m_destinos, i, 2, momento(p.lastDelivery));
+        celula(m_destinos, i, 2, moment(p.lastDelivery));
         celula(m_destinos, i, 3, QString::number(p.failures));
         celula(m_destinos, i, 4, p.error);
     }
@@ -95,7 +95,7 @@ void TfrmMensagensHL7::btnAtualizarClick()
         celula(m_pendentes, i, 1, m.controlId);
         celula(m_pendentes, i, 2, m.event);
         celula(m_pendentes, i, 3, QString::number(m.admission));
-        celula(m_pendentes, i, 4, momento(m.registered));
+        celula(m_pendentes, i, 4, moment(m.registered));
     }
     m_destinos->resizeColumnsToContents();
     m_pendentes->resizeColumnsToContents();

@@ -36,7 +36,7 @@ TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmStatusCliente"));
     setWindowTitle(QStringLiteral("Controle do status do cliente"));
-    registrarTabelas({m_registro.get()});
+    registerBuffers({m_registro.get()});
 
     auto *layout = new QVBoxLayout(this);
     auto *grade = new QGridLayout;
@@ -46,7 +46,7 @@ TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
     m_cliente = new TQXLockup(services().connection, PatientStatusChange::patientLookup(), this);
     m_cliente->setObjectName(QStringLiteral("QXLkpREGISTRO"));
     m_cliente->setMessagesEnabled(false);
-    m_cliente->setSearchHandler([this] { pesquisarCliente(); });
+    m_cliente->setSearchHandler([this] { searchPatient(); });
     auto *rotuloCliente = new QLabel(QStringLiteral("Cliente:"), this);
     rotuloCliente->setBuddy(m_cliente->codeEdit());
     grade->addWidget(rotuloCliente, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -82,20 +82,20 @@ TfrmStatusCliente::TfrmStatusCliente(Session &session, QWidget *parent)
     setTabOrder(m_ativo, m_gravar);
     setTabOrder(m_gravar, m_cancelar);
 
-    ErrorBoundary::connect(m_cliente, &TQXLockup::encontrado, this, &TfrmStatusCliente::clienteLocalizado);
-    ErrorBoundary::connect(m_cliente, &TQXLockup::naoEncontrado, this, &TfrmStatusCliente::clienteNaoLocalizado);
-    ErrorBoundary::connect(m_cliente, &TQXLockup::limpo, this, &TfrmStatusCliente::limpar);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::found, this, &TfrmStatusCliente::patientFound);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::notFound, this, &TfrmStatusCliente::patientNotFound);
+    ErrorBoundary::connect(m_cliente, &TQXLockup::cleared, this, &TfrmStatusCliente::clear);
     ErrorBoundary::connect(m_ativo, &QCheckBox::clicked, this, &TfrmStatusCliente::chkAtivoClick);
     ErrorBoundary::connect(m_gravar, &QPushButton::clicked, this, &TfrmStatusCliente::btnGravarClick);
     ErrorBoundary::connect(m_cancelar, &QPushButton::clicked, this, &TfrmStatusCliente::btnCancelarClick);
 
-    limpar();
-    focarPrimeiroControle();
+    clear();
+    focusFirstControl();
 }
 
 TfrmStatusCliente::~TfrmStatusCliente() = default;
 
-void TfrmStatusCliente::limpar()
+void TfrmStatusCliente::clear()
 {
     m_registro->close();
     m_registro->open({0});
@@ -105,30 +105,30 @@ void TfrmStatusCliente::limpar()
     m_status->clear();
 }
 
-void TfrmStatusCliente::focarPrimeiroControle()
+void TfrmStatusCliente::focusFirstControl()
 {
-    CheckSequence::focar(m_cliente->codeEdit());
+    CheckSequence::focus(m_cliente->codeEdit());
 }
 
-void TfrmStatusCliente::clienteLocalizado()
+void TfrmStatusCliente::patientFound()
 {
-    if (SetaEstadoRegistro(*m_registro, {m_cliente->codigoInt()}))
-        registroEmEdicao();
+    if (SetaEstadoRegistro(*m_registro, {m_cliente->intCode()}))
+        recordLoaded();
     else
-        clienteNaoLocalizado();
+        patientNotFound();
 }
 
-void TfrmStatusCliente::clienteNaoLocalizado()
+void TfrmStatusCliente::patientNotFound()
 {
     // The buffer is left appending a row of that code, which is never written.
-    SetaEstadoRegistro(*m_registro, {m_cliente->codigoInt()});
+    SetaEstadoRegistro(*m_registro, {m_cliente->intCode()});
     m_ativo->setChecked(false);
     m_status->clear();
     Dialogs::information(QStringLiteral("Cliente não localizado, verifique!"), {}, this);
-    CheckSequence::focar(m_cliente->codeEdit());
+    CheckSequence::focus(m_cliente->codeEdit());
 }
 
-void TfrmStatusCliente::registroEmEdicao()
+void TfrmStatusCliente::recordLoaded()
 {
     const bool ativo = m_registro->value(Ativo).toString().trimmed() != u"F";
     m_ativo->setChecked(ativo);
@@ -145,7 +145,7 @@ void TfrmStatusCliente::chkAtivoClick()
                             : QStringLiteral("INATIVO - Este cliente está sendo desativado!"));
 }
 
-void TfrmStatusCliente::pesquisarCliente()
+void TfrmStatusCliente::searchPatient()
 {
     TfrmPesquisaClientesNovo::Opcoes opcoes;
     opcoes.alvoCliente = m_cliente;
@@ -153,8 +153,8 @@ void TfrmStatusCliente::pesquisarCliente()
     opcoes.sexo = TSexoPesquisa::Todos;
     // Active and inactive patients alike: both can be switched here.
     opcoes.status = TStatusClientePesquisa::Todos;
-    TfrmPesquisaClientesNovo::pesquisar(session(), this, opcoes);
-    CheckSequence::focar(m_cliente->codeEdit());
+    TfrmPesquisaClientesNovo::search(session(), this, opcoes);
+    CheckSequence::focus(m_cliente->codeEdit());
 }
 
 void TfrmStatusCliente::btnGravarClick()
@@ -163,7 +163,7 @@ void TfrmStatusCliente::btnGravarClick()
     // Only a patient's own row is ever written.
     if (m_registro->state() != RecordBuffer::State::Edit) {
         Dialogs::information(QStringLiteral("Cliente não localizado, verifique!"), {}, this);
-        focarPrimeiroControle();
+        focusFirstControl();
         return;
     }
     const int registro = m_registro->value(Registro).toInt();
@@ -171,7 +171,7 @@ void TfrmStatusCliente::btnGravarClick()
     PatientStatusChange change(services().connection);
     if (const std::optional<Recusa> refusal = change.refusal(registro, ativo)) {
         Dialogs::recusa(*refusal, this);
-        focarPrimeiroControle();
+        focusFirstControl();
         return;
     }
     if (!Dialogs::question(QStringLiteral("Tem certeza que deseja alterar o status do cliente?"), {}, this))
@@ -181,17 +181,17 @@ void TfrmStatusCliente::btnGravarClick()
     } catch (const OperacaoRecusada &refused) {
         // Admitted or declared dead on another workstation meanwhile.
         Dialogs::recusa(refused.recusa(), this);
-        focarPrimeiroControle();
+        focusFirstControl();
         return;
     }
-    limpar();
-    focarPrimeiroControle();
+    clear();
+    focusFirstControl();
 }
 
 void TfrmStatusCliente::btnCancelarClick()
 {
-    limpar();
-    focarPrimeiroControle();
+    clear();
+    focusFirstControl();
 }
 
 } // namespace corvalis

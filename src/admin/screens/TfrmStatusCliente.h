@@ -23,20 +23,20 @@ public:
     explicit TfrmStatusCliente(Session &session, QWidget *parent = nullptr);
     ~TfrmStatusCliente() override;
 
-    RecordBuffer &registro() const { return *m_registro; }
+    RecordBuffer &record() const { return *m_registro; }
 
 public slots:
     void btnGravarClick();
     void btnCancelarClick();
 
 private:
-    void limpar();
-    void clienteLocalizado();
-    void clienteNaoLocalizado();
-    void registroEmEdicao();
+    void clear();
+    void patientFound();
+    void patientNotFound();
+    void recordLoaded();
     void chkAtivoClick();
-    void pesquisarCliente();
-    void focarPrimeiroControle();
+    void searchPatient();
+    void focusFirstControl();
 
     std::unique_ptr<RecordBuffer> m_registro;
     TQXLockup *m_cliente = nullptr;

@@ -57,7 +57,7 @@ std::optional<PasswordChange::Refusal> PasswordChange::check(const QString &curr
 void PasswordChange::confirm(const QString &current, const QString &typed, const QString &repeated)
 {
     if (const auto refused = check(current, typed, repeated))
-        throw OperacaoRecusada(Recusa::informacao(refused->message, Recusa::Campo::Nenhum));
+        throw OperacaoRecusada(Recusa::information(refused->message, Recusa::Campo::Nenhum));
     Transaction transaction(m_connection);
     const int logId = SystemLog(m_connection, m_userCode).GetLogId(QStringLiteral("Alteração de senha"));
     UserDirectory(m_connection).setPassword(m_userCode, typed);

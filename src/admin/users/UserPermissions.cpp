@@ -13,7 +13,7 @@ UserPermissions::UserPermissions(Connection &connection, int userCode)
     , m_userCode(userCode)
 { }
 
-LookupDefinition UserPermissions::lookupUsuario()
+LookupDefinition UserPermissions::userLookup()
 {
     LookupDefinition d;
     d.sql = QStringLiteral("SELECT NOME, FL_ATIVO FROM USUARIO WHERE COD = :COD");
@@ -87,7 +87,7 @@ void UserPermissions::save(int user, const QList<Permission> &permissions)
 {
     AccessRights(m_connection, m_userCode).requireSuperUser();
     if (user <= 0 || user == defaultUser()) {
-        throw OperacaoRecusada(Recusa::informacao(
+        throw OperacaoRecusada(Recusa::information(
             QStringLiteral("Não é possível efetuar alterações para as permissões do Usuário Padrão da QX "
                            "Informática, verifique!"),
             Recusa::Campo::Nenhum));

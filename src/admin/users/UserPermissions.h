@@ -27,7 +27,7 @@ public:
     UserPermissions(Connection &connection, int userCode);
 
     // The screen's "Usuário:" lookup and its search: active users only.
-    static LookupDefinition lookupUsuario();
+    static LookupDefinition userLookup();
 
     // The program's number (its low seven bits are what the catalogue keeps).
     static int systemNumber();

@@ -32,7 +32,7 @@ TfrmModeloFormInternacao::TfrmModeloFormInternacao(Session &session, QWidget *pa
 
 TfrmModeloFormInternacao::~TfrmModeloFormInternacao() = default;
 
-AdmissionMovements &TfrmModeloFormInternacao::movimentos()
+AdmissionMovements &TfrmModeloFormInternacao::movements()
 {
     if (!m_movimentos)
         m_movimentos = std::make_unique<AdmissionMovements>(session().conecta().SQLCnPrincipal(),
@@ -47,7 +47,7 @@ AdmissionStatus &TfrmModeloFormInternacao::status()
     return *m_status;
 }
 
-MedicalRecordOperations &TfrmModeloFormInternacao::prontuarios()
+MedicalRecordOperations &TfrmModeloFormInternacao::medicalRecords()
 {
     if (!m_prontuarios)
         m_prontuarios = std::make_unique<MedicalRecordOperations>(session().conecta());
@@ -77,7 +77,7 @@ QWidget *TfrmModeloFormInternacao::fieldWidget(Recusa::Campo field) const
 void TfrmModeloFormInternacao::showRefusal(const Recusa &recusa)
 {
     Dialogs::recusa(recusa, this);
-    CheckSequence::focar(fieldWidget(recusa.campo));
+    CheckSequence::focus(fieldWidget(recusa.campo));
 }
 
 bool TfrmModeloFormInternacao::confirmStep(const QList<QWidget *> &buttons,
@@ -110,7 +110,7 @@ bool TfrmModeloFormInternacao::confirmStep(const QList<QWidget *> &buttons,
         if (refused->campo == Recusa::Campo::ConfirmButton && focus)
             focus->setFocus(Qt::OtherFocusReason);
         else
-            CheckSequence::focar(focus);
+            CheckSequence::focus(focus);
     }
     return done;
 }

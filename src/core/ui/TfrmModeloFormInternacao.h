@@ -34,9 +34,9 @@ public:
     TfrmModeloFormInternacao(Session &session, QWidget *parent = nullptr);
     ~TfrmModeloFormInternacao() override;
 
-    AdmissionMovements &movimentos();
+    AdmissionMovements &movements();
     AdmissionStatus &status();
-    MedicalRecordOperations &prontuarios();
+    MedicalRecordOperations &medicalRecords();
 
     // The printer of numbered forms and SUS reports; the program installs
     // the report engine's, tests a recording one. Without one nothing prints.

@@ -57,17 +57,17 @@ std::optional<Recusa> AccessRights::refusal(Right right)
 {
     if (allows(right))
         return std::nullopt;
-    return Recusa::aviso(QStringLiteral("Você não possui permissão para \"%1\".\r\n"
-                                        "Solicite a permissão a um super usuário, verifique!")
-                             .arg(description(right)),
-                         Recusa::Campo::Nenhum, RefusalTitle);
+    return Recusa::warning(QStringLiteral("Você não possui permissão para \"%1\".\r\n"
+                                          "Solicite a permissão a um super usuário, verifique!")
+                               .arg(description(right)),
+                           Recusa::Campo::Nenhum, RefusalTitle);
 }
 
 std::optional<Recusa> AccessRights::superUserRefusal()
 {
     if (isSuperUser())
         return std::nullopt;
-    return Recusa::aviso(SuperUserRequired, Recusa::Campo::Nenhum, RefusalTitle);
+    return Recusa::warning(SuperUserRequired, Recusa::Campo::Nenhum, RefusalTitle);
 }
 
 void AccessRights::require(Right right)

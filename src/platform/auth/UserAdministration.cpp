@@ -56,7 +56,7 @@ void UserAdministration::confirm(const Change &change)
                                         "WHERE FL_SUPER_USUARIO = 'T' AND FL_ATIVO = 'T'"));
     const QString refused = refusal(change);
     if (!refused.isEmpty())
-        throw OperacaoRecusada(Recusa::aviso(refused, Recusa::Campo::Nenhum));
+        throw OperacaoRecusada(Recusa::warning(refused, Recusa::Campo::Nenhum));
 }
 
 } // namespace corvalis

@@ -27,7 +27,7 @@ qint64 KeyGenerator::currentValue(const QString &generator)
     return m_connection.scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(name)).toLongLong();
 }
 
-void KeyGenerator::definirValor(const QString &generator, qint64 value)
+void KeyGenerator::setValue(const QString &generator, qint64 value)
 {
     const QString name = SqlIdentifier::checked(generator);
     m_connection.executeDefinition(QStringLiteral("SET GENERATOR %1 TO %2").arg(name).arg(value));

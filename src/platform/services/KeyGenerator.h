@@ -22,7 +22,7 @@ public:
     // Current value of a generator without advancing it.
     qint64 currentValue(const QString &generator);
     // Sets a generator; used by the medical-record sequence.
-    void definirValor(const QString &generator, qint64 value);
+    void setValue(const QString &generator, qint64 value);
 
     static QString generatorForTable(const QString &table);
 

@@ -62,11 +62,11 @@ struct Recusa
     QString titulo; // empty: the program's usual title for the kind of box
     Campo campo = Campo::Nenhum;
 
-    static Recusa aviso(const QString &mensagem, Campo campo, const QString &titulo = {})
+    static Recusa warning(const QString &mensagem, Campo campo, const QString &titulo = {})
     {
         return {mensagem, Tipo::Aviso, titulo, campo};
     }
-    static Recusa informacao(const QString &mensagem, Campo campo, const QString &titulo = {})
+    static Recusa information(const QString &mensagem, Campo campo, const QString &titulo = {})
     {
         return {mensagem, Tipo::Informacao, titulo, campo};
     }

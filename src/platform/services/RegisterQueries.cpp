@@ -37,7 +37,7 @@ TConvenioInfo RegisterQueries::GetConvenioInfo(int cdConvenio)
     return info;
 }
 
-TDetalhesCliente RegisterQueries::detalhes(const QString &where, const QVariant &value)
+TDetalhesCliente RegisterQueries::details(const QString &where, const QVariant &value)
 {
     TDetalhesCliente d;
     const RowSet rows = m_connection.select(
@@ -61,12 +61,12 @@ TDetalhesCliente RegisterQueries::detalhes(const QString &where, const QVariant 
 
 TDetalhesCliente RegisterQueries::GetDetalhesCliente(int registro)
 {
-    return detalhes(QStringLiteral("REGISTRO = ?"), registro);
+    return details(QStringLiteral("REGISTRO = ?"), registro);
 }
 
 TDetalhesCliente RegisterQueries::GetDetalhesClientePorProntuario(const QString &prontuario)
 {
-    return detalhes(QStringLiteral("PRONTUARIO = ?"), prontuario.trimmed());
+    return details(QStringLiteral("PRONTUARIO = ?"), prontuario.trimmed());
 }
 
 TInternaInfo RegisterQueries::GetInternaInfo(int cdInternamento)

@@ -29,7 +29,7 @@ public:
     static int ageAt(const QDate &nascimento, const QDate &dia);
 
 private:
-    TDetalhesCliente detalhes(const QString &where, const QVariant &value);
+    TDetalhesCliente details(const QString &where, const QVariant &value);
 
     Connection &m_connection;
 };

@@ -15,7 +15,7 @@ QString GetDescricaoTipoMovimentoInternacao(TTipoMovimento tipo)
     return {};
 }
 
-QString statusLeitoTexto(TStatusLeito status)
+QString bedStatusText(TStatusLeito status)
 {
     switch (status) {
     case TStatusLeito::Ocupado:

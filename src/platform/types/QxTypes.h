@@ -28,7 +28,7 @@ enum class TStatusInternacao { Ativa = 0, Outra = 1 };
 enum class TStatusLeito { Ocupado = 0, Interditado = 1, Inativo = 2, Livre = 3 };
 
 // Texts of the bed map procedures.
-QString statusLeitoTexto(TStatusLeito status);
+QString bedStatusText(TStatusLeito status);
 
 enum class TQuartoLeitoPesquisa {
     Todos = 0,

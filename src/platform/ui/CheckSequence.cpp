@@ -56,7 +56,7 @@ bool CheckSequence::run() const
         if (check.custom) {
             if (check.custom())
                 continue;
-            focar(check.focus);
+            focus(check.focus);
             return false;
         }
         const QString message = check.message();
@@ -74,13 +74,13 @@ bool CheckSequence::run() const
             Dialogs::error(message, check.title, m_parent);
             break;
         }
-        focar(check.focus);
+        focus(check.focus);
         return false;
     }
     return true;
 }
 
-void CheckSequence::focar(QWidget *widget)
+void CheckSequence::focus(QWidget *widget)
 {
     if (!widget)
         return;

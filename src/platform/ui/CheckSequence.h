@@ -16,7 +16,7 @@ namespace corvalis {
 // sequence. Every screen builds its validation from this.
 //
 //     CheckSequence checks(this, QStringLiteral("Dados inconsistentes!"), Dialogs::Icon::Information);
-//     checks.failIf([&] { return cliente->codigoInt() <= 0; }, QStringLiteral("Informe o código do cliente!"), cliente)
+//     checks.failIf([&] { return cliente->intCode() <= 0; }, QStringLiteral("Informe o código do cliente!"), cliente)
 //         .failIf([&] { return !cliente->ActiveRecord(); }, QStringLiteral("Este cliente não está ativo!"), cliente);
 //     if (!checks.run())
 //         return;
@@ -42,7 +42,7 @@ public:
 
     // Brings the widget's tab page to the front and gives it the focus,
     // with its text selected.
-    static void focar(QWidget *widget);
+    static void focus(QWidget *widget);
 
 private:
     struct Check

@@ -50,14 +50,14 @@ LoginDialog::LoginDialog(Connection &connection, const QString &databaseText, QW
     QPushButton *cancelar = buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("btnCancelar"));
     layout->addWidget(buttons);
-    connect(m_entrar, &QPushButton::clicked, this, &LoginDialog::entrar);
+    connect(m_entrar, &QPushButton::clicked, this, &LoginDialog::logIn);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     setMinimumWidth(420);
     m_usuario->setFocus();
 }
 
-void LoginDialog::entrar()
+void LoginDialog::logIn()
 {
     {
         ButtonsBusy busy({m_entrar});

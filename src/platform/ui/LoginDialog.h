@@ -24,7 +24,7 @@ public:
     const UserAccount &account() const { return m_account; }
 
 private:
-    void entrar();
+    void logIn();
 
     Connection &m_connection;
     UserAccount m_account;

@@ -65,14 +65,14 @@ TfrmMDIModelo::TfrmMDIModelo(Session &session, QWidget *parent)
     TimerRelogio = new QTimer(this);
     TimerRelogio->setObjectName(QStringLiteral("TimerRelogio"));
     TimerRelogio->setInterval(1000);
-    connect(TimerRelogio, &QTimer::timeout, this, &TfrmMDIModelo::atualizarRelogio);
+    connect(TimerRelogio, &QTimer::timeout, this, &TfrmMDIModelo::updateClock);
     TimerRelogio->start();
-    atualizarRelogio();
+    updateClock();
 
     TimerConexao = new QTimer(this);
     TimerConexao->setObjectName(QStringLiteral("TimerConexao"));
     TimerConexao->setInterval(60 * 1000);
-    connect(TimerConexao, &QTimer::timeout, this, &TfrmMDIModelo::verificarConexao);
+    connect(TimerConexao, &QTimer::timeout, this, &TfrmMDIModelo::checkConnection);
     TimerConexao->start();
 }
 
@@ -85,19 +85,19 @@ TfrmMDIModelo::~TfrmMDIModelo()
     }
 }
 
-void TfrmMDIModelo::atualizarRelogio()
+void TfrmMDIModelo::updateClock()
 {
     m_painelRelogio->setText(QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 }
 
-void TfrmMDIModelo::verificarConexao()
+void TfrmMDIModelo::checkConnection()
 {
     if (m_probe)
         return; // the previous probe is still waiting for the server
     Connection &connection = m_session.conecta().SQLCnPrincipal();
     const DatabaseTarget target = connection.target();
     if (target.isEmbedded()) {
-        mostrarConexao(connection.answers());
+        showConnection(connection.answers());
         return;
     }
     auto reachable = std::make_shared<std::atomic_bool>(false);
@@ -105,12 +105,12 @@ void TfrmMDIModelo::verificarConexao()
     connect(m_probe, &QThread::finished, this, [this, reachable] {
         m_probe->deleteLater();
         m_probe.clear();
-        mostrarConexao(*reachable && m_session.conecta().SQLCnPrincipal().answers());
+        showConnection(*reachable && m_session.conecta().SQLCnPrincipal().answers());
     });
     m_probe->start();
 }
 
-void TfrmMDIModelo::mostrarConexao(bool answers)
+void TfrmMDIModelo::showConnection(bool answers)
 {
     const Connection &connection = m_session.conecta().SQLCnPrincipal();
     if (answers) {
@@ -123,7 +123,7 @@ void TfrmMDIModelo::mostrarConexao(bool answers)
     }
 }
 
-QMdiSubWindow *TfrmMDIModelo::janelaDaClasse(const QString &className) const
+QMdiSubWindow *TfrmMDIModelo::windowOfClass(const QString &className) const
 {
     const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
     for (QMdiSubWindow *window : windows) {
@@ -133,7 +133,7 @@ QMdiSubWindow *TfrmMDIModelo::janelaDaClasse(const QString &className) const
     return nullptr;
 }
 
-QMdiSubWindow *TfrmMDIModelo::adicionarJanela(QWidget *screen, const QString &className)
+QMdiSubWindow *TfrmMDIModelo::addWindow(QWidget *screen, const QString &className)
 {
     QMdiSubWindow *window = m_mdi->addSubWindow(screen);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -152,7 +152,7 @@ QMdiSubWindow *TfrmMDIModelo::adicionarJanela(QWidget *screen, const QString &cl
 
 QWidget *TfrmMDIModelo::ExibeForm(const QString &className, const QString &caption, const QVariantMap &arguments)
 {
-    if (QMdiSubWindow *open = janelaDaClasse(className)) {
+    if (QMdiSubWindow *open = windowOfClass(className)) {
         if (open->isMinimized())
             open->showNormal();
         m_mdi->setActiveSubWindow(open);
@@ -162,7 +162,7 @@ QWidget *TfrmMDIModelo::ExibeForm(const QString &className, const QString &capti
     QWidget *screen = ScreenRegistry::instance().create(className, {m_session, nullptr, arguments});
     if (!screen)
         screen = new ScreenNotAvailableWindow(caption.isEmpty() ? className : caption, className);
-    adicionarJanela(screen, className);
+    addWindow(screen, className);
     return screen;
 }
 
@@ -173,7 +173,7 @@ QWidget *TfrmMDIModelo::ExibeRel(const QString &className, int argument, const Q
 
 void TfrmMDIModelo::QXAfterConnect()
 {
-    aplicarDireitosDeAcesso();
+    applyAccessRights();
 }
 
 int TfrmMDIModelo::GetUserConnected() const
@@ -186,7 +186,7 @@ bool TfrmMDIModelo::ISClienteAntigo()
     return OldSystemData::hasAdmissions(m_session.conecta().SQLCnPrincipal());
 }
 
-void TfrmMDIModelo::fecharTodasAsTelas()
+void TfrmMDIModelo::closeAllScreens()
 {
     const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
     for (QMdiSubWindow *window : windows) {
@@ -195,7 +195,7 @@ void TfrmMDIModelo::fecharTodasAsTelas()
     }
 }
 
-void TfrmMDIModelo::aplicarDireitosDeAcesso()
+void TfrmMDIModelo::applyAccessRights()
 {
     AccessRights rights(m_session.conecta().SQLCnPrincipal(), m_session.GetUserConnected());
     const bool superUser = rights.isSuperUser();

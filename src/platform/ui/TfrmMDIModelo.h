@@ -42,18 +42,18 @@ public:
     bool ISClienteAntigo();
 
     // Closes every child window that is showing (each may refuse).
-    void fecharTodasAsTelas();
+    void closeAllScreens();
 
     // The child window showing a class, or nullptr.
-    QMdiSubWindow *janelaDaClasse(const QString &className) const;
+    QMdiSubWindow *windowOfClass(const QString &className) const;
 
 protected:
     // An action that names a right (property "direito", a key of
     // AccessRights) is disabled unless the user holds it; the other actions
     // tagged -1 (registers and settings) and 9999 (connection settings) are
     // for super users only. The screens' operations ask the same rights.
-    void aplicarDireitosDeAcesso();
-    QMdiSubWindow *adicionarJanela(QWidget *screen, const QString &className);
+    void applyAccessRights();
+    QMdiSubWindow *addWindow(QWidget *screen, const QString &className);
 
     QLabel *m_painelUsuario = nullptr;
     QLabel *m_painelBanco = nullptr;
@@ -62,13 +62,13 @@ protected:
     QTimer *TimerConexao = nullptr;
 
 private:
-    void atualizarRelogio();
+    void updateClock();
     // The connection watch: a server is first probed on a thread of its own
     // (bounded wait); the statement on the session's connection runs only
     // once the server answered, so a server out of reach never freezes the
     // window. An embedded database is asked at once.
-    void verificarConexao();
-    void mostrarConexao(bool answers);
+    void checkConnection();
+    void showConnection(bool answers);
 
     Session &m_session;
     QMdiArea *m_mdi = nullptr;

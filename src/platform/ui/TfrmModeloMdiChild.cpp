@@ -29,7 +29,7 @@ BaseServices &TfrmModeloMdiChild::services() const
     return m_session.services();
 }
 
-void TfrmModeloMdiChild::registrarTabelas(std::initializer_list<RecordBuffer *> buffers)
+void TfrmModeloMdiChild::registerBuffers(std::initializer_list<RecordBuffer *> buffers)
 {
     for (RecordBuffer *buffer : buffers) {
         if (buffer && !m_buffers.contains(buffer))
@@ -109,7 +109,7 @@ void TfrmModeloMdiChild::ProcuraRegistrosLockups()
         lookup->FindRecord(false);
 }
 
-bool TfrmModeloMdiChild::confirmar(const QString &pergunta, const QString &titulo)
+bool TfrmModeloMdiChild::askToConfirm(const QString &pergunta, const QString &titulo)
 {
     return Dialogs::question(pergunta, titulo, this, Dialogs::Answer::No);
 }
@@ -155,7 +155,7 @@ void TfrmModeloMdiChild::FormClose()
         buffer->close();
 }
 
-void TfrmModeloMdiChild::fecharTela()
+void TfrmModeloMdiChild::closeScreen()
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         frame->close();

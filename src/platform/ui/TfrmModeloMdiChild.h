@@ -31,7 +31,7 @@ public:
     BaseServices &services() const;
 
     // Buffers the screen works on; FormClose closes them.
-    void registrarTabelas(std::initializer_list<RecordBuffer *> buffers);
+    void registerBuffers(std::initializer_list<RecordBuffer *> buffers);
 
     // Opens, closes, reopens (UpdateTabelas) or opens and appends a blank
     // row to each buffer (AppendTabelas).
@@ -55,10 +55,10 @@ public:
 
     // Closes the screen, and its frame when it lives in the main window
     // (otherwise an empty frame would stay behind).
-    void fecharTela();
+    void closeScreen();
 
     // A Yes/No question; No is the default answer.
-    bool confirmar(const QString &pergunta, const QString &titulo = {});
+    bool askToConfirm(const QString &pergunta, const QString &titulo = {});
 
     // Shortcuts to the base services.
     qint64 GeraProximoRegistro(const QString &generator);

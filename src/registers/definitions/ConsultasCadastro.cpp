@@ -4,7 +4,7 @@
 
 namespace corvalis {
 
-RowSet ConsultasCadastro::leitosDoQuarto(Connection &connection, int quarto)
+RowSet ConsultasCadastro::bedsOfRoom(Connection &connection, int quarto)
 {
     return connection.select(QStringLiteral("SELECT CD_LEITO, NM_LEITO, TP_LEITO, "
                                             "IIF(FL_ATIVO = 'T', 'Sim', 'Não') AS ATIVO FROM INT_LEITO "
@@ -12,7 +12,7 @@ RowSet ConsultasCadastro::leitosDoQuarto(Connection &connection, int quarto)
                              {quarto});
 }
 
-bool ConsultasCadastro::usuarioTemSenha(Connection &connection, int usuario)
+bool ConsultasCadastro::userHasPassword(Connection &connection, int usuario)
 {
     return connection.scalar(QStringLiteral("SELECT IIF(SENHA IS NULL, 0, 1) FROM USUARIO WHERE COD = ?"), {usuario})
                .toInt()

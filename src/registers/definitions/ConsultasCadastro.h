@@ -11,9 +11,9 @@ class ConsultasCadastro
 {
 public:
     // The beds of a room: CD_LEITO, NM_LEITO, TP_LEITO, ATIVO ("Sim"/"Não").
-    static RowSet leitosDoQuarto(Connection &connection, int quarto);
+    static RowSet bedsOfRoom(Connection &connection, int quarto);
     // Whether the user has a password stored (never the password itself).
-    static bool usuarioTemSenha(Connection &connection, int usuario);
+    static bool userHasPassword(Connection &connection, int usuario);
 };
 
 } // namespace corvalis

@@ -12,7 +12,7 @@ LeitosSequenciais::LeitosSequenciais(Connection &connection, SystemLog &log)
     , m_log(log)
 { }
 
-QString LeitosSequenciais::nome(const Pedido &pedido, int numero)
+QString LeitosSequenciais::name(const Pedido &pedido, int numero)
 {
     const int position = numero - pedido.primeiro; // 0 for the first bed of the sequence
     QString suffix;
@@ -29,7 +29,7 @@ QString LeitosSequenciais::nome(const Pedido &pedido, int numero)
     return prefix.isEmpty() ? suffix : prefix + u' ' + suffix;
 }
 
-QList<int> LeitosSequenciais::existentes(const Pedido &pedido)
+QList<int> LeitosSequenciais::existing(const Pedido &pedido)
 {
     const RowSet rows = m_connection.select(QStringLiteral("SELECT CD_LEITO FROM INT_LEITO WHERE CD_QUARTO = ? "
                                                            "AND CD_LEITO BETWEEN ? AND ? ORDER BY CD_LEITO"),
@@ -53,7 +53,7 @@ QList<int> LeitosSequenciais::create(const Pedido &pedido)
         const int numero = pedido.primeiro + i;
         m_connection.execute(QStringLiteral("INSERT INTO INT_LEITO (CD_QUARTO, CD_LEITO, NM_LEITO, TP_LEITO, FL_ATIVO, "
                                             "DT_CADASTRO, CD_LOG) VALUES (?, ?, ?, ?, 'T', ?, ?)"),
-                             {pedido.quarto, numero, nome(pedido, numero),
+                             {pedido.quarto, numero, name(pedido, numero),
                               pedido.tipo.trimmed().isEmpty() ? QVariant() : QVariant(pedido.tipo.trimmed()), now,
                               log});
         created << numero;

@@ -29,9 +29,9 @@ public:
     LeitosSequenciais(Connection &connection, SystemLog &log);
 
     // The name a bed of the sequence gets.
-    static QString nome(const Pedido &pedido, int numero);
+    static QString name(const Pedido &pedido, int numero);
     // Numbers of the sequence the room already has.
-    QList<int> existentes(const Pedido &pedido);
+    QList<int> existing(const Pedido &pedido);
     // Creates the beds; throws DatabaseError (nothing is written then).
     QList<int> create(const Pedido &pedido);
 

@@ -194,7 +194,7 @@ private slots:
         const int ana
             = m_db->connection().scalar(QStringLiteral("SELECT REGISTRO FROM CLIENTES WHERE NOME = 'ANA'")).toInt();
         screen.patients->radio()->setItemIndex(1);
-        QVERIFY(screen.patients->frame()->adicionar(ana));
+        QVERIFY(screen.patients->frame()->add(ana));
         screen.btnVisualizar()->click();
         QCOMPARE(screen.patients->radio()->itemIndex(), 1);
         QVERIFY(outputs.last().text.contains(QStringLiteral("detail: %1 | ANA").arg(ana, 4, 10, QLatin1Char('0'))));

@@ -231,7 +231,7 @@ void tst_Controls::lookupByTypingTheCode()
         lookup->setFocus();
         QTest::keyClicks(lookup->codeEdit(), code);
         QTest::keyClick(lookup->codeEdit(), leaving);
-        QCOMPARE(lookup->descricao(), name);
+        QCOMPARE(lookup->description(), name);
         QCOMPARE(lookup->ActiveRecord(), active);
         QCOMPARE(recorder.lastText(), message);
         if (!message.isEmpty())
@@ -248,7 +248,7 @@ void tst_Controls::lookupByTypingTheCode()
     lookup->codeEdit()->selectAll();
     QTest::keyClick(lookup->codeEdit(), Qt::Key_Backspace);
     QTest::keyClick(lookup->codeEdit(), Qt::Key_Tab);
-    QVERIFY(lookup->descricao().isEmpty());
+    QVERIFY(lookup->description().isEmpty());
     QVERIFY(!lookup->isFound());
 }
 
@@ -269,21 +269,21 @@ void tst_Controls::lookupF6OpensTheSearch()
     onNextModal([&](QWidget *modal) {
         auto *search = qobject_cast<TQXSearch *>(modal);
         caption = search->windowTitle();
-        QTest::keyClicks(search->texto(), QStringLiteral("pedia"));
+        QTest::keyClicks(search->text(), QStringLiteral("pedia"));
         listed = search->grid()->rowCountShown(); // only the active one
-        QTest::keyClick(search->texto(), Qt::Key_Return);
+        QTest::keyClick(search->text(), Qt::Key_Return);
     });
     QTest::keyClick(lookup->codeEdit(), Qt::Key_F6);
     QCOMPARE(caption, QStringLiteral("Pesquisa de SETOR"));
     QCOMPARE(listed, 1);
-    QCOMPARE(lookup->codigoInt(), pediatria);
-    QCOMPARE(lookup->descricao(), QStringLiteral("Pediatria"));
+    QCOMPARE(lookup->intCode(), pediatria);
+    QCOMPARE(lookup->description(), QStringLiteral("Pediatria"));
     QCOMPARE(host.window.focusWidget(), lookup->codeEdit());
 
     // Esc leaves the field as it was; so does the button's search.
     onNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::mouseClick(lookup->searchButton(), Qt::LeftButton);
-    QCOMPARE(lookup->codigoInt(), pediatria);
+    QCOMPARE(lookup->intCode(), pediatria);
     QVERIFY(recorder.messages().isEmpty());
 }
 
@@ -316,7 +316,7 @@ void tst_Controls::gridCopiesRowsAndReleasesItsQuery()
     grid->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Código"), 70, GridColumn::Format::Integer},
                       {QStringLiteral("SETOR"), QStringLiteral("Setor"), 200, GridColumn::Format::Text}});
     host.show(grid);
-    grid->carregar(s.connection(), QStringLiteral("SELECT CODIGO, SETOR FROM SETORES ORDER BY CODIGO"));
+    grid->load(s.connection(), QStringLiteral("SELECT CODIGO, SETOR FROM SETORES ORDER BY CODIGO"));
     QCOMPARE(s.count(open), before); // the rows are copies: no query left open
 
     QCOMPARE(grid->rowCountShown(), 3);
@@ -330,7 +330,7 @@ void tst_Controls::gridCopiesRowsAndReleasesItsQuery()
     QVERIFY(TQXGrid::CorLinha != TQXGrid::CorLinhaAlternada);
 
     QList<int> chosen;
-    connect(grid, &TQXGrid::linhaEscolhida, this, [&](int row) { chosen << row; });
+    connect(grid, &TQXGrid::chosenRow, this, [&](int row) { chosen << row; });
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_Return);
@@ -388,10 +388,10 @@ void tst_Controls::recordSelectionFrame()
     auto *frame = new TFrameRegistrosSelecionados(s.connection(), sectorLookup(), QStringLiteral("Setor"));
     host.show(frame);
     QVERIFY(!frame->lookup()->isEnabled()); // disabled until "only the selected" is chosen
-    QVERIFY(!frame->isListaAberta());
+    QVERIFY(!frame->isListOpen());
 
     frame->FrameAtivado();
-    QVERIFY(frame->isListaAberta() && frame->isListaVazia());
+    QVERIFY(frame->isListOpen() && frame->isListEmpty());
     QCOMPARE(QApplication::focusWidget(), frame->lookup()->codeEdit());
     const struct
     {
@@ -412,7 +412,7 @@ void tst_Controls::recordSelectionFrame()
         QCOMPARE(QApplication::focusWidget(), frame->lookup()->codeEdit());
         frame->lookup()->clear();
     }
-    QCOMPARE(frame->codigos(), QVariantList({a, b}));
+    QCOMPARE(frame->codes(), QVariantList({a, b}));
     QCOMPARE(frame->grid()->value(1, QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Posto 2"));
 
     const SqlCondition condition = frame->GetSQLCondition(QStringLiteral("PP"), QStringLiteral("CD_SETOR"));
@@ -422,10 +422,10 @@ void tst_Controls::recordSelectionFrame()
     frame->grid()->setFocus();
     frame->grid()->setCurrentRowIndex(0);
     QTest::keyClick(frame->grid(), Qt::Key_Delete);
-    QCOMPARE(frame->codigos(), QVariantList({b}));
+    QCOMPARE(frame->codes(), QVariantList({b}));
     frame->FrameDesativado();
     QVERIFY(!frame->grid()->isEnabled());
-    QCOMPARE(frame->codigos(), QVariantList({b})); // the chosen records stay
+    QCOMPARE(frame->codes(), QVariantList({b})); // the chosen records stay
 }
 
 void tst_Controls::checkSequenceStopsAtTheFirstFailure()
@@ -478,7 +478,7 @@ void tst_Controls::baseScreenDataHelpers()
     RecordBuffer buffer(s.connection(), QStringLiteral("SELECT CODIGO, SETOR FROM SETORES WHERE CODIGO = ?"),
                         QStringLiteral("SETORES"), {QStringLiteral("CODIGO")});
     buffer.setLog(&s.services().log);
-    screen.registrarTabelas({&buffer});
+    screen.registerBuffers({&buffer});
 
     QVERIFY(TfrmModeloMdiChild::SetaEstadoRegistro(buffer, {sector}));
     QCOMPARE(buffer.state(), RecordBuffer::State::Edit);
@@ -498,9 +498,9 @@ void tst_Controls::baseScreenDataHelpers()
     QCOMPARE(s.count(QStringLiteral("SELECT COUNT(*) FROM SETORES")), 2);
 
     // Yes/No questions default to No.
-    QVERIFY(!screen.confirmar(QStringLiteral("Tem certeza?")));
+    QVERIFY(!screen.askToConfirm(QStringLiteral("Tem certeza?")));
     recorder.answer({Dialogs::Answer::Yes});
-    QVERIFY(screen.confirmar(QStringLiteral("Tem certeza?")));
+    QVERIFY(screen.askToConfirm(QStringLiteral("Tem certeza?")));
 
     TfrmModeloMdiChild::AppendTabelas({&buffer});
     QCOMPARE(buffer.state(), RecordBuffer::State::Insert);

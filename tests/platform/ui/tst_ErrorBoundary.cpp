@@ -59,7 +59,7 @@ void tst_ErrorBoundary::aFailingHandlerIsToldAndStopsThere()
             throw DatabaseError(QStringLiteral("Falha ao gravar"), DatabaseError::Kind::Statement,
                                 QStringLiteral("lock conflict on no wait transaction"));
         if (failure == u"refusal")
-            throw OperacaoRecusada(Recusa::aviso(QStringLiteral("Informe o leito!"), Recusa::Campo::Leito));
+            throw OperacaoRecusada(Recusa::warning(QStringLiteral("Informe o leito!"), Recusa::Campo::Leito));
         throw std::runtime_error("quebrou");
     });
     // A second handler of the same click still runs: the first one's

@@ -76,14 +76,14 @@ void tst_Searches::searchListShowsItsDefinition()
     QCOMPARE(search.grid()->columnWidth(0), 100);
     QCOMPARE(search.findChild<QComboBox *>(QStringLiteral("cmbColuna"))->currentText(), QStringLiteral("Médico"));
 
-    QTest::keyClicks(search.texto(), QStringLiteral("ana"));
-    QTest::keyClick(search.texto(), Qt::Key_Return); // searched, not yet chosen
+    QTest::keyClicks(search.text(), QStringLiteral("ana"));
+    QTest::keyClick(search.text(), Qt::Key_Return); // searched, not yet chosen
     QVERIFY(search.isVisible());
     QCOMPARE(search.grid()->rowCountShown(), 1); // the inactive one is left out
     QTest::keyClick(search.grid(), Qt::Key_Return);
     QCOMPARE(search.result(), int(QDialog::Accepted));
-    QCOMPARE(search.valorEscolhido().toInt(), ana);
-    QCOMPARE(search.linhaEscolhida().value(QStringLiteral("MEDICO")).toString(), QStringLiteral("Dra. Ana D'Ávila"));
+    QCOMPARE(search.chosenValue().toInt(), ana);
+    QCOMPARE(search.chosenRow().value(QStringLiteral("MEDICO")).toString(), QStringLiteral("Dra. Ana D'Ávila"));
 }
 
 void tst_Searches::searchListWaitsForTextOrStartsOpen()
@@ -97,11 +97,11 @@ void tst_Searches::searchListWaitsForTextOrStartsOpen()
     d.startOpen = true;
     TQXSearch open(s.connection(), d);
     QCOMPARE(open.grid()->rowCountShown(), 2);
-    QTest::keyClicks(open.texto(), QStringLiteral("car")); // narrows while typing
+    QTest::keyClicks(open.text(), QStringLiteral("car")); // narrows while typing
     QCOMPARE(open.grid()->rowCountShown(), 1);
-    QTest::keyClick(open.texto(), Qt::Key_Escape);
+    QTest::keyClick(open.text(), Qt::Key_Escape);
     QCOMPARE(open.result(), int(QDialog::Rejected));
-    QVERIFY(!open.valorEscolhido().isValid());
+    QVERIFY(!open.chosenValue().isValid());
 }
 
 void tst_Searches::patientSearchTargets_data()
@@ -149,15 +149,15 @@ void tst_Searches::patientSearchTargets()
     QCOMPARE(search.findChild<QLabel *>(QStringLiteral("lblFiltro"))->text(), label);
     QVERIFY(!search.findChild<QLabel *>(QStringLiteral("lblMensagem"))->isVisible());
     if (!typed.isEmpty()) {
-        QTest::keyClicks(search.texto(), typed);
-        QTest::keyClick(search.texto(), Qt::Key_Return);
+        QTest::keyClicks(search.text(), typed);
+        QTest::keyClick(search.text(), Qt::Key_Return);
     }
     QCOMPARE(search.grid()->rowCountShown(), 1);
     QTest::keyClick(search.grid(), Qt::Key_Return);
     QCOMPARE(search.result(), int(QDialog::Accepted));
     QCOMPARE(patientField.text(), toPatient ? QString::number(maria) : QString());
     QCOMPARE(admissionField.text(), toAdmission ? QString::number(admission) : QString());
-    QCOMPARE(search.registroEscolhido(), maria);
+    QCOMPARE(search.chosenRecord(), maria);
 }
 
 void tst_Searches::patientSearchMessageAndRestrictions()
@@ -178,12 +178,12 @@ void tst_Searches::patientSearchMessageAndRestrictions()
     auto *message = women.findChild<QLabel *>(QStringLiteral("lblMensagem"));
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), o.mensagem);
-    women.pesquisar();
+    women.search();
     QCOMPARE(women.grid()->rowCountShown(), 1); // Ana: Bento is a man, Carla inactive
 
     o.status = TStatusClientePesquisa::Todos; // the status screen must reach inactive patients
     TfrmPesquisaClientesNovo all(s.session(), nullptr, o);
-    all.pesquisar();
+    all.search();
     QCOMPARE(all.grid()->rowCountShown(), 2);
 
     // Nothing chosen: Esc leaves the target untouched.
@@ -191,8 +191,8 @@ void tst_Searches::patientSearchMessageAndRestrictions()
     o.alvoCliente = &target;
     TfrmPesquisaClientesNovo cancelled(s.session(), nullptr, o);
     cancelled.show();
-    cancelled.pesquisar();
-    QTest::keyClick(cancelled.texto(), Qt::Key_Escape);
+    cancelled.search();
+    QTest::keyClick(cancelled.text(), Qt::Key_Escape);
     QCOMPARE(target.text(), QStringLiteral("7"));
 }
 
@@ -206,20 +206,20 @@ void tst_Searches::patientSearchFromALookupByF6()
     lookup->setSearchHandler([&] {
         TfrmPesquisaClientesNovo::Opcoes o;
         o.alvoCliente = lookup;
-        TfrmPesquisaClientesNovo::pesquisar(s.session(), &window, o);
+        TfrmPesquisaClientesNovo::search(s.session(), &window, o);
     });
     window.show();
     lookup->setFocus();
     onNextModal([](QWidget *modal) {
         auto *search = qobject_cast<TfrmPesquisaClientesNovo *>(modal);
-        search->campo()->setCurrentIndex(search->campo()->findText(QStringLiteral("Nome")));
-        QTest::keyClicks(search->texto(), QStringLiteral("joana d'"));
-        QTest::keyClick(search->texto(), Qt::Key_Return);
+        search->searchFieldBox()->setCurrentIndex(search->searchFieldBox()->findText(QStringLiteral("Nome")));
+        QTest::keyClicks(search->text(), QStringLiteral("joana d'"));
+        QTest::keyClick(search->text(), Qt::Key_Return);
         QTest::keyClick(search->grid(), Qt::Key_Return);
     });
     QTest::keyClick(lookup->codeEdit(), Qt::Key_F6);
-    QCOMPARE(lookup->codigoInt(), joana);
-    QCOMPARE(lookup->descricao(), QStringLiteral("JOANA D'ARC SANT'ANNA")); // the target looked itself up
+    QCOMPARE(lookup->intCode(), joana);
+    QCOMPARE(lookup->description(), QStringLiteral("JOANA D'ARC SANT'ANNA")); // the target looked itself up
     QVERIFY(recorder.messages().isEmpty());
 }
 

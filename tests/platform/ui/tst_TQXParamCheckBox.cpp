@@ -56,7 +56,7 @@ void tst_TQXParamCheckBox::lerTicksAsTheReadersDo()
     box.setTabela(QStringLiteral("EMPRESA"));
     box.setCampo(QStringLiteral("FL_ALTA_CID1"));
     box.setCodigo(QStringLiteral("1"));
-    box.setLigadoSemValor(ligadoSemValor);
+    box.setOnWithoutValue(ligadoSemValor);
     box.setChecked(!ticked);
     box.Ler();
     QCOMPARE(box.isChecked(), ticked);
@@ -76,8 +76,8 @@ void tst_TQXParamCheckBox::gravarStoresTOrF()
     QFETCH(QString, stored);
     TestSession s;
     TQXParamCheckBox box;
-    box.vincular(s.connection(), QStringLiteral("EMPRESA"), QStringLiteral("FL_AGRUPA_ESPECIALIDADE_F11"),
-                 QStringLiteral("1"));
+    box.bindTo(s.connection(), QStringLiteral("EMPRESA"), QStringLiteral("FL_AGRUPA_ESPECIALIDADE_F11"),
+               QStringLiteral("1"));
     box.setChecked(ticked);
     box.Gravar();
     QCOMPARE(s.services().config.empresa(QStringLiteral("FL_AGRUPA_ESPECIALIDADE_F11")), stored);
@@ -94,8 +94,8 @@ void tst_TQXParamCheckBox::gravarJoinsTheScreensTransaction()
 {
     TestSession s;
     TQXParamCheckBox box;
-    box.vincular(s.connection(), QStringLiteral("EMPRESA"), QStringLiteral("FL_ESTATISTICA_ALTA_INT"),
-                 QStringLiteral("1"));
+    box.bindTo(s.connection(), QStringLiteral("EMPRESA"), QStringLiteral("FL_ESTATISTICA_ALTA_INT"),
+               QStringLiteral("1"));
     box.setChecked(true);
     {
         Transaction transaction(s.connection());
@@ -115,7 +115,7 @@ void tst_TQXParamCheckBox::addressIsItsOwn()
 {
     TestSession s;
     TQXParamCheckBox box;
-    box.vincular(s.connection(), QStringLiteral("EMPRESA"), QStringLiteral("FL_CONN_BPA"), QStringLiteral("1"));
+    box.bindTo(s.connection(), QStringLiteral("EMPRESA"), QStringLiteral("FL_CONN_BPA"), QStringLiteral("1"));
     QCOMPARE(box.property("Tabela").toString(), QStringLiteral("EMPRESA"));
     QCOMPARE(box.property("Campo").toString(), QStringLiteral("FL_CONN_BPA"));
     QCOMPARE(box.property("Codigo").toString(), QStringLiteral("1"));

@@ -38,22 +38,22 @@ TFrameRegistrosSelecionados::TFrameRegistrosSelecionados(Connection &connection,
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *remove = new QAction(QStringLiteral("Excluir"), m_grid);
     remove->setObjectName(QStringLiteral("actExcluir"));
-    connect(remove, &QAction::triggered, this, &TFrameRegistrosSelecionados::removerAtual);
+    connect(remove, &QAction::triggered, this, &TFrameRegistrosSelecionados::removeCurrent);
     m_grid->addAction(remove);
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
-    connect(m_add, &QPushButton::clicked, this, [this] { adicionar(); });
+    connect(m_add, &QPushButton::clicked, this, [this] { add(); });
     m_lookup->codeEdit()->installEventFilter(this);
     FrameDesativado();
 }
 
-void TFrameRegistrosSelecionados::abrirLista()
+void TFrameRegistrosSelecionados::openList()
 {
     m_open = true;
 }
 
-bool TFrameRegistrosSelecionados::isListaVazia() const
+bool TFrameRegistrosSelecionados::isListEmpty() const
 {
     return m_grid->isEmpty();
 }
@@ -62,8 +62,8 @@ void TFrameRegistrosSelecionados::FrameAtivado()
 {
     SetFrameEnabled(true);
     if (!m_open)
-        abrirLista();
-    CheckSequence::focar(m_lookup);
+        openList();
+    CheckSequence::focus(m_lookup);
 }
 
 void TFrameRegistrosSelecionados::FrameDesativado()
@@ -78,7 +78,7 @@ void TFrameRegistrosSelecionados::SetFrameEnabled(bool enabled)
     m_grid->setEnabled(enabled);
 }
 
-QVariantList TFrameRegistrosSelecionados::codigos() const
+QVariantList TFrameRegistrosSelecionados::codes() const
 {
     QVariantList codes;
     for (int row = 0; row < m_grid->rowCountShown(); ++row)
@@ -86,51 +86,51 @@ QVariantList TFrameRegistrosSelecionados::codigos() const
     return codes;
 }
 
-bool TFrameRegistrosSelecionados::adicionar(const QVariant &code)
+bool TFrameRegistrosSelecionados::add(const QVariant &code)
 {
-    m_lookup->setCodigo(code);
-    return adicionar();
+    m_lookup->setCode(code);
+    return add();
 }
 
-bool TFrameRegistrosSelecionados::adicionar()
+bool TFrameRegistrosSelecionados::add()
 {
-    if (LookupQuery::isEmptyCode(m_lookup->codigo(), m_lookup->definition().textCode)) {
+    if (LookupQuery::isEmptyCode(m_lookup->code(), m_lookup->definition().textCode)) {
         Dialogs::warning(QStringLiteral("Informe o código a ser adicionado, verifique!"), {}, this);
-        CheckSequence::focar(m_lookup);
+        CheckSequence::focus(m_lookup);
         return false;
     }
     if (!m_lookup->FindRecord() || !m_lookup->ActiveRecord())
         return false; // the lookup told the user
-    const QVariant code = m_lookup->codigo();
-    for (const QVariant &chosen : codigos()) {
+    const QVariant code = m_lookup->code();
+    for (const QVariant &chosen : codes()) {
         if (chosen.toString() == code.toString()) {
             Dialogs::warning(QStringLiteral("Este registro já foi selecionado, verifique!"), {}, this);
-            CheckSequence::focar(m_lookup);
+            CheckSequence::focus(m_lookup);
             return false;
         }
     }
     if (!m_open)
-        abrirLista();
+        openList();
     m_grid->rowModel()->appendRow(
-        {{QStringLiteral("CODIGO"), code}, {QStringLiteral("DESCRICAO"), m_lookup->descricao()}});
+        {{QStringLiteral("CODIGO"), code}, {QStringLiteral("DESCRICAO"), m_lookup->description()}});
     m_lookup->clear();
-    CheckSequence::focar(m_lookup);
+    CheckSequence::focus(m_lookup);
     return true;
 }
 
-void TFrameRegistrosSelecionados::removerAtual()
+void TFrameRegistrosSelecionados::removeCurrent()
 {
     m_grid->rowModel()->removeRowAt(m_grid->currentRowIndex());
 }
 
-void TFrameRegistrosSelecionados::limpar()
+void TFrameRegistrosSelecionados::clear()
 {
-    m_grid->limpar();
+    m_grid->clear();
 }
 
 SqlCondition TFrameRegistrosSelecionados::GetSQLCondition(const QString &qualifier, const QString &column) const
 {
-    return SqlCondition::in(qualifier, column, codigos());
+    return SqlCondition::in(qualifier, column, codes());
 }
 
 bool TFrameRegistrosSelecionados::eventFilter(QObject *watched, QEvent *event)
@@ -138,13 +138,13 @@ bool TFrameRegistrosSelecionados::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_grid && key->key() == Qt::Key_Delete) {
-            removerAtual();
+            removeCurrent();
             return true;
         }
         // Enter on a typed code adds it at once.
         if (watched == m_lookup->codeEdit() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !m_lookup->codeEdit()->text().trimmed().isEmpty()) {
-            adicionar();
+            add();
             return true;
         }
     }

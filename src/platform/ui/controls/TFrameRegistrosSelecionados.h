@@ -30,17 +30,17 @@ public:
     void SetFrameEnabled(bool enabled);
 
     // The list of chosen records exists from the first activation on.
-    bool isListaAberta() const { return m_open; }
-    bool isListaVazia() const;
-    void abrirLista();
-    QVariantList codigos() const;
+    bool isListOpen() const { return m_open; }
+    bool isListEmpty() const;
+    void openList();
+    QVariantList codes() const;
 
     // Adds the lookup's code (checked like any lookup: not found, inactive,
     // already chosen); false when refused.
-    bool adicionar();
-    bool adicionar(const QVariant &code);
-    void removerAtual();
-    void limpar();
+    bool add();
+    bool add(const QVariant &code);
+    void removeCurrent();
+    void clear();
 
     // "QUALIFIER.COLUMN IN (?, ...)" with the chosen codes as values.
     SqlCondition GetSQLCondition(const QString &qualifier, const QString &column) const;

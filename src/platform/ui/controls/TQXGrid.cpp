@@ -37,10 +37,10 @@ TQXGrid::TQXGrid(QWidget *parent)
     setTabKeyNavigation(false);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
-            emit linhaEscolhida(index.row());
+            emit chosenRow(index.row());
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { emit linhaAtualAlterada(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
         horizontalHeader()->setSortIndicatorShown(true);
         applyWidths();
@@ -75,12 +75,12 @@ void TQXGrid::setRows(const RowSet &rows)
         setCurrentRowIndex(0);
 }
 
-void TQXGrid::carregar(Connection &connection, const QString &sql, const QVariantList &values)
+void TQXGrid::load(Connection &connection, const QString &sql, const QVariantList &values)
 {
     setRows(connection.select(sql, values));
 }
 
-void TQXGrid::limpar()
+void TQXGrid::clear()
 {
     m_model->clear();
 }
@@ -102,7 +102,7 @@ void TQXGrid::setCurrentRowIndex(int row)
 void TQXGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        emit linhaEscolhida(currentRowIndex()); // -1 on an empty list: the screen decides
+        emit chosenRow(currentRowIndex()); // -1 on an empty list: the screen decides
         event->accept();
         return;
     }

@@ -25,8 +25,8 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     void setRows(const RowSet &rows);
     // Runs the query and shows its rows.
-    void carregar(Connection &connection, const QString &sql, const QVariantList &values = {});
-    void limpar();
+    void load(Connection &connection, const QString &sql, const QVariantList &values = {});
+    void clear();
 
     int rowCountShown() const { return m_model->rowCount(); }
     bool isEmpty() const { return m_model->rowCount() == 0; }
@@ -42,8 +42,8 @@ public:
 
 signals:
     // Enter or a double click on a row (-1 for Enter on an empty list).
-    void linhaEscolhida(int row);
-    void linhaAtualAlterada(int row);
+    void chosenRow(int row);
+    void currentRowChanged(int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -88,7 +88,7 @@ bool TQXLockup::isReadOnly() const
     return m_code->isReadOnly();
 }
 
-QVariant TQXLockup::codigo() const
+QVariant TQXLockup::code() const
 {
     const QString text = m_code->text().trimmed();
     if (text.isEmpty())
@@ -98,12 +98,12 @@ QVariant TQXLockup::codigo() const
     return text.toLongLong();
 }
 
-int TQXLockup::codigoInt() const
+int TQXLockup::intCode() const
 {
     return m_definition.textCode ? 0 : int(m_code->text().trimmed().toLongLong());
 }
 
-void TQXLockup::setCodigo(const QVariant &code)
+void TQXLockup::setCode(const QVariant &code)
 {
     const QString text = code.isNull() ? QString() : code.toString().trimmed();
     m_code->setText(m_definition.textCode ? text.toUpper() : text);
@@ -111,7 +111,7 @@ void TQXLockup::setCodigo(const QVariant &code)
         ClearResult();
 }
 
-QString TQXLockup::descricao() const
+QString TQXLockup::description() const
 {
     return m_name->text();
 }
@@ -136,29 +136,29 @@ bool TQXLockup::FindRecord()
 
 bool TQXLockup::FindRecord(bool tellUser)
 {
-    const QVariant code = codigo();
+    const QVariant typed = code();
     m_lookedUp = m_code->text().trimmed();
-    if (LookupQuery::isEmptyCode(code, m_definition.textCode)) {
+    if (LookupQuery::isEmptyCode(typed, m_definition.textCode)) {
         m_result = LookupResult();
         m_name->clear();
         return false;
     }
-    m_result = LookupQuery::find(m_connection, m_definition, code);
+    m_result = LookupQuery::find(m_connection, m_definition, typed);
     m_name->setText(m_result.description);
     m_name->setCursorPosition(0);
     if (!m_result.found) {
         if (tellUser)
             tell(m_definition.notFoundKind, m_definition.notFoundMessage);
-        emit naoEncontrado();
+        emit notFound();
         return false;
     }
     if (!m_result.active) {
         if (tellUser)
             tell(m_definition.inactiveKind, m_definition.inactiveMessage);
-        emit inativo();
+        emit inactive();
         return true;
     }
-    emit encontrado(code);
+    emit found(typed);
     return true;
 }
 
@@ -175,7 +175,7 @@ void TQXLockup::tell(LookupDefinition::MessageKind kind, const QString &text)
 
 void TQXLockup::backToCode()
 {
-    CheckSequence::focar(m_code);
+    CheckSequence::focus(m_code);
 }
 
 void TQXLockup::codeLeft(bool byEnter)
@@ -187,7 +187,7 @@ void TQXLockup::codeLeft(bool byEnter)
         const bool hadResult = m_result.found || !m_name->text().isEmpty();
         ClearResult();
         if (hadResult)
-            emit limpo();
+            emit cleared();
         if (byEnter && m_searchOnEmptyEnter)
             openSearch();
         return;
@@ -224,9 +224,9 @@ void TQXLockup::openSearch()
     if (m_searchHandler) {
         m_searchHandler();
     } else if (m_definition.search.isValid()) {
-        const QVariant chosen = TQXSearch::pesquisar(m_connection, m_definition.search, this);
+        const QVariant chosen = TQXSearch::search(m_connection, m_definition.search, this);
         if (chosen.isValid() && !chosen.isNull()) {
-            setCodigo(chosen);
+            setCode(chosen);
             m_busy = true;
             try {
                 FindRecord();
@@ -237,7 +237,7 @@ void TQXLockup::openSearch()
             m_busy = false;
         }
     }
-    CheckSequence::focar(m_code);
+    CheckSequence::focus(m_code);
 }
 
 bool TQXLockup::eventFilter(QObject *watched, QEvent *event)

@@ -45,11 +45,11 @@ public:
     QToolButton *searchButton() const { return m_button; }
 
     // The code typed: a whole number or a text (text codes); null when empty.
-    QVariant codigo() const;
-    int codigoInt() const;
+    QVariant code() const;
+    int intCode() const;
     // Puts a code in the field without looking it up.
-    void setCodigo(const QVariant &code);
-    QString descricao() const;
+    void setCode(const QVariant &code);
+    QString description() const;
 
     // Looks the code up and shows its name; tells the field's messages when
     // the code is not found or inactive (unless told not to). Answers
@@ -70,11 +70,11 @@ public:
     void openSearch();
 
 signals:
-    void encontrado(const QVariant &code);
-    void naoEncontrado();
-    void inativo();
+    void found(const QVariant &code);
+    void notFound();
+    void inactive();
     // The field was left empty.
-    void limpo();
+    void cleared();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

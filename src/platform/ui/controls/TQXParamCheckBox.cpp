@@ -14,8 +14,8 @@ TQXParamCheckBox::TQXParamCheckBox(const QString &text, QWidget *parent)
     : QCheckBox(text, parent)
 { }
 
-void TQXParamCheckBox::vincular(Connection &connection, const QString &tabela, const QString &campo,
-                                const QString &codigo)
+void TQXParamCheckBox::bindTo(Connection &connection, const QString &tabela, const QString &campo,
+                              const QString &codigo)
 {
     m_connection = &connection;
     m_tabela = tabela;
@@ -28,7 +28,7 @@ void TQXParamCheckBox::vincular(Connection &connection, const QString &tabela, c
             m_ligadoSemValor = key->flagUnset();
 }
 
-bool TQXParamCheckBox::ligado(const QString &valor) const
+bool TQXParamCheckBox::isOn(const QString &valor) const
 {
     const QString v = valor.trimmed();
     return m_ligadoSemValor ? v != u"F" : v == u"T";
@@ -37,7 +37,7 @@ bool TQXParamCheckBox::ligado(const QString &valor) const
 void TQXParamCheckBox::Ler()
 {
     ConfigStore store(connection());
-    setChecked(ligado(store.GloGetConfigSystemValue(m_tabela, m_campo, m_codigo)));
+    setChecked(isOn(store.GloGetConfigSystemValue(m_tabela, m_campo, m_codigo)));
 }
 
 void TQXParamCheckBox::Gravar()

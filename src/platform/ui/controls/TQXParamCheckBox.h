@@ -20,7 +20,7 @@ class TQXParamCheckBox : public QCheckBox
     Q_PROPERTY(QString Tabela READ Tabela WRITE setTabela)
     Q_PROPERTY(QString Campo READ Campo WRITE setCampo)
     Q_PROPERTY(QString Codigo READ Codigo WRITE setCodigo)
-    Q_PROPERTY(bool LigadoSemValor READ LigadoSemValor WRITE setLigadoSemValor)
+    Q_PROPERTY(bool LigadoSemValor READ LigadoSemValor WRITE setOnWithoutValue)
 public:
     explicit TQXParamCheckBox(QWidget *parent = nullptr);
     explicit TQXParamCheckBox(const QString &text, QWidget *parent = nullptr);
@@ -32,13 +32,13 @@ public:
     QString Codigo() const { return m_codigo; }
     void setCodigo(const QString &codigo) { m_codigo = codigo; }
     bool LigadoSemValor() const { return m_ligadoSemValor; }
-    void setLigadoSemValor(bool ligado) { m_ligadoSemValor = ligado; }
+    void setOnWithoutValue(bool ligado) { m_ligadoSemValor = ligado; }
     Connection *SQLConnection() const { return m_connection; }
     void setSQLConnection(Connection *connection) { m_connection = connection; }
 
     // Binds the box in one call; a key of SystemSettings also takes its
     // unset reading from there.
-    void vincular(Connection &connection, const QString &tabela, const QString &campo, const QString &codigo);
+    void bindTo(Connection &connection, const QString &tabela, const QString &campo, const QString &codigo);
 
     // Loads the box from the stored flag.
     void Ler();
@@ -47,7 +47,7 @@ public:
     void Gravar();
 
     // Whether a stored value reads as on for this box.
-    bool ligado(const QString &valor) const;
+    bool isOn(const QString &valor) const;
 
 private:
     Connection &connection() const;

@@ -121,7 +121,7 @@ FieldEditor::FieldEditor(const RegisterField &field, Connection &connection, int
     case FieldKind::Lookup: {
         auto *lookup = new TQXLockup(connection, field.lookup, parent);
         connect(lookup->codeEdit(), &QLineEdit::textEdited, this, &FieldEditor::changed);
-        connect(lookup, &TQXLockup::encontrado, this, &FieldEditor::changed);
+        connect(lookup, &TQXLockup::found, this, &FieldEditor::changed);
         m_widget = lookup;
         break;
     }
@@ -173,7 +173,7 @@ QVariant FieldEditor::value() const
         return chosen.isEmpty() ? QVariant() : QVariant(chosen);
     }
     case FieldKind::Lookup:
-        return static_cast<TQXLockup *>(m_widget.data())->codigo();
+        return static_cast<TQXLockup *>(m_widget.data())->code();
     case FieldKind::Memo: {
         const QString typed = static_cast<QPlainTextEdit *>(m_widget.data())->toPlainText().trimmed();
         return typed.isEmpty() ? QVariant() : QVariant(typed);
@@ -218,7 +218,7 @@ void FieldEditor::setValue(const QVariant &value)
     }
     case FieldKind::Lookup: {
         auto *lookup = static_cast<TQXLockup *>(m_widget.data());
-        lookup->setCodigo(value);
+        lookup->setCode(value);
         lookup->FindRecord(false);
         break;
     }

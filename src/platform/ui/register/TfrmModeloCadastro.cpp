@@ -59,10 +59,10 @@ TfrmModeloCadastro::TfrmModeloCadastro(Session &session, const RegisterDefinitio
     , m_store(std::make_unique<RegisterStore>(session.services().connection, session.services().log, definition))
 {
     setWindowTitle(definition.caption);
-    m_store->record().setAfterWrite([this](RecordBuffer &record) { gravarDentroDaTransacao(record); });
-    registrarTabelas({&m_store->record()});
+    m_store->record().setAfterWrite([this](RecordBuffer &record) { writeInTransaction(record); });
+    registerBuffers({&m_store->record()});
     build();
-    novoRegistro();
+    newRecord();
 }
 
 TfrmModeloCadastro::~TfrmModeloCadastro() = default;
@@ -110,7 +110,7 @@ void TfrmModeloCadastro::build()
         m_editors << editor;
         connect(editor, &FieldEditor::changed, this, [this] {
             if (!m_loading)
-                atualizarSituacao();
+                refreshStatus();
         });
 
         int &row = nextRow[field.page];
@@ -202,12 +202,12 @@ void TfrmModeloCadastro::build()
         setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
-void TfrmModeloCadastro::adicionarPainel(QWidget *panel)
+void TfrmModeloCadastro::addPanel(QWidget *panel)
 {
     m_extra->addWidget(panel);
 }
 
-QWidget *TfrmModeloCadastro::pagina(const QString &caption) const
+QWidget *TfrmModeloCadastro::page(const QString &caption) const
 {
     return m_pages.value(caption);
 }
@@ -221,50 +221,50 @@ FieldEditor *TfrmModeloCadastro::editor(const QString &column) const
     return nullptr;
 }
 
-QWidget *TfrmModeloCadastro::campo(const QString &column) const
+QWidget *TfrmModeloCadastro::fieldWidget(const QString &column) const
 {
     FieldEditor *e = editor(column);
     return e ? e->widget() : nullptr;
 }
 
-QVariant TfrmModeloCadastro::valor(const QString &column) const
+QVariant TfrmModeloCadastro::value(const QString &column) const
 {
     FieldEditor *e = editor(column);
     return e ? e->value() : m_store->record().value(column);
 }
 
-void TfrmModeloCadastro::setValor(const QString &column, const QVariant &value)
+void TfrmModeloCadastro::setValue(const QString &column, const QVariant &value)
 {
     if (FieldEditor *e = editor(column))
         e->setValue(value);
     else
         m_store->record().setValue(column, value);
-    atualizarSituacao();
+    refreshStatus();
 }
 
-QList<QWidget *> TfrmModeloCadastro::botoes() const
+QList<QWidget *> TfrmModeloCadastro::buttons() const
 {
     return {m_save, m_cancel, m_new, m_delete, m_search, m_close};
 }
 
-void TfrmModeloCadastro::mostrarRegistro()
+void TfrmModeloCadastro::showRecord()
 {
     m_loading = true;
     const RecordBuffer &record = m_store->record();
     for (FieldEditor *e : std::as_const(m_editors))
         e->setValue(record.value(e->column()));
     m_loading = false;
-    atualizarBotoes();
-    atualizarSituacao();
+    updateButtons();
+    refreshStatus();
 }
 
-void TfrmModeloCadastro::atualizarBotoes()
+void TfrmModeloCadastro::updateButtons()
 {
     // Nothing stored yet, nothing to delete.
     m_delete->setEnabled(!m_store->isNew());
 }
 
-void TfrmModeloCadastro::copiarParaRegistro()
+void TfrmModeloCadastro::copyToRecord()
 {
     RecordBuffer &record = m_store->record();
     for (FieldEditor *e : std::as_const(m_editors)) {
@@ -276,7 +276,7 @@ void TfrmModeloCadastro::copiarParaRegistro()
     }
 }
 
-bool TfrmModeloCadastro::houveAlteracao() const
+bool TfrmModeloCadastro::hasChanges() const
 {
     const RecordBuffer &record = m_store->record();
     for (FieldEditor *e : m_editors) {
@@ -289,66 +289,66 @@ bool TfrmModeloCadastro::houveAlteracao() const
     return false;
 }
 
-void TfrmModeloCadastro::atualizarSituacao()
+void TfrmModeloCadastro::refreshStatus()
 {
     QString text;
     if (definition().keyMode == KeyMode::Fixed)
-        text = houveAlteracao() ? QStringLiteral("Alterado, não gravado") : QString();
+        text = hasChanges() ? QStringLiteral("Alterado, não gravado") : QString();
     else if (m_store->isNew())
         text = QStringLiteral("Novo registro");
     else
         text = QStringLiteral("Alterando o registro %1").arg(m_store->record().keyValues().last().toString());
-    if (definition().keyMode != KeyMode::Fixed && houveAlteracao())
+    if (definition().keyMode != KeyMode::Fixed && hasChanges())
         text += QStringLiteral(" (alterado)");
     m_situacao->setText(text);
 }
 
-void TfrmModeloCadastro::focarPrimeiroCampo()
+void TfrmModeloCadastro::focusFirstField()
 {
     for (FieldEditor *e : std::as_const(m_editors)) {
         if (!e->isReadOnly() && e->widget()->isEnabled()) {
-            CheckSequence::focar(e->widget());
+            CheckSequence::focus(e->widget());
             return;
         }
     }
 }
 
-void TfrmModeloCadastro::novoRegistro()
+void TfrmModeloCadastro::newRecord()
 {
     m_store->startNew();
-    mostrarRegistro();
+    showRecord();
     if (definition().keyMode == KeyMode::Fixed)
-        registroEmEdicao();
+        recordLoaded();
     else
-        registroNovo();
-    focarPrimeiroCampo();
+        newRecordPrepared();
+    focusFirstField();
 }
 
-bool TfrmModeloCadastro::carregarRegistro(const QVariantList &key)
+bool TfrmModeloCadastro::loadRecord(const QVariantList &key)
 {
     const bool found = m_store->load(key);
     if (!found && definition().keyMode == KeyMode::Generator) {
         Dialogs::information(definition().notFoundMessage, {}, this);
-        novoRegistro();
+        newRecord();
         return false;
     }
-    mostrarRegistro();
+    showRecord();
     if (found)
-        registroEmEdicao();
+        recordLoaded();
     else
-        registroNovo();
+        newRecordPrepared();
     return found;
 }
 
-QVariantList TfrmModeloCadastro::chaveDigitada() const
+QVariantList TfrmModeloCadastro::typedKey() const
 {
     QVariantList key;
     for (const QString &column : definition().keyColumns())
-        key << valor(column);
+        key << value(column);
     return key;
 }
 
-bool TfrmModeloCadastro::chaveCompleta(const QVariantList &key) const
+bool TfrmModeloCadastro::isKeyComplete(const QVariantList &key) const
 {
     const QStringList columns = definition().keyColumns();
     for (int i = 0; i < columns.size(); ++i) {
@@ -358,20 +358,20 @@ bool TfrmModeloCadastro::chaveCompleta(const QVariantList &key) const
     return !columns.isEmpty();
 }
 
-bool TfrmModeloCadastro::descartarAlteracoes()
+bool TfrmModeloCadastro::discardChanges()
 {
-    if (!houveAlteracao())
+    if (!hasChanges())
         return true;
-    return confirmar(QStringLiteral("As alterações deste registro ainda não foram gravadas.\r\n"
-                                    "Deseja descartá-las?"));
+    return askToConfirm(QStringLiteral("As alterações deste registro ainda não foram gravadas.\r\n"
+                                       "Deseja descartá-las?"));
 }
 
-void TfrmModeloCadastro::codigoExit()
+void TfrmModeloCadastro::codeExit()
 {
     if (m_loading || definition().keyMode == KeyMode::Fixed)
         return;
-    const QVariantList typed = chaveDigitada();
-    if (!chaveCompleta(typed))
+    const QVariantList typed = typedKey();
+    if (!isKeyComplete(typed))
         return;
     // The record on screen already has this key.
     const QVariantList current = m_store->record().keyValues();
@@ -387,7 +387,7 @@ void TfrmModeloCadastro::codigoExit()
         for (int i = 0; i < typed.size(); ++i)
             editor(keyColumns.at(i))->setValue(current.value(i));
         m_loading = false;
-        CheckSequence::focar(campo(keyColumns.last()));
+        CheckSequence::focus(fieldWidget(keyColumns.last()));
     };
     const bool exists = m_store->exists(typed);
     if (!exists && definition().keyMode == KeyMode::Generator) {
@@ -398,7 +398,7 @@ void TfrmModeloCadastro::codigoExit()
         return;
     }
     // Another record is about to replace what is on screen.
-    if ((exists || !m_store->isNew()) && !descartarAlteracoes()) {
+    if ((exists || !m_store->isNew()) && !discardChanges()) {
         backToCurrentKey();
         return;
     }
@@ -410,7 +410,7 @@ void TfrmModeloCadastro::codigoExit()
                 keep.insert(e->column(), e->value());
         }
     }
-    carregarRegistro(typed);
+    loadRecord(typed);
     if (!keep.isEmpty()) {
         m_loading = true;
         for (auto it = keep.cbegin(); it != keep.cend(); ++it) {
@@ -418,14 +418,14 @@ void TfrmModeloCadastro::codigoExit()
                 editor(it.key())->setValue(it.value());
         }
         m_loading = false;
-        atualizarSituacao();
+        refreshStatus();
     }
 }
 
 void TfrmModeloCadastro::btnGravarClick()
 {
-    ButtonsBusy busy(botoes(), [this] { atualizarBotoes(); });
-    copiarParaRegistro();
+    ButtonsBusy busy(buttons(), [this] { updateButtons(); });
+    copyToRecord();
 
     CheckSequence checks(this);
     for (FieldEditor *e : std::as_const(m_editors)) {
@@ -445,10 +445,10 @@ void TfrmModeloCadastro::btnGravarClick()
             return refusal ? refusal->message : QString();
         },
         nullptr);
-    validarTela(checks);
+    validateScreen(checks);
     if (!checks.run()) {
         if (!recordFocus.isEmpty())
-            CheckSequence::focar(campo(recordFocus));
+            CheckSequence::focus(fieldWidget(recordFocus));
         return;
     }
 
@@ -456,7 +456,7 @@ void TfrmModeloCadastro::btnGravarClick()
     const auto refusal = m_store->save(false);
     if (refusal) {
         Dialogs::warning(refusal->message, {}, this);
-        CheckSequence::focar(refusal->column.isEmpty() ? nullptr : campo(refusal->column));
+        CheckSequence::focus(refusal->column.isEmpty() ? nullptr : fieldWidget(refusal->column));
         return;
     }
     const QVariantList key = m_store->lastSavedKey();
@@ -464,49 +464,49 @@ void TfrmModeloCadastro::btnGravarClick()
                              ? QStringLiteral("Registro gravado com sucesso! Código: %1.").arg(key.value(0).toString())
                              : QStringLiteral("Registro gravado com sucesso!"),
                          {}, this);
-    aposGravar();
-    emit registroGravado(key);
+    afterSave();
+    emit recordSaved(key);
     if (definition().keyMode == KeyMode::Fixed)
-        carregarRegistro(definition().fixedKey);
+        loadRecord(definition().fixedKey);
     else
-        novoRegistro();
+        newRecord();
 }
 
 void TfrmModeloCadastro::btnCancelarClick()
 {
-    ButtonsBusy busy(botoes(), [this] { atualizarBotoes(); });
-    if (!confirmar(QStringLiteral("Tem certeza que deseja cancelar as alterações?")))
+    ButtonsBusy busy(buttons(), [this] { updateButtons(); });
+    if (!askToConfirm(QStringLiteral("Tem certeza que deseja cancelar as alterações?")))
         return;
     if (definition().keyMode == KeyMode::Fixed)
-        carregarRegistro(definition().fixedKey);
+        loadRecord(definition().fixedKey);
     else
-        novoRegistro();
+        newRecord();
 }
 
 void TfrmModeloCadastro::btnNovoClick()
 {
-    if (!descartarAlteracoes())
+    if (!discardChanges())
         return;
-    novoRegistro();
+    newRecord();
 }
 
 void TfrmModeloCadastro::btnExcluirClick()
 {
-    ButtonsBusy busy(botoes(), [this] { atualizarBotoes(); });
+    ButtonsBusy busy(buttons(), [this] { updateButtons(); });
     if (m_store->isNew()) {
         Dialogs::information(QStringLiteral("Escolha um registro gravado para excluir, verifique!"), {}, this);
         return;
     }
-    if (!confirmar(QStringLiteral("Tem certeza que deseja excluir este registro?")))
+    if (!askToConfirm(QStringLiteral("Tem certeza que deseja excluir este registro?")))
         return;
     const auto refusal = m_store->remove();
     if (refusal) {
         Dialogs::warning(refusal->message, {}, this);
-        CheckSequence::focar(campo(definition().keyColumns().value(0)));
+        CheckSequence::focus(fieldWidget(definition().keyColumns().value(0)));
         return;
     }
     Dialogs::information(QStringLiteral("Registro excluído com sucesso!"), {}, this);
-    novoRegistro();
+    newRecord();
 }
 
 void TfrmModeloCadastro::btnPesquisarClick()
@@ -516,24 +516,25 @@ void TfrmModeloCadastro::btnPesquisarClick()
     TQXSearch search(m_store->connection(), definition().search, this);
     if (!search.Show().isValid())
         return;
-    if (!descartarAlteracoes())
+    if (!discardChanges())
         return;
     // The key comes from the chosen row (every key column must be among the
     // search's columns; a one-column key may also be its return column).
     const QStringList keys = definition().keyColumns();
-    const QVariantMap row = search.linhaEscolhida();
+    const QVariantMap row = search.chosenRow();
     QVariantList key;
     for (const QString &column : keys)
-        key << row.value(column, keys.size() == 1 ? search.valorEscolhido() : QVariant());
-    carregarRegistro(key);
-    focarPrimeiroCampo();
+        key << row.value(column, keys.size() == 1 ? search.chosenValue() : QVariant());
+    loadRecord(key);
+    focusFirstField();
 }
 
 bool TfrmModeloCadastro::FormCloseQuery()
 {
-    if (!houveAlteracao())
+    if (!hasChanges())
         return true;
-    return confirmar(QStringLiteral("Existem alterações que não foram gravadas.\r\nDeseja fechar a tela assim mesmo?"));
+    return askToConfirm(
+        QStringLiteral("Existem alterações que não foram gravadas.\r\nDeseja fechar a tela assim mesmo?"));
 }
 
 bool TfrmModeloCadastro::eventFilter(QObject *watched, QEvent *event)
@@ -557,7 +558,7 @@ bool TfrmModeloCadastro::eventFilter(QObject *watched, QEvent *event)
             auto *focus = static_cast<QFocusEvent *>(event);
             if (focus->reason() == Qt::TabFocusReason || focus->reason() == Qt::BacktabFocusReason
                 || focus->reason() == Qt::MouseFocusReason || focus->reason() == Qt::OtherFocusReason)
-                codigoExit();
+                codeExit();
         }
     }
     if (owner && event->type() == QEvent::KeyPress && !owner->lookup() && owner->field().kind != FieldKind::Memo) {
@@ -565,7 +566,7 @@ bool TfrmModeloCadastro::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
             if (owner->field().key && owner->column() == definition().keyColumns().last()) {
-                codigoExit();
+                codeExit();
                 if (!m_store->isNew() || definition().keyMode != KeyMode::Generator
                     || !RegisterStore::isBlank(owner->field(), owner->value()))
                     focusNextChild();

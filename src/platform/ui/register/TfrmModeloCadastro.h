@@ -38,9 +38,9 @@ public:
     RegisterStore &store() { return *m_store; }
     const RegisterDefinition &definition() const { return m_store->definition(); }
     FieldEditor *editor(const QString &column) const;
-    QWidget *campo(const QString &column) const; // the editor's widget
-    QVariant valor(const QString &column) const; // as shown on screen
-    void setValor(const QString &column, const QVariant &value);
+    QWidget *fieldWidget(const QString &column) const; // the editor's widget
+    QVariant value(const QString &column) const; // as shown on screen
+    void setValue(const QString &column, const QVariant &value);
 
     QPushButton *btnGravar() const { return m_save; }
     QPushButton *btnCancelar() const { return m_cancel; }
@@ -50,9 +50,9 @@ public:
     // A line above the buttons for the register's status (hidden while empty).
     QLabel *lblStatus() const { return m_status; }
 
-    bool isNovoRegistro() const { return m_store->isNew(); }
+    bool isNewRecord() const { return m_store->isNew(); }
     // Whether the screen shows changes not yet saved.
-    bool houveAlteracao() const;
+    bool hasChanges() const;
 
 public slots:
     // The save button ("Gravar"): checks, writes, tells, and starts a new record.
@@ -63,47 +63,47 @@ public slots:
     void btnExcluirClick();
     void btnPesquisarClick();
     // The code field's exit step: loads the record of the typed code.
-    void codigoExit();
+    void codeExit();
     // Opens a record for editing (true when it exists).
-    bool carregarRegistro(const QVariantList &key);
+    bool loadRecord(const QVariantList &key);
     // A new, empty record.
-    void novoRegistro();
+    void newRecord();
 
 signals:
-    void registroGravado(const QVariantList &key);
+    void recordSaved(const QVariantList &key);
 
 protected:
     // After a record is loaded for editing.
-    virtual void registroEmEdicao() { }
+    virtual void recordLoaded() { }
     // After a new record is prepared.
-    virtual void registroNovo() { }
+    virtual void newRecordPrepared() { }
     // After a record was written.
-    virtual void aposGravar() { }
+    virtual void afterSave() { }
     // Checks of the screen's own widgets, run after the fields' checks.
-    virtual void validarTela(CheckSequence &checks) { Q_UNUSED(checks); }
+    virtual void validateScreen(CheckSequence &checks) { Q_UNUSED(checks); }
     // Inside the writing transaction, after the row was written.
-    virtual void gravarDentroDaTransacao(RecordBuffer &record) { Q_UNUSED(record); }
+    virtual void writeInTransaction(RecordBuffer &record) { Q_UNUSED(record); }
 
     // Adds a panel of the register's own below the fields.
-    void adicionarPainel(QWidget *panel);
+    void addPanel(QWidget *panel);
     // The page (tab) of the fields; created when a field names it.
-    QWidget *pagina(const QString &caption) const;
+    QWidget *page(const QString &caption) const;
 
     bool FormCloseQuery() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
-    void mostrarRegistro();
-    void copiarParaRegistro();
-    QVariantList chaveDigitada() const;
-    bool chaveCompleta(const QVariantList &key) const;
-    bool descartarAlteracoes();
-    void atualizarSituacao();
+    void showRecord();
+    void copyToRecord();
+    QVariantList typedKey() const;
+    bool isKeyComplete(const QVariantList &key) const;
+    bool discardChanges();
+    void refreshStatus();
     // The buttons as the record on screen allows them.
-    void atualizarBotoes();
-    void focarPrimeiroCampo();
-    QList<QWidget *> botoes() const;
+    void updateButtons();
+    void focusFirstField();
+    QList<QWidget *> buttons() const;
 
     std::unique_ptr<RegisterStore> m_store;
     QList<FieldEditor *> m_editors;

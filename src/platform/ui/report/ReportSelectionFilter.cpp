@@ -34,7 +34,7 @@ bool ReportSelectionFilter::onlySelected() const
 
 void ReportSelectionFilter::settle()
 {
-    if (onlySelected() && (!m_frame->isListaAberta() || m_frame->isListaVazia()))
+    if (onlySelected() && (!m_frame->isListOpen() || m_frame->isListEmpty()))
         m_radio->setItemIndex(0);
 }
 
@@ -43,7 +43,7 @@ QString ReportSelectionFilter::codes() const
     if (!onlySelected())
         return {};
     QStringList codes;
-    for (const QVariant &code : m_frame->codigos())
+    for (const QVariant &code : m_frame->codes())
         codes << code.toString();
     return codes.join(u',');
 }

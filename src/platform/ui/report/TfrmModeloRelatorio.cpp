@@ -172,7 +172,7 @@ void TfrmModeloRelatorio::showRefusal(const ReportRefusal &refusal)
             continue;
         if (refusal.resetTo && b.write)
             b.write(*refusal.resetTo);
-        CheckSequence::focar(b.field);
+        CheckSequence::focus(b.field);
         break;
     }
 }

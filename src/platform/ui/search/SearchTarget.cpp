@@ -13,7 +13,7 @@ void write(QWidget *target, const QVariant &value)
     if (!target)
         return;
     if (auto *lookup = qobject_cast<TQXLockup *>(target)) {
-        lookup->setCodigo(value);
+        lookup->setCode(value);
         lookup->FindRecord();
     } else if (auto *number = qobject_cast<TQXNumberEdit *>(target)) {
         number->setValue(value);

@@ -70,23 +70,23 @@ TQXSearch::TQXSearch(Connection &connection, const SearchDefinition &definition,
     bottom->addWidget(cancel);
     layout->addLayout(bottom);
 
-    connect(m_search, &QPushButton::clicked, this, [this] { pesquisar(); });
-    connect(choose, &QPushButton::clicked, this, &TQXSearch::escolher);
+    connect(m_search, &QPushButton::clicked, this, [this] { search(); });
+    connect(choose, &QPushButton::clicked, this, &TQXSearch::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &TQXGrid::linhaEscolhida, this, &TQXSearch::escolher);
+    connect(m_grid, &TQXGrid::chosenRow, this, &TQXSearch::choose);
     connect(m_column, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_text->text().trimmed().isEmpty())
-            pesquisar();
+            search();
     });
     if (definition.startOpen) {
         // Small lists narrow while the user types.
-        connect(m_text, &QLineEdit::textChanged, this, [this] { pesquisar(); });
+        connect(m_text, &QLineEdit::textChanged, this, [this] { search(); });
     }
 
     resize(std::clamp(width + 60, 520, 1000), 440);
     m_text->setFocus();
     if (definition.startOpen)
-        pesquisar(QString());
+        search(QString());
     else
         m_count->setText(QStringLiteral("Digite o texto e tecle Enter para pesquisar."));
 }
@@ -96,12 +96,12 @@ QString TQXSearch::chosenColumn() const
     return m_column->currentData().toString();
 }
 
-void TQXSearch::pesquisar()
+void TQXSearch::search()
 {
-    pesquisar(m_text->text());
+    search(m_text->text());
 }
 
-void TQXSearch::pesquisar(const QString &text)
+void TQXSearch::search(const QString &text)
 {
     m_grid->setRows(m_query.run(text, chosenColumn()));
     const int n = m_grid->rowCountShown();
@@ -113,7 +113,7 @@ void TQXSearch::pesquisar(const QString &text)
         m_count->setText(QStringLiteral("%1 registro(s) encontrado(s).").arg(n));
 }
 
-bool TQXSearch::escolher()
+bool TQXSearch::choose()
 {
     const int row = m_grid->currentRowIndex();
     if (row < 0)
@@ -131,7 +131,7 @@ QVariant TQXSearch::Show()
     return {};
 }
 
-QVariant TQXSearch::pesquisar(Connection &connection, const SearchDefinition &definition, QWidget *parent)
+QVariant TQXSearch::search(Connection &connection, const SearchDefinition &definition, QWidget *parent)
 {
     TQXSearch search(connection, definition, parent);
     return search.Show();
@@ -147,11 +147,11 @@ bool TQXSearch::eventFilter(QObject *watched, QEvent *event)
             // A list that waits for the text is searched first; a list already
             // narrowed by typing gives its current row.
             if (!m_definition.startOpen && m_grid->isEmpty()) {
-                pesquisar();
+                search();
                 if (!m_grid->isEmpty())
                     m_grid->setFocus();
-            } else if (!escolher()) {
-                pesquisar();
+            } else if (!choose()) {
+                search();
             }
             return true;
         case Qt::Key_Down:

@@ -27,18 +27,18 @@ public:
 
     // Shows the list modally; the chosen value, or an invalid value.
     QVariant Show();
-    static QVariant pesquisar(Connection &connection, const SearchDefinition &definition, QWidget *parent);
+    static QVariant search(Connection &connection, const SearchDefinition &definition, QWidget *parent);
 
     // Lists the rows for the text (the text field's when none is given).
-    void pesquisar();
-    void pesquisar(const QString &text);
+    void search();
+    void search(const QString &text);
     // Chooses the current row and closes; false on an empty list.
-    bool escolher();
-    QVariant valorEscolhido() const { return m_chosen; }
-    QVariantMap linhaEscolhida() const { return m_chosenRow; }
+    bool choose();
+    QVariant chosenValue() const { return m_chosen; }
+    QVariantMap chosenRow() const { return m_chosenRow; }
 
     TQXGrid *grid() const { return m_grid; }
-    QLineEdit *texto() const { return m_text; }
+    QLineEdit *text() const { return m_text; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -92,13 +92,13 @@ TfrmPesquisaClientesNovo::TfrmPesquisaClientesNovo(Session &session, QWidget *ow
     m_text->setObjectName(QStringLiteral("edtPesquisa"));
     m_text->setPlaceholderText(QStringLiteral("Digite e tecle Enter"));
     m_text->installEventFilter(this);
-    auto *search = new QPushButton(QStringLiteral("P&esquisar"), this);
-    search->setObjectName(QStringLiteral("btnPesquisar"));
-    search->setAutoDefault(false);
+    auto *searchButton = new QPushButton(QStringLiteral("P&esquisar"), this);
+    searchButton->setObjectName(QStringLiteral("btnPesquisar"));
+    searchButton->setAutoDefault(false);
     top->addWidget(label);
     top->addWidget(m_field);
     top->addWidget(m_text, 1);
-    top->addWidget(search);
+    top->addWidget(searchButton);
     layout->addLayout(top);
     m_anywhere = new QCheckBox(QStringLiteral("Procurar em &qualquer parte do nome"), this);
     m_anywhere->setObjectName(QStringLiteral("chkQualquerParte"));
@@ -106,7 +106,7 @@ TfrmPesquisaClientesNovo::TfrmPesquisaClientesNovo(Session &session, QWidget *ow
 
     m_grid = new TQXGrid(this);
     m_grid->setObjectName(QStringLiteral("grdClientes"));
-    configurarColunas();
+    setUpColumns();
     layout->addWidget(m_grid, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -123,10 +123,10 @@ TfrmPesquisaClientesNovo::TfrmPesquisaClientesNovo(Session &session, QWidget *ow
     bottom->addWidget(cancel);
     layout->addLayout(bottom);
 
-    connect(search, &QPushButton::clicked, this, [this] { pesquisar(); });
-    connect(choose, &QPushButton::clicked, this, &TfrmPesquisaClientesNovo::escolher);
+    connect(searchButton, &QPushButton::clicked, this, [this] { search(); });
+    connect(choose, &QPushButton::clicked, this, &TfrmPesquisaClientesNovo::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &TQXGrid::linhaEscolhida, this, &TfrmPesquisaClientesNovo::escolher);
+    connect(m_grid, &TQXGrid::chosenRow, this, &TfrmPesquisaClientesNovo::choose);
     connect(m_field, &QComboBox::currentIndexChanged, this, [this] {
         const bool name = m_field->currentData().toInt() == int(TCampoPesquisaCliente::Nome);
         m_anywhere->setEnabled(name);
@@ -141,12 +141,12 @@ TfrmPesquisaClientesNovo::TfrmPesquisaClientesNovo(Session &session, QWidget *ow
     // The lists of patients in hospital and of recent discharges are short:
     // they show at once. The whole register waits for a name.
     if (opcoes.filtro != TFiltroPesquisaCliente::Todos)
-        pesquisar();
+        search();
     else
         m_count->setText(QStringLiteral("Digite o início do nome e tecle Enter."));
 }
 
-void TfrmPesquisaClientesNovo::configurarColunas()
+void TfrmPesquisaClientesNovo::setUpColumns()
 {
     using F = GridColumn::Format;
     QList<GridColumn> columns;
@@ -180,7 +180,7 @@ void TfrmPesquisaClientesNovo::configurarColunas()
     m_grid->setColumns(columns);
 }
 
-void TfrmPesquisaClientesNovo::pesquisar()
+void TfrmPesquisaClientesNovo::search()
 {
     const auto field = TCampoPesquisaCliente(m_field->currentData().toInt());
     const RowSet rows = m_query.run(m_session.services().connection, field, m_text->text(), m_anywhere->isChecked());
@@ -194,7 +194,7 @@ void TfrmPesquisaClientesNovo::pesquisar()
         m_count->setText(QStringLiteral("%1 cliente(s) encontrado(s).").arg(n));
 }
 
-bool TfrmPesquisaClientesNovo::escolher()
+bool TfrmPesquisaClientesNovo::choose()
 {
     const int row = m_grid->currentRowIndex();
     if (row < 0)
@@ -209,10 +209,10 @@ bool TfrmPesquisaClientesNovo::escolher()
     return true;
 }
 
-bool TfrmPesquisaClientesNovo::pesquisar(Session &session, QWidget *owner, const Opcoes &opcoes)
+bool TfrmPesquisaClientesNovo::search(Session &session, QWidget *owner, const Opcoes &opcoes)
 {
-    TfrmPesquisaClientesNovo search(session, owner, opcoes);
-    return search.exec() == QDialog::Accepted;
+    TfrmPesquisaClientesNovo dialog(session, owner, opcoes);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool TfrmPesquisaClientesNovo::eventFilter(QObject *watched, QEvent *event)
@@ -222,7 +222,7 @@ bool TfrmPesquisaClientesNovo::eventFilter(QObject *watched, QEvent *event)
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            pesquisar();
+            search();
             if (!m_grid->isEmpty())
                 m_grid->setFocus();
             return true;

@@ -25,7 +25,7 @@ class TQXGrid;
 //     TfrmPesquisaClientesNovo::Opcoes o;
 //     o.alvoInternacao = QXLkpCD_INTERNACAO; // gets the admission code
 //     o.filtro = TFiltroPesquisaCliente::Internados;
-//     TfrmPesquisaClientesNovo::pesquisar(session(), this, o);
+//     TfrmPesquisaClientesNovo::search(session(), this, o);
 class TfrmPesquisaClientesNovo : public QDialog
 {
     Q_OBJECT
@@ -47,24 +47,24 @@ public:
 
     // Shows the search modally; true when a patient was chosen (and written
     // into the targets).
-    static bool pesquisar(Session &session, QWidget *owner, const Opcoes &opcoes);
+    static bool search(Session &session, QWidget *owner, const Opcoes &opcoes);
 
     // Lists the patients for the typed text.
-    void pesquisar();
+    void search();
     // Writes the current row into the targets and closes; false on an empty list.
-    bool escolher();
-    int registroEscolhido() const { return m_registro; }
-    int internacaoEscolhida() const { return m_internacao; }
+    bool choose();
+    int chosenRecord() const { return m_registro; }
+    int chosenAdmission() const { return m_internacao; }
 
     TQXGrid *grid() const { return m_grid; }
-    QLineEdit *texto() const { return m_text; }
-    QComboBox *campo() const { return m_field; }
+    QLineEdit *text() const { return m_text; }
+    QComboBox *searchFieldBox() const { return m_field; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void configurarColunas();
+    void setUpColumns();
 
     Session &m_session;
     Opcoes m_opcoes;
