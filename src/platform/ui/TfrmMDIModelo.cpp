@@ -19,11 +19,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 
-#include <atomic>
-#include <memory>
 
 namespace corvalis {
 
@@ -76,14 +73,7 @@ TfrmMDIModelo::TfrmMDIModelo(Session &session, QWidget *parent)
     TimerConexao->start();
 }
 
-TfrmMDIModelo::~TfrmMDIModelo()
-{
-    // The probe's wait is bounded; it must not outlive the window it reports to.
-    if (m_probe) {
-        m_probe->wait();
-        delete m_probe;
-    }
-}
+TfrmMDIModelo::~TfrmMDIModelo() = default;
 
 void TfrmMDIModelo::updateClock()
 {
@@ -92,7 +82,7 @@ void TfrmMDIModelo::updateClock()
 
 void TfrmMDIModelo::checkConnection()
 {
-    if (m_probe)
+    if (m_probing)
         return; // the previous probe is still waiting for the server
     Connection &connection = m_session.conecta().SQLCnPrincipal();
     const DatabaseTarget target = connection.target();
@@ -100,14 +90,11 @@ void TfrmMDIModelo::checkConnection()
         showConnection(connection.answers());
         return;
     }
-    auto reachable = std::make_shared<std::atomic_bool>(false);
-    m_probe = QThread::create([target, reachable] { *reachable = ServerProbe::reachable(target); });
-    connect(m_probe, &QThread::finished, this, [this, reachable] {
-        m_probe->deleteLater();
-        m_probe.clear();
-        showConnection(*reachable && m_session.conecta().SQLCnPrincipal().answers());
+    m_probing = true;
+    ServerProbe::ask(target, this, [this](bool reachable) {
+        m_probing = false;
+        showConnection(reachable && m_session.conecta().SQLCnPrincipal().answers());
     });
-    m_probe->start();
 }
 
 void TfrmMDIModelo::showConnection(bool answers)

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QVariantMap>
 
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QThread;
 class QTimer;
 
 namespace corvalis {
@@ -72,7 +70,7 @@ private:
 
     Session &m_session;
     QMdiArea *m_mdi = nullptr;
-    QPointer<QThread> m_probe; // the server probe under way, if any
+    bool m_probing = false; // a server probe is under way
 };
 
 } // namespace corvalis
