@@ -178,7 +178,7 @@ int ProgramStart::run(int &argc, char **argv)
     QObject::connect(&instance, &TadpInstanceControl::commandReceived, &frmPrincipal,
                      [&frmPrincipal](const QString &command) {
                          if (command == TadpInstanceControl::CloseAllCommand)
-                             frmPrincipal.encerrarPorSolicitacao();
+                             frmPrincipal.closeOnRequest();
                      });
     // One workstation may deliver the HL7 outbox itself, on its own thread
     // and connection, instead of a service.

@@ -191,7 +191,7 @@ void TfrmPrincipal::openStandaloneWindow(const MainMenuDefinition::Action &actio
     screen->show();
 }
 
-void TfrmPrincipal::encerrarPorSolicitacao()
+void TfrmPrincipal::closeOnRequest()
 {
     closeAllScreens();
     const QList<QWidget *> windows = QApplication::topLevelWidgets();

@@ -28,7 +28,7 @@ public:
     QMenu *menuAtPath(const QStringList &path) const { return m_menus.value(path.join(u'|')); }
 
     // The shut-down request of another process: closes every screen and ends.
-    void encerrarPorSolicitacao();
+    void closeOnRequest();
 
 private:
     void createActions();
