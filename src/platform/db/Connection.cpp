@@ -158,7 +158,8 @@ void Connection::begin()
         if (!isOpen())
             throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."),
                                 DatabaseError::Kind::Connection);
-        m_transaction = std::make_unique<ClientTransaction>(database(), m_lockTimeout, m_statements.get());
+        m_transaction = std::make_unique<ClientTransaction>(database(), m_lockTimeout,
+                                                            m_reuseStatements ? m_statements.get() : nullptr);
         m_doomed = false;
     }
     ++m_depth;
@@ -213,6 +214,13 @@ EventChannel &Connection::events()
 int Connection::statementsPrepared() const
 {
     return m_statements->prepareCount();
+}
+
+void Connection::setStatementReuse(bool on)
+{
+    m_reuseStatements = on;
+    if (!on && isOpen())
+        m_statements->clear();
 }
 
 bool Connection::isEmbeddedEngine()

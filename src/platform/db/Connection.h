@@ -81,6 +81,10 @@ public:
     // prepared since it was made: a statement run again by a later
     // transaction is not prepared again (tests and benchmarks read it).
     int statementsPrepared() const;
+    // Whether statements stay prepared from one transaction to the next (on
+    // by default; off, each transaction prepares its own, as a benchmark
+    // compares).
+    void setStatementReuse(bool on);
 
 private:
     QString m_name;
@@ -93,6 +97,7 @@ private:
     // The statements the attachment keeps prepared between transactions;
     // freed before it detaches.
     std::unique_ptr<StatementCache> m_statements;
+    bool m_reuseStatements = true;
 };
 
 // Groups the statements of one write operation: commits on commit(), rolls
