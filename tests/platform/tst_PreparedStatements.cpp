@@ -11,6 +11,7 @@
 
 using namespace corvalis;
 using corvalis::test::TestDatabase;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -97,13 +98,14 @@ void tst_PreparedStatements::aTableChangedByAnotherWorkstationAnswersItsNewColum
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QVariant>("last"); // the last column's value in the row
-    QTest::newRow("column added") << "ALTER TABLE T_CACHE ADD Y INTEGER DEFAULT 7 NOT NULL"
-                                  << QStringList {"X", "Z", "Y"} << QVariant(7);
-    QTest::newRow("column dropped") << "ALTER TABLE T_CACHE DROP Z" << QStringList {"X"} << QVariant(5);
-    QTest::newRow("column widened to BIGINT")
-        << "ALTER TABLE T_CACHE ALTER X TYPE BIGINT, DROP Z" << QStringList {"X"} << QVariant(qlonglong(5));
-    QTest::newRow("column renamed") << "ALTER TABLE T_CACHE ALTER Z TO W" << QStringList {"X", "W"}
-                                    << QVariant(QStringLiteral("cinco"));
+    QTest::newRow("column added") << QStringLiteral("ALTER TABLE T_CACHE ADD Y INTEGER DEFAULT 7 NOT NULL")
+                                  << QStringList {u"X"_s, u"Z"_s, u"Y"_s} << QVariant(7);
+    QTest::newRow("column dropped") << QStringLiteral("ALTER TABLE T_CACHE DROP Z") << QStringList {u"X"_s}
+                                    << QVariant(5);
+    QTest::newRow("column widened to BIGINT") << QStringLiteral("ALTER TABLE T_CACHE ALTER X TYPE BIGINT, DROP Z")
+                                              << QStringList {u"X"_s} << QVariant(qlonglong(5));
+    QTest::newRow("column renamed") << QStringLiteral("ALTER TABLE T_CACHE ALTER Z TO W")
+                                    << QStringList {u"X"_s, u"W"_s} << QVariant(QStringLiteral("cinco"));
 }
 
 void tst_PreparedStatements::aTableChangedByAnotherWorkstationAnswersItsNewColumns()
@@ -116,7 +118,7 @@ void tst_PreparedStatements::aTableChangedByAnotherWorkstationAnswersItsNewColum
     createTable(c);
     c.execute(Insert, {5, QStringLiteral("cinco")});
     const QString everything = QStringLiteral("SELECT * FROM T_CACHE");
-    QCOMPARE(selectInTransaction(c, everything).columns(), (QStringList {"X", "Z"}));
+    QCOMPARE(selectInTransaction(c, everything).columns(), (QStringList {u"X"_s, u"Z"_s}));
 
     Connection other(QStringLiteral("outra-estacao"), db.mainTarget());
     other.open();

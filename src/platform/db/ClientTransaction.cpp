@@ -274,7 +274,8 @@ StatementCache &ClientTransaction::cache()
         return *h.chosen;
     }
     if (shared.schemaStamp() != stamp) {
-        shared.clear();
+        // The count's own table never changes: its statement stays.
+        shared.clear(SchemaStampSql);
         shared.setSchemaStamp(stamp);
     }
     h.chosen = &shared;

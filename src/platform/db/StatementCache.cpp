@@ -55,11 +55,16 @@ void StatementCache::evict(const QString &sql)
     m_entries->bySql.erase(found);
 }
 
-void StatementCache::clear()
+void StatementCache::clear(const QString &except)
 {
+    std::unique_ptr<PreparedStatement> kept;
+    if (const auto found = m_entries->bySql.find(except); !except.isEmpty() && found != m_entries->bySql.end())
+        kept = std::move(found->second->second);
     m_entries->bySql.clear();
     m_entries->order.clear();
     m_stamp = -1;
+    if (kept)
+        keep(except, std::move(kept));
 }
 
 void StatementCache::abandon()

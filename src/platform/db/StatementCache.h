@@ -34,8 +34,9 @@ public:
     PreparedStatement *keep(const QString &sql, std::unique_ptr<PreparedStatement> statement);
     // Frees the statement of `sql`, if any.
     void evict(const QString &sql);
-    // Frees every statement; their attachment is still open.
-    void clear();
+    // Frees every statement but the one of `except`; their attachment is
+    // still open.
+    void clear(const QString &except = {});
     // Forgets every statement without a call to the engine: their
     // attachment is gone (closed, or another one took its place).
     void abandon();
