@@ -45,10 +45,55 @@ int Hl7Sender::deliverPending(bool *failed)
                 continue;
             delivered += deliverTo(peer, *state, anyFailed);
         }
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!m_lastPurge.isValid() || m_lastPurge.secsTo(now) >= PurgeIntervalSeconds) {
+            m_lastPurge = now;
+            try {
+                purgeDelivered(now);
+            } catch (const std::exception &error) {
+                if (m_log)
+                    m_log(QStringLiteral("Limpeza da fila HL7: %1").arg(QString::fromUtf8(error.what())));
+            }
+        }
     }
     if (failed)
         *failed = anyFailed;
     return delivered;
+}
+
+int Hl7Sender::keepDeliveredDays(Connection &connection)
+{
+    const int days = ConfigStore(connection).number(SystemSettings::Hl7KeepDeliveredDays);
+    return days > 0 ? days : SystemSettings::Hl7KeepDeliveredDays.numberUnset();
+}
+
+int Hl7Sender::purgeDelivered(const QDateTime &now, int limit)
+{
+    const QList<Hl7Peer> peers = Hl7Peer::parse(ConfigStore(m_c).text(SystemSettings::Hl7Peers));
+    if (peers.isEmpty() || limit <= 0)
+        return 0;
+    const QDateTime before = now.addDays(-keepDeliveredDays(m_c));
+    Transaction transaction(m_c);
+    // Delivered: at or below the mark of every peer; a peer that has no mark
+    // yet has had nothing.
+    int delivered = -1;
+    for (const Hl7Peer &peer : peers) {
+        const QVariant mark
+            = m_c.scalar(QStringLiteral("SELECT ID_ULTIMO FROM INT_HL7_ENTREGAS WHERE DESTINO = ?"), {peer.key()});
+        const int id = mark.isValid() ? mark.toInt() : 0;
+        delivered = delivered < 0 ? id : qMin(delivered, id);
+    }
+    if (delivered <= 0)
+        return 0;
+    const int removed = m_c.execute(QStringLiteral("DELETE FROM INT_HL7_SAIDA WHERE ID <= ? AND DT_REGISTRO < ? "
+                                                   "ORDER BY ID ROWS ?"),
+                                    {delivered, before, limit});
+    transaction.commit();
+    if (removed > 0 && m_log)
+        m_log(QStringLiteral("Fila HL7: %1 mensagens entregues há mais de %2 dias removidas.")
+                  .arg(removed)
+                  .arg(keepDeliveredDays(m_c)));
+    return removed;
 }
 
 void Hl7Sender::recordFailure(const Hl7Peer &peer, PeerState &state, const QString &error)

@@ -40,6 +40,20 @@ public:
     // The wait before the next attempt after `failures` failures in a row.
     static int backoffMs(int failures);
 
+    // Removes from the outbox, oldest first and at most `limit`, the messages
+    // every configured peer has acknowledged that were recorded more than
+    // keepDeliveredDays() before `now`; answers how many went. A message some
+    // peer has yet to acknowledge stays, however old; with no peer
+    // configured nothing counts as delivered. deliverPending() runs it at
+    // most once an hour.
+    int purgeDelivered(const QDateTime &now, int limit = PurgeLimit);
+    // The days a delivered message is kept: the setting, or its default
+    // when what is stored is not a number above 0.
+    static int keepDeliveredDays(Connection &connection);
+
+    static constexpr int PurgeLimit = 1000;
+    static constexpr int PurgeIntervalSeconds = 3600;
+
     // For a test: how long the sender waits for a peer's answer.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
@@ -58,6 +72,7 @@ private:
     Log m_log;
     int m_timeoutMs = 10000;
     QHash<QString, std::shared_ptr<PeerState>> m_peers;
+    QDateTime m_lastPurge;
 };
 
 } // namespace corvalis

@@ -4,6 +4,7 @@
 #include "ConfiguracaoInternacao.h"
 #include "CorrectAfterDischarge.h"
 #include "DischargePatient.h"
+#include "Hl7Sender.h"
 #include "ReturnAfterDischarge.h"
 #include "UserPermissions.h"
 #include "services/BaseServices.h"
@@ -83,6 +84,8 @@ const QList<ReaderCase> &cases()
                          [](TestSession &s) { return s.services().cadastros.GetQTDiasLimiteRetornoInternacao(); }};
         l << ReaderCase {QStringLiteral("permissions: default user"), &S::DefaultUser,
                          [](TestSession &s) { return UserPermissions(s.connection(), 1).defaultUser(); }};
+        l << ReaderCase {QStringLiteral("HL7 sender: days a delivered message is kept"), &S::Hl7KeepDeliveredDays,
+                         [](TestSession &s) { return Hl7Sender::keepDeliveredDays(s.connection()); }};
 
         // The configuration screen's loader, field by field.
         using C = ConfiguracaoInternacao;
@@ -113,6 +116,7 @@ const QList<ReaderCase> &cases()
             {&S::GroupInpatientsBySpecialty, [](const C &c) { return c.agrupaEspecialidadeF11; }},
             {&S::StatisticsAtDischarge, [](const C &c) { return c.estatisticaAltaInt; }},
             {&S::Hl7Enabled, [](const C &c) { return c.enviaHl7; }},
+            {&S::Hl7KeepDeliveredDays, [](const C &c) { return c.diasGuardaHl7; }},
         };
         for (const auto &[key, field] : fields)
             l << ReaderCase {QStringLiteral("configuration screen: ") + key->key(), key,

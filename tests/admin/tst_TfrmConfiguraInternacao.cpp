@@ -131,6 +131,7 @@ const char *const ScreenKeys[] = {"FL_MEDICO_PRINCIPAL",
                                   "FL_EXPORTA_CIH",
                                   "FL_HL7_ATIVO",
                                   "FL_HL7_DESTINOS",
+                                  "FL_HL7_DIAS_GUARDA",
                                   "FL_PROCEDIMENTO_ALTA",
                                   "FL_PARTOS_ALTA",
                                   "FL_GERAR_IMPRESSOS_POS_INTERNACAO",
@@ -293,7 +294,8 @@ void tst_TfrmConfiguraInternacao::tabsHoldTheirControlsInOrder_data()
                                                 QStringLiteral("Acumular dados para exportar para a CIH."),
                                                 QStringLiteral("Enviar as movimentações dos internamentos aos outros "
                                                                "sistemas (HL7)."),
-                                                QStringLiteral("Destinos HL7:")};
+                                                QStringLiteral("Destinos HL7:"),
+                                                QStringLiteral("Dias de guarda das mensagens entregues:")};
 }
 
 void tst_TfrmConfiguraInternacao::tabsHoldTheirControlsInOrder()
@@ -373,9 +375,10 @@ void tst_TfrmConfiguraInternacao::tabOrderFollowsTheFields_data()
                           << QStringList {QStringLiteral("edtFL_NR_LEITOS_CONTRATADOS_SUS"),
                                           QStringLiteral("btnGravar")};
     QTest::newRow("Integração") << 5
-                                << QStringList {QStringLiteral("chkFL_EXPORTA_SUS"),
-                                                QStringLiteral("chkFL_EXPORTA_CIH"), QStringLiteral("chkFL_HL7_ATIVO"),
-                                                QStringLiteral("memFL_HL7_DESTINOS"), QStringLiteral("btnGravar")};
+                                << QStringList {
+                                       QStringLiteral("chkFL_EXPORTA_SUS"),     QStringLiteral("chkFL_EXPORTA_CIH"),
+                                       QStringLiteral("chkFL_HL7_ATIVO"),       QStringLiteral("memFL_HL7_DESTINOS"),
+                                       QStringLiteral("edtFL_HL7_DIAS_GUARDA"), QStringLiteral("btnGravar")};
 }
 
 void tst_TfrmConfiguraInternacao::tabOrderFollowsTheFields()

@@ -10,6 +10,11 @@
 // Each admission runs inside a transaction of the benchmark's own, which the
 // operation joins, so that its statements and its commit (where the engine
 // writes the changed pages to disk) are timed apart.
+//
+// With `--reuse both` (the default) every round also runs both feeds with
+// statements prepared again in every transaction (the connection's reuse of
+// prepared statements turned off), so that what that reuse saves is measured
+// on the same machine state; `--reuse on` or `--reuse off` runs one kind.
 
 #include "AdmissionMovements.h"
 #include "Hl7Outbox.h"
@@ -43,6 +48,7 @@ struct Times
     QList<double> whole;
     QList<double> statements;
     QList<double> commit;
+    int prepared = 0; // statements prepared, when reuse is on
 };
 
 struct Admissions
@@ -61,6 +67,7 @@ struct Admissions
     {
         AdmissionMovements ops(c, 0);
         for (int n = 0; n < count; ++n, ++next) {
+            const int preparedBefore = c.statementsPrepared();
             QElapsedTimer clock;
             clock.start();
             Transaction transaction(c);
@@ -80,6 +87,7 @@ struct Admissions
             times.whole << double(committed) / 1e6;
             times.statements << double(written) / 1e6;
             times.commit << double(committed - written) / 1e6;
+            times.prepared += c.statementsPrepared() - preparedBefore;
         }
     }
 };
@@ -99,6 +107,32 @@ double mean(const QList<double> &values)
     return values.isEmpty() ? 0.0 : sum / double(values.size());
 }
 
+void report(const Times &offTimes, const Times &onTimes, int count)
+{
+    const QList<double> &off = offTimes.whole;
+    const QList<double> &on = onTimes.whole;
+    const double offMedian = quantile(off, 0.5);
+    const double onMedian = quantile(on, 0.5);
+    std::printf("%-34s %10s %10s %10s %10s\n", "ms per admission", "median", "mean", "p10", "p90");
+    std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", "feed off", offMedian, mean(off), quantile(off, 0.1),
+                quantile(off, 0.9));
+    std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", "feed on", onMedian, mean(on), quantile(on, 0.1),
+                quantile(on, 0.9));
+    std::printf("%-34s %9.1f %% %9.1f %%   (goal under 10 %% of the median)\n", "added by the outbox row",
+                (onMedian - offMedian) * 100.0 / offMedian, (mean(on) - mean(off)) * 100.0 / mean(off));
+    std::printf("%-34s %10.2f ms\n", "added, median on minus median off", onMedian - offMedian);
+    std::printf("%-34s %10.2f ms   (off %.2f, on %.2f)\n", "  of which in the statements",
+                quantile(onTimes.statements, 0.5) - quantile(offTimes.statements, 0.5),
+                quantile(offTimes.statements, 0.5), quantile(onTimes.statements, 0.5));
+    std::printf("%-34s %10.2f ms   (off %.2f, on %.2f)\n", "  of which in the commit",
+                quantile(onTimes.commit, 0.5) - quantile(offTimes.commit, 0.5), quantile(offTimes.commit, 0.5),
+                quantile(onTimes.commit, 0.5));
+    if (offTimes.prepared + onTimes.prepared > 0)
+        std::printf("%-34s %10.2f      (off %.2f, on %.2f)\n", "statements prepared per admission",
+                    double(onTimes.prepared - offTimes.prepared) / count, double(offTimes.prepared) / count,
+                    double(onTimes.prepared) / count);
+}
+
 int argument(const QStringList &args, const QString &name, int fallback)
 {
     const qsizetype at = args.indexOf(name);
@@ -111,16 +145,20 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    // bench_hl7 [--batches N] [--batch N]: N batches of each feed, N admissions a batch.
+    // bench_hl7 [--batches N] [--batch N] [--reuse both|on|off]: N batches of each feed, N admissions a
+    // batch.
     const int batches = qMax(1, argument(args, QStringLiteral("--batches"), 12));
     const int batch = qMax(1, argument(args, QStringLiteral("--batch"), 20));
+    const qsizetype reuseAt = args.indexOf(QStringLiteral("--reuse"));
+    const QString reuse = reuseAt >= 0 && reuseAt + 1 < args.size() ? args.at(reuseAt + 1) : QStringLiteral("both");
+    QList<bool> reuseModes;
+    if (reuse != u"off")
+        reuseModes << true;
+    if (reuse != u"on")
+        reuseModes << false;
     const int warmUp = 5; // of each feed, not counted: the first statements of a connection are slower
-    const int bedCount = 500;
-    const int total = 2 * (warmUp + batches * batch);
-    if (total > bedCount) {
-        std::fprintf(stderr, "%d admissions do not fit in %d beds\n", total, bedCount);
-        return 2;
-    }
+    const int total = 2 * int(reuseModes.size()) * (warmUp + batches * batch);
+    const int bedCount = qMax(500, total);
 
     FirebirdEnvironment::prepare(AppPaths::dataDir());
     QTemporaryDir dir;
@@ -154,41 +192,44 @@ int main(int argc, char *argv[])
 
     std::printf("HL7 outbox cost on admissions (%d beds, embedded, forced writes as created)\n", bedCount);
     std::printf("%d batches of %d admissions with the feed off, %d with it on, alternating; %d of each first, "
-                "not counted\n",
-                batches, batch, batches, warmUp);
+                "not counted; prepared statements kept between transactions: %s\n",
+                batches, batch, batches, warmUp, qPrintable(reuse));
     std::fflush(stdout);
-    for (const bool feed : {false, true}) {
-        Times ignored;
-        config.setFlag(SystemSettings::Hl7Enabled, feed);
-        admissions.admit(warmUp, ignored);
-    }
-    Times offTimes;
-    Times onTimes;
-    for (int round = 0; round < batches; ++round) {
-        // Off first in even rounds, on first in odd ones.
-        for (const bool feed : {round % 2 == 1, round % 2 == 0}) {
+    for (const bool kept : reuseModes) {
+        c.setStatementReuse(kept);
+        for (const bool feed : {false, true}) {
+            Times ignored;
             config.setFlag(SystemSettings::Hl7Enabled, feed);
-            admissions.admit(batch, feed ? onTimes : offTimes);
+            admissions.admit(warmUp, ignored);
         }
     }
-    const QList<double> &off = offTimes.whole;
-    const QList<double> &on = onTimes.whole;
-    const double offMedian = quantile(off, 0.5);
-    const double onMedian = quantile(on, 0.5);
-    std::printf("%-34s %10s %10s %10s %10s\n", "ms per admission", "median", "mean", "p10", "p90");
-    std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", "feed off", offMedian, mean(off), quantile(off, 0.1),
-                quantile(off, 0.9));
-    std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", "feed on", onMedian, mean(on), quantile(on, 0.1),
-                quantile(on, 0.9));
-    std::printf("%-34s %9.1f %% %9.1f %%   (goal under 10 %% of the median)\n", "added by the outbox row",
-                (onMedian - offMedian) * 100.0 / offMedian, (mean(on) - mean(off)) * 100.0 / mean(off));
-    std::printf("%-34s %10.2f ms\n", "added, median on minus median off", onMedian - offMedian);
-    std::printf("%-34s %10.2f ms   (off %.2f, on %.2f)\n", "  of which in the statements",
-                quantile(onTimes.statements, 0.5) - quantile(offTimes.statements, 0.5),
-                quantile(offTimes.statements, 0.5), quantile(onTimes.statements, 0.5));
-    std::printf("%-34s %10.2f ms   (off %.2f, on %.2f)\n", "  of which in the commit",
-                quantile(onTimes.commit, 0.5) - quantile(offTimes.commit, 0.5), quantile(offTimes.commit, 0.5),
-                quantile(onTimes.commit, 0.5));
+    // [reuse][feed]
+    Times times[2][2];
+    for (int round = 0; round < batches; ++round) {
+        for (const bool kept : reuseModes) {
+            c.setStatementReuse(kept);
+            // Off first in even rounds, on first in odd ones.
+            for (const bool feed : {round % 2 == 1, round % 2 == 0}) {
+                config.setFlag(SystemSettings::Hl7Enabled, feed);
+                admissions.admit(batch, times[kept][feed]);
+            }
+        }
+        std::rotate(reuseModes.begin(), reuseModes.begin() + 1, reuseModes.end());
+    }
+    c.setStatementReuse(true);
+    for (const bool kept : {true, false}) {
+        if (times[kept][0].whole.isEmpty())
+            continue;
+        std::printf("\nprepared statements %s\n",
+                    kept ? "kept between transactions" : "prepared again in every transaction");
+        report(times[kept][0], times[kept][1], batches * batch);
+    }
+    if (!times[1][0].whole.isEmpty() && !times[0][0].whole.isEmpty()) {
+        std::printf("\n%-34s %10s %10s\n", "saved by keeping them (median)", "feed off", "feed on");
+        std::printf("%-34s %7.2f ms %7.2f ms\n", "ms per admission",
+                    quantile(times[0][0].whole, 0.5) - quantile(times[1][0].whole, 0.5),
+                    quantile(times[0][1].whole, 0.5) - quantile(times[1][1].whole, 0.5));
+    }
     std::fflush(stdout);
 
     const int messages = c.scalar(QStringLiteral("SELECT COUNT(*) FROM INT_HL7_SAIDA")).toInt();

@@ -53,6 +53,7 @@ const QList<Binding> &bindings()
         {&S::SusContractedBeds, nullptr, &C::leitosSusContratados},
         {&S::SusReportCopies, nullptr, &C::copiasLaudoSus},
         {&S::Hl7Enabled, &C::enviaHl7},
+        {&S::Hl7KeepDeliveredDays, nullptr, &C::diasGuardaHl7},
         {&S::DiagnosisAtDischarge, &C::altaCid1, nullptr, true},
         {&S::InfectionControlProcedureAtDischarge, &C::altaProcCih, nullptr, true},
         {&S::RequireCardForAllInsurers, &C::exigeCartaoTodosConvenios, nullptr, true},

@@ -39,9 +39,11 @@ struct ConfiguracaoInternacao
     bool exigeCartaoTodosConvenios = true;
     bool agrupaEspecialidadeF11 = false;
     bool estatisticaAltaInt = false;
-    // The HL7 feed to other systems and its peers, one per line.
+    // The HL7 feed to other systems and its peers, one per line; the days a
+    // delivered message stays in the outbox (0 keeps the default, 90).
     bool enviaHl7 = false;
     QString destinosHl7;
+    int diasGuardaHl7 = 90;
 
     static ConfiguracaoInternacao load(Connection &connection);
     // Writes every key in one transaction: all of them or none. The user

@@ -267,6 +267,10 @@ void TfrmConfiguraInternacao::buildScreen()
     integracao.caixa(m_exportaCih);
     integracao.caixa(m_enviaHl7);
     integracao.addRow(QStringLiteral("Destinos HL7:"), m_destinosHl7, {});
+    m_diasGuardaHl7 = number("edtFL_HL7_DIAS_GUARDA", 4, integracao.widget);
+    m_diasGuardaHl7->setToolTip(QStringLiteral("Mensagens já entregues a todos os destinos saem da fila depois "
+                                               "destes dias (0: 90 dias)."));
+    integracao.addRow(QStringLiteral("Dias de guarda das mensagens entregues:"), m_diasGuardaHl7);
     integracao.fechar();
 
     auto *botoes = new QHBoxLayout;
@@ -305,6 +309,7 @@ void TfrmConfiguraInternacao::buildScreen()
                                     m_exportaCih,
                                     m_enviaHl7,
                                     m_destinosHl7,
+                                    m_diasGuardaHl7,
                                     m_gravar};
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem.at(i - 1), ordem.at(i));
@@ -363,6 +368,7 @@ void TfrmConfiguraInternacao::load()
     m_impressosTipoInternamento->setChecked(c.impressosTipoInternamento);
     m_suprimirMedicoLaudo->setChecked(c.suprimirMedicoLaudoSus);
     m_leitosSus->setText(QString::number(c.leitosSusContratados));
+    m_diasGuardaHl7->setText(QString::number(c.diasGuardaHl7));
     m_copiasLaudoSus->setText(QString::number(c.copiasLaudoSus));
     for (TQXParamCheckBox *box : linkedBoxes())
         box->Ler();
@@ -384,6 +390,7 @@ ConfiguracaoInternacao TfrmConfiguraInternacao::fromForm() const
     c.exportaCih = m_exportaCih->isChecked();
     c.enviaHl7 = m_enviaHl7->isChecked();
     c.destinosHl7 = m_destinosHl7->toPlainText();
+    c.diasGuardaHl7 = ConfiguracaoInternacao::numero(m_diasGuardaHl7->text(), 0);
     c.procedimentoAlta = m_procedimentoAlta->isChecked();
     c.partosAlta = m_partosAlta->isChecked();
     c.gerarImpressosPosInternacao = m_gerarImpressos->isChecked();

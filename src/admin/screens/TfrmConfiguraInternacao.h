@@ -91,6 +91,7 @@ private:
     QCheckBox *m_exportaSus = nullptr;
     QCheckBox *m_enviaHl7 = nullptr;
     QPlainTextEdit *m_destinosHl7 = nullptr;
+    TQXNumberEdit *m_diasGuardaHl7 = nullptr;
     QCheckBox *m_exportaCih = nullptr;
 };
 

@@ -4,13 +4,14 @@
 #include "DatabaseError.h"
 #include "FirebirdClient.h"
 #include "PositionalStatement.h"
+#include "PreparedStatement.h"
+#include "StatementCache.h"
 
 #include <QSqlDriver>
 
 #include <ibase.h>
 
 #include <memory>
-#include <unordered_map>
 
 namespace corvalis {
 
@@ -52,29 +53,6 @@ qint64 concurrentTransaction(const ISC_STATUS *status)
                             DatabaseError::Kind::Statement, detail);
     throw error;
 }
-
-// A statement handle freed on every path.
-class StatementHandle
-{
-public:
-    explicit StatementHandle(isc_db_handle *db)
-    {
-        ISC_STATUS_ARRAY status {};
-        if (isc_dsql_allocate_statement(status, db, &m_handle))
-            fail(status);
-    }
-    ~StatementHandle()
-    {
-        ISC_STATUS_ARRAY status {};
-        isc_dsql_free_statement(status, &m_handle, DSQL_drop);
-    }
-    StatementHandle(const StatementHandle &) = delete;
-    StatementHandle &operator=(const StatementHandle &) = delete;
-    isc_stmt_handle *get() { return &m_handle; }
-
-private:
-    isc_stmt_handle m_handle = 0;
-};
 
 int statementType(isc_stmt_handle *statement, const QString &sql)
 {
@@ -131,46 +109,54 @@ void describe(isc_stmt_handle *statement, ClientSqlda &sqlda, bool input, const 
 
 } // namespace
 
-// A statement that writes, prepared once in the transaction and run again
-// for every row written with it (a month of statistics, a cascade of
-// interdictions), its parameters rebound each time.
-struct PreparedWrite
-{
-    explicit PreparedWrite(isc_db_handle *db)
-        : statement(db)
-    { }
-    StatementHandle statement;
-    ClientSqlda in;
-    ClientSqlda out;
-    int type = 0;
-};
-
 struct ClientTransaction::Handles
 {
     QSqlDatabase database;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    // By the statement's text; a transaction runs a handful of them.
-    std::unordered_map<QString, std::unique_ptr<PreparedWrite>> writes;
+    // The attachment's cache, if given; `chosen` is the one this transaction
+    // runs through, settled by its first statement.
+    StatementCache *shared = nullptr;
+    StatementCache local;
+    StatementCache *chosen = nullptr;
 };
 
 namespace {
 
-// Statements whose handle can be run again as it stands: no cursor to close,
-// nothing the engine changes when it runs them.
+// Statements whose handle can be run again as it stands, by any later
+// transaction of the attachment (a query's cursor is closed after its rows).
 bool reusable(int type)
 {
-    return type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd
+        || type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete
         || type == isc_info_sql_stmt_exec_procedure;
 }
 
-constexpr std::size_t MaxPreparedWrites = 64;
+// What a statement prepared before the tables or routines it names changed
+// may answer when run again: it is prepared again, once.
+bool staleStatement(const ISC_STATUS *status)
+{
+    for (const ISC_STATUS *s = status; s[0] == isc_arg_gds && s[1] != 0;) {
+        const ISC_STATUS code = s[1];
+        if (code == isc_bad_stmt_handle || code == isc_req_sync || code == isc_obsolete_metadata
+            || code == isc_no_meta_update || code == isc_dsql_cursor_open_err)
+            return true;
+        s += 2;
+        while (s[0] != isc_arg_end && s[0] != isc_arg_gds)
+            s += s[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+// The schema's change count: every definition statement moves it.
+const QString SchemaStampSql = QStringLiteral("SELECT NR_ALTERACOES FROM INT_ESQUEMA_VERSAO");
 
 } // namespace
 
-ClientTransaction::ClientTransaction(const QSqlDatabase &database, int lockTimeoutSeconds)
+ClientTransaction::ClientTransaction(const QSqlDatabase &database, int lockTimeoutSeconds, StatementCache *statements)
     : m_handles(std::make_unique<Handles>())
 {
+    m_handles->shared = statements;
     const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
     if (!database.isOpen() || !handle.canConvert<uint>())
         throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."),
@@ -239,6 +225,11 @@ RowSet ClientTransaction::select(const QString &sql, const QVariantList &values)
 
 void ClientTransaction::executeImmediate(const QString &sql)
 {
+    // A statement kept prepared holds the tables it names: the attachment's
+    // own definition statement must not find them in use.
+    if (m_handles->shared && m_handles->shared->attachment() == unsigned(m_handles->db))
+        m_handles->shared->clear();
+    m_handles->local.clear();
     const QByteArray text = sql.toUtf8();
     ISC_STATUS_ARRAY status {};
     if (isc_dsql_execute_immediate(status, &m_handles->db, &m_handles->tr, 0, text.constData(), SQL_DIALECT_V6,
@@ -258,35 +249,79 @@ bool ClientTransaction::stillRunning(const QSqlDatabase &database, qint64 transa
     }
 }
 
-RowSet ClientTransaction::run(const QString &givenSql, const QVariantList &givenValues, int *affected)
+StatementCache &ClientTransaction::cache()
+{
+    Handles &h = *m_handles;
+    if (h.chosen)
+        return *h.chosen;
+    h.chosen = &h.local;
+    if (!h.shared)
+        return *h.chosen;
+    StatementCache &shared = *h.shared;
+    if (shared.attachment() != unsigned(h.db)) {
+        // The connection was opened again: the old statements went with the
+        // old attachment.
+        shared.abandon();
+        shared.setAttachment(unsigned(h.db));
+    }
+    qint64 stamp = -1;
+    try {
+        stamp = runOn(shared, SchemaStampSql, {}, nullptr).value(0, 0).toLongLong();
+    } catch (const DatabaseError &) {
+        // A database whose schema predates the change count: nothing kept
+        // past this transaction.
+        shared.clear();
+        return *h.chosen;
+    }
+    if (shared.schemaStamp() != stamp) {
+        // The count's own table never changes: its statement stays.
+        shared.clear(SchemaStampSql);
+        shared.setSchemaStamp(stamp);
+    }
+    h.chosen = &shared;
+    return shared;
+}
+
+RowSet ClientTransaction::run(const QString &sql, const QVariantList &values, int *affected)
+{
+    return runOn(cache(), sql, values, affected);
+}
+
+RowSet ClientTransaction::runOn(StatementCache &cache, const QString &givenSql, const QVariantList &givenValues,
+                                int *affected)
 {
     const PositionalStatement positional = PositionalStatement::from(givenSql, givenValues);
     const QString &sql = positional.sql;
     const QVariantList &values = positional.values;
     Handles &h = *m_handles;
     ISC_STATUS_ARRAY status {};
-    // A write prepared earlier in this transaction runs again as it is;
-    // anything else is prepared here, and kept only when it may be reused.
-    std::unique_ptr<PreparedWrite> fresh;
-    PreparedWrite *prepared = nullptr;
-    if (const auto found = h.writes.find(sql); found != h.writes.end()) {
-        prepared = found->second.get();
-    } else {
-        fresh = std::make_unique<PreparedWrite>(&h.db);
-        const QByteArray text = sql.toUtf8();
-        if (isc_dsql_prepare(status, &h.tr, fresh->statement.get(), 0, text.constData(), SQL_DIALECT_V6,
-                             static_cast<XSQLDA *>(fresh->out.sqlda())))
+
+    // A statement of the cache runs again as it is; anything else is
+    // prepared here, and kept when it may run again.
+    std::unique_ptr<PreparedStatement> fresh;
+    const auto prepare = [&]() -> PreparedStatement * {
+        auto statement = std::make_unique<PreparedStatement>();
+        if (isc_dsql_allocate_statement(status, &h.db, &statement->handle))
             fail(status, sql);
-        describe(fresh->statement.get(), fresh->out, false, sql);
-        describe(fresh->statement.get(), fresh->in, true, sql);
-        fresh->type = statementType(fresh->statement.get(), sql);
-        prepared = fresh.get();
-    }
-    isc_stmt_handle *statement = prepared->statement.get();
-    ClientSqlda &in = prepared->in;
-    ClientSqlda &out = prepared->out;
-    const int type = prepared->type;
-    in.bind(values, [&](const QByteArray &bytes, void *quad) {
+        const QByteArray text = sql.toUtf8();
+        if (isc_dsql_prepare(status, &h.tr, &statement->handle, 0, text.constData(), SQL_DIALECT_V6,
+                             static_cast<XSQLDA *>(statement->out.sqlda())))
+            fail(status, sql);
+        describe(&statement->handle, statement->out, false, sql);
+        describe(&statement->handle, statement->in, true, sql);
+        statement->type = statementType(&statement->handle, sql);
+        cache.countPrepare();
+        if (reusable(statement->type))
+            return cache.keep(sql, std::move(statement));
+        fresh = std::move(statement);
+        return fresh.get();
+    };
+    PreparedStatement *prepared = cache.find(sql);
+    bool kept = prepared != nullptr;
+    if (!prepared)
+        prepared = prepare();
+
+    const auto writeBlob = [&](const QByteArray &bytes, void *quad) {
         ISC_STATUS_ARRAY s {};
         isc_blob_handle blob = 0;
         auto *id = static_cast<ISC_QUAD *>(quad);
@@ -299,7 +334,7 @@ RowSet ClientTransaction::run(const QString &givenSql, const QVariantList &given
         }
         if (isc_close_blob(s, &blob))
             fail(s, sql);
-    });
+    };
     const ClientSqlda::BlobReader readBlob = [&](const void *quad) {
         ISC_STATUS_ARRAY s {};
         isc_blob_handle blob = 0;
@@ -322,41 +357,69 @@ RowSet ClientTransaction::run(const QString &givenSql, const QVariantList &given
         return bytes;
     };
 
-    auto *input = static_cast<XSQLDA *>(in.sqlda());
-    auto *output = static_cast<XSQLDA *>(out.sqlda());
     QList<QVariantList> rows;
-    auto readRow = [&] {
-        QVariantList row;
-        row.reserve(out.count());
-        for (int i = 0; i < out.count(); ++i)
-            row << out.value(i, readBlob);
-        rows << std::move(row);
+    int counted = -1;
+    // Runs the statement; false (with `status`) when the engine refused it.
+    const auto attempt = [&](PreparedStatement &p) {
+        rows.clear();
+        p.in.bind(values, writeBlob);
+        auto *input = static_cast<XSQLDA *>(p.in.sqlda());
+        auto *output = static_cast<XSQLDA *>(p.out.sqlda());
+        const auto readRow = [&] {
+            QVariantList row;
+            row.reserve(p.out.count());
+            for (int i = 0; i < p.out.count(); ++i)
+                row << p.out.value(i, readBlob);
+            rows << std::move(row);
+        };
+        if (p.type == isc_info_sql_stmt_select || p.type == isc_info_sql_stmt_select_for_upd) {
+            if (isc_dsql_execute(status, &h.tr, &p.handle, SQL_DIALECT_V6, input))
+                return false;
+            // The cursor is closed on every way out, so that the statement
+            // can run again in this transaction or a later one.
+            struct Cursor
+            {
+                isc_stmt_handle *handle;
+                ~Cursor()
+                {
+                    ISC_STATUS_ARRAY ignored {};
+                    isc_dsql_free_statement(ignored, handle, DSQL_close);
+                }
+            } cursor {&p.handle};
+            ISC_STATUS rc = 0;
+            while ((rc = isc_dsql_fetch(status, &p.handle, SQL_DIALECT_V6, output)) == 0)
+                readRow();
+            if (rc != 100)
+                return false;
+            if (affected)
+                counted = rowsAffected(&p.handle, sql);
+            return true;
+        }
+        if (p.out.count() > 0) {
+            // EXECUTE PROCEDURE, INSERT ... RETURNING: one row at most.
+            if (isc_dsql_execute2(status, &h.tr, &p.handle, SQL_DIALECT_V6, input, output))
+                return false;
+            readRow();
+            return true;
+        }
+        return isc_dsql_execute(status, &h.tr, &p.handle, SQL_DIALECT_V6, input) == 0;
     };
-    const auto failed = [&] {
+    bool ran = attempt(*prepared);
+    if (!ran && kept && staleStatement(status)) {
+        // A failed statement leaves nothing written: prepared again, it runs
+        // once more.
+        cache.evict(sql);
+        kept = false;
+        prepared = prepare();
+        ran = attempt(*prepared);
+    }
+    if (!ran) {
         const qint64 other = concurrentTransaction(status);
         fail(status, sql, other > 0 && stillRunning(h.database, other));
-    };
-    if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
-        if (isc_dsql_execute(status, &h.tr, statement, SQL_DIALECT_V6, input))
-            failed();
-        ISC_STATUS rc = 0;
-        while ((rc = isc_dsql_fetch(status, statement, SQL_DIALECT_V6, output)) == 0)
-            readRow();
-        if (rc != 100)
-            failed();
-    } else if (out.count() > 0) {
-        // EXECUTE PROCEDURE, INSERT ... RETURNING: one row at most.
-        if (isc_dsql_execute2(status, &h.tr, statement, SQL_DIALECT_V6, input, output))
-            failed();
-        readRow();
-    } else if (isc_dsql_execute(status, &h.tr, statement, SQL_DIALECT_V6, input)) {
-        failed();
     }
     if (affected)
-        *affected = rowsAffected(statement, sql);
-    if (fresh && reusable(type) && h.writes.size() < MaxPreparedWrites)
-        h.writes.emplace(sql, std::move(fresh));
-    return RowSet(out.names(), std::move(rows));
+        *affected = counted >= 0 ? counted : rowsAffected(&prepared->handle, sql);
+    return RowSet(prepared->out.names(), std::move(rows));
 }
 
 } // namespace corvalis

@@ -4,6 +4,7 @@
 #include "ConnectionFailure.h"
 #include "DatabaseError.h"
 #include "EventChannel.h"
+#include "StatementCache.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -32,6 +33,7 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantLis
 Connection::Connection(const QString &connectionName, const DatabaseTarget &target)
     : m_name(connectionName)
     , m_target(target)
+    , m_statements(std::make_unique<StatementCache>())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_name);
     db.setDatabaseName(m_target.path);
@@ -89,6 +91,10 @@ void Connection::close()
     m_events.reset();
     m_transaction.reset(); // rolls back what was not committed
     QSqlDatabase db = database();
+    // The prepared statements go before their attachment does.
+    if (db.isOpen())
+        m_statements->clear();
+    m_statements->abandon();
     if (db.isOpen())
         db.close();
     m_depth = 0;
@@ -138,6 +144,9 @@ void Connection::executeDefinition(const QString &sql)
         m_transaction->executeImmediate(sql);
         return;
     }
+    // Statements kept prepared hold the tables they name.
+    if (isOpen())
+        m_statements->clear();
     QSqlQuery query(database());
     if (!query.exec(sql))
         throw DatabaseError::fromSqlError(query.lastError(), sql);
@@ -149,7 +158,8 @@ void Connection::begin()
         if (!isOpen())
             throw DatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."),
                                 DatabaseError::Kind::Connection);
-        m_transaction = std::make_unique<ClientTransaction>(database(), m_lockTimeout);
+        m_transaction = std::make_unique<ClientTransaction>(database(), m_lockTimeout,
+                                                            m_reuseStatements ? m_statements.get() : nullptr);
         m_doomed = false;
     }
     ++m_depth;
@@ -199,6 +209,18 @@ EventChannel &Connection::events()
         m_events = std::make_unique<EventChannel>(m_target);
     }
     return *m_events;
+}
+
+int Connection::statementsPrepared() const
+{
+    return m_statements->prepareCount();
+}
+
+void Connection::setStatementReuse(bool on)
+{
+    m_reuseStatements = on;
+    if (!on && isOpen())
+        m_statements->clear();
 }
 
 bool Connection::isEmbeddedEngine()

@@ -13,6 +13,7 @@ namespace corvalis {
 
 class ClientTransaction;
 class EventChannel;
+class StatementCache;
 
 // One open connection to one database, on the thread that opened it.
 //
@@ -76,6 +77,15 @@ public:
     void setLockTimeout(int seconds) { m_lockTimeout = seconds; }
     int lockTimeout() const { return m_lockTimeout; }
 
+    // How many statements the transactions of this connection have
+    // prepared since it was made: a statement run again by a later
+    // transaction is not prepared again (tests and benchmarks read it).
+    int statementsPrepared() const;
+    // Whether statements stay prepared from one transaction to the next (on
+    // by default; off, each transaction prepares its own, as a benchmark
+    // compares).
+    void setStatementReuse(bool on);
+
 private:
     QString m_name;
     DatabaseTarget m_target;
@@ -84,6 +94,10 @@ private:
     int m_lockTimeout = DefaultLockTimeoutSeconds;
     std::unique_ptr<ClientTransaction> m_transaction;
     std::unique_ptr<EventChannel> m_events;
+    // The statements the attachment keeps prepared between transactions;
+    // freed before it detaches.
+    std::unique_ptr<StatementCache> m_statements;
+    bool m_reuseStatements = true;
 };
 
 // Groups the statements of one write operation: commits on commit(), rolls

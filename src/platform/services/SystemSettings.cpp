@@ -50,6 +50,7 @@ const SettingKey SystemSettings::ConnectSisaih99 {"FL_CONN_SISAIH99", T::Flag, "
 const SettingKey SystemSettings::ConnectBpa {"FL_CONN_BPA", T::Flag, "F"};
 const SettingKey SystemSettings::Hl7Enabled {"FL_HL7_ATIVO", T::Flag, "F"};
 const SettingKey SystemSettings::Hl7Peers {"FL_HL7_DESTINOS", T::Text, ""};
+const SettingKey SystemSettings::Hl7KeepDeliveredDays {"FL_HL7_DIAS_GUARDA", T::Number, "90"};
 
 const QList<SettingKey> &SystemSettings::all()
 {
@@ -93,6 +94,7 @@ const QList<SettingKey> &SystemSettings::all()
         ConnectBpa,
         Hl7Enabled,
         Hl7Peers,
+        Hl7KeepDeliveredDays,
     };
     return table;
 }

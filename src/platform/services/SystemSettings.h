@@ -57,9 +57,12 @@ struct SystemSettings
     static const SettingKey ConnectBpa;
 
     // The HL7 feed of movements to other systems: off until switched on;
-    // the peers as "host:port events charset" entries, one per line.
+    // the peers as "host:port events charset" entries, one per line; how
+    // many days a message every peer acknowledged stays in the outbox (a
+    // number not above 0 reads as the default, 90).
     static const SettingKey Hl7Enabled;
     static const SettingKey Hl7Peers;
+    static const SettingKey Hl7KeepDeliveredDays;
 
     static const QList<SettingKey> &all();
     // The entry of a stored name (case as stored: upper), or null.
