@@ -390,7 +390,7 @@ ConfiguracaoInternacao TfrmConfiguraInternacao::fromForm() const
     c.exportaCih = m_exportaCih->isChecked();
     c.enviaHl7 = m_enviaHl7->isChecked();
     c.destinosHl7 = m_destinosHl7->toPlainText();
-    c.diasGuardaHl7 = ConfiguracaoInternacao::numero(m_diasGuardaHl7->text(), 0);
+    c.diasGuardaHl7 = ConfiguracaoInternacao::number(m_diasGuardaHl7->text(), 0);
     c.procedimentoAlta = m_procedimentoAlta->isChecked();
     c.partosAlta = m_partosAlta->isChecked();
     c.gerarImpressosPosInternacao = m_gerarImpressos->isChecked();
