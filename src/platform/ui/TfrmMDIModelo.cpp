@@ -21,7 +21,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-
 namespace corvalis {
 
 namespace {
